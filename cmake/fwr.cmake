@@ -1,27 +1,46 @@
 # Helpers shared by every folder.
 
-# fwr_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
-# One static library per folder; include paths are relative to the project root.
-function(fwr_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(${name} STATIC ${A_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  if(A_DEPS)
-    target_link_libraries(${name} PUBLIC ${A_DEPS})
-  endif()
-  if(A_PRIVATE_DEPS)
-    target_link_libraries(${name} PRIVATE ${A_PRIVATE_DEPS})
+# fwr_folder_library(<name> [DEPS ...] [PRIVATE_DEPS ...])
+# The static library of one folder: every .cpp directly in the folder.
+# Include paths are relative to the project root ("core/stream.h").
+function(fwr_folder_library name)
+  cmake_parse_arguments(A "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    if(A_DEPS)
+      target_link_libraries(${name} PUBLIC ${A_DEPS})
+    endif()
+    if(A_PRIVATE_DEPS)
+      target_link_libraries(${name} PRIVATE ${A_PRIVATE_DEPS})
+    endif()
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    if(A_DEPS)
+      target_link_libraries(${name} INTERFACE ${A_DEPS})
+    endif()
   endif()
 endfunction()
 
-# fwr_tests(<name> SOURCES ... DEPS ...)
-# One GoogleTest executable per folder, each test case registered with CTest.
-function(fwr_tests name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
-  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+# fwr_folder_tests(<name> [DEPS ...])
+# One GoogleTest executable per folder from tests/*.cpp, each case registered
+# with CTest. Tests run in their own build folder.
+function(fwr_folder_tests name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock)
+  if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/main.cpp)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
   target_compile_definitions(${name} PRIVATE
     FWR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    FWR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     FWR_SHARED_DATA_DIR="${PROJECT_SOURCE_DIR}/../shared/data")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
