@@ -5,6 +5,16 @@
 
 using COLORREF = DWORD;  // 0x00BBGGRR
 
+// GDI object handles: distinct pointer types, all convertible to HGDIOBJ.
+using HGDIOBJ = void*;
+using HDC = struct HDC__*;
+using HBITMAP = struct HBITMAP__*;
+using HPEN = struct HPEN__*;
+using HBRUSH = struct HBRUSH__*;
+using HFONT = struct HFONT__*;
+using HICON = struct HICON__*;
+using HCURSOR = HICON;
+
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
   return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
 }
