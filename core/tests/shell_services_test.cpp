@@ -1,0 +1,95 @@
+#include "app/shell_services.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/gdi/wingdi.h"
+
+namespace {
+
+TEST(ModalGuard, CountsEntriesAndLeaves) {
+  ModalGuard::Reset();
+  std::int32_t* count = ModalGuard::Enter();
+  EXPECT_EQ(*count, 1);
+  EXPECT_EQ(ModalGuard::Enter(), count);
+  EXPECT_EQ(*count, 2);
+  EXPECT_TRUE(ModalGuard::IsOpen());
+  ModalGuard::Leave();
+  ModalGuard::Leave();
+  EXPECT_FALSE(ModalGuard::IsOpen());
+  ModalGuard::Leave();  // one too many: below 0 is not open
+  EXPECT_EQ(ModalGuard::Count(), -1);
+  EXPECT_FALSE(ModalGuard::IsOpen());
+  ModalGuard::Reset();
+  EXPECT_EQ(ModalGuard::Count(), 0);
+}
+
+TEST(ShellServices, DefaultsUntilTheApplicationInstallsItsOwn) {
+  EXPECT_EQ(IsSmallScreen(), 0);
+  EXPECT_EQ(GetOsMajorVersion(), 0);
+  EXPECT_EQ(GetFrameFonts(), nullptr);
+  EXPECT_EQ(ApplyFrameFont(), -1);
+
+  struct App : ShellServices {
+    FrameFonts fonts;
+    int applied = 0;
+    int IsSmallScreen() override { return 1; }
+    int GetOsMajorVersion() override { return 4; }
+    FrameFonts* GetFrameFonts() override { return &fonts; }
+    int ApplyFrameFont() override {
+      ++applied;
+      return 0;
+    }
+  } app;
+  ShellServices* before = SetShellServices(&app);
+  EXPECT_EQ(IsSmallScreen(), 1);
+  EXPECT_EQ(GetOsMajorVersion(), 4);
+  EXPECT_EQ(GetFrameFonts(), &app.fonts);
+  EXPECT_EQ(ApplyFrameFont(), 0);
+  EXPECT_EQ(app.applied, 1);
+  EXPECT_EQ(SetShellServices(before), &app);
+  EXPECT_EQ(GetFrameFonts(), nullptr);
+  SetShellServices(nullptr);  // none means the defaults
+  EXPECT_EQ(ApplyFrameFont(), -1);
+}
+
+TEST(FrameFonts, NewHolderIsAllZero) {
+  FrameFonts fonts;
+  for (int i = 0; i < FrameFonts::kCount; ++i) {
+    EXPECT_EQ(fonts.fonts[i].Get(), nullptr);
+    EXPECT_EQ(fonts.words[i], 0u);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&fonts.specs[i]);
+    for (std::size_t b = 0; b < sizeof(FrameFontSpec); ++b) EXPECT_EQ(bytes[b], 0) << i << ":" << b;
+  }
+  static_assert(sizeof(FrameFontSpec) == 92, "the LOGFONTW layout");
+}
+
+TEST(FrameFonts, HolderDeletesTheFontItReplaces) {
+  LOGFONTW lf{};
+  lf.lfHeight = 12;
+  HFONT first = CreateFontIndirectW(&lf);
+  HFONT second = CreateFontIndirectW(&lf);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  {
+    FontHolder holder;
+    holder.Attach(first);
+    holder.Attach(first);  // the same font again is not deleted
+    EXPECT_EQ(GetObjectType(first), static_cast<DWORD>(OBJ_FONT));
+    holder.Attach(second);
+    EXPECT_EQ(GetObjectType(first), 0u);  // deleted
+    EXPECT_EQ(holder.Get(), second);
+  }
+  EXPECT_EQ(GetObjectType(second), 0u);  // deleted with the holder
+
+  HFONT kept = CreateFontIndirectW(&lf);
+  {
+    FontHolder holder;
+    holder.Attach(kept);
+    EXPECT_EQ(holder.Detach(), kept);
+    EXPECT_EQ(holder.Get(), nullptr);
+  }
+  EXPECT_EQ(GetObjectType(kept), static_cast<DWORD>(OBJ_FONT));
+  DeleteObject(kept);
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+// Sleeping, the millisecond tick and the calendar time.
+#pragma once
+
+#include "platform/text/wintypes.h"
+
+struct SYSTEMTIME {
+  WORD wYear;
+  WORD wMonth;      // 1..12
+  WORD wDayOfWeek;  // 0 Sunday .. 6 Saturday
+  WORD wDay;
+  WORD wHour;
+  WORD wMinute;
+  WORD wSecond;
+  WORD wMilliseconds;
+};
+
+// Suspends the calling thread; 0 gives up the rest of its time slice.
+void Sleep(DWORD milliseconds);
+
+// Milliseconds since an arbitrary start, from a monotonic clock; wraps
+// around after 49.7 days like the system's tick.
+DWORD GetTickCount();
+
+// The current time in the local time zone and in UTC.
+void GetLocalTime(SYSTEMTIME* time);
+void GetSystemTime(SYSTEMTIME* time);

@@ -1,0 +1,94 @@
+#include "platform/os/path.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/os/tests/os_fixtures.h"
+
+namespace {
+
+using ostest::TempDir;
+
+TEST(NativePath, SeparatorsAndRoot) {
+  struct Case {
+    const char16_t* system;
+    const char* native;
+  };
+  // Paths under a root that does not exist: nothing to look up.
+  const Case cases[] = {
+      {u"\\", "/"},
+      {u"\\no-such-root-fwr\\a\\b.txt", "/no-such-root-fwr/a/b.txt"},
+      {u"/no-such-root-fwr/a/b.txt", "/no-such-root-fwr/a/b.txt"},
+      {u"\\no-such-root-fwr\\a\\", "/no-such-root-fwr/a/"},
+      {u"\\\\no-such-root-fwr\\\\a", "/no-such-root-fwr/a"},
+      {u"\\no-such-root-fwr/mixed\\seps", "/no-such-root-fwr/mixed/seps"},
+      {u"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NativePath(c.system), c.native) << c.native;
+  }
+  EXPECT_EQ(NativePath(nullptr), "");
+}
+
+TEST(NativePath, FindsEachComponentIgnoringCase) {
+  TempDir dir;
+  dir.MakeDir("Maps");
+  dir.MakeDir("Maps/town");
+  dir.Write("Maps/town/config.cdf", "x");
+  std::u16string wanted = dir.Sys() + u"\\MAPS\\Town\\CONFIG.CDF";
+  EXPECT_EQ(NativePath(wanted.c_str()), dir.Native("Maps/town/config.cdf"));
+}
+
+TEST(NativePath, ExactSpellingWinsAndChoiceIsStable) {
+  TempDir dir;
+  dir.Write("Set.txt", "a");
+  dir.Write("set.TXT", "b");
+  dir.Write("SET.txt", "c");
+  // As written when it exists.
+  EXPECT_EQ(NativePath((dir.Sys() + u"\\set.TXT").c_str()), dir.Native("set.TXT"));
+  // Otherwise the byte-wise smallest of the matches, whatever the folder order.
+  EXPECT_EQ(NativePath((dir.Sys() + u"\\set.txt").c_str()), dir.Native("SET.txt"));
+}
+
+TEST(NativePath, NewNameKeepsItsSpelling) {
+  TempDir dir;
+  dir.MakeDir("data");
+  // A file about to be created in an existing folder found through case.
+  EXPECT_EQ(NativePath((dir.Sys() + u"\\DATA\\New.Txt").c_str()), dir.Native("data/New.Txt"));
+  // Below a folder that does not exist nothing more is looked up.
+  EXPECT_EQ(NativePath((dir.Sys() + u"\\missing\\DATA").c_str()), dir.Native("missing/DATA"));
+}
+
+TEST(NativePath, CyrillicNamesIgnoreCase) {
+  TempDir dir;
+  dir.Write("карта.txt", "x");
+  EXPECT_EQ(NativePath((dir.Sys() + u"\\КАРТА.TXT").c_str()), dir.Native("карта.txt"));
+}
+
+TEST(NativePath, FolderKeepsTrailingSeparator) {
+  TempDir dir;
+  dir.MakeDir("Sub");
+  EXPECT_EQ(NativePath((dir.Sys() + u"\\sub\\").c_str()), dir.Native("Sub") + "/");
+}
+
+TEST(SystemPathFromNative, BackslashesAndWideText) {
+  EXPECT_EQ(SystemPathFromNative("/home/u/fwr/fellwayrover"), u"\\home\\u\\fwr\\fellwayrover");
+  EXPECT_EQ(SystemPathFromNative("/карты/"), u"\\карты\\");
+}
+
+TEST(CompareNameNoCase, Table) {
+  struct Case {
+    const char16_t* a;
+    const char16_t* b;
+    int sign;
+  };
+  const Case cases[] = {
+      {u"config.cdf", u"CONFIG.CDF", 0}, {u"Ёлка", u"ёЛКА", 0}, {u"a", u"b", -1}, {u"ab", u"a", 1}, {u"", u"", 0},
+      {u"Straße", u"STRASSE", 1},
+  };
+  for (const Case& c : cases) {
+    int r = CompareNameNoCase(c.a, c.b);
+    EXPECT_EQ((r > 0) - (r < 0), c.sign);
+  }
+}
+
+}  // namespace

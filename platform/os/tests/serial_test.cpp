@@ -1,0 +1,322 @@
+#include "platform/os/serial.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/os/error.h"
+#include "platform/os/files.h"
+#include "platform/os/handles.h"
+#include "platform/os/serial_termios.h"
+#include "platform/os/tests/os_fixtures.h"
+
+namespace {
+
+// A pseudo-terminal pair whose slave is serial port COM<n>. The terminal
+// settings of the slave are read through the master.
+class PtyPort {
+ public:
+  explicit PtyPort(int n) : var_("FWR_COM" + std::to_string(n)) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    slave_ = ptsname(master_);
+    setenv(var_.c_str(), slave_.c_str(), 1);
+  }
+  ~PtyPort() {
+    unsetenv(var_.c_str());
+    if (master_ >= 0) close(master_);
+  }
+  bool ok() const { return master_ >= 0 && !slave_.empty(); }
+  int master() const { return master_; }
+
+  termios Attributes() const {
+    termios t{};
+    tcgetattr(master_, &t);
+    return t;
+  }
+
+  // Bytes the port wrote, waiting a little for them.
+  std::string Received(std::size_t n) const {
+    std::string out;
+    while (out.size() < n) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 2000) <= 0) break;
+      char buf[64];
+      ssize_t r = read(master_, buf, sizeof buf);
+      if (r <= 0) break;
+      out.append(buf, static_cast<std::size_t>(r));
+    }
+    return out;
+  }
+
+  void Send(const std::string& bytes) const {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+ private:
+  std::string var_;
+  int master_ = -1;
+  std::string slave_;
+};
+
+HANDLE OpenCom(const char16_t* name) {
+  return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+TEST(SerialPort, OpensThroughTheEnvironmentExclusively) {
+  PtyPort pty(7);
+  ASSERT_TRUE(pty.ok());
+  const char16_t* names[] = {u"COM7:", u"com7", u"Com7:"};
+  for (const char16_t* name : names) {
+    HANDLE port = OpenCom(name);
+    ASSERT_NE(port, INVALID_HANDLE_VALUE);
+    // A second open of the same device is refused.
+    EXPECT_EQ(OpenCom(u"COM7:"), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(CloseHandle(port));
+  }
+  // Raw line after the open.
+  termios t = pty.Attributes();
+  EXPECT_EQ(t.c_lflag & (ICANON | ECHO), 0u);
+  EXPECT_NE(t.c_cflag & CLOCAL, 0u);
+}
+
+TEST(SerialPort, NamesAndMissingDevices) {
+  unsetenv("FWR_COM0");
+  EXPECT_EQ(OpenCom(u"COM0:"), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  setenv("FWR_COM9", "/dev/no-such-serial-fwr", 1);
+  EXPECT_EQ(OpenCom(u"COM9:"), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  // A device that is no terminal is not a port.
+  setenv("FWR_COM9", "/dev/null", 1);
+  EXPECT_EQ(OpenCom(u"COM9:"), INVALID_HANDLE_VALUE);
+  unsetenv("FWR_COM9");
+  // Names that only look like ports are files (here, missing ones).
+  EXPECT_EQ(OpenCom(u"COM"), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(OpenCom(u"COM1x"), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(OpenCom(u"COM1::"), INVALID_HANDLE_VALUE);
+}
+
+struct LineCase {
+  DWORD baud;
+  BYTE byteSize, parity, stopBits;
+  speed_t speed;
+  tcflag_t size;
+  tcflag_t parityFlags;  // of PARENB | PARODD | CMSPAR
+  bool twoStops;
+};
+
+const LineCase kLineCases[] = {
+    {4800, 8, NOPARITY, ONESTOPBIT, B4800, CS8, 0, false},
+    {9600, 7, ODDPARITY, TWOSTOPBITS, B9600, CS7, PARENB | PARODD, true},
+    {19200, 6, EVENPARITY, ONESTOPBIT, B19200, CS6, PARENB, false},
+    {38400, 5, MARKPARITY, ONE5STOPBITS, B38400, CS5, PARENB | PARODD | CMSPAR, true},
+    {115200, 8, SPACEPARITY, ONESTOPBIT, B115200, CS8, PARENB | CMSPAR, false},
+    {2400, 4, NOPARITY, ONESTOPBIT, B2400, CS5, 0, false},
+};
+
+DCB LineDcb(const LineCase& c) {
+  DCB dcb{};
+  dcb.DCBlength = sizeof dcb;
+  dcb.BaudRate = c.baud;
+  dcb.ByteSize = c.byteSize;
+  dcb.Parity = c.parity;
+  dcb.StopBits = c.stopBits;
+  dcb.fBinary = 1;
+  dcb.fParity = 1;
+  dcb.fRtsControl = RTS_CONTROL_DISABLE;
+  return dcb;
+}
+
+TEST(DcbToTermios, LineSettings) {
+  for (const LineCase& c : kLineCases) {
+    SCOPED_TRACE(c.baud);
+    termios t{};
+    t.c_cflag = CS8 | PARENB | CSTOPB | CRTSCTS;
+    t.c_iflag = IXON | ISTRIP;
+    ASSERT_TRUE(DcbToTermios(LineDcb(c), &t));
+    EXPECT_EQ(cfgetospeed(&t), c.speed);
+    EXPECT_EQ(cfgetispeed(&t), c.speed);
+    EXPECT_EQ(t.c_cflag & CSIZE, c.size);
+    EXPECT_EQ(t.c_cflag & (PARENB | PARODD | CMSPAR), c.parityFlags);
+    EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.twoStops);
+    EXPECT_EQ((t.c_iflag & INPCK) != 0, c.parity != NOPARITY);
+    EXPECT_EQ(t.c_cflag & CRTSCTS, 0u);
+    EXPECT_EQ(t.c_iflag & (IXON | ISTRIP), 0u);
+    EXPECT_NE(t.c_cflag & (CLOCAL | CREAD), 0u);
+    // Read back, the block describes the same line (4 data bits become 5).
+    DCB back = DcbFromTermios(t);
+    EXPECT_EQ(back.BaudRate, c.baud);
+    EXPECT_EQ(back.ByteSize, c.byteSize == 4 ? 5 : c.byteSize);
+    EXPECT_EQ(back.Parity, c.parity);
+    EXPECT_EQ(back.StopBits, c.twoStops ? TWOSTOPBITS : ONESTOPBIT);
+  }
+}
+
+TEST(DcbToTermios, FlowControlAndRefusals) {
+  DCB dcb = LineDcb(kLineCases[0]);
+  dcb.fOutX = 1;
+  dcb.fInX = 1;
+  dcb.fOutxCtsFlow = 1;
+  dcb.XonChar = 0x11;
+  dcb.XoffChar = 0x13;
+  termios t{};
+  ASSERT_TRUE(DcbToTermios(dcb, &t));
+  EXPECT_NE(t.c_iflag & IXON, 0u);
+  EXPECT_NE(t.c_iflag & IXOFF, 0u);
+  EXPECT_NE(t.c_cflag & CRTSCTS, 0u);
+  EXPECT_EQ(t.c_cc[VSTART], 0x11);
+  EXPECT_EQ(t.c_cc[VSTOP], 0x13);
+
+  struct Bad {
+    const char* what;
+    DWORD baud;
+    BYTE byteSize, parity, stopBits;
+  };
+  const Bad bad[] = {
+      {"rate without a speed", 12345, 8, 0, 0}, {"9 data bits", 4800, 9, 0, 0},
+      {"3 data bits", 4800, 3, 0, 0},           {"parity 5", 4800, 8, 5, 0},
+      {"stop bits 3", 4800, 8, 0, 3},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.what);
+    DCB d = dcb;
+    d.BaudRate = b.baud;
+    d.ByteSize = b.byteSize;
+    d.Parity = b.parity;
+    d.StopBits = b.stopBits;
+    termios before = t;
+    EXPECT_FALSE(DcbToTermios(d, &t));
+    EXPECT_EQ(std::memcmp(&before, &t, sizeof t), 0);
+  }
+}
+
+// A pseudo-terminal keeps 8 data bits and no parity enable whatever is set,
+// so the port is checked for the rest of the line settings.
+TEST(SerialPort, ControlBlockReachesTheDevice) {
+  PtyPort pty(6);
+  ASSERT_TRUE(pty.ok());
+  HANDLE port = OpenCom(u"COM6:");
+  ASSERT_NE(port, INVALID_HANDLE_VALUE);
+  for (const LineCase& c : kLineCases) {
+    SCOPED_TRACE(c.baud);
+    DCB dcb;
+    ASSERT_TRUE(GetCommState(port, &dcb));
+    DCB line = LineDcb(c);
+    dcb.BaudRate = line.BaudRate;
+    dcb.ByteSize = line.ByteSize;
+    dcb.Parity = line.Parity;
+    dcb.StopBits = line.StopBits;
+    dcb.fParity = 1;
+    dcb.fOutX = 0;
+    dcb.fInX = 0;
+    dcb.fOutxCtsFlow = 0;
+    dcb.fRtsControl = RTS_CONTROL_DISABLE;
+    ASSERT_TRUE(SetCommState(port, &dcb));
+    termios t = pty.Attributes();
+    EXPECT_EQ(cfgetospeed(&t), c.speed);
+    EXPECT_EQ(t.c_cflag & (PARODD | CMSPAR), c.parityFlags & (PARODD | CMSPAR));
+    EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.twoStops);
+    EXPECT_EQ((t.c_iflag & INPCK) != 0, c.parity != NOPARITY);
+    // The block reads back as it was set, 4 data bits included.
+    DCB back;
+    ASSERT_TRUE(GetCommState(port, &back));
+    EXPECT_EQ(back.BaudRate, c.baud);
+    EXPECT_EQ(back.ByteSize, c.byteSize);
+    EXPECT_EQ(back.Parity, c.parity);
+    EXPECT_EQ(back.StopBits, c.stopBits);
+  }
+  DCB good;
+  ASSERT_TRUE(GetCommState(port, &good));
+  DCB bad = good;
+  bad.BaudRate = 12345;
+  EXPECT_FALSE(SetCommState(port, &bad));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  ASSERT_TRUE(GetCommState(port, &bad));
+  EXPECT_EQ(bad.BaudRate, good.BaudRate);
+  termios last = pty.Attributes();
+  EXPECT_EQ(cfgetospeed(&last), kLineCases[5].speed);
+  EXPECT_TRUE(CloseHandle(port));
+  // Comm calls on a handle that is not a port.
+  EXPECT_FALSE(GetCommState(port, &good));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+TEST(SerialPort, ReadsAndWrites) {
+  PtyPort pty(5);
+  ASSERT_TRUE(pty.ok());
+  HANDLE port = OpenCom(u"COM5:");
+  ASSERT_NE(port, INVALID_HANDLE_VALUE);
+  COMMTIMEOUTS t;
+  ASSERT_TRUE(GetCommTimeouts(port, &t));
+  EXPECT_EQ(t.ReadIntervalTimeout, 0u);
+  EXPECT_EQ(t.ReadTotalTimeoutConstant, 0u);
+  // Return at once with what has arrived.
+  t = {MAXDWORD, 0, 0, 0, 0};
+  ASSERT_TRUE(SetCommTimeouts(port, &t));
+  char buf[64];
+  DWORD got = 99;
+  EXPECT_TRUE(ReadFile(port, buf, sizeof buf, &got, nullptr));
+  EXPECT_EQ(got, 0u);
+  pty.Send("$GPGGA,1*00\r\n");
+  std::string read;
+  for (int i = 0; i < 200 && read.size() < 13; ++i) {
+    ASSERT_TRUE(ReadFile(port, buf, sizeof buf, &got, nullptr));
+    read.append(buf, got);
+    if (got == 0) usleep(5000);
+  }
+  EXPECT_EQ(read, "$GPGGA,1*00\r\n");
+  // With no time-outs a read waits for every byte asked for.
+  t = {0, 0, 0, 0, 0};
+  ASSERT_TRUE(SetCommTimeouts(port, &t));
+  std::thread sender([&] {
+    usleep(20000);
+    pty.Send("abc");
+    usleep(20000);
+    pty.Send("de");
+  });
+  ASSERT_TRUE(ReadFile(port, buf, 5, &got, nullptr));
+  sender.join();
+  EXPECT_EQ(std::string(buf, got), "abcde");
+  DWORD sent = 0;
+  ASSERT_TRUE(WriteFile(port, "\xB5\x62\x06", 3, &sent, nullptr));
+  EXPECT_EQ(sent, 3u);
+  EXPECT_EQ(pty.Received(3), "\xB5\x62\x06");
+  EXPECT_TRUE(PurgeComm(port, PURGE_RXCLEAR | PURGE_TXCLEAR));
+  EXPECT_TRUE(CloseHandle(port));
+}
+
+TEST(SerialPort, CloseEndsAWaitingRead) {
+  PtyPort pty(4);
+  ASSERT_TRUE(pty.ok());
+  HANDLE port = OpenCom(u"COM4:");
+  ASSERT_NE(port, INVALID_HANDLE_VALUE);
+  BOOL result = TRUE;
+  DWORD error = 0;
+  std::thread reader([&] {
+    char buf[8];
+    DWORD got = 0;
+    result = ReadFile(port, buf, sizeof buf, &got, nullptr);  // no time-outs: waits
+    error = GetLastError();
+  });
+  usleep(30000);
+  EXPECT_TRUE(CloseHandle(port));
+  reader.join();
+  EXPECT_FALSE(result);
+  // Either the read was waiting, or it started after the handle was gone.
+  EXPECT_TRUE(error == ERROR_OPERATION_ABORTED || error == ERROR_INVALID_HANDLE) << error;
+  // The device is free again.
+  HANDLE again = OpenCom(u"COM4:");
+  EXPECT_NE(again, INVALID_HANDLE_VALUE);
+  CloseHandle(again);
+}
+
+}  // namespace

@@ -1,0 +1,9 @@
+// The program's string table as registered by RegisterAppResources.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/text/resources.h"
+
+// The entries (kind String, UTF-8 text without terminator) and their count.
+const ResourceItem* GetStringTable(std::size_t* count);
