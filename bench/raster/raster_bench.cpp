@@ -1,0 +1,239 @@
+// Raster engine throughput on a map-like scene at 240 x 320 and 480 x 640,
+// with cairo's image surface (antialiasing off) drawing the same scene in the
+// same run, plus micro-benchmarks of the costly primitives. The ratios of
+// engine time to cairo time are printed at the end (below 1: faster).
+//
+// FWR_BENCH_PNG=<folder> also writes the pictures of both renderers.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "bench/raster/draw.h"
+#include "platform/gdi/font_engine.h"
+#include "platform/gdi/gdi_surface.h"
+
+namespace {
+
+using bench::CairoTarget;
+using bench::GdiTarget;
+using bench::Scene;
+
+const Scene& SceneAt(int scale) {
+  static const Scene small = bench::MakeScene(1);
+  static const Scene large = bench::MakeScene(2);
+  return scale == 1 ? small : large;
+}
+
+void SetCounters(benchmark::State& state, const Scene& s) {
+  const bench::SceneCounts c = bench::Count(s);
+  state.counters["areas"] = static_cast<double>(c.areas);
+  state.counters["lines"] = static_cast<double>(c.lines);
+  state.counters["labels"] = static_cast<double>(c.labels);
+  state.counters["points"] = static_cast<double>(c.areaPoints + c.linePoints);
+}
+
+void SceneGdi(benchmark::State& state, int scale) {
+  const Scene& s = SceneAt(scale);
+  GdiTarget t(s.width, s.height, s);
+  for (auto _ : state) {
+    bench::DrawGdi(t, s);
+    benchmark::ClobberMemory();
+  }
+  SetCounters(state, s);
+}
+
+void SceneCairo(benchmark::State& state, int scale) {
+  const Scene& s = SceneAt(scale);
+  CairoTarget t(s.width, s.height, s);
+  for (auto _ : state) {
+    bench::DrawCairo(t, s);
+    benchmark::ClobberMemory();
+  }
+  SetCounters(state, s);
+}
+
+// An 8000-vertex star-shaped area, most of it far off the surface.
+std::vector<POINT> ClippedPolygon() {
+  std::vector<POINT> pts;
+  for (int i = 0; i < 8000; ++i) {
+    const double a = 2 * std::numbers::pi * i / 8000;
+    const double r = (i % 2 == 0) ? 400000.0 : 150.0;
+    pts.push_back(POINT{static_cast<LONG>(std::lround(120 + r * std::cos(a))),
+                        static_cast<LONG>(std::lround(160 + r * std::sin(a)))});
+  }
+  return pts;
+}
+
+// A 2000-point wandering polyline inside a 480 x 640 surface.
+std::vector<POINT> WideLine() {
+  std::vector<POINT> pts;
+  std::uint32_t r = 7;
+  int x = 240, y = 320;
+  for (int i = 0; i < 2000; ++i) {
+    r = r * 1664525u + 1013904223u;
+    x = std::abs((x + static_cast<int>((r >> 8) % 41) - 20) % 480);
+    y = std::abs((y + static_cast<int>((r >> 16) % 41) - 20) % 640);
+    pts.push_back(POINT{x, y});
+  }
+  return pts;
+}
+
+void PolygonGdi(benchmark::State& state) {
+  const Scene& s = SceneAt(1);
+  GdiTarget t(s.width, s.height, s);
+  const std::vector<POINT> pts = ClippedPolygon();
+  HBRUSH brush = CreateSolidBrush(RGB(30, 120, 200));
+  HGDIOBJ ob = SelectObject(t.dc(), brush);
+  HGDIOBJ op = SelectObject(t.dc(), GetStockObject(NULL_PEN));
+  for (auto _ : state) Polygon(t.dc(), pts.data(), static_cast<int>(pts.size()));
+  SelectObject(t.dc(), ob);
+  SelectObject(t.dc(), op);
+  DeleteObject(brush);
+}
+
+void PolygonCairo(benchmark::State& state) {
+  const Scene& s = SceneAt(1);
+  CairoTarget t(s.width, s.height, s);
+  const std::vector<POINT> pts = ClippedPolygon();
+  cairo_t* cr = t.cr();
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_set_source_rgb(cr, 0.1, 0.5, 0.8);
+  for (auto _ : state) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, pts[0].x, pts[0].y);
+    for (std::size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x, pts[i].y);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_surface_flush(t.surface());
+  }
+}
+
+void WideLineGdi(benchmark::State& state) {
+  const Scene& s = SceneAt(2);
+  GdiTarget t(s.width, s.height, s);
+  const std::vector<POINT> pts = WideLine();
+  HPEN pen = CreatePen(PS_SOLID, static_cast<int>(state.range(0)), RGB(200, 60, 20));
+  HGDIOBJ op = SelectObject(t.dc(), pen);
+  for (auto _ : state) Polyline(t.dc(), pts.data(), static_cast<int>(pts.size()));
+  SelectObject(t.dc(), op);
+  DeleteObject(pen);
+}
+
+void WideLineCairo(benchmark::State& state) {
+  const Scene& s = SceneAt(2);
+  CairoTarget t(s.width, s.height, s);
+  const std::vector<POINT> pts = WideLine();
+  cairo_t* cr = t.cr();
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_width(cr, static_cast<double>(state.range(0)));
+  cairo_set_source_rgb(cr, 0.8, 0.25, 0.1);
+  for (auto _ : state) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, pts[0].x + 0.5, pts[0].y + 0.5);
+    for (std::size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x + 0.5, pts[i].y + 0.5);
+    cairo_stroke(cr);
+    cairo_surface_flush(t.surface());
+  }
+}
+
+void TextGdi(benchmark::State& state, int height, int escapement, const char16_t* text, bool cold) {
+  const Scene& s = SceneAt(2);
+  GdiTarget t(s.width, s.height, s);
+  SetBkMode(t.dc(), TRANSPARENT);
+  const std::u16string str(text);
+  for (auto _ : state) {
+    if (cold) gdi::ClearFontCaches();
+    LOGFONTW lf{};
+    lf.lfHeight = height;
+    lf.lfEscapement = lf.lfOrientation = escapement;
+    std::memcpy(lf.lfFaceName, u"Tahoma", sizeof(u"Tahoma"));
+    HFONT font = CreateFontIndirectW(&lf);
+    HGDIOBJ of = SelectObject(t.dc(), font);
+    ExtTextOutW(t.dc(), 40, height > 100 ? -300 : 500, 0, nullptr, str.data(), static_cast<UINT>(str.size()), nullptr);
+    SelectObject(t.dc(), of);
+    DeleteObject(font);
+  }
+}
+
+void RotatedRun(benchmark::State& state) { TextGdi(state, 16, 300, u"пр. Мира, Набережная 12", false); }
+// A 1000 px glyph half off the surface: rendered anew each time, and from the
+// glyph cache.
+void HugeGlyphCold(benchmark::State& state) { TextGdi(state, 1000, 0, u"Ж", true); }
+void HugeGlyphCached(benchmark::State& state) { TextGdi(state, 1000, 0, u"Ж", false); }
+
+void WritePictures() {
+  const char* dir = std::getenv("FWR_BENCH_PNG");
+  if (dir == nullptr || *dir == 0) return;
+  for (int scale : {1, 2}) {
+    const Scene& s = SceneAt(scale);
+    GdiTarget g(s.width, s.height, s);
+    bench::DrawGdi(g, s);
+    const std::string suffix = std::to_string(s.width) + "x" + std::to_string(s.height) + ".png";
+    gdi::SavePng(g.bitmap(), (std::string(dir) + "/gdi_" + suffix).c_str());
+    CairoTarget c(s.width, s.height, s);
+    bench::DrawCairo(c, s);
+    cairo_surface_write_to_png(c.surface(), (std::string(dir) + "/cairo_" + suffix).c_str());
+  }
+}
+
+// Keeps the mean real time of every run, to print the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+  }
+  void PrintRatios() const {
+    std::printf("\nengine time / cairo time (below 1: the engine is faster)\n");
+    for (const auto& [name, t] : times_) {
+      const std::size_t at = name.find("/gdi");
+      if (at == std::string::npos) continue;
+      std::string other = name;
+      other.replace(at, 4, "/cairo");
+      auto it = times_.find(other);
+      if (it == times_.end() || it->second <= 0) continue;
+      std::string label = name;
+      label.erase(at, 4);
+      std::printf("  %-28s %6.3f\n", label.c_str(), t / it->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gdi::SetTextAntialias(false);
+  benchmark::RegisterBenchmark("Scene/gdi/240x320", SceneGdi, 1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Scene/cairo/240x320", SceneCairo, 1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Scene/gdi/480x640", SceneGdi, 2)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Scene/cairo/480x640", SceneCairo, 2)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("ClippedPolygon8000/gdi", PolygonGdi)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("ClippedPolygon8000/cairo", PolygonCairo)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("WidePolyline2000/gdi", WideLineGdi)->Arg(3)->Arg(9)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("WidePolyline2000/cairo", WideLineCairo)->Arg(3)->Arg(9)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("RotatedTextRun", RotatedRun)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Glyph1000px/cold", HugeGlyphCold)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Glyph1000px/cached", HugeGlyphCached)->Unit(benchmark::kMicrosecond);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  WritePictures();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,260 @@
+// Block transfers: BitBlt, StretchBlt and PatBlt with ternary raster
+// operations, between colour and monochrome bitmaps.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/pixel_ops.h"
+
+namespace gdi::detail {
+
+namespace {
+
+using i64 = std::int64_t;
+
+// The pattern of a raster operation: the DC's brush (a null brush is black).
+Paint PatternPaint(const DC* dc, const Target& t) {
+  Paint p;
+  const Brush* brush = DCBrush(const_cast<DC*>(dc));
+  if (brush->style == BS_NULL) return p;
+  if (brush->style != BS_PATTERN || brush->pattern.empty()) {
+    p.color = PixelFor(brush->color, t.mono);
+    return p;
+  }
+  p.pattern = true;
+  p.patternWidth = brush->patternWidth;
+  p.patternHeight = brush->patternHeight;
+  p.originX = static_cast<int>(dc->brushOrg.x + t.origin.x);
+  p.originY = static_cast<int>(dc->brushOrg.y + t.origin.y);
+  p.store.resize(brush->pattern.size());
+  const std::uint32_t fg = ToPixel(dc->textColor), bg = ToPixel(dc->bkColor);
+  for (std::size_t i = 0; i < brush->pattern.size(); ++i) {
+    std::uint32_t v = brush->pattern[i];
+    if (brush->monoPattern) v = v != 0 ? bg : fg;
+    p.store[i] = t.mono ? ToMonoPixel(v) : v;
+  }
+  p.pat = p.store.data();
+  return p;
+}
+
+// Converts source pixels for the destination's format.
+struct SourceMap {
+  int mode = 0;  // 0 as is, 1 mono -> colour, 2 colour -> mono
+  std::uint32_t fg = 0, bg = 0, key = 0;
+  std::uint32_t operator()(std::uint32_t s) const {
+    switch (mode) {
+      case 1:
+        return s != 0 ? bg : fg;
+      case 2:
+        return s == key ? 0xFFFFFFu : 0u;
+      default:
+        return s;
+    }
+  }
+};
+
+SourceMap MakeSourceMap(const DC* dst, const Target& dt, const DC* src, const Target& st) {
+  SourceMap m;
+  if (st.mono && !dt.mono) {
+    m.mode = 1;
+    m.fg = ToPixel(dst->textColor);
+    m.bg = ToPixel(dst->bkColor);
+  } else if (!st.mono && dt.mono) {
+    m.mode = 2;
+    m.key = ToPixel(src->bkColor);
+  }
+  return m;
+}
+
+void Combine(unsigned table, std::uint32_t* d, const std::uint32_t* s, int n, int x, int y, const Paint& pat) {
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t p = pat.pattern ? pat.At(x + i, y) : pat.color;
+    d[i] = Rop3(table, p, s != nullptr ? s[i] : 0u, d[i]);
+  }
+}
+
+// Fills a destination rectangle with an operation that takes no source.
+void PatternOp(const DC* dc, const Target& t, unsigned table, i64 x0, i64 y0, i64 x1, i64 y1) {
+  x0 = std::max<i64>(x0, t.clip.left);
+  y0 = std::max<i64>(y0, t.clip.top);
+  x1 = std::min<i64>(x1, t.clip.right);
+  y1 = std::min<i64>(y1, t.clip.bottom);
+  if (x0 >= x1 || y0 >= y1) return;
+  const Paint pat = PatternPaint(dc, t);
+  const int n = static_cast<int>(x1 - x0);
+  for (i64 y = y0; y < y1; ++y) {
+    std::uint32_t* row = Row(t.surface, static_cast<int>(y)) + x0;
+    switch (table) {
+      case 0x00:
+        std::fill(row, row + n, 0u);
+        break;
+      case 0xFF:
+        std::fill(row, row + n, 0xFFFFFFu);
+        break;
+      case 0x55:
+        for (int i = 0; i < n; ++i) row[i] ^= 0xFFFFFFu;
+        break;
+      case 0xF0:
+        if (!pat.pattern) {
+          std::fill(row, row + n, pat.color);
+          break;
+        }
+        [[fallthrough]];
+      default:
+        Combine(table, row, nullptr, n, static_cast<int>(x0), static_cast<int>(y), pat);
+        break;
+    }
+  }
+}
+
+bool SameMemory(const Surface& a, const Surface& b) { return a.pixels == b.pixels; }
+
+void RecordBlit(DC* dc, gdi::DrawOp op, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                DWORD rop) {
+  gdi::DrawCall c = MakeCall(dc, op);
+  c.rect = RECT{x, y, static_cast<LONG>(static_cast<i64>(x) + w), static_cast<LONG>(static_cast<i64>(y) + h)};
+  c.source = RECT{sx, sy, static_cast<LONG>(static_cast<i64>(sx) + sw), static_cast<LONG>(static_cast<i64>(sy) + sh)};
+  c.object = src;
+  c.rop = rop;
+  dc->record->push_back(std::move(c));
+}
+
+}  // namespace
+
+}  // namespace gdi::detail
+
+using namespace gdi::detail;
+
+BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
+  DC* dc = AsDC(hdc);
+  const unsigned table = Rop3Table(rop);
+  if (dc == nullptr || Rop3UsesSource(table)) return FALSE;
+  std::int64_t x0 = x, y0 = y, x1 = static_cast<std::int64_t>(x) + width, y1 = static_cast<std::int64_t>(y) + height;
+  if (x0 > x1) std::swap(x0, x1);
+  if (y0 > y1) std::swap(y0, y1);
+  if (dc->record != nullptr) {
+    gdi::DrawCall c = MakeCall(dc, gdi::DrawOp::PatBlt);
+    c.rect = RECT{x, y, static_cast<LONG>(x1 == x ? x0 : x1), static_cast<LONG>(y1 == y ? y0 : y1)};
+    c.rop = rop;
+    dc->record->push_back(std::move(c));
+  }
+  Target t(dc, true);
+  if (!t.ok) return TRUE;
+  PatternOp(dc, t, table, x0 + t.origin.x, y0 + t.origin.y, x1 + t.origin.x, y1 + t.origin.y);
+  return TRUE;
+}
+
+BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int sx, int sy, DWORD rop) {
+  DC* dst = AsDC(hdst);
+  const unsigned table = Rop3Table(rop);
+  const bool usesSource = Rop3UsesSource(table);
+  DC* src = AsDC(hsrc);
+  if (dst == nullptr || (usesSource && src == nullptr)) return FALSE;
+  if (dst->record != nullptr) RecordBlit(dst, gdi::DrawOp::BitBlt, x, y, width, height, hsrc, sx, sy, width, height, rop);
+  if (width <= 0 || height <= 0) return TRUE;
+  Target dt(dst, true);
+  if (!dt.ok) return TRUE;
+  const std::int64_t dx0 = static_cast<std::int64_t>(x) + dt.origin.x;
+  const std::int64_t dy0 = static_cast<std::int64_t>(y) + dt.origin.y;
+  if (!usesSource) {
+    PatternOp(dst, dt, table, dx0, dy0, dx0 + width, dy0 + height);
+    return TRUE;
+  }
+  Target st(src, false);
+  if (!st.ok) return TRUE;
+  const std::int64_t sx0 = static_cast<std::int64_t>(sx) + st.origin.x;
+  const std::int64_t sy0 = static_cast<std::int64_t>(sy) + st.origin.y;
+  // Destination range whose source lies inside the source's pixels.
+  const std::int64_t ax = std::max({dx0, static_cast<std::int64_t>(dt.clip.left), dx0 + (st.clip.left - sx0)});
+  const std::int64_t ay = std::max({dy0, static_cast<std::int64_t>(dt.clip.top), dy0 + (st.clip.top - sy0)});
+  const std::int64_t bx = std::min({dx0 + width, static_cast<std::int64_t>(dt.clip.right), dx0 + (st.clip.right - sx0)});
+  const std::int64_t by =
+      std::min({dy0 + height, static_cast<std::int64_t>(dt.clip.bottom), dy0 + (st.clip.bottom - sy0)});
+  if (ax >= bx || ay >= by) return TRUE;
+  const int n = static_cast<int>(bx - ax);
+  const SourceMap map = MakeSourceMap(dst, dt, src, st);
+  const Paint pat = Rop3UsesPattern(table) ? PatternPaint(dst, dt) : Paint{};
+  const bool overlap = SameMemory(dt.surface, st.surface);
+  std::vector<std::uint32_t> line(static_cast<std::size_t>(n));
+  // Overlapping copies go bottom-up when moving down, so rows are read before
+  // they are written.
+  const bool reverse = overlap && (dy0 > sy0);
+  for (std::int64_t k = 0; k < by - ay; ++k) {
+    const std::int64_t py = reverse ? by - 1 - k : ay + k;
+    const std::uint32_t* s = Row(st.surface, static_cast<int>(py - dy0 + sy0)) + (ax - dx0 + sx0);
+    std::uint32_t* d = Row(dt.surface, static_cast<int>(py)) + ax;
+    if (map.mode == 0) {
+      std::memmove(line.data(), s, sizeof(std::uint32_t) * static_cast<std::size_t>(n));
+    } else {
+      for (int i = 0; i < n; ++i) line[i] = map(s[i]);
+    }
+    if (table == 0xCC) {
+      std::memcpy(d, line.data(), sizeof(std::uint32_t) * static_cast<std::size_t>(n));
+    } else {
+      Combine(table, d, line.data(), n, static_cast<int>(ax), static_cast<int>(py), pat);
+    }
+  }
+  return TRUE;
+}
+
+BOOL StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int sx, int sy, int swidth, int sheight,
+                DWORD rop) {
+  DC* dst = AsDC(hdst);
+  const unsigned table = Rop3Table(rop);
+  const bool usesSource = Rop3UsesSource(table);
+  DC* src = AsDC(hsrc);
+  if (dst == nullptr || (usesSource && src == nullptr)) return FALSE;
+  if (width < 0 || height < 0 || swidth < 0 || sheight < 0) return FALSE;
+  if (dst->record != nullptr) {
+    RecordBlit(dst, gdi::DrawOp::StretchBlt, x, y, width, height, hsrc, sx, sy, swidth, sheight, rop);
+  }
+  if (width == 0 || height == 0 || swidth == 0 || sheight == 0) return TRUE;
+  Target dt(dst, true);
+  if (!dt.ok) return TRUE;
+  const std::int64_t dx0 = static_cast<std::int64_t>(x) + dt.origin.x;
+  const std::int64_t dy0 = static_cast<std::int64_t>(y) + dt.origin.y;
+  if (!usesSource) {
+    PatternOp(dst, dt, table, dx0, dy0, dx0 + width, dy0 + height);
+    return TRUE;
+  }
+  Target st(src, false);
+  if (!st.ok) return TRUE;
+  const std::int64_t sx0 = static_cast<std::int64_t>(sx) + st.origin.x;
+  const std::int64_t sy0 = static_cast<std::int64_t>(sy) + st.origin.y;
+  const std::int64_t ax = std::max<std::int64_t>(dx0, dt.clip.left);
+  const std::int64_t ay = std::max<std::int64_t>(dy0, dt.clip.top);
+  const std::int64_t bx = std::min<std::int64_t>(dx0 + width, dt.clip.right);
+  const std::int64_t by = std::min<std::int64_t>(dy0 + height, dt.clip.bottom);
+  if (ax >= bx || ay >= by) return TRUE;
+  const int n = static_cast<int>(bx - ax);
+  // Source column of each destination column (nearest, by pixel centres);
+  // -1 where it falls outside the source.
+  std::vector<std::int64_t> cols(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const std::int64_t c = sx0 + (2 * (ax + i - dx0) + 1) * swidth / (2LL * width);
+    cols[i] = (c >= st.clip.left && c < st.clip.right) ? c : -1;
+  }
+  const SourceMap map = MakeSourceMap(dst, dt, src, st);
+  const Paint pat = Rop3UsesPattern(table) ? PatternPaint(dst, dt) : Paint{};
+  const bool overlap = SameMemory(dt.surface, st.surface);
+  std::vector<std::uint32_t> scratch;
+  if (overlap) scratch.assign(st.surface.pixels, st.surface.pixels + static_cast<std::size_t>(st.surface.stride) * st.surface.height);
+  const gdi::Surface source = overlap ? gdi::Surface{scratch.data(), st.surface.width, st.surface.height, st.surface.stride} : st.surface;
+  for (std::int64_t py = ay; py < by; ++py) {
+    const std::int64_t r = sy0 + (2 * (py - dy0) + 1) * sheight / (2LL * height);
+    if (r < st.clip.top || r >= st.clip.bottom) continue;
+    const std::uint32_t* s = Row(source, static_cast<int>(r));
+    std::uint32_t* d = Row(dt.surface, static_cast<int>(py)) + ax;
+    for (int i = 0; i < n; ++i) {
+      if (cols[i] < 0) continue;
+      const std::uint32_t v = map(s[cols[i]]);
+      if (table == 0xCC) {
+        d[i] = v;
+      } else {
+        const std::uint32_t p = pat.pattern ? pat.At(static_cast<int>(ax) + i, static_cast<int>(py)) : pat.color;
+        d[i] = Rop3(table, p, v, d[i]);
+      }
+    }
+  }
+  return TRUE;
+}

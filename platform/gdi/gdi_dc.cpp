@@ -1,0 +1,330 @@
+// Device contexts: the screen and window DCs, memory DCs, their drawing
+// state and the device capabilities.
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <optional>
+
+#include "platform/gdi/gdi_internal.h"
+
+namespace gdi::detail {
+
+namespace {
+
+ScreenMetrics ReadScreenSettings() {
+  ScreenMetrics m{240, 320, 96, 96, 32};
+  if (const char* s = std::getenv("FWR_SCREEN")) {
+    int w = 0, h = 0;
+    char sep = 0, extra = 0;
+    if (std::sscanf(s, "%d%c%d%c", &w, &sep, &h, &extra) == 3 && (sep == 'x' || sep == 'X') && w >= 16 &&
+        h >= 16 && w <= 16384 && h <= 16384) {
+      m.width = w;
+      m.height = h;
+    }
+  }
+  if (const char* s = std::getenv("FWR_DPI")) {
+    int d = 0;
+    char extra = 0;
+    if (std::sscanf(s, "%d%c", &d, &extra) == 1 && d >= 24 && d <= 1200) {
+      m.dpiX = d;
+      m.dpiY = d;
+    }
+  }
+  return m;
+}
+
+ScreenMetrics& MutableScreen() {
+  static ScreenMetrics m = ReadScreenSettings();
+  return m;
+}
+
+std::optional<Surface>& ScreenSurface() {
+  static std::optional<Surface> s;
+  return s;
+}
+
+WindowTargetProvider& Provider() {
+  static WindowTargetProvider p = nullptr;
+  return p;
+}
+
+RECT Intersect(const RECT& a, const RECT& b) {
+  RECT r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top, a.right < b.right ? a.right : b.right,
+         a.bottom < b.bottom ? a.bottom : b.bottom};
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  return r;
+}
+
+void SelectDefaults(DC* dc, HDC h) {
+  SelectObject(h, StockObject(BLACK_PEN));
+  SelectObject(h, StockObject(WHITE_BRUSH));
+  SelectObject(h, StockObject(SYSTEM_FONT));
+  (void)dc;
+}
+
+}  // namespace
+
+const ScreenMetrics& Screen() { return MutableScreen(); }
+
+Target::Target(DC* dc, bool write) : write_(write) {
+  if (dc == nullptr || dc->recordOnly) return;
+  if (dc->dcKind == DCKind::Memory) {
+    Bitmap* b = AsBitmap(dc->bitmap);
+    if (b == nullptr) return;
+    if (b->Native()) {
+      surface = b->NativeSurface();
+    } else {
+      try {
+        scratch_.resize(static_cast<std::size_t>(b->width) * b->height);
+      } catch (const std::bad_alloc&) {
+        return;
+      }
+      b->ReadDib(scratch_.data());
+      surface = Surface{scratch_.data(), b->width, b->height, b->width};
+      converted_ = b;
+    }
+    clip = RECT{0, 0, b->width, b->height};
+    mono = b->mono;
+  } else {
+    if (!dc->hasTarget) return;
+    surface = dc->target;
+    clip = Intersect(dc->targetClip, RECT{0, 0, surface.width, surface.height});
+    origin = dc->origin;
+  }
+  ok = surface.pixels != nullptr && clip.left < clip.right && clip.top < clip.bottom;
+}
+
+Target::~Target() {
+  if (converted_ != nullptr && write_) converted_->WriteDib(scratch_.data());
+}
+
+}  // namespace gdi::detail
+
+namespace gdi {
+
+ScreenMetrics GetScreenMetrics() { return detail::Screen(); }
+
+void SetScreenMetrics(const ScreenMetrics& metrics) {
+  ScreenMetrics m = metrics;
+  if (m.width < 1) m.width = 1;
+  if (m.height < 1) m.height = 1;
+  if (m.dpiX < 1) m.dpiX = 96;
+  if (m.dpiY < 1) m.dpiY = 96;
+  if (m.bitsPixel < 1) m.bitsPixel = 32;
+  detail::MutableScreen() = m;
+}
+
+void SetScreenSurface(const Surface* surface) {
+  if (surface == nullptr || surface->pixels == nullptr) {
+    detail::ScreenSurface().reset();
+  } else {
+    detail::ScreenSurface() = *surface;
+  }
+}
+
+void SetWindowTargetProvider(WindowTargetProvider provider) { detail::Provider() = provider; }
+
+bool GetDCSurface(HDC hdc, Surface* surface) {
+  detail::DC* dc = detail::AsDC(hdc);
+  if (dc == nullptr || surface == nullptr || dc->recordOnly) return false;
+  if (dc->dcKind == detail::DCKind::Memory) {
+    detail::Bitmap* b = detail::AsBitmap(dc->bitmap);
+    if (b == nullptr || !b->Native() || b->mono) return false;
+    *surface = b->NativeSurface();
+    return true;
+  }
+  if (!dc->hasTarget) return false;
+  *surface = dc->target;
+  return true;
+}
+
+}  // namespace gdi
+
+using namespace gdi::detail;
+
+namespace {
+
+HDC NewDeviceDC(HWND hwnd, bool window) {
+  auto dc = std::make_unique<DC>();
+  dc->dcKind = window ? DCKind::Window : DCKind::Screen;
+  dc->hwnd = hwnd;
+  gdi::WindowTarget wt{};
+  if (hwnd != nullptr && Provider() != nullptr && Provider()(hwnd, &wt) && wt.surface.pixels != nullptr) {
+    dc->hasTarget = true;
+    dc->target = wt.surface;
+    dc->origin = wt.origin;
+    dc->targetClip = wt.clip;
+  } else if (ScreenSurface()) {
+    dc->hasTarget = true;
+    dc->target = *ScreenSurface();
+    dc->targetClip = RECT{0, 0, dc->target.width, dc->target.height};
+  }
+  DC* raw = dc.get();
+  HDC h = static_cast<HDC>(Insert(std::move(dc)));
+  SelectDefaults(raw, h);
+  return h;
+}
+
+}  // namespace
+
+HDC GetDC(HWND hwnd) { return NewDeviceDC(hwnd, hwnd != nullptr); }
+
+HDC GetWindowDC(HWND hwnd) { return NewDeviceDC(hwnd, hwnd != nullptr); }
+
+int ReleaseDC(HWND hwnd, HDC hdc) {
+  (void)hwnd;
+  DC* dc = AsDC(hdc);
+  if (dc == nullptr || dc->dcKind == DCKind::Memory) return 0;
+  DeleteDC(hdc);
+  return 1;
+}
+
+HDC CreateCompatibleDC(HDC hdc) {
+  (void)hdc;
+  auto dc = std::make_unique<DC>();
+  dc->dcKind = DCKind::Memory;
+  DC* raw = dc.get();
+  HDC h = static_cast<HDC>(Insert(std::move(dc)));
+  SelectDefaults(raw, h);
+  SelectObject(h, StockBitmap());
+  return h;
+}
+
+BOOL DeleteDC(HDC hdc) {
+  DC* dc = AsDC(hdc);
+  if (dc == nullptr) return FALSE;
+  const HGDIOBJ held[] = {dc->pen, dc->brush, dc->font, dc->bitmap};
+  dc->pen = nullptr;
+  dc->brush = nullptr;
+  dc->font = nullptr;
+  dc->bitmap = nullptr;
+  for (HGDIOBJ h : held) ReleaseSelected(h);
+  Erase(hdc);
+  return TRUE;
+}
+
+int GetDeviceCaps(HDC hdc, int index) {
+  DC* dc = AsDC(hdc);
+  if (dc == nullptr) return 0;
+  const gdi::ScreenMetrics& s = Screen();
+  const int width = dc->record != nullptr && dc->recordWidth > 0 ? dc->recordWidth : s.width;
+  const int height = dc->record != nullptr && dc->recordHeight > 0 ? dc->recordHeight : s.height;
+  switch (index) {
+    case TECHNOLOGY:
+      return DT_RASDISPLAY;
+    case HORZSIZE:
+      return static_cast<int>((width * 254LL + s.dpiX * 5LL) / (s.dpiX * 10LL));
+    case VERTSIZE:
+      return static_cast<int>((height * 254LL + s.dpiY * 5LL) / (s.dpiY * 10LL));
+    case HORZRES:
+      return width;
+    case VERTRES:
+      return height;
+    case BITSPIXEL:
+      return s.bitsPixel;
+    case PLANES:
+      return 1;
+    case NUMCOLORS:
+      return -1;
+    case RASTERCAPS:
+      return 0x0001 | 0x0080 | 0x0800;  // block transfers, device-independent bitmaps, stretching
+    case LOGPIXELSX:
+      return s.dpiX;
+    case LOGPIXELSY:
+      return s.dpiY;
+    default:
+      return 0;
+  }
+}
+
+int SetROP2(HDC hdc, int rop2) {
+  DC* dc = AsDC(hdc);
+  if (dc == nullptr || rop2 < R2_BLACK || rop2 > R2_WHITE) return 0;
+  const int old = dc->rop2;
+  dc->rop2 = rop2;
+  return old;
+}
+
+int GetROP2(HDC hdc) {
+  DC* dc = AsDC(hdc);
+  return dc != nullptr ? dc->rop2 : 0;
+}
+
+int SetPolyFillMode(HDC hdc, int mode) {
+  DC* dc = AsDC(hdc);
+  if (dc == nullptr || (mode != ALTERNATE && mode != WINDING)) return 0;
+  const int old = dc->fillMode;
+  dc->fillMode = mode;
+  return old;
+}
+
+int GetPolyFillMode(HDC hdc) {
+  DC* dc = AsDC(hdc);
+  return dc != nullptr ? dc->fillMode : 0;
+}
+
+COLORREF SetTextColor(HDC hdc, COLORREF color) {
+  DC* dc = AsDC(hdc);
+  if (dc == nullptr) return CLR_INVALID;
+  const COLORREF old = dc->textColor;
+  dc->textColor = color;
+  return old;
+}
+
+COLORREF GetTextColor(HDC hdc) {
+  DC* dc = AsDC(hdc);
+  return dc != nullptr ? dc->textColor : CLR_INVALID;
+}
+
+COLORREF SetBkColor(HDC hdc, COLORREF color) {
+  DC* dc = AsDC(hdc);
+  if (dc == nullptr) return CLR_INVALID;
+  const COLORREF old = dc->bkColor;
+  dc->bkColor = color;
+  return old;
+}
+
+COLORREF GetBkColor(HDC hdc) {
+  DC* dc = AsDC(hdc);
+  return dc != nullptr ? dc->bkColor : CLR_INVALID;
+}
+
+int SetBkMode(HDC hdc, int mode) {
+  DC* dc = AsDC(hdc);
+  if (dc == nullptr || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+  const int old = dc->bkMode;
+  dc->bkMode = mode;
+  return old;
+}
+
+int GetBkMode(HDC hdc) {
+  DC* dc = AsDC(hdc);
+  return dc != nullptr ? dc->bkMode : 0;
+}
+
+UINT GetTextAlign(HDC hdc) {
+  return AsDC(hdc) != nullptr ? static_cast<UINT>(TA_TOP | TA_LEFT) : GDI_ERROR;
+}
+
+BOOL SetBrushOrgEx(HDC hdc, int x, int y, POINT* previous) {
+  DC* dc = AsDC(hdc);
+  if (dc == nullptr) return FALSE;
+  if (previous != nullptr) *previous = dc->brushOrg;
+  dc->brushOrg = POINT{x, y};
+  return TRUE;
+}
+
+BOOL GetBrushOrgEx(HDC hdc, POINT* origin) {
+  DC* dc = AsDC(hdc);
+  if (dc == nullptr || origin == nullptr) return FALSE;
+  *origin = dc->brushOrg;
+  return TRUE;
+}
+
+BOOL GetCurrentPositionEx(HDC hdc, POINT* position) {
+  DC* dc = AsDC(hdc);
+  if (dc == nullptr || position == nullptr) return FALSE;
+  *position = dc->pos;
+  return TRUE;
+}

@@ -1,0 +1,196 @@
+// Objects behind the GDI handles and the state of a device context. Only the
+// files of the raster engine include this.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/gdi/font_engine.h"
+#include "platform/gdi/gdi_surface.h"
+#include "platform/gdi/recording_dc.h"
+#include "platform/gdi/wingdi.h"
+
+namespace gdi::detail {
+
+enum class Kind : std::uint8_t { Pen = 1, Brush, Font, Bitmap, DC, Icon };
+
+struct Object {
+  explicit Object(Kind k) : kind(k) {}
+  virtual ~Object() = default;
+  Kind kind;
+  bool stock = false;
+  int selectCount = 0;          // DCs that hold this object
+  bool deletePending = false;   // deleted while selected: freed when released
+};
+
+struct Pen : Object {
+  Pen() : Object(Kind::Pen) {}
+  int style = PS_SOLID;
+  int width = 1;  // as given; below 2 draws one pixel wide
+  COLORREF color = 0;
+};
+
+struct Brush : Object {
+  Brush() : Object(Kind::Brush) {}
+  int style = BS_SOLID;
+  COLORREF color = 0;
+  // BS_PATTERN: own copy of the bitmap, 0x00RRGGBB; a monochrome pattern
+  // keeps 0 / 0xFFFFFF and is drawn in the DC's text and background colours.
+  int patternWidth = 0;
+  int patternHeight = 0;
+  bool monoPattern = false;
+  std::vector<std::uint32_t> pattern;
+};
+
+struct FontObj : Object {
+  FontObj() : Object(Kind::Font) {}
+  LOGFONTW lf{};
+  const gdi::Font& Resolve() const;
+ private:
+  mutable std::shared_ptr<const gdi::Font> resolved_;
+};
+
+struct Bitmap : Object {
+  Bitmap() : Object(Kind::Bitmap) {}
+  int width = 0;
+  int height = 0;
+  int bitsPixel = 32;  // reported; plain bitmaps are 1 or 32
+  bool mono = false;   // stored as 0 / 0xFFFFFF in pixels
+  std::vector<std::uint32_t> pixels;  // plain bitmaps, rows top-down
+  // DIB sections keep the caller-visible layout.
+  bool dib = false;
+  std::vector<std::uint8_t> dibStore;
+  int dibStride = 0;  // bytes per row
+  bool topDown = false;
+  BITMAPINFOHEADER header{};
+  std::vector<RGBQUAD> palette;
+  HDC selectedIn = nullptr;
+
+  // True when the pixels are a 32-bit surface the engine draws on directly.
+  bool Native() const { return !dib || (bitsPixel == 32 && topDown); }
+  Surface NativeSurface();
+  // Row y (top-down) of a DIB section.
+  std::uint8_t* DibRow(int y) { return dibStore.data() + static_cast<std::size_t>(topDown ? y : height - 1 - y) * dibStride; }
+  // Conversions between the DIB layout and 0x00RRGGBB rows.
+  void ReadDib(std::uint32_t* out);
+  void WriteDib(const std::uint32_t* in);
+};
+
+struct Icon : Object {
+  Icon() : Object(Kind::Icon) {}
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> color;  // 0x00RRGGBB; black under transparent pixels
+  std::vector<std::uint8_t> mask;    // 1 = transparent
+};
+
+enum class DCKind { Memory, Screen, Window };
+
+struct DC : Object {
+  DC() : Object(Kind::DC) {}
+  DCKind dcKind = DCKind::Memory;
+  HWND hwnd = nullptr;
+  HPEN pen = nullptr;
+  HBRUSH brush = nullptr;
+  HFONT font = nullptr;
+  HBITMAP bitmap = nullptr;  // memory DCs
+  int rop2 = R2_COPYPEN;
+  int fillMode = ALTERNATE;
+  COLORREF textColor = RGB(0, 0, 0);
+  COLORREF bkColor = RGB(255, 255, 255);
+  int bkMode = OPAQUE;
+  POINT brushOrg{0, 0};
+  POINT pos{0, 0};
+  // Screen and window DCs: the pixels, the origin of the DC on them and the
+  // clip rectangle, fixed when the DC is made.
+  bool hasTarget = false;
+  Surface target{};
+  POINT origin{0, 0};
+  RECT targetClip{0, 0, 0, 0};
+  // Recording DCs: the calls are appended here; rasterising is optional.
+  std::vector<DrawCall>* record = nullptr;
+  bool recordOnly = false;
+  int recordWidth = 0;
+  int recordHeight = 0;
+};
+
+// Handle table. Handles are never reused for another object while the
+// process runs long enough to matter (a generation count per slot).
+HGDIOBJ Insert(std::unique_ptr<Object> object);
+Object* Lookup(const void* handle);
+template <class T>
+T* As(const void* handle, Kind kind) {
+  Object* o = Lookup(handle);
+  return o != nullptr && o->kind == kind ? static_cast<T*>(o) : nullptr;
+}
+inline DC* AsDC(HDC h) { return As<DC>(h, Kind::DC); }
+inline Pen* AsPen(HGDIOBJ h) { return As<Pen>(h, Kind::Pen); }
+inline Brush* AsBrush(HGDIOBJ h) { return As<Brush>(h, Kind::Brush); }
+inline FontObj* AsFont(HGDIOBJ h) { return As<FontObj>(h, Kind::Font); }
+inline Bitmap* AsBitmap(HGDIOBJ h) { return As<Bitmap>(h, Kind::Bitmap); }
+inline Icon* AsIcon(HICON h) { return As<Icon>(h, Kind::Icon); }
+void Erase(const void* handle);
+
+HGDIOBJ StockObject(int index);
+HBITMAP StockBitmap();  // the 1x1 monochrome bitmap of new memory DCs
+
+// Objects selected into a DC (never null once the DC exists).
+Pen* DCPen(DC* dc);
+Brush* DCBrush(DC* dc);
+FontObj* DCFont(DC* dc);
+// Drops one DC's hold on an object (frees it when it was deleted meanwhile).
+void ReleaseSelected(HGDIOBJ h);
+
+// A new blank bitmap; null when the size is out of range.
+HBITMAP NewBitmap(int width, int height, bool mono);
+// A new icon of that size, all transparent.
+Icon* NewIcon(int width, int height, HICON* handle);
+
+// The pixels a DC draws on, for the duration of one call. Bitmaps in other
+// layouts (DIB sections of 1 to 24 bits) are converted to a scratch surface
+// and written back when the access ends, if it wrote.
+class Target {
+ public:
+  Target(DC* dc, bool write);
+  ~Target();
+  Target(const Target&) = delete;
+  Target& operator=(const Target&) = delete;
+
+  bool ok = false;
+  Surface surface{};
+  RECT clip{0, 0, 0, 0};  // surface pixels; empty when nothing can be drawn
+  POINT origin{0, 0};     // surface position of the DC's (0, 0)
+  bool mono = false;
+
+ private:
+  Bitmap* converted_ = nullptr;
+  bool write_ = false;
+  std::vector<std::uint32_t> scratch_;
+};
+
+// Colours in the surface format.
+inline std::uint32_t ToPixel(COLORREF c) {
+  return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+inline COLORREF ToColorRef(std::uint32_t p) {
+  return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+}
+// Black or white for monochrome bitmaps, by brightness.
+inline std::uint32_t ToMonoPixel(std::uint32_t p) {
+  const unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+  return (r * 30 + g * 59 + b * 11) >= 128 * 100 ? 0xFFFFFFu : 0u;
+}
+inline std::uint32_t PixelFor(COLORREF c, bool mono) {
+  const std::uint32_t p = ToPixel(c);
+  return mono ? ToMonoPixel(p) : p;
+}
+
+// A recorded call of this DC with its current state; the caller fills in
+// the geometry.
+gdi::DrawCall MakeCall(DC* dc, gdi::DrawOp op);
+
+// Screen settings read from the environment.
+const ScreenMetrics& Screen();
+
+}  // namespace gdi::detail

@@ -1,0 +1,84 @@
+#include "platform/gdi/pixel_ops.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace gdi::detail {
+
+namespace {
+
+template <int T>
+inline std::uint32_t Op(std::uint32_t p, std::uint32_t d) {
+  std::uint32_t r = 0;
+  if constexpr ((T & 8) != 0) r |= p & d;
+  if constexpr ((T & 4) != 0) r |= p & ~d;
+  if constexpr ((T & 2) != 0) r |= ~p & d;
+  if constexpr ((T & 1) != 0) r |= ~p & ~d;
+  return r & 0x00FFFFFFu;
+}
+
+template <int T>
+void SolidSpan(std::uint32_t* row, int x0, int x1, std::uint32_t c) {
+  if constexpr (T == 12) {  // copy
+    std::fill(row + x0, row + x1, c);
+  } else if constexpr (T == 10) {  // no operation
+  } else {
+    for (int x = x0; x < x1; ++x) row[x] = Op<T>(c, row[x]);
+  }
+}
+
+template <int T>
+void PatternSpan(std::uint32_t* row, int y, int x0, int x1, const Paint& p) {
+  if constexpr (T == 10) return;
+  int py = (y - p.originY) % p.patternHeight;
+  if (py < 0) py += p.patternHeight;
+  const std::uint32_t* pr = p.pat + static_cast<std::ptrdiff_t>(py) * p.patternWidth;
+  int px = (x0 - p.originX) % p.patternWidth;
+  if (px < 0) px += p.patternWidth;
+  for (int x = x0; x < x1; ++x) {
+    row[x] = Op<T>(pr[px], row[x]);
+    if (++px == p.patternWidth) px = 0;
+  }
+}
+
+using SolidFn = void (*)(std::uint32_t*, int, int, std::uint32_t);
+using PatternFn = void (*)(std::uint32_t*, int, int, int, const Paint&);
+
+template <int... I>
+constexpr auto MakeSolid(std::integer_sequence<int, I...>) {
+  return std::array<SolidFn, sizeof...(I)>{&SolidSpan<I>...};
+}
+template <int... I>
+constexpr auto MakePattern(std::integer_sequence<int, I...>) {
+  return std::array<PatternFn, sizeof...(I)>{&PatternSpan<I>...};
+}
+
+constexpr auto kSolid = MakeSolid(std::make_integer_sequence<int, 16>{});
+constexpr auto kPattern = MakePattern(std::make_integer_sequence<int, 16>{});
+
+}  // namespace
+
+bool Rop2Idempotent(int rop2) {
+  for (std::uint32_t p = 0; p < 2; ++p) {
+    for (std::uint32_t d = 0; d < 2; ++d) {
+      const std::uint32_t pp = p ? 0xFFFFFFu : 0u, dd = d ? 0xFFFFFFu : 0u;
+      const std::uint32_t once = Rop2(rop2, pp, dd);
+      if (Rop2(rop2, pp, once) != once) return false;
+    }
+  }
+  return true;
+}
+
+void PaintSpan(const Surface& s, int y, int x0, int x1, const Paint& paint, int rop2) {
+  if (x0 >= x1) return;
+  const int t = (rop2 - 1) & 15;
+  std::uint32_t* row = Row(s, y);
+  if (paint.pattern) {
+    kPattern[t](row, y, x0, x1, paint);
+  } else {
+    kSolid[t](row, x0, x1, paint.color);
+  }
+}
+
+}  // namespace gdi::detail

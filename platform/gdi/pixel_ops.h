@@ -1,0 +1,65 @@
+// Pixel primitives of the one surface format (0x00RRGGBB): spans painted in
+// a solid colour or a tiled pattern through a binary raster operation, and
+// the ternary operations of block transfers.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/font_engine.h"
+
+namespace gdi::detail {
+
+// What a span is painted with.
+struct Paint {
+  bool pattern = false;
+  std::uint32_t color = 0;
+  const std::uint32_t* pat = nullptr;  // patternWidth x patternHeight
+  int patternWidth = 0;
+  int patternHeight = 0;
+  int originX = 0;  // surface position of the pattern's (0, 0)
+  int originY = 0;
+  std::vector<std::uint32_t> store;  // owns pat when it had to be converted
+  std::uint32_t At(int x, int y) const {
+    int px = (x - originX) % patternWidth;
+    int py = (y - originY) % patternHeight;
+    if (px < 0) px += patternWidth;
+    if (py < 0) py += patternHeight;
+    return pat[py * patternWidth + px];
+  }
+};
+
+// Applies a binary raster operation (R2_BLACK .. R2_WHITE) of pen p onto d.
+inline std::uint32_t Rop2(int rop2, std::uint32_t p, std::uint32_t d) {
+  const unsigned t = static_cast<unsigned>(rop2 - 1) & 15u;
+  std::uint32_t r = 0;
+  if (t & 8u) r |= p & d;
+  if (t & 4u) r |= p & ~d;
+  if (t & 2u) r |= ~p & d;
+  if (t & 1u) r |= ~p & ~d;
+  return r & 0x00FFFFFFu;
+}
+// True when applying the operation twice gives the same as once.
+bool Rop2Idempotent(int rop2);
+
+// Paints [x0, x1) of row y (already clipped).
+void PaintSpan(const Surface& s, int y, int x0, int x1, const Paint& paint, int rop2);
+
+// Ternary raster operation (the truth-table byte of a ROP3 code).
+inline std::uint32_t Rop3(unsigned table, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
+  std::uint32_t r = 0;
+  for (unsigned i = 0; i < 8; ++i) {
+    if (!((table >> i) & 1u)) continue;
+    r |= ((i & 4u) ? p : ~p) & ((i & 2u) ? s : ~s) & ((i & 1u) ? d : ~d);
+  }
+  return r & 0x00FFFFFFu;
+}
+inline unsigned Rop3Table(std::uint32_t rop) { return (rop >> 16) & 0xFFu; }
+inline bool Rop3UsesSource(unsigned t) { return ((t >> 2) & 0x33u) != (t & 0x33u); }
+inline bool Rop3UsesPattern(unsigned t) { return ((t >> 4) & 0x0Fu) != (t & 0x0Fu); }
+
+inline std::uint32_t* Row(const Surface& s, int y) {
+  return s.pixels + static_cast<std::ptrdiff_t>(y) * s.stride;
+}
+
+}  // namespace gdi::detail
