@@ -29,7 +29,7 @@ long ExtensionDot(const WCHAR* path) {
   for (long i = sep + 1; path[i] != 0; ++i) {
     if (path[i] == u'.') dot = i;
   }
-  return dot > 0 ? dot : -1;
+  return dot > sep + 1 ? dot : -1;
 }
 
 // Appends text to the buffer's content within size characters.

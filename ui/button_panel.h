@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/button_panel_array.h"
+
 class MapEngine;
 
 // Action codes 0..59 of the hardware and on-screen buttons.
@@ -50,3 +52,6 @@ class ButtonPanel {
   std::int32_t DY;     // height
   MapEngine* Engine;   // owner engine; nothing is drawn while null
 };
+
+// The engine's command buttons: up to 32 panels held by value.
+using ButtonPanelArray = FixedValueArray<ButtonPanel, 32>;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -296,72 +297,79 @@ TEST(TypedArray, DerivedArraysReachTheFields) {
   EXPECT_EQ(a.Data()[3].key[0], 0);
 }
 
-TEST(ButtonPanelArray, HoldsThirtyTwoCopies) {
-  ButtonPanelArray panels;
-  EXPECT_EQ(panels.Count(), 0);
-  ButtonPanel b;
-  for (int i = 0; i < 32; ++i) {
-    b.Val = i;
-    b.Index = 100 + i;
-    b.X1 = 8 + 39 * (i % 6);
-    ASSERT_EQ(panels.Add(b), 0) << i;
+// A record as the button panels are: a virtual table, defaults from the
+// constructor and from SetDefaults. Each SetDefaults call is logged by slot.
+struct Slot {
+  Slot() { SetDefaults(); }
+  Slot(const Slot&) = default;
+  Slot& operator=(const Slot&) = default;
+  virtual ~Slot() = default;
+  void SetDefaults() {
+    value = -1;
+    size = 32;
+    Reset().push_back(this);
   }
-  EXPECT_EQ(panels.Add(b), -1);
-  EXPECT_EQ(panels.Count(), 32);
-  EXPECT_EQ(panels.At(31)->Val, 31);
-  EXPECT_EQ(panels.At(5)->X1, 8 + 39 * 5);
-  EXPECT_EQ(panels.At(32), nullptr);
-  b.Val = 77;  // copies, not references
-  EXPECT_EQ(panels.At(0)->Val, 0);
-}
+  static std::vector<const Slot*>& Reset() {
+    static std::vector<const Slot*> log;
+    return log;
+  }
+  int value;
+  int size;
+};
 
-// A panel of a derived kind is copied field by field; the record keeps its
-// own kind.
-struct SpecialPanel : ButtonPanel {
+struct DerivedSlot : Slot {
   int extra = 5;
 };
 
-TEST(ButtonPanelArray, CopiesFieldsButNotTheKind) {
-  ButtonPanelArray panels;
-  SpecialPanel special;
-  special.Val = 12;
-  special.DX = 40;
-  ASSERT_EQ(panels.Add(special), 0);
-  ButtonPanel* copy = panels.At(0);
-  EXPECT_EQ(copy->Val, 12);
-  EXPECT_EQ(copy->DX, 40);
-  EXPECT_EQ(dynamic_cast<SpecialPanel*>(copy), nullptr);
-}
+using SlotArray = FixedValueArray<Slot, 32>;
 
-TEST(ButtonPanelArray, ClearRestoresDefaults) {
-  ButtonPanelArray panels;
-  ButtonPanel b;
-  b.Show = 0;
-  b.DX = 50;
-  b.Val = 3;
-  b.Engine = reinterpret_cast<MapEngine*>(&panels);
-  panels.Add(b);
-  panels.Add(b);
-  panels.Clear();
-  EXPECT_EQ(panels.Count(), 0);
-  ASSERT_EQ(panels.Add(ButtonPanel()), 0);
-  const ButtonPanel* p = panels.At(0);
-  EXPECT_EQ(p->Type, 6);
-  EXPECT_EQ(p->Show, 1);
-  EXPECT_EQ(p->DX, 32);
-  EXPECT_EQ(p->DY, 32);
-  EXPECT_EQ(p->Val, 0);
-  EXPECT_EQ(p->Engine, nullptr);
-}
-
-TEST(ButtonPanel, BindableActions) {
-  int bindable = 0;
-  for (int a = -1; a <= 60; ++a) {
-    bool expect = a >= 0 && a <= 59 && a != 7 && a != 32 && a != 37;
-    EXPECT_EQ(IsBindableAction(a), expect) << a;
-    bindable += IsBindableAction(a);
+TEST(FixedValueArray, HoldsThirtyTwoCopies) {
+  SlotArray records;
+  EXPECT_EQ(records.Count(), 0);
+  EXPECT_EQ(records.At(0), nullptr);
+  Slot r;
+  for (int i = 0; i < 32; ++i) {
+    r.value = i;
+    ASSERT_EQ(records.Add(r), 0) << i;
   }
-  EXPECT_EQ(bindable, 57);
+  EXPECT_EQ(records.Add(r), -1);
+  EXPECT_EQ(records.Count(), 32);
+  EXPECT_EQ(records.At(31)->value, 31);
+  EXPECT_EQ(records.At(32), nullptr);
+  EXPECT_EQ(records.At(-1), nullptr);
+  r.value = 77;  // copies, not references
+  EXPECT_EQ(records.At(0)->value, 0);
+}
+
+TEST(FixedValueArray, CopiesFieldsButNotTheKind) {
+  SlotArray records;
+  DerivedSlot derived;
+  derived.value = 12;
+  derived.size = 40;
+  ASSERT_EQ(records.Add(derived), 0);
+  Slot* copy = records.At(0);
+  EXPECT_EQ(copy->value, 12);
+  EXPECT_EQ(copy->size, 40);
+  EXPECT_EQ(dynamic_cast<DerivedSlot*>(copy), nullptr);
+}
+
+TEST(FixedValueArray, ClearPutsEverySlotBackToItsDefaults) {
+  SlotArray records;
+  Slot r;
+  r.value = 3;
+  r.size = 50;
+  for (int i = 0; i < 32; ++i) records.Add(r);
+  Slot::Reset().clear();
+  records.Clear();
+  EXPECT_EQ(records.Count(), 0);
+  // All 32 slots, used or not, each once.
+  std::vector<const Slot*> reset = Slot::Reset();
+  ASSERT_EQ(reset.size(), 32u);
+  std::sort(reset.begin(), reset.end());
+  EXPECT_EQ(std::adjacent_find(reset.begin(), reset.end()), reset.end());
+  // The array is usable again to the full count.
+  for (int i = 0; i < 32; ++i) ASSERT_EQ(records.Add(r), 0) << i;
+  EXPECT_EQ(records.Add(r), -1);
 }
 
 }  // namespace

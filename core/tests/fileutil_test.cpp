@@ -108,6 +108,7 @@ TEST(Extensions, Table) {
       {u"\\maps.v2\\route", u"", u"pmr", u"\\maps.v2\\route.pmr", u"\\maps.v2\\route.p01"},
       {u"\\maps.v2\\route.", u".", u"pmr", u"\\maps.v2\\route.pmr", u"\\maps.v2\\route.p01"},
       {u".profile", u"", u"txt", u".profile.txt", u".profile.p01"},
+      {u"\\a\\.profile", u"", u"txt", u"\\a\\.profile.txt", u"\\a\\.profile.p01"},
       {u"a.b/c", u"", u"d", u"a.b/c.d", u"a.b/c.p01"},
   };
   for (const Case& c : cases) {

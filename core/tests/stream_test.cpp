@@ -400,6 +400,19 @@ TEST_F(SafeFileWriterTest, KeepsTheSpellingOfTheTargetOnDisk) {
   EXPECT_EQ(dir_.Read("set.txt"), "new");
 }
 
+// A target and a stale temporary file spelled otherwise than asked: the old
+// temporary bytes do not survive, and no second spelling appears.
+TEST_F(SafeFileWriterTest, StaleTemporaryOfAMixedCaseTargetIsReplaced) {
+  dir_.Write("Set.Txt", "old target");
+  dir_.Write("SET.TXT_", "stale bytes of a save that broke off");
+  SafeFileWriter w;
+  ASSERT_EQ(w.OpenCreate(P("set.txt").c_str()), 0);
+  EXPECT_EQ(w.WriteString("new"), 3);
+  EXPECT_EQ(w.Close(), 0);
+  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"Set.Txt"}));
+  EXPECT_EQ(dir_.Read("Set.Txt"), "new");
+}
+
 TEST_F(SafeFileWriterTest, FailedWriteKeepsTheTarget) {
   dir_.Write("mark.cdf", "bookmarks");
   MakeFull("mark.cdf_");

@@ -23,6 +23,7 @@
 #include "platform/os/error.h"
 #include "platform/os/file_objects.h"
 #include "platform/os/files.h"
+#include "platform/os/serial_rate.h"
 #include "platform/os/serial_termios.h"
 
 namespace {
@@ -308,19 +309,43 @@ BOOL SerialObject::Write(const void* buffer, DWORD n, DWORD* done) {
   return TRUE;
 }
 
+// tcsetattr fails with EINVAL when the device kept its own parity enable or
+// character size and so nothing changed at all (a pseudo-terminal keeps 8
+// data bits and no parity, so setting the same block twice would fail). True
+// when the device holds everything else of t; errno is kept otherwise.
+bool TookAllItCan(int fd, const struct termios& t) {
+  int error = errno;
+  struct termios now;
+  bool took = error == EINVAL && ::tcgetattr(fd, &now) == 0 && now.c_iflag == t.c_iflag &&
+              now.c_oflag == t.c_oflag && now.c_lflag == t.c_lflag &&
+              (now.c_cflag & ~static_cast<tcflag_t>(PARENB | CSIZE)) ==
+                  (t.c_cflag & ~static_cast<tcflag_t>(PARENB | CSIZE));
+  errno = error;
+  return took;
+}
+
 BOOL SerialObject::SetState(const DCB& dcb) {
   std::lock_guard<std::mutex> guard(lock_);
-  struct termios t;
-  if (::tcgetattr(fd_, &t) != 0) {
+  struct termios before;
+  if (::tcgetattr(fd_, &before) != 0) {
     SetLastErrorFromErrno();
     return FALSE;
   }
+  struct termios t = before;
   if (!DcbToTermios(dcb, &t)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (::tcsetattr(fd_, TCSANOW, &t) != 0) {
+  if (::tcsetattr(fd_, TCSANOW, &t) != 0 && !TookAllItCan(fd_, t)) {
     SetLastErrorFromErrno();
+    return FALSE;
+  }
+  // A rate without a speed constant goes to the device by itself; when the
+  // device refuses it, the line goes back to what it was.
+  if (!IsFixedRate(dcb.BaudRate) && !SetTerminalRate(fd_, dcb.BaudRate)) {
+    int error = errno;
+    ::tcsetattr(fd_, TCSANOW, &before);
+    SetLastError(error == EINVAL ? ERROR_INVALID_PARAMETER : ErrorFromErrno(error));
     return FALSE;
   }
   // Modem lines; devices without them (a pseudo-terminal) ignore this.
@@ -343,10 +368,18 @@ std::shared_ptr<SerialObject> SerialOf(HANDLE port) {
 
 }  // namespace
 
-bool DcbToTermios(const DCB& dcb, struct termios* out) {
-  if (dcb.ByteSize < 4 || dcb.ByteSize > 8 || dcb.Parity > SPACEPARITY || dcb.StopBits > TWOSTOPBITS) return false;
+bool IsFixedRate(DWORD rate) {
   speed_t speed;
-  if (!SpeedForRate(dcb.BaudRate, &speed)) return false;
+  return SpeedForRate(rate, &speed);
+}
+
+bool DcbToTermios(const DCB& dcb, struct termios* out) {
+  if (dcb.BaudRate == 0 || dcb.ByteSize < 4 || dcb.ByteSize > 8 || dcb.Parity > SPACEPARITY ||
+      dcb.StopBits > TWOSTOPBITS) {
+    return false;
+  }
+  speed_t speed;
+  if (!SpeedForRate(dcb.BaudRate, &speed)) speed = static_cast<speed_t>(kTerminalOtherRate);
   struct termios t = *out;
   t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
   t.c_cflag |= CLOCAL | CREAD;
@@ -383,8 +416,9 @@ bool DcbToTermios(const DCB& dcb, struct termios* out) {
   }
   if (dcb.StopBits != ONESTOPBIT) t.c_cflag |= CSTOPB;
   if (dcb.fOutxCtsFlow || dcb.fRtsControl == RTS_CONTROL_HANDSHAKE) t.c_cflag |= CRTSCTS;
+  // No parity check on input: with it, termios would turn a byte with a
+  // parity error into NUL, where the port passes it on as received.
   t.c_iflag &= ~static_cast<tcflag_t>(INPCK | IGNPAR | PARMRK | ISTRIP | IXON | IXOFF | IXANY);
-  if (dcb.fParity && dcb.Parity != NOPARITY) t.c_iflag |= INPCK;
   if (dcb.fOutX) t.c_iflag |= IXON;
   if (dcb.fInX) t.c_iflag |= IXOFF;
   if (dcb.XonChar != 0) t.c_cc[VSTART] = static_cast<cc_t>(dcb.XonChar);
@@ -401,7 +435,6 @@ DCB DcbFromTermios(const struct termios& t) {
   d.DCBlength = sizeof(DCB);
   d.BaudRate = RateForSpeed(cfgetospeed(&t));
   d.fBinary = 1;
-  d.fParity = (t.c_iflag & INPCK) ? 1 : 0;
   d.fOutxCtsFlow = (t.c_cflag & CRTSCTS) ? 1 : 0;
   d.fDtrControl = DTR_CONTROL_ENABLE;
   d.fRtsControl = (t.c_cflag & CRTSCTS) ? RTS_CONTROL_HANDSHAKE : RTS_CONTROL_ENABLE;
@@ -507,6 +540,7 @@ HANDLE OpenComPortHandle(int n, DWORD access, DWORD share) {
   ::ioctl(fd, TIOCEXCL);
   ::cfmakeraw(&t);
   t.c_cflag |= CLOCAL | CREAD;
+  t.c_iflag &= ~static_cast<tcflag_t>(INPCK | IGNPAR | PARMRK);
   t.c_cc[VMIN] = 0;
   t.c_cc[VTIME] = 0;
   if (::tcsetattr(fd, TCSANOW, &t) != 0 || ::tcgetattr(fd, &t) != 0) {
@@ -522,9 +556,14 @@ HANDLE OpenComPortHandle(int n, DWORD access, DWORD share) {
     ::close(fd);
     return INVALID_HANDLE_VALUE;
   }
+  DCB dcb = DcbFromTermios(t);
+  if (dcb.BaudRate == 0) {
+    std::uint32_t rate = 0;
+    if (GetTerminalRate(fd, &rate)) dcb.BaudRate = rate;
+  }
   ports.keys.insert(key);
   guard.unlock();
-  auto port = std::make_shared<SerialObject>(fd, cancelFd, key, DcbFromTermios(t), access);
+  auto port = std::make_shared<SerialObject>(fd, cancelFd, key, dcb, access);
   HANDLE h = InsertHandle(port);
   if (h == nullptr) {
     SetLastError(ERROR_TOO_MANY_OPEN_FILES);

@@ -8,14 +8,18 @@
 // exclusive lock; a busy port gives ERROR_ACCESS_DENIED, a missing device
 // ERROR_FILE_NOT_FOUND. The line is set up raw (no echo, no translation).
 //
-// The device control block maps onto termios: the baud rate (standard rates
-// only, else SetCommState fails with ERROR_INVALID_PARAMETER), parity none,
-// odd, even, mark and space (mark and space through CMSPAR), data bits 5 to 8
-// (4, which termios lacks, is applied as 5 and reported back as 4), stop bits
-// one or two (one and a half is applied as two), fParity as input parity
-// checking, fOutxCtsFlow as RTS/CTS flow control, fOutX and fInX as XON/XOFF
-// control, fDtrControl and fRtsControl as the modem lines where the device has
-// them.
+// The device control block maps onto termios: the baud rate (any rate above
+// 0; rates without a termios speed constant, such as 14400 or 250000, go to
+// the device in bits per second; a device that refuses a rate, or a rate of 0,
+// fails SetCommState with ERROR_INVALID_PARAMETER), parity none, odd, even,
+// mark and space (mark and space through CMSPAR), data bits 5 to 8 (4, which
+// termios lacks, is applied as 5 and reported back as 4), stop bits one or two
+// (one and a half is applied as two), fOutxCtsFlow as RTS/CTS flow control,
+// fOutX and fInX as XON/XOFF control, fDtrControl and fRtsControl as the modem
+// lines where the device has them. Input parity is never checked: a byte with
+// a parity error arrives as received, as with fErrorChar off. fParity and the
+// other flags are kept as set, and GetCommState gives back the block that
+// SetCommState took.
 //
 // Time-outs work as on the platform: all zero waits until every byte asked
 // for has arrived; ReadIntervalTimeout MAXDWORD with both read totals 0

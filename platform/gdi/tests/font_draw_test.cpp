@@ -102,6 +102,23 @@ TEST_P(FontInkInCell, InkLiesInsideTheMeasuredBox) {
   EXPECT_GT(ink.right, 17 + extent * 3 / 4);
 }
 
+// Readable names of the parameterised cases: letters and digits of a face,
+// "m" for a minus sign.
+std::string NameOf(const char16_t* text) {
+  std::string out;
+  for (; *text != 0; ++text) {
+    if ((*text >= u'0' && *text <= u'9') || (*text >= u'A' && *text <= u'Z') || (*text >= u'a' && *text <= u'z')) {
+      out += static_cast<char>(*text);
+    }
+  }
+  return out;
+}
+std::string NameOf(long n) { return n < 0 ? "m" + std::to_string(-static_cast<long long>(n)) : std::to_string(n); }
+std::string NameOf(bool aa) { return aa ? "aa" : "mono"; }
+// The printed parameter is the case's name too (CTest shows it).
+std::string CaseName(const InkCase& c) { return "height" + NameOf(static_cast<long>(c.height)) + "_" + NameOf(c.aa); }
+void PrintTo(const InkCase& c, std::ostream* os) { *os << CaseName(c); }
+
 INSTANTIATE_TEST_SUITE_P(Runs, FontInkInCell,
                          ::testing::Values(InkCase{u"Moscow Street 12", -13, false},
                                            InkCase{u"Улица Ленина, 25", -13, false},
@@ -109,7 +126,10 @@ INSTANTIATE_TEST_SUITE_P(Runs, FontInkInCell,
                                            InkCase{u"ЙЁЩУДЖ йёщудж", 20, true}, InkCase{u"שלום עולם", -16, false},
                                            InkCase{u"Ąžuolų gatvė Šiauliai", -16, true},
                                            InkCase{u"0123456789", 9, false}, InkCase{u"Пр. Мира", -40, true},
-                                           InkCase{u"Пр. Мира", 120, false}));
+                                           InkCase{u"Пр. Мира", 120, false}),
+                         [](const ::testing::TestParamInfo<InkCase>& i) {
+                           return std::to_string(i.index) + "_" + CaseName(i.param);
+                         });
 
 TEST_F(FontDraw, LettersOfTheCodePagesHaveInk) {
   gdi::SetTextAntialias(false);
@@ -217,11 +237,17 @@ TEST_P(FontRotation, InkLiesInTheTurnedCell) {
   EXPECT_GT(umax, extent - 4.0);
 }
 
+std::string CaseName(const TurnCase& c) {
+  return "escapement" + NameOf(static_cast<long>(c.escapement)) + "_" + NameOf(c.aa);
+}
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << CaseName(c); }
+
 INSTANTIATE_TEST_SUITE_P(Angles, FontRotation,
                          ::testing::Values(TurnCase{0, false}, TurnCase{900, false}, TurnCase{1800, false},
                                            TurnCase{2700, false}, TurnCase{300, false}, TurnCase{300, true},
                                            TurnCase{900, true}, TurnCase{1350, true}, TurnCase{2250, false},
-                                           TurnCase{3300, true}, TurnCase{4500, false}, TurnCase{-900, true}));
+                                           TurnCase{3300, true}, TurnCase{4500, false}, TurnCase{-900, true}),
+                         [](const ::testing::TestParamInfo<TurnCase>& i) { return CaseName(i.param); });
 
 // At right angles the box of the run is exact: the cell turned about (x, y).
 TEST_F(FontDraw, RightAngleRunsFillTheTurnedBox) {
@@ -332,12 +358,20 @@ TEST_P(FontClip, ClippedRunIsTheFullRunInsideTheBox) {
   }
 }
 
+std::string CaseName(const ClipCase& c) {
+  const RECT& r = c.clip;
+  return NameOf(static_cast<long>(r.left)) + "_" + NameOf(static_cast<long>(r.top)) + "_" +
+         NameOf(static_cast<long>(r.right)) + "_" + NameOf(static_cast<long>(r.bottom)) + "_" + NameOf(c.aa);
+}
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << CaseName(c); }
+
 INSTANTIATE_TEST_SUITE_P(Boxes, FontClip,
                          ::testing::Values(ClipCase{{20, 10, 70, 45}, false}, ClipCase{{20, 10, 70, 45}, true},
                                            ClipCase{{-50, -50, 40, 500}, true}, ClipCase{{60, 0, 1000, 1000}, false},
                                            ClipCase{{70, 45, 20, 10}, true},  // inverted: empty
                                            ClipCase{{500, 500, 600, 600}, false},
-                                           ClipCase{{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, true}));
+                                           ClipCase{{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, true}),
+                         [](const ::testing::TestParamInfo<ClipCase>& i) { return CaseName(i.param); });
 
 TEST_F(FontDraw, RunsFarOffTheSurfaceDrawNothing) {
   gdi::SetTextAntialias(true);
@@ -668,9 +702,12 @@ TEST_P(FontItalic, InkLeansRight) {
   EXPECT_GT(lean(*italic), 5.0);
 }
 
+void PrintTo(const SlantCase& c, std::ostream* os) { *os << NameOf(c.face); }
+
 INSTANTIATE_TEST_SUITE_P(Faces, FontItalic,
                          ::testing::Values(SlantCase{u"Tahoma"}, SlantCase{u"DejaVu Serif"},
-                                           SlantCase{u"DejaVu Math TeX Gyre"}));  // no italic design: slanted
+                                           SlantCase{u"DejaVu Math TeX Gyre"}),  // no italic design: slanted
+                         [](const ::testing::TestParamInfo<SlantCase>& i) { return NameOf(i.param.face); });
 
 TEST_F(FontDraw, BoldInksMore) {
   gdi::SetTextAntialias(false);

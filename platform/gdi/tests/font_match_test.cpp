@@ -52,6 +52,19 @@ TEST_P(FontFaceSubstitution, ResolvesToTheTableFamily) {
   EXPECT_EQ(f->FaceFamily(), c.family);
 }
 
+// Readable names of the parameterised cases: the letters and digits of a face.
+std::string NameOf(const char16_t* face) {
+  std::string out;
+  for (; *face != 0; ++face) {
+    if ((*face >= u'0' && *face <= u'9') || (*face >= u'A' && *face <= u'Z') || (*face >= u'a' && *face <= u'z')) {
+      out += static_cast<char>(*face);
+    }
+  }
+  return out.empty() ? "none" : out;
+}
+// The printed parameter is the case's name too (CTest shows it).
+void PrintTo(const FaceCase& c, std::ostream* os) { *os << NameOf(c.face); }
+
 INSTANTIATE_TEST_SUITE_P(
     Faces, FontFaceSubstitution,
     ::testing::Values(FaceCase{u"Tahoma", "DejaVu Sans Condensed"}, FaceCase{u"TAHOMA", "DejaVu Sans Condensed"},
@@ -61,7 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FaceCase{u"Courier New", "DejaVu Sans"}, FaceCase{u"Times New Roman", "DejaVu Sans"},
                       FaceCase{u"Times New Roman Cyr", "DejaVu Sans"}, FaceCase{u"NTHelvetica/Cyrillic", "DejaVu Sans"},
                       FaceCase{u"", "DejaVu Sans"}, FaceCase{u"No Such Face 123", "DejaVu Sans"},
-                      FaceCase{u"DejaVu Serif", "DejaVu Serif"}, FaceCase{u"dejavu sans mono", "DejaVu Sans Mono"}));
+                      FaceCase{u"DejaVu Serif", "DejaVu Serif"}, FaceCase{u"dejavu sans mono", "DejaVu Sans Mono"}),
+    // The index keeps " Tahoma " apart from "Tahoma".
+    [](const ::testing::TestParamInfo<FaceCase>& i) { return std::to_string(i.index) + "_" + NameOf(i.param.face); });
 
 TEST(FontMatch, InstalledFamilyKeepsItsOwnFace) {
   auto serif = GetFont(MakeFont(-20, u"DejaVu Serif"));
@@ -104,13 +119,19 @@ TEST_P(FontStyles, BoldWidensAndReportsTheWeight) {
   EXPECT_EQ(bold->Metrics().italic, c.italic != 0);
 }
 
+std::string CaseName(const StyleCase& c) {
+  return NameOf(c.face) + "_weight" + std::to_string(c.weight) + (c.italic ? "_italic" : "");
+}
+void PrintTo(const StyleCase& c, std::ostream* os) { *os << CaseName(c); }
+
 INSTANTIATE_TEST_SUITE_P(Faces, FontStyles,
                          ::testing::Values(StyleCase{u"DejaVu Sans", FW_BOLD, 0},
                                            StyleCase{u"DejaVu Sans Condensed", FW_BOLD, 1},
                                            StyleCase{u"DejaVu Serif", 800, 0},
                                            // no bold design: emboldened
                                            StyleCase{u"DejaVu Sans Light", FW_BOLD, 0},
-                                           StyleCase{u"DejaVu Math TeX Gyre", FW_BOLD, 1}));
+                                           StyleCase{u"DejaVu Math TeX Gyre", FW_BOLD, 1}),
+                         [](const ::testing::TestParamInfo<StyleCase>& i) { return CaseName(i.param); });
 
 // ---- metrics ----
 

@@ -7,6 +7,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "platform/os/error.h"
 #include "platform/os/files.h"
 #include "platform/os/handles.h"
+#include "platform/os/serial_rate.h"
 #include "platform/os/serial_termios.h"
 #include "platform/os/tests/os_fixtures.h"
 
@@ -40,6 +43,13 @@ class PtyPort {
     termios t{};
     tcgetattr(master_, &t);
     return t;
+  }
+  void SetAttributes(const termios& t) const { ASSERT_EQ(tcsetattr(master_, TCSANOW, &t), 0); }
+  // The rate of the line in bits per second, as the kernel holds it.
+  std::uint32_t Rate() const {
+    std::uint32_t rate = 0;
+    EXPECT_TRUE(GetTerminalRate(master_, &rate));
+    return rate;
   }
 
   // Bytes the port wrote, waiting a little for them.
@@ -148,7 +158,9 @@ TEST(DcbToTermios, LineSettings) {
     EXPECT_EQ(t.c_cflag & CSIZE, c.size);
     EXPECT_EQ(t.c_cflag & (PARENB | PARODD | CMSPAR), c.parityFlags);
     EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.twoStops);
-    EXPECT_EQ((t.c_iflag & INPCK) != 0, c.parity != NOPARITY);
+    // fParity is set, yet parity errors are not checked: termios would turn
+    // such a byte into NUL.
+    EXPECT_EQ(t.c_iflag & (INPCK | PARMRK | IGNPAR), 0u);
     EXPECT_EQ(t.c_cflag & CRTSCTS, 0u);
     EXPECT_EQ(t.c_iflag & (IXON | ISTRIP), 0u);
     EXPECT_NE(t.c_cflag & (CLOCAL | CREAD), 0u);
@@ -182,9 +194,8 @@ TEST(DcbToTermios, FlowControlAndRefusals) {
     BYTE byteSize, parity, stopBits;
   };
   const Bad bad[] = {
-      {"rate without a speed", 12345, 8, 0, 0}, {"9 data bits", 4800, 9, 0, 0},
-      {"3 data bits", 4800, 3, 0, 0},           {"parity 5", 4800, 8, 5, 0},
-      {"stop bits 3", 4800, 8, 0, 3},
+      {"rate 0", 0, 8, 0, 0},         {"9 data bits", 4800, 9, 0, 0}, {"3 data bits", 4800, 3, 0, 0},
+      {"parity 5", 4800, 8, 5, 0},    {"stop bits 3", 4800, 8, 0, 3},
   };
   for (const Bad& b : bad) {
     SCOPED_TRACE(b.what);
@@ -196,6 +207,38 @@ TEST(DcbToTermios, FlowControlAndRefusals) {
     termios before = t;
     EXPECT_FALSE(DcbToTermios(d, &t));
     EXPECT_EQ(std::memcmp(&before, &t, sizeof t), 0);
+  }
+}
+
+// Rates without a termios speed constant are marked as such in termios; the
+// rate itself goes to the device separately.
+TEST(DcbToTermios, RatesWithoutASpeedConstant) {
+  struct Case {
+    DWORD rate;
+    bool fixed;
+  };
+  const Case cases[] = {{14400, false}, {250000, false}, {31250, false}, {12345, false}, {7, false},
+                        {4800, true},   {115200, true},  {4000000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rate);
+    EXPECT_EQ(IsFixedRate(c.rate), c.fixed);
+    DCB dcb = LineDcb(kLineCases[1]);
+    dcb.BaudRate = c.rate;
+    termios t{};
+    cfsetospeed(&t, B9600);
+    cfsetispeed(&t, B9600);
+    ASSERT_TRUE(DcbToTermios(dcb, &t));
+    if (c.fixed) {
+      EXPECT_EQ(DcbFromTermios(t).BaudRate, c.rate);
+    } else {
+      EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(kTerminalOtherRate));
+      EXPECT_EQ(cfgetispeed(&t), static_cast<speed_t>(kTerminalOtherRate));
+      EXPECT_EQ(DcbFromTermios(t).BaudRate, 0u);  // only the device knows it
+    }
+    // The rest of the line is set as for any rate.
+    EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS7));
+    EXPECT_EQ(t.c_cflag & (PARENB | PARODD), static_cast<tcflag_t>(PARENB | PARODD));
+    EXPECT_NE(t.c_cflag & CSTOPB, 0u);
   }
 }
 
@@ -225,19 +268,30 @@ TEST(SerialPort, ControlBlockReachesTheDevice) {
     EXPECT_EQ(cfgetospeed(&t), c.speed);
     EXPECT_EQ(t.c_cflag & (PARODD | CMSPAR), c.parityFlags & (PARODD | CMSPAR));
     EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.twoStops);
-    EXPECT_EQ((t.c_iflag & INPCK) != 0, c.parity != NOPARITY);
-    // The block reads back as it was set, 4 data bits included.
+    EXPECT_EQ(t.c_iflag & (INPCK | PARMRK | IGNPAR), 0u);
+    // The block reads back as it was set, 4 data bits and fParity included.
     DCB back;
     ASSERT_TRUE(GetCommState(port, &back));
     EXPECT_EQ(back.BaudRate, c.baud);
     EXPECT_EQ(back.ByteSize, c.byteSize);
     EXPECT_EQ(back.Parity, c.parity);
     EXPECT_EQ(back.StopBits, c.stopBits);
+    EXPECT_EQ(back.fParity, 1u);
   }
   DCB good;
   ASSERT_TRUE(GetCommState(port, &good));
+  // A block that changes only what the device keeps as its own (data bits,
+  // parity enable) changes nothing there, and is no failure; nor is the same
+  // block again.
+  good.ByteSize = 7;
+  good.Parity = EVENPARITY;
+  EXPECT_TRUE(SetCommState(port, &good));
+  EXPECT_TRUE(SetCommState(port, &good));
+  ASSERT_TRUE(GetCommState(port, &good));
+  EXPECT_EQ(good.ByteSize, 7);
+  EXPECT_EQ(good.Parity, EVENPARITY);
   DCB bad = good;
-  bad.BaudRate = 12345;
+  bad.BaudRate = 0;
   EXPECT_FALSE(SetCommState(port, &bad));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   ASSERT_TRUE(GetCommState(port, &bad));
@@ -248,6 +302,63 @@ TEST(SerialPort, ControlBlockReachesTheDevice) {
   // Comm calls on a handle that is not a port.
   EXPECT_FALSE(GetCommState(port, &good));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+// Any rate reaches the device in bits per second, also after a rate without a
+// speed constant, and the other line settings stay as set.
+TEST(SerialPort, AnyRateReachesTheDevice) {
+  PtyPort pty(8);
+  ASSERT_TRUE(pty.ok());
+  HANDLE port = OpenCom(u"COM8:");
+  ASSERT_NE(port, INVALID_HANDLE_VALUE);
+  struct Case {
+    DWORD rate;
+    speed_t speed;  // as termios reports it
+  };
+  const Case cases[] = {
+      {14400, static_cast<speed_t>(kTerminalOtherRate)},  {250000, static_cast<speed_t>(kTerminalOtherRate)},
+      {9600, B9600},                                      {250000, static_cast<speed_t>(kTerminalOtherRate)},
+      {31250, static_cast<speed_t>(kTerminalOtherRate)},  {115200, B115200},
+      {12345, static_cast<speed_t>(kTerminalOtherRate)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rate);
+    DCB dcb;
+    ASSERT_TRUE(GetCommState(port, &dcb));
+    dcb.BaudRate = c.rate;
+    dcb.Parity = ODDPARITY;
+    dcb.StopBits = TWOSTOPBITS;
+    ASSERT_TRUE(SetCommState(port, &dcb));
+    termios t = pty.Attributes();
+    EXPECT_EQ(cfgetospeed(&t), c.speed);
+    EXPECT_EQ(pty.Rate(), c.rate);
+    EXPECT_NE(t.c_cflag & PARODD, 0u);
+    EXPECT_NE(t.c_cflag & CSTOPB, 0u);
+    DCB back;
+    ASSERT_TRUE(GetCommState(port, &back));
+    EXPECT_EQ(back.BaudRate, c.rate);
+  }
+  EXPECT_TRUE(CloseHandle(port));
+}
+
+// Opening reads the rate of a line that runs at a rate without a speed
+// constant, and switches off a parity check somebody else left on.
+TEST(SerialPort, OpenTakesTheLineAsItIs) {
+  PtyPort pty(8);
+  ASSERT_TRUE(pty.ok());
+  termios t = pty.Attributes();
+  t.c_iflag |= INPCK | PARMRK | IGNPAR;
+  pty.SetAttributes(t);
+  ASSERT_TRUE(SetTerminalRate(pty.master(), 250000));
+  HANDLE port = OpenCom(u"COM8:");
+  ASSERT_NE(port, INVALID_HANDLE_VALUE);
+  DCB dcb;
+  ASSERT_TRUE(GetCommState(port, &dcb));
+  EXPECT_EQ(dcb.BaudRate, 250000u);
+  EXPECT_EQ(dcb.fParity, 0u);
+  EXPECT_EQ(pty.Attributes().c_iflag & (INPCK | PARMRK | IGNPAR), 0u);
+  EXPECT_EQ(pty.Rate(), 250000u);
+  EXPECT_TRUE(CloseHandle(port));
 }
 
 TEST(SerialPort, ReadsAndWrites) {
@@ -299,14 +410,19 @@ TEST(SerialPort, CloseEndsAWaitingRead) {
   ASSERT_TRUE(pty.ok());
   HANDLE port = OpenCom(u"COM4:");
   ASSERT_NE(port, INVALID_HANDLE_VALUE);
+  // The time-outs stay as the port had them at the open (all 0): a read waits
+  // for every byte asked for, so a reader thread only ends with the handle.
   BOOL result = TRUE;
   DWORD error = 0;
+  std::atomic<bool> started{false};
   std::thread reader([&] {
     char buf[8];
     DWORD got = 0;
-    result = ReadFile(port, buf, sizeof buf, &got, nullptr);  // no time-outs: waits
+    started = true;
+    result = ReadFile(port, buf, sizeof buf, &got, nullptr);
     error = GetLastError();
   });
+  while (!started) usleep(1000);
   usleep(30000);
   EXPECT_TRUE(CloseHandle(port));
   reader.join();

@@ -1,0 +1,77 @@
+// The engine's command buttons as ui declares them over the core array. The
+// ui folder has no test program of its own yet; these go there with it.
+#include <gtest/gtest.h>
+
+#include "ui/button_panel.h"
+
+namespace {
+
+TEST(ButtonPanelArray, HoldsThirtyTwoCopies) {
+  ButtonPanelArray panels;
+  EXPECT_EQ(panels.Count(), 0);
+  ButtonPanel b;
+  for (int i = 0; i < 32; ++i) {
+    b.Val = i;
+    b.Index = 100 + i;
+    b.X1 = 8 + 39 * (i % 6);
+    ASSERT_EQ(panels.Add(b), 0) << i;
+  }
+  EXPECT_EQ(panels.Add(b), -1);
+  EXPECT_EQ(panels.Count(), 32);
+  EXPECT_EQ(panels.At(31)->Val, 31);
+  EXPECT_EQ(panels.At(5)->X1, 8 + 39 * 5);
+  EXPECT_EQ(panels.At(32), nullptr);
+  b.Val = 77;  // copies, not references
+  EXPECT_EQ(panels.At(0)->Val, 0);
+}
+
+// A panel of a derived kind is copied field by field; the record keeps its
+// own kind.
+struct SpecialPanel : ButtonPanel {
+  int extra = 5;
+};
+
+TEST(ButtonPanelArray, CopiesFieldsButNotTheKind) {
+  ButtonPanelArray panels;
+  SpecialPanel special;
+  special.Val = 12;
+  special.DX = 40;
+  ASSERT_EQ(panels.Add(special), 0);
+  ButtonPanel* copy = panels.At(0);
+  EXPECT_EQ(copy->Val, 12);
+  EXPECT_EQ(copy->DX, 40);
+  EXPECT_EQ(dynamic_cast<SpecialPanel*>(copy), nullptr);
+}
+
+TEST(ButtonPanelArray, ClearRestoresDefaults) {
+  ButtonPanelArray panels;
+  ButtonPanel b;
+  b.Show = 0;
+  b.DX = 50;
+  b.Val = 3;
+  b.Engine = reinterpret_cast<MapEngine*>(&panels);
+  panels.Add(b);
+  panels.Add(b);
+  panels.Clear();
+  EXPECT_EQ(panels.Count(), 0);
+  ASSERT_EQ(panels.Add(ButtonPanel()), 0);
+  const ButtonPanel* p = panels.At(0);
+  EXPECT_EQ(p->Type, 6);
+  EXPECT_EQ(p->Show, 1);
+  EXPECT_EQ(p->DX, 32);
+  EXPECT_EQ(p->DY, 32);
+  EXPECT_EQ(p->Val, 0);
+  EXPECT_EQ(p->Engine, nullptr);
+}
+
+TEST(ButtonPanel, BindableActions) {
+  int bindable = 0;
+  for (int a = -1; a <= 60; ++a) {
+    bool expect = a >= 0 && a <= 59 && a != 7 && a != 32 && a != 37;
+    EXPECT_EQ(IsBindableAction(a), expect) << a;
+    bindable += IsBindableAction(a);
+  }
+  EXPECT_EQ(bindable, 57);
+}
+
+}  // namespace
