@@ -1,0 +1,168 @@
+#include "mapdata/layer_data.h"
+
+#include <cstring>
+
+namespace {
+
+// Rows and columns are 16-bit in the cell records.
+constexpr std::uint32_t kMaxGridSide = 65536;
+
+}  // namespace
+
+void DomainIndex::Reset() {
+  first_ = nullptr;
+  count_ = 0;
+  rowTable_.Free();
+  if (file_.IsOpen()) file_.Close();
+  columns_ = 0;
+  rows_ = 0;
+  kept_ = 0;
+}
+
+const BYTE* DomainIndex::NextRecord(const BYTE* cell) {
+  return cell + DomainCellSize(le::U16(cell + 4), le::U16(cell + 6));
+}
+
+int DomainIndex::Load(const WCHAR* path) {
+  Reset();
+  if (path == nullptr || file_.Open(path) != 0) return -1;
+  const std::int32_t length = file_.GetLength();
+  const BYTE* data = file_.DataAt(0);
+  if (data == nullptr || length < kDomainHeaderSize || data[0] != 'd' || data[1] != 'n') {
+    Reset();
+    return -1;
+  }
+  DomainFileHeader header;
+  std::memcpy(&header, data, sizeof header);
+  if (header.Columns > kMaxGridSide || header.Rows > kMaxGridSide) {
+    Reset();
+    return -1;
+  }
+  columns_ = header.Columns;
+  rows_ = header.Rows;
+  kept_ = header.Kept;
+  first_ = data + kDomainHeaderSize;
+  const int rows = static_cast<int>(rows_);
+  if (rowTable_.Allocate(rows, 0) != 0) {
+    Reset();
+    return -1;
+  }
+  const RowEntry none = {0, nullptr};
+  for (int r = 0; r < rows; ++r) {
+    if (rowTable_.Append(none) != 0) {
+      Reset();
+      return -1;
+    }
+  }
+  // Only the records that lie whole inside the file are used.
+  const std::uint64_t total = static_cast<std::uint64_t>(length);
+  std::uint64_t offset = kDomainHeaderSize;
+  std::int32_t usable = 0;
+  std::int32_t previousRow = -1;
+  for (std::uint32_t i = 0; i < header.CellCount; ++i) {
+    if (offset + 8 > total) break;
+    const BYTE* cell = data + offset;
+    std::uint32_t size = DomainCellSize(le::U16(cell + 4), le::U16(cell + 6));
+    if (offset + size > total) break;
+    std::int32_t row = le::U16(cell + 2);
+    if (row < rows) {
+      RowEntry* entry = rowTable_.At(row);
+      if (row != previousRow) {
+        *entry = {1, cell};
+      } else {
+        entry->count += 1;
+      }
+      previousRow = row;
+    } else {
+      previousRow = -1;
+    }
+    ++usable;
+    offset += size;
+  }
+  count_ = usable;
+  return 0;
+}
+
+const BYTE* DomainIndex::FindCell(std::int32_t row, std::int32_t column) const {
+  if (first_ == nullptr || count_ < 1) return nullptr;
+  if (row < 0 || static_cast<std::uint32_t>(row) >= rows_ || column < 0 ||
+      static_cast<std::uint32_t>(column) >= columns_) {
+    return nullptr;
+  }
+  const RowEntry* entry = rowTable_.At(row);
+  if (entry == nullptr || entry->count < 1) return nullptr;
+  const BYTE* cell = entry->first;
+  for (std::int32_t i = 0; i < entry->count; ++i) {
+    std::int32_t c = le::U16(cell);
+    if (c >= column) return c == column ? cell : nullptr;
+    cell = NextRecord(cell);
+  }
+  return nullptr;
+}
+
+LayerData::~LayerData() {
+  Index.Reset();
+  Marks.Free();
+  if (IsOpen()) Close();
+}
+
+int LayerData::Unused() { return -1; }
+
+int LayerData::Open(std::int32_t layer, const WCHAR* vectPath, const WCHAR* domPath) {
+  if (IsOpen()) Close();
+  Marks.Free();
+  if (Index.Load(domPath) != 0) return -1;
+  if (MappedFileStream::Open(vectPath) != 0) {
+    Index.Reset();
+    return -1;
+  }
+  if (Marks.Allocate(static_cast<std::uint32_t>(GetLength()) / 4) != 0) {
+    Close();
+    Index.Reset();
+    return -1;
+  }
+  LayerNumber = layer;
+  return 0;
+}
+
+const BYTE* LayerData::RecordAt(ObjectId id, std::size_t* avail) {
+  if (avail != nullptr) *avail = 0;
+  if (ObjectLayer(id) != (LayerNumber & 0xFF)) return nullptr;
+  std::uint32_t offset = ObjectOffset(id);
+  // Records start at multiples of 4; any other offset points into one.
+  if (offset % 4 != 0) return nullptr;
+  std::int32_t length = GetLength();
+  if (length <= 0 || offset >= static_cast<std::uint32_t>(length)) return nullptr;
+  const BYTE* record = DataAt(static_cast<std::int32_t>(offset));
+  if (record == nullptr) return nullptr;
+  std::size_t left = static_cast<std::size_t>(length) - offset;
+  if (GetRecordSize(record, left) == 0) return nullptr;
+  if (avail != nullptr) *avail = left;
+  return record;
+}
+
+std::size_t LayerData::Avail(const BYTE* record) {
+  const BYTE* start = DataAt(0);
+  std::int32_t length = GetLength();
+  if (start == nullptr || record < start || record >= start + length) return 0;
+  return static_cast<std::size_t>(start + length - record);
+}
+
+void AddScreenPoint(ScreenPointBuffer* buffer, std::int32_t x, std::int32_t y) {
+  if (buffer == nullptr || buffer->capacity <= 0 || buffer->points == nullptr) return;
+  if (buffer->count >= buffer->capacity) return;
+  if (buffer->count > 0) {
+    const std::int32_t* last = buffer->points + 2 * (buffer->count - 1);
+    if (last[0] == x && last[1] == y) return;
+  }
+  buffer->points[2 * buffer->count] = x;
+  buffer->points[2 * buffer->count + 1] = y;
+  ++buffer->count;
+}
+
+void CloseScreenPolygon(ScreenPointBuffer* buffer) {
+  if (buffer == nullptr || buffer->capacity <= 0 || buffer->points == nullptr || buffer->count < 1) return;
+  std::int32_t index = buffer->count < buffer->capacity ? buffer->count++ : buffer->count - 1;
+  buffer->points[2 * index] = buffer->points[0];
+  buffer->points[2 * index + 1] = buffer->points[1];
+}

@@ -1,0 +1,158 @@
+#include "mapdata/layer_list.h"
+
+#include <memory>
+#include <new>
+
+#include "core/fileutil.h"
+#include "core/stream.h"
+#include "mapdata/cdf_header.h"
+#include "mapdata/map_config.h"
+#include "platform/text/wformat.h"
+#include "platform/text/wstr.h"
+
+namespace {
+
+// folder + stem + "\" + file; false when it does not fit a path buffer.
+bool LayerFilePath(const WCHAR* folder, const WCHAR* stem, const WCHAR* file, WCHAR* out, int size) {
+  return swprintf(out, static_cast<std::size_t>(size), u"%s%s\\%s", folder, stem, file) >= 0;
+}
+
+void ApplyStyle(LayerRecord* record, COLORREF fill, COLORREF outline, std::uint8_t width, std::int16_t sign) {
+  record->SetStyle({fill, 0, 0, outline, width});
+  record->SignCode = sign;
+}
+
+}  // namespace
+
+LayerList::LayerList() { ResetDefaults(); }
+
+void LayerList::ResetDefaults() { ResetStyleDefaults(); }
+
+void LayerList::ResetStyleDefaults() {
+  ApplyStyle(&StyleRecords[0], 0xFF00FF, 0, 2, 0);
+  ApplyStyle(&StyleRecords[1], 0x0000FF, 0, 1, 2);
+  ApplyStyle(&StyleRecords[2], 0xFFFFFF, 0, 1, 2);
+}
+
+bool IsPlainLayerFolder(const WCHAR* name) {
+  if (name == nullptr || name[0] == 0) return false;
+  if (wcschr(name, u'\\') != nullptr || wcschr(name, u'/') != nullptr || wcschr(name, u':') != nullptr) return false;
+  if (wcsstr(name, u"..") != nullptr) return false;
+  return !(name[0] == u'.' && name[1] == 0);
+}
+
+int LayerList::CanAddLayer(const LayerRecord* record, const MapConfig* config) const {
+  if (record == nullptr) return 0;
+  for (const LayerRecord* other : *this) {
+    if (other == nullptr) continue;
+    if (other->Id == record->Id || _wcsicmp(other->FileStem, record->FileStem) == 0) return 0;
+  }
+  // A folder name that leaves the map folder would let a list file point
+  // reads and writes anywhere.
+  if (!IsPlainLayerFolder(record->FileStem)) return 0;
+  if (config == nullptr) return 1;
+  return MatchesMapBank(*config, record->MapBank) ? 1 : 0;
+}
+
+int ReadLayerList(LayerList* list, const WCHAR* path, const WCHAR* folder, const WCHAR* recordFile,
+                  const MapConfig* config, int* version) {
+  if (list == nullptr || path == nullptr) return -1;
+  MappedFileStream file;
+  if (file.Open(path) != 0) return -1;
+  int v = CdfHeader::Identify(&file);
+  if (v < 0 || v > 6) return -1;
+  std::int16_t count = 0;
+  if (file.Read(&count, 2) != 2) return -1;
+  int capacity = count < 1 ? 64 : count;
+  if (list->Allocate(capacity, capacity, 1) != 0) return -1;
+  for (int i = 0; i < count; ++i) {
+    LayerRecord* record = new (std::nothrow) LayerRecord();
+    if (record == nullptr) return -1;
+    if (LayerRecord::Read(record, &file, v) != 0) {
+      delete record;
+      return -1;
+    }
+    if (folder != nullptr && recordFile != nullptr && IsPlainLayerFolder(record->FileStem)) {
+      WCHAR recordPath[MAX_PATH];
+      MappedFileStream own;
+      if (LayerFilePath(folder, record->FileStem, recordFile, recordPath, MAX_PATH) && FileExists(recordPath) &&
+          own.Open(recordPath) == 0) {
+        LayerRecord* second = new (std::nothrow) LayerRecord();
+        if (second != nullptr && LoadLayerRecord(&own, second) == 0) {
+          SetWideField(second->FileStem, 9, record->FileStem);
+          LayerRecord::Copy(record, second);
+        }
+        delete second;
+        own.Close();
+      }
+    }
+    if (v < 4 && config != nullptr) record->MapBank.FromConfig(*config);
+    if (list->CanAddLayer(record, config) == 0 || list->Add(record) != 0) delete record;
+  }
+  list->ResetStyleDefaults();
+  if (v >= 3) {
+    LayerRecord::Read(&list->StyleRecords[0], &file, v);
+    LayerRecord::Read(&list->StyleRecords[1], &file, v);
+    if (LayerRecord::Read(&list->StyleRecords[2], &file, v) != 0) {
+      ApplyStyle(&list->StyleRecords[2], 0xFFFFFF, 0, 1, 2);
+    }
+    if (v == 6) LayerRecord::Read(&list->StyleRecords[3], &file, v);
+  }
+  if (version != nullptr) *version = v;
+  return (count != 0 && list->Count() == 0) ? -1 : 0;
+}
+
+int LoadLayerList(LayerList* list, const WCHAR* path, const WCHAR* folder, const WCHAR* recordFile,
+                  const MapConfig* config, int* saved) {
+  if (saved != nullptr) *saved = 0;
+  int version = -1;
+  if (ReadLayerList(list, path, folder, recordFile, config, &version) != 0) return -1;
+  if (version < kLayerListVersion) {
+    int result = SaveLayerList(list, path, folder, recordFile);
+    if (saved != nullptr) *saved = result;
+  }
+  return 0;
+}
+
+int SaveLayerList(const LayerList* list, const WCHAR* path, const WCHAR* folder, const WCHAR* recordFile) {
+  if (list == nullptr || path == nullptr) return -1;
+  SafeFileWriter writer;
+  if (writer.OpenCreate(path) != 0) return -1;
+  auto fail = [&writer]() {
+    writer.Discard();
+    return -1;
+  };
+  if (CdfHeader::Write(&writer, kLayerListVersion) != 0) return fail();
+  std::int16_t count = static_cast<std::int16_t>(list->Count());
+  if (ByteWriter(&writer).Put(count) != 2) return fail();
+  for (const LayerRecord* record : *list) {
+    if (LayerRecord::Write(record, &writer) != 0) return fail();
+    if (folder == nullptr || recordFile == nullptr || !IsPlainLayerFolder(record->FileStem)) continue;
+    WCHAR recordPath[MAX_PATH];
+    if (!LayerFilePath(folder, record->FileStem, recordFile, recordPath, MAX_PATH)) continue;
+    SafeFileWriter own;
+    if (own.OpenCreate(recordPath) != 0) continue;
+    if (CdfHeader::Write(&own, kLayerListVersion) != 0 || LayerRecord::Write(record, &own) != 0) {
+      own.Discard();
+      continue;
+    }
+    own.Close();
+  }
+  for (const LayerRecord& style : list->StyleRecords) {
+    if (LayerRecord::Write(&style, &writer) != 0) return fail();
+  }
+  return writer.Close();
+}
+
+int EditLayerStyle(MapEngine* owner, LayerRecord* record, CWnd* parent) {
+  if (record == nullptr) return -1;
+  std::unique_ptr<LayerRecord> copy(new (std::nothrow) LayerRecord());
+  if (copy == nullptr) return -1;
+  LayerRecord::Copy(copy.get(), record);
+  LayerSetupFactory factory = GetLayerSetupFactory();
+  if (factory == nullptr) return -1;
+  std::unique_ptr<DlgLayerSetup> dialog = factory(owner, copy.get(), parent);
+  if (dialog == nullptr) return -1;
+  if (dialog->DoModal() == 1) LayerRecord::Copy(record, copy.get());
+  return 0;
+}

@@ -1,0 +1,144 @@
+// Writes complete map sets from a description in code, in the byte layouts
+// the map engine reads: "config.cdf", "fonts.cdf", "layers.cdf", each layer
+// folder's "mlay.cdf", "mdom.cdf" and "mvect.cdf", "bases.txt",
+// "layrbase.txt" and the house, street and object tables.
+//
+// Test and demo tooling: it shares the record definitions of the map data
+// and writes through the system's own writers where they exist.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/geometry.h"
+#include "core/objtest_record.h"
+#include "core/stream.h"
+#include "mapdata/fonts_file.h"
+#include "mapdata/layer_record.h"
+#include "mapdata/map_config.h"
+#include "mapdata/object_id.h"
+
+namespace mapset {
+
+// A stream over a growing block of memory (reads from the position).
+class MemoryStream : public StreamBase {
+ public:
+  std::int32_t Write(const void* source, std::int32_t n) override;
+  std::int32_t Read(void* destination, std::int32_t n) override;
+  int ReadByte(BYTE* p) override;
+  std::int32_t GetSize() override { return static_cast<std::int32_t>(bytes.size()); }
+  std::int32_t Seek(std::int32_t offset) override;
+  const BYTE* DataAt(std::int32_t offset) override;
+
+  std::vector<BYTE> bytes;
+  std::size_t position = 0;
+};
+
+// One map object. Points by type: 1 for a point, 2 for a segment, 4 for a
+// quadrilateral (101, 104), the ring or line for the others; a compound
+// (107) holds its area ring (an 8-bit stepped part of type 102). Stepped
+// types store each step as previous point - next point, which must fit the
+// type's step width.
+struct ObjectDesc {
+  std::uint8_t type = kObjPoint;
+  std::vector<IntPoint> points;
+  std::string name;   // UTF-8; stored 8-bit in the language set's code page
+  bool inRun = true;  // stored in the run of the first cell it meets;
+                      // false: only referenced from every cell it meets
+  std::uint32_t partOffset = 12;  // compound: where its part starts (at least 8;
+                                  // the bytes from 8 on are zero)
+};
+
+struct LayerDesc {
+  LayerRecord record;        // Id, Name, FileStem, styles; written as given
+  bool keepMapBank = false;  // false: the map-bank block comes from the configuration
+  std::vector<ObjectDesc> objects;
+  int recordFileVersion = 6;      // "mlay.cdf" format version; -1 writes none
+  bool writeData = true;          // "mvect.cdf" and "mdom.cdf"
+  std::uint32_t domColumns = 0;   // grid size written to "mdom.cdf"; 0: the grid's
+  std::uint32_t domRows = 0;
+};
+
+// An attribute-table key: object `object` of layer index `layer`, or the
+// raw value when layer < 0.
+struct TableKey {
+  int layer = -1;
+  int object = -1;
+  ObjectId raw = 0;
+};
+struct NamedRow {
+  TableKey key;
+  std::string name;
+};
+struct HouseRow {
+  TableKey key;
+  TableKey street;
+  std::string number;
+};
+struct TableDesc {
+  std::string displayName;  // UTF-8
+  std::string file;         // relative to the map folder
+};
+struct ObjectTableDesc {
+  TableDesc table;
+  std::vector<NamedRow> rows;
+};
+struct LayerBaseLink {
+  int layerNumber;
+  std::string file;
+};
+
+struct MapSetDesc {
+  MapSetDesc();
+
+  MapConfig config;
+  bool binaryHeader = false;  // "config.cdf" with the binary header form
+  bool writeFonts = true;
+  FontSpec fonts[3];
+  std::uint32_t fontWords[3] = {0, 0, 0};
+  std::vector<LayerDesc> layers;
+  LayerRecord styles[4];
+  int listVersion = 6;  // "layers.cdf" format version 0..6
+  TableDesc houseTable;
+  std::vector<HouseRow> houses;
+  TableDesc streetTable;
+  std::vector<NamedRow> streets;
+  std::vector<ObjectTableDesc> objectTables;
+  std::vector<LayerBaseLink> layerBases;
+};
+
+// The packed record of one object (padded to a multiple of 4); -1 when the
+// points do not suit the type or a step does not fit.
+int EncodeObjectRecord(const ObjectDesc& object, std::vector<BYTE>* out);
+
+// The tile grid "config.cdf" gives (non-positive grid values become 128).
+TileGrid GridOf(const MapConfig& config);
+
+struct LayerFiles {
+  std::vector<BYTE> vect;
+  std::vector<BYTE> dom;
+  std::vector<ObjectId> ids;  // per object of the description
+};
+// Lays the objects out: runs cell by cell, row by row, then the objects
+// that are only referenced. 0 or -1.
+int BuildLayerFiles(const LayerDesc& layer, const TileGrid& grid, LayerFiles* files);
+
+// The id the writer gives object `object` of layer index `layer`, 0 when
+// there is none.
+ObjectId ObjectIdOf(const MapSetDesc& desc, int layer, int object);
+
+// A layer record in the layout of a format version 0..6.
+std::vector<BYTE> LayerRecordBytes(const LayerRecord& record, int version);
+
+// Writes the whole map set into the folder (system path ending with "\",
+// created when missing). 0, or -1 at the first file that cannot be written.
+int WriteMapSet(const MapSetDesc& desc, const WCHAR* folder);
+
+// Writes a file whole (system path); 0 or -1.
+int WriteFileBytes(const WCHAR* path, const std::vector<BYTE>& bytes);
+
+// A small town: streets with houses, a river, a park, signs.
+MapSetDesc SampleTown();
+
+}  // namespace mapset
