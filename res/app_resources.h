@@ -1,7 +1,7 @@
 // The program's own resources.
 #pragma once
 
-// Registers the program's resource tables (string table, later bitmaps,
-// icons and templates) with the platform's resource registry. Calling it
-// again does no harm.
+// Registers the program's resource tables (the string table, the embedded
+// bitmaps and icons, later templates) with the platform's resource
+// registry. Calling it again does no harm.
 void RegisterAppResources();

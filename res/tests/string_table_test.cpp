@@ -11,8 +11,25 @@
 #include "res/app_resources.h"
 #include "res/fallback_texts.h"
 #include "res/string_ids.h"
+#include "res/tests/action_table.h"
 
 namespace {
+
+// The text of string id, as a dialog or box would load it ("" when missing).
+std::u16string Load(int id) {
+  WCHAR buf[256];
+  const int n = LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(id), buf, 256);
+  return std::u16string(buf, buf + n);
+}
+
+class LoadedStrings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearResources();
+    RegisterAppResources();
+  }
+  void TearDown() override { ClearResources(); }
+};
 
 TEST(StringTable, EntriesAreUniqueValidUtf8Strings) {
   std::size_t count = 0;
@@ -55,6 +72,66 @@ TEST(StringTable, FoundationMessagesAndTheirFallbacks) {
   // The variant shown when patching a file in place ends with a blank.
   EXPECT_EQ(std::u16string(fallback::kCannotOpenFileAt), u"Нельзя открыть файл %s ");
   ClearResources();
+}
+
+// Texts of the drawing pass, the guidance boxes and the map engine; the
+// blanks around some of them are part of the layout.
+TEST_F(LoadedStrings, GuidanceStatusAndEngineTexts) {
+  struct Case {
+    int id;
+    const char16_t* text;
+  } cases[] = {
+      {sid::kOffRoute, u" УХОД "},
+      {sid::kEndOfRoute, u" КОНЕЦ МАРШРУТА "},
+      {sid::kWaitingForGps, u"Ожидание данных от GPS приемника"},
+      {sid::kCannotOpenGps, u"Невозможно открыть GPS приемник"},
+      {sid::kBookmarkCaption, u" Закладка"},
+      {sid::kLongitude, u"Долг."},
+      {sid::kLatitude, u"Шир."},
+      {sid::kDegrees, u"гр."},
+      {sid::kMinutes, u"мин."},
+      {sid::kSeconds, u"сек."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Load(c.id), c.text) << c.id;
+}
+
+// Kinds 0, 1, 2 and then kind k at 41301 + k: the id between them is unused.
+TEST_F(LoadedStrings, SignNamesByKind) {
+  auto nameId = [](int kind) { return kind < 3 ? sid::kSignNameNone + kind : sid::kSignNameBase + kind; };
+  for (int kind = 0; kind <= sid::kLastBitmapSignKind; ++kind) {
+    EXPECT_FALSE(Load(nameId(kind)).empty()) << "sign kind " << kind;
+  }
+  EXPECT_EQ(Load(41303), u"");
+  EXPECT_EQ(Load(sid::kSignNameBase + sid::kLastBitmapSignKind + 1), u"");
+  struct Case {
+    int kind;
+    const char16_t* name;
+  } cases[] = {
+      {0, u"<Нет знака>"},
+      {1, u"Круг"},
+      {2, u"Флаг"},
+      {3, u"Буква M"},
+      {4, u"Аптека"},
+      {24, u"Старт_финиш"},
+      {56, u"Гос.учереждение "},
+      {76, u"Водонапорная башня (кр.)"},
+      {80, u"Населенные пункты сельского типа"},
+      {83, u"Церкви -2 "},
+      {85, u"Церкви"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Load(nameId(c.kind)), c.name) << "sign kind " << c.kind;
+  // Two kinds share a display name; each has its own entry.
+  EXPECT_EQ(Load(nameId(8)), Load(nameId(55)));
+  EXPECT_EQ(Load(nameId(41)), Load(nameId(82)));
+}
+
+TEST_F(LoadedStrings, EveryActionHasItsName) {
+  std::set<int> ids;
+  for (const res_test::ActionRow& a : res_test::kActions) {
+    EXPECT_TRUE(ids.insert(a.nameId).second) << "action " << a.code;
+    EXPECT_EQ(Load(a.nameId), a.name) << "action " << a.code;
+  }
+  EXPECT_EQ(res_test::kActionCount, 60u);
 }
 
 }  // namespace
