@@ -1,0 +1,403 @@
+#include "render/line_names.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <new>
+#include <vector>
+
+#include "core/dgeometry.h"
+#include "platform/gdi/afxgdi.h"
+#include "platform/gdi/wingdi.h"
+#include "render/curved_label.h"
+
+namespace {
+
+double SegLen(DPoint a, DPoint b) { return (b - a).Length(); }
+
+// Whether every interior point lies within tol of the chord a-b. The point
+// that broke the previous chord is tried first: it usually breaks the next
+// one too, and the answer does not depend on the order of the tests.
+bool ChordHolds(DPoint a, const DPoint* interior, std::size_t count, DPoint b, double tol, std::size_t* witness) {
+  const std::size_t first = *witness;
+  if (first < count && !(DistanceToSegment(interior[first], a, b) <= tol)) return false;
+  for (std::size_t j = 0; j < count; ++j) {
+    if (j == first) continue;
+    if (!(DistanceToSegment(interior[j], a, b) <= tol)) {
+      *witness = j;
+      return false;
+    }
+  }
+  return true;
+}
+
+// Both smoothing passes walk the points from the front and only ever drop
+// points just after the current one, so the points are kept as a gap
+// buffer: the kept points a[0..w) (the current point last) and the points
+// still to visit a[r..n). Dropping points is moving r.
+
+// Drops the inner points of runs of short segments where they stay near the
+// chord from the run's start to the farthest point that holds.
+void SmoothShortRuns(std::vector<DPoint>& a, double minSegment, double tol) {
+  const std::size_t n = a.size();
+  if (n < 3) return;
+  // nextLong[q]: the first segment q' >= q (from point q' to q' + 1) that is
+  // not short; n - 1 when there is none.
+  std::vector<std::size_t> nextLong(n);
+  nextLong[n - 1] = n - 1;
+  for (std::size_t q = n - 1; q-- > 0;) nextLong[q] = SegLen(a[q], a[q + 1]) < minSegment ? nextLong[q + 1] : q;
+
+  std::size_t w = 1, r = 1;
+  while (r < n) {
+    const std::size_t i = w - 1;
+    if (SegLen(a[i], a[r]) < minSegment) {
+      // Segment j > i of the current line is the original segment r + j - i - 1.
+      const std::size_t k0 = i + 1 + (nextLong[r] - r);
+      std::size_t witness = 0;
+      for (std::size_t k = k0; k >= i + 2; --k) {
+        const std::size_t inner = k - i - 1;
+        if (ChordHolds(a[i], a.data() + r, inner, a[r + inner], tol, &witness)) {
+          r += inner;
+          break;
+        }
+      }
+    }
+    a[w++] = a[r++];
+  }
+  a.resize(w);
+}
+
+// For every point, drops the points up to the farthest later point whose
+// chord keeps them all within tol.
+void SmoothAllVertices(std::vector<DPoint>& a, double tol) {
+  const std::size_t n = a.size();
+  if (n < 3) return;
+  std::size_t w = 1, r = 1;
+  while (r + 1 < n) {
+    const std::size_t i = w - 1;
+    const std::size_t last = i + (n - r);
+    std::size_t witness = 0;
+    for (std::size_t k = last; k >= i + 2; --k) {
+      const std::size_t inner = k - i - 1;
+      if (ChordHolds(a[i], a.data() + r, inner, a[r + inner], tol, &witness)) {
+        r += inner;
+        break;
+      }
+    }
+    a[w++] = a[r++];
+  }
+  while (r < n) a[w++] = a[r++];
+  a.resize(w);
+}
+
+class Layout {
+ public:
+  Layout(CurvedLabel* label, LabelTextMeasure* measure, double mx, const WCHAR* name, int length, const RECT& clip)
+      : label_(label), measure_(measure), mx_(mx), name_(name), length_(length), clip_(clip) {}
+
+  // false when nothing is to be drawn.
+  bool Prepare(double my, const POINT* points, int n);
+  void Run();
+
+ private:
+  double Width(int first, int count) { return measure_->Extent(name_ + first, count).cx / mx_; }
+  void Smooth();
+  bool Measure();
+  void LayOutCopy(int start, double offset, double remaining, bool forward);
+  void PlaceMiddle(int seg, bool forward, double startOffset, double room, int first, int count, bool anyPlaced);
+  void PlaceRun(int seg, bool forward, double along, int first, int count, double width);
+  // Allowances at the start and the end of a segment in the reading direction.
+  double AllowStart(int seg, bool forward) const { return forward ? allow_[seg] : allow_[seg + 1]; }
+  double AllowEnd(int seg, bool forward) const { return forward ? allow_[seg + 1] : allow_[seg]; }
+  // The segment in which the cumulative length first exceeds d, and d's
+  // offset into it.
+  int Locate(double d, double* offset) const;
+
+  CurvedLabel* label_;
+  LabelTextMeasure* measure_;
+  double mx_;
+  const WCHAR* name_;
+  int length_;
+  RECT clip_;
+
+  double W_ = 0, H_ = 0, h_ = 0, M_ = 0, minSegment_ = 0;
+  std::vector<DPoint> pts_;
+  std::vector<double> len_;
+  std::vector<double> cum_;
+  std::vector<Rotation> rot_;
+  std::vector<double> allow_;
+};
+
+bool Layout::Prepare(double my, const POINT* points, int n) {
+  const SIZE whole = measure_->Extent(name_, length_);
+  W_ = whole.cx / mx_;
+  H_ = whole.cy / my;
+  h_ = H_ * 0.5;
+  const WCHAR em[] = {u'M', 0};
+  M_ = measure_->Extent(em, 1).cx / mx_;
+  minSegment_ = (2.0 / mx_) * measure_->AverageCharWidth();
+  // A name without width has nothing to show and would divide by zero.
+  if (!(W_ > 0.0)) return false;
+
+  pts_.resize(static_cast<std::size_t>(n));
+  double total = 0.0;
+  for (int i = 0; i < n; ++i) {
+    pts_[i] = {points[i].x / mx_, points[i].y / my};
+    if (i > 0) total += SegLen(pts_[i - 1], pts_[i]);
+  }
+  if (!(W_ < total)) return false;
+  Smooth();
+  return Measure();
+}
+
+void Layout::Smooth() {
+  SmoothShortRuns(pts_, minSegment_, h_ * 0.5);
+  SmoothAllVertices(pts_, h_ * 0.25);
+}
+
+bool Layout::Measure() {
+  const std::size_t m = pts_.size() - 1;
+  len_.resize(m);
+  rot_.resize(m);
+  cum_.resize(m + 1);
+  cum_[0] = 0.0;
+  for (std::size_t s = 0; s < m; ++s) {
+    const double dx = pts_[s + 1].x - pts_[s].x;
+    const double dy = pts_[s + 1].y - pts_[s].y;
+    const double l = std::sqrt(dx * dx + dy * dy);
+    len_[s] = l;
+    rot_[s] = l > 0.0 ? Rotation{-dy / l, dx / l} : Rotation::Identity();
+    cum_[s + 1] = cum_[s] + l;
+  }
+  if (!(W_ < cum_[m])) return false;
+
+  allow_.assign(m + 1, 0.0);
+  allow_[0] = M_;
+  allow_[m] = M_;
+  for (std::size_t j = 1; j < m; ++j) {
+    Rotation r = Rotation::Between(pts_[j - 1], pts_[j], pts_[j + 1]);
+    const double sine = std::fabs(r.sine);
+    if (sine == 0.0) {
+      allow_[j] = r.cosine == -1.0 ? std::min(len_[j - 1], len_[j]) : 0.0;
+    } else {
+      allow_[j] = std::fabs((r.cosine + 1.0) / sine * h_);
+    }
+  }
+  return true;
+}
+
+int Layout::Locate(double d, double* offset) const {
+  const int m = static_cast<int>(len_.size());
+  auto it = std::upper_bound(cum_.begin() + 1, cum_.end(), d);
+  int s = it == cum_.end() ? m - 1 : static_cast<int>(it - cum_.begin()) - 1;
+  *offset = d - cum_[s];
+  return s;
+}
+
+void Layout::Run() {
+  const int m = static_cast<int>(len_.size());
+  double usable = 0.0;
+  for (int s = 0; s < m; ++s) {
+    const double u = len_[s] - allow_[s] - allow_[s + 1];
+    if (u > 0.0) usable += u;
+  }
+  if (!(W_ < usable)) return;
+  const double fit = std::trunc((usable - 2.0 * W_) / (3.0 * W_));
+  const int copies = fit >= 1.0 ? (fit < 2147483647.0 ? static_cast<int>(fit) : 2147483647) : 1;
+  const double gap = (usable - copies * W_) / (copies + 1);
+  for (int c = 0; c < copies; ++c) {
+    const double p = gap + c * (gap + W_);
+    double o, oe;
+    const int s = Locate(p, &o);
+    const int e = Locate(p + W_, &oe);
+    auto sign = [&](int seg, double v) { return rot_[seg].cosine < 0.0 ? -v : v; };
+    double sum = sign(s, len_[s] - o) + sign(e, oe);
+    for (int j = s + 1; j < e; ++j) sum += sign(j, len_[j]);
+    if (sum >= 0.0) {
+      LayOutCopy(s, o, len_[s] - o, true);
+    } else {
+      LayOutCopy(e, len_[e] - oe, oe, false);
+    }
+  }
+}
+
+// Lays one copy out from segment start, at offset along the reading
+// direction with remaining length up to the segment's far end. Forward
+// copies take the segments start, start + 1, ... each from its
+// lower-numbered point; backward copies start, start - 1, ... each from its
+// higher-numbered point.
+void Layout::LayOutCopy(int start, double offset, double remaining, bool forward) {
+  const int m = static_cast<int>(len_.size());
+  const int count = forward ? m - start : start + 1;
+  auto segAt = [&](int t) { return forward ? start + t : start - t; };
+
+  if (remaining > W_ || count == 1) {
+    PlaceRun(start, forward, offset, 0, length_, W_);
+    return;
+  }
+  int placed = 0;
+  const double available = len_[start] - offset - AllowEnd(start, forward);
+  for (int k = length_ - 1; k >= 1; --k) {
+    const double w = Width(0, k);
+    if (w < available) {
+      PlaceRun(start, forward, len_[start] - AllowEnd(start, forward) - w, 0, k, w);
+      placed = k;
+      break;
+    }
+  }
+  for (int t = 1; t < count; ++t) {
+    const int seg = segAt(t);
+    const double startOffset = placed > 0 ? AllowStart(seg, forward) : 0.0;
+    const double room = len_[seg] - startOffset;
+    const int rest = length_ - placed;
+    const double restWidth = Width(placed, rest);
+    if (restWidth < room || t == count - 1) {
+      PlaceRun(seg, forward, startOffset, placed, rest, restWidth);
+      return;
+    }
+    const double room2 = room - AllowEnd(seg, forward);
+    for (int k = length_ - 1 - placed; k >= 1; --k) {
+      if (Width(placed, k) < room2) {
+        PlaceMiddle(seg, forward, startOffset, room2, placed, k, placed > 0);
+        placed += k;
+        break;
+      }
+    }
+  }
+}
+
+void Layout::PlaceMiddle(int seg, bool forward, double startOffset, double room, int first, int count,
+                         bool anyPlaced) {
+  const int lastChar = first + count - 1;
+  const bool startsAtWord = !anyPlaced || name_[first - 1] == u' ';
+  const bool endsAtWord = lastChar == length_ - 2 || name_[lastChar] == u' ';
+  const double runWidth = Width(first, count);
+  if (startsAtWord && endsAtWord) {
+    PlaceRun(seg, forward, startOffset + (room - runWidth) * 0.5, first, count, runWidth);
+    return;
+  }
+  if (startsAtWord) {
+    PlaceRun(seg, forward, startOffset + room - runWidth, first, count, runWidth);
+    return;
+  }
+  if (endsAtWord) {
+    PlaceRun(seg, forward, startOffset, first, count, runWidth);
+    return;
+  }
+  int spaces = 0;
+  for (int i = first; i <= lastChar; ++i) spaces += name_[i] == u' ' ? 1 : 0;
+  if (spaces > 0) {
+    // Words spread over the room: the spaces share what the words leave.
+    double wordsWidth = 0.0;
+    for (int i = first; i <= lastChar;) {
+      if (name_[i] == u' ') {
+        ++i;
+        continue;
+      }
+      int j = i;
+      while (j <= lastChar && name_[j] != u' ') ++j;
+      wordsWidth += Width(i, j - i);
+      i = j;
+    }
+    const double g = (room - wordsWidth) / spaces;
+    double along = startOffset;
+    int i = first;
+    while (i <= lastChar && name_[i] == u' ') ++i;
+    while (i <= lastChar) {
+      int j = i;
+      while (j <= lastChar && name_[j] != u' ') ++j;
+      const double w = Width(i, j - i);
+      PlaceRun(seg, forward, along, i, j - i, w);
+      along += w;
+      int following = 0;
+      while (j <= lastChar && name_[j] == u' ') {
+        ++following;
+        ++j;
+      }
+      along += following * g;
+      i = j;
+    }
+    return;
+  }
+  if (count == 1) {
+    PlaceRun(seg, forward, startOffset + (room - runWidth) * 0.5, first, 1, runWidth);
+    return;
+  }
+  // Letters spread evenly over the room.
+  const double extra = (room - runWidth) / (count - 1);
+  double along = startOffset;
+  for (int i = first; i <= lastChar; ++i) {
+    const double w = Width(i, 1);
+    PlaceRun(seg, forward, along, i, 1, w);
+    along += w + extra;
+  }
+}
+
+// The run's reference point lies along the segment from where the reading
+// begins, h above the line towards the text's top; its box reaches H down
+// from there.
+void Layout::PlaceRun(int seg, bool forward, double along, int first, int count, double width) {
+  const DPoint a = forward ? pts_[seg] : pts_[seg + 1];
+  const DPoint b = forward ? pts_[seg + 1] : pts_[seg];
+  WideSegment box;
+  box.Set(PointBesideSegment(a, b, along, -h_), PointBesideSegment(a, b, along + width, -h_), H_);
+  Rotation r = rot_[seg];
+  if (!forward) r = Rotation{-r.sine, -r.cosine};
+  label_->AddRunClipped(box, r, name_ + first, count, clip_);
+}
+
+bool UsableScale(double v) { return v > 0.0 && std::isfinite(v); }
+
+}  // namespace
+
+SIZE DeviceTextMeasure::Extent(const WCHAR* text, int count) {
+  SIZE size{0, 0};
+  if (!GetTextExtentExPointW(dc_, text, count, 0, nullptr, nullptr, &size)) return SIZE{0, 0};
+  return size;
+}
+
+int DeviceTextMeasure::AverageCharWidth() {
+  TEXTMETRICW tm{};
+  if (!GetTextMetricsW(dc_, &tm)) return 0;
+  return tm.tmAveCharWidth;
+}
+
+void LayOutCurvedLabel(CurvedLabel* label, LabelTextMeasure* measure, double mx, double my, const POINT* points,
+                       int n, const WCHAR* name, int length, const RECT& clip) {
+  if (label == nullptr || measure == nullptr || points == nullptr || name == nullptr) return;
+  if (length <= 0 || n < 2 || !UsableScale(mx) || !UsableScale(my)) return;
+  Layout layout(label, measure, mx, name, length, clip);
+  if (layout.Prepare(my, points, n)) layout.Run();
+}
+
+void DrawCurvedLabel(HDC dc, double mx, double my, const POINT* points, int n, const LOGFONTW& font,
+                     const WCHAR* name, int length, const RECT& clip, LabelTextMeasure* measure) {
+  if (dc == nullptr || points == nullptr || name == nullptr || length <= 0 || n < 2) return;
+  if (!UsableScale(mx) || !UsableScale(my)) return;
+  LOGFONTW lf = font;
+  lf.lfEscapement = 0;
+  lf.lfOrientation = 0;
+  HFONT measuring = CreateFontIndirectW(&lf);
+  if (measuring == nullptr) return;
+  HGDIOBJ previous = SelectObject(dc, measuring);
+  if (previous == nullptr) {
+    DeleteObject(measuring);
+    return;
+  }
+  CurvedLabel label;
+  label.Init(lf, DPoint{mx, my});
+  DeviceTextMeasure device(dc);
+  try {
+    LayOutCurvedLabel(&label, measure != nullptr ? measure : &device, mx, my, points, n, name, length, clip);
+  } catch (const std::bad_alloc&) {
+    label.Free();  // a working array could not be had: nothing is drawn
+  }
+  SelectObject(dc, previous);
+  DeleteObject(measuring);
+  label.Draw(dc);
+}
+
+void DrawCurvedLabel(CDC* dc, double mx, double my, const POINT* points, int n, const LOGFONTW& font,
+                     const WCHAR* name, int length, const RECT& clip, LabelTextMeasure* measure) {
+  if (dc != nullptr) DrawCurvedLabel(dc->GetSafeHdc(), mx, my, points, n, font, name, length, clip, measure);
+}

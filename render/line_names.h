@@ -1,0 +1,52 @@
+// Names written along lines: the line is smoothed, the name is repeated as
+// often as it fits, each copy reads from left to right, and it is cut into
+// runs that fit the segments (at word boundaries where it can, spreading
+// words or letters where it must). Each run turns with its segment.
+//
+// The layout works in millimetres: a screen point (x, y) becomes
+// (x / mx, y / my), mx and my being the millimetres per pixel of the DC.
+#pragma once
+
+#include "platform/gdi/gdi_types.h"
+
+class CDC;
+class CurvedLabel;
+
+// Text extents for the layout: what the device measures with the label font
+// selected (no kerning: the extents add up as the drawing does).
+class LabelTextMeasure {
+ public:
+  virtual ~LabelTextMeasure() = default;
+  // Width and height in pixels of text[0..count).
+  virtual SIZE Extent(const WCHAR* text, int count) = 0;
+  // The font's average character width in pixels.
+  virtual int AverageCharWidth() = 0;
+};
+
+// Measures with whatever font is selected into the DC.
+class DeviceTextMeasure : public LabelTextMeasure {
+ public:
+  explicit DeviceTextMeasure(HDC dc) : dc_(dc) {}
+  SIZE Extent(const WCHAR* text, int count) override;
+  int AverageCharWidth() override;
+
+ private:
+  HDC dc_;
+};
+
+// Lays the name out along the line's n screen points and adds its runs to
+// label (which has been given the font and the scale (mx, my)); runs whose
+// box misses the clip rectangle are left out. Nothing is added when the
+// name does not fit.
+void LayOutCurvedLabel(CurvedLabel* label, LabelTextMeasure* measure, double mx, double my, const POINT* points,
+                       int n, const WCHAR* name, int length, const RECT& clip);
+
+// Writes the name along the line on dc. The caller has set the text colour
+// and a transparent background. font is the label font's description (its
+// escapement and orientation are taken as 0 for measuring); the clip
+// rectangle is in pixels. measure, when given, replaces the device's
+// measurements (the font is still selected for them).
+void DrawCurvedLabel(HDC dc, double mx, double my, const POINT* points, int n, const LOGFONTW& font,
+                     const WCHAR* name, int length, const RECT& clip, LabelTextMeasure* measure = nullptr);
+void DrawCurvedLabel(CDC* dc, double mx, double my, const POINT* points, int n, const LOGFONTW& font,
+                     const WCHAR* name, int length, const RECT& clip, LabelTextMeasure* measure = nullptr);

@@ -1,0 +1,155 @@
+// The map renderer: the one object through which the map view draws. It owns
+// three screen-sized off-screen surfaces (0 the map image, 1 the full-window
+// guidance screen, 2 the composed picture), the font of object labels, the
+// pen and brush of the layer being drawn, the table of button icons and the
+// record of what surface 0 shows.
+//
+// MapRendererBase (render/map_renderer_base.h) lists the 47 operations in
+// their fixed order with empty defaults; MapRenderer is the working one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "core/geometry.h"
+#include "platform/gdi/afxgdi.h"
+#include "render/map_renderer_base.h"
+#include "render/screen_transform.h"
+
+// Button icons by action code: the large (32 x 32 at 96 dpi) and small
+// (16 x 16) icon and the large icon's size after scaling (0 x 0 without one).
+struct IconEntry {
+  HICON Large;
+  HICON Small;
+  std::int32_t Width;
+  std::int32_t Height;
+};
+
+struct IconTable {
+  static constexpr int kCapacity = 96;
+  IconEntry Entries[kCapacity] = {};
+  std::int32_t Count = 0;
+};
+
+// The icon resource ids of the action codes 0..59 (0: none), as the
+// interface gives them; the application installs them at start-up. Without
+// them every entry of the icon table is empty.
+struct ActionIconSource {
+  int (*Large)(int action) = nullptr;
+  int (*Small)(int action) = nullptr;
+};
+void SetActionIconSource(const ActionIconSource& source);
+const ActionIconSource& GetActionIconSource();
+
+// The font of object labels: the description it was made from (height
+// converted to pixels), the DC it was made for and its text colour.
+class LabelFontHolder {
+ public:
+  LabelFontHolder();
+  LabelFontHolder(const LabelFontHolder&) = delete;
+  LabelFontHolder& operator=(const LabelFontHolder&) = delete;
+
+  // Turns the font to angle (tenths of a degree): nothing when it already
+  // has that escapement (1); otherwise escapement and orientation set and
+  // the font made again; whether a font is attached.
+  int SetAngle(int angle);
+  // Deletes the font and makes it again from the description; whether
+  // attached.
+  int Remake();
+
+  CFont Font;
+  CDC* Dc = nullptr;
+  LOGFONTW LogFont;
+  COLORREF TextColour = 0;
+};
+
+// One off-screen surface: a memory DC, its bitmap, the bitmap the DC held
+// before and the background colour of ClearSurface.
+struct RenderSurface {
+  CDC Dc;
+  CBitmap Bitmap;
+  HGDIOBJ Replaced = nullptr;
+  COLORREF Background = 0xFFFFFF;
+};
+
+class MapRenderer : public MapRendererBase {
+ public:
+  static constexpr int kSurfaceCount = 3;
+  // Screen points shared by object and label drawing; valid during one call.
+  static constexpr int kWorkPointCount = 18000;
+  // The marker icon's resource.
+  static constexpr int kMarkerIconId = 365;
+
+  MapRenderer();
+  ~MapRenderer() override;
+  MapRenderer(const MapRenderer&) = delete;
+  MapRenderer& operator=(const MapRenderer&) = delete;
+
+  int Close() override;
+  int Init(int createSurfaces) override;
+  int DrawSign(CDC* dc, int code, int left, int top, int right, int bottom, COLORREF colour) override;
+  int SetBackColor(COLORREF colour) override;
+  COLORREF GetBackColor() override;
+  int DrawStyledSign(CDC* dc, const OverlayItem* item, int left, int top, int right, int bottom) override;
+  int Spare1() override { return 0; }
+  IconTable* GetIconTable() override { return &icons_; }
+  int Spare2() override { return 0; }
+  int DrawPointSign(CDC* dc, ScreenTransform transform, int code, COLORREF colour, const std::int32_t* point,
+                    int width, int height) override;
+  int DrawPointSignRotated(CDC* dc, RotatedTransform transform, int code, COLORREF colour,
+                           const std::int32_t* point, int width, int height) override;
+  int SelectLayerStyle(CDC* dc, const LayerRecord* style) override;
+  int DrawObjectRotated(CDC* dc, int simplify, RotatedTransform transform, RECT clip, int highlight,
+                        COLORREF colour, const MapObjectRecord* record, std::size_t avail, const LayerRecord* style,
+                        int signCode, int width, int height) override;
+  int DrawObject(CDC* dc, int simplify, ScreenTransform transform, RECT clip, int highlight, COLORREF colour,
+                 const MapObjectRecord* record, std::size_t avail, IntRect bounds, IntRect window,
+                 const LayerRecord* style, int signCode, int width, int height) override;
+  // Defined with the label drawing (object_labels.cpp).
+  int DrawObjectLabels(CDC* dc, ScreenTransform transform, RECT clip, const MapObjectRecord* record,
+                       std::size_t avail, const char* name) override;
+  int CreateLabelFont(const LOGFONTW* lf, CDC* dc, double factor, COLORREF colour) override;
+  int Spare3() override { return 0; }
+  CDC* GetSurface(int index) override;
+  int ClearSurface(int index) override;
+  int GetWidth() override { return width_; }
+  int GetHeight() override { return height_; }
+  int ReleaseSurfaces() override;
+  int CreateSurfaces() override;
+  int BlitSurface(int index, CDC* dst, int sx, int sy, int left, int top, int right, int bottom) override;
+  int BlitToDC(CDC* dst, int sx, int sy, int left, int top, int right, int bottom) override;
+  double* SetViewWindow(const std::int32_t* window, double zoom) override;
+  void GetViewWindow(std::int32_t* window, double* zoom) override;
+
+  // Puts back the pen and brush that the last SelectLayerStyle replaced and
+  // deletes the style's own.
+  void ReleaseLayerStyle(CDC* dc);
+
+  LabelFontHolder& GetLabelFont() { return labelFont_; }
+  // The working point array of kWorkPointCount points.
+  POINT* WorkPoints() { return points_.get(); }
+  // The marker icon (none until Init loaded it).
+  HICON GetMarkerIcon() const { return marker_; }
+
+ private:
+  std::int32_t width_ = 0;
+  std::int32_t height_ = 0;
+  IconTable icons_;
+  HICON marker_ = nullptr;
+  RenderSurface surfaces_[kSurfaceCount];
+  std::int32_t cachedWindow_[4] = {0, 0, 0, 0};
+  double cachedZoom_ = 0.0;
+  std::unique_ptr<POINT[]> points_;
+  LabelFontHolder labelFont_;
+  CPen stylePen_;
+  HGDIOBJ replacedPen_ = nullptr;
+  CBrush brushObject_;
+  CBitmap patternBitmap_;
+  HBRUSH styleBrush_ = nullptr;
+  HGDIOBJ replacedBrush_ = nullptr;
+};
+
+// Caches the screen's resolution, then makes a renderer (none when memory
+// runs out). The caller then runs Init.
+std::unique_ptr<MapRenderer> CreateMapRenderer();

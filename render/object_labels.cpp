@@ -1,0 +1,246 @@
+// The name of one map object: straight text at a representative point for
+// points, two-point objects and areas, and along the line for lines.
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <numbers>
+
+#include "app/shell_services.h"
+#include "core/codepage.h"
+#include "core/objtest_record.h"
+#include "render/line_names.h"
+#include "render/map_renderer.h"
+
+namespace {
+
+using u8 = std::uint8_t;
+
+// Thinning step of long lines: every step-th point, so that at most about
+// twice 7999 points are handed on.
+std::int32_t ThinStep(std::int32_t count) { return count > 7999 ? count / 7999 : 1; }
+
+// The next point of a step-coded run: the previous one minus the step, in
+// 32-bit arithmetic.
+std::int32_t StepBack(std::int32_t v, std::int32_t d) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(v) - static_cast<std::uint32_t>(d));
+}
+
+// Reads step i of a step-coded record (8- or 16-bit pairs from byte 12).
+void ReadStep(const u8* rec, bool wide, std::int32_t i, std::int32_t* dx, std::int32_t* dy) {
+  if (wide) {
+    *dx = le::I16(rec + 12 + 4 * i);
+    *dy = le::I16(rec + 14 + 4 * i);
+  } else {
+    *dx = static_cast<std::int8_t>(rec[12 + 2 * i]);
+    *dy = static_cast<std::int8_t>(rec[13 + 2 * i]);
+  }
+}
+
+// Means truncate toward zero; the sums are 64-bit, so large areas and far
+// screen points cannot overflow them.
+std::int32_t Mean(std::int64_t sum, std::int64_t count) { return static_cast<std::int32_t>(sum / count); }
+
+POINT MeanOf(const POINT* pts, int n) {
+  std::int64_t sx = 0, sy = 0;
+  for (int i = 0; i < n; ++i) {
+    sx += pts[i].x;
+    sy += pts[i].y;
+  }
+  return {Mean(sx, n), Mean(sy, n)};
+}
+
+// The four corners of a quadrilateral record: P0, then each the previous
+// minus a step.
+void QuadCorners(const u8* rec, bool wide, std::int32_t xs[4], std::int32_t ys[4]) {
+  xs[0] = le::I32(rec + 2);
+  ys[0] = le::I32(rec + 6);
+  for (int i = 0; i < 3; ++i) {
+    std::int32_t dx, dy;
+    if (wide) {
+      dx = le::I16(rec + 10 + 4 * i);
+      dy = le::I16(rec + 12 + 4 * i);
+    } else {
+      dx = static_cast<std::int8_t>(rec[10 + 2 * i]);
+      dy = static_cast<std::int8_t>(rec[11 + 2 * i]);
+    }
+    xs[i + 1] = StepBack(xs[i], dx);
+    ys[i + 1] = StepBack(ys[i], dy);
+  }
+}
+
+// The mean of the count + 1 running world points of an 8-bit area.
+bool AreaMean(const u8* rec, std::int32_t* x, std::int32_t* y) {
+  const std::int32_t count = le::I16(rec + 2);
+  if (count < 0) return false;
+  std::int32_t px = le::I32(rec + 4), py = le::I32(rec + 8);
+  std::int64_t sx = px, sy = py;
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::int32_t dx, dy;
+    ReadStep(rec, false, i, &dx, &dy);
+    px = StepBack(px, dx);
+    py = StepBack(py, dy);
+    sx += px;
+    sy += py;
+  }
+  *x = Mean(sx, static_cast<std::int64_t>(count) + 1);
+  *y = Mean(sy, static_cast<std::int64_t>(count) + 1);
+  return true;
+}
+
+}  // namespace
+
+int MapRenderer::DrawObjectLabels(CDC* dc, ScreenTransform transform, RECT clip, const MapObjectRecord* record,
+                                  std::size_t avail, const char* name) {
+  if (dc == nullptr || dc->GetSafeHdc() == nullptr) return -1;
+  const u8* rec = reinterpret_cast<const u8*>(record);
+  // The geometry is read only from a record that lies whole in its file.
+  if (rec == nullptr || GetRecordSize(rec, avail) == 0) return 0;
+
+  const char* text = nullptr;
+  int textLength = 0;
+  if (name != nullptr) {
+    text = name;
+    textLength = static_cast<int>(std::strlen(name));
+  } else {
+    const u8* tail = GetRecordTail(rec, avail);
+    if (tail == nullptr) return 0;
+    text = reinterpret_cast<const char*>(tail);
+    textLength = rec[0];
+  }
+  if (textLength <= 0) return 0;
+
+  POINT* work = WorkPoints();
+  if (work == nullptr) return 0;
+  double angle = 0.0;
+  bool line = false;
+  int n = 0;
+  POINT anchor{0, 0};
+
+  switch (rec[1]) {
+    case kObjPoint:
+      anchor = transform.Map(le::I32(rec + 2), le::I32(rec + 6));
+      break;
+    case kObjSegment: {
+      const POINT p1 = transform.Map(le::I32(rec + 2), le::I32(rec + 6));
+      const POINT p2 = transform.Map(le::I32(rec + 10), le::I32(rec + 14));
+      anchor = p1;
+      if (p1.x != p2.x || p1.y != p2.y) {
+        angle = std::atan2(static_cast<double>(p2.y) - p1.y, static_cast<double>(p2.x) - p1.x) * -1800.0 /
+                std::numbers::pi;
+      }
+      break;
+    }
+    case kObjPolyline: {
+      line = true;
+      const std::int32_t count = le::I16(rec + 2);
+      const std::int32_t step = ThinStep(count);
+      for (std::int32_t i = 0; i < count && n < kWorkPointCount; i += step) {
+        work[n++] = transform.Map(le::I32(rec + 4 + 8 * i), le::I32(rec + 8 + 8 * i));
+      }
+      break;
+    }
+    case kObjPolygon: {
+      const std::int32_t count = le::I16(rec + 2);
+      if (count <= 0) return 0;
+      std::int64_t sx = 0, sy = 0;
+      for (std::int32_t i = 0; i < count; ++i) {
+        sx += le::I32(rec + 4 + 8 * i);
+        sy += le::I32(rec + 8 + 8 * i);
+      }
+      anchor = transform.Map(Mean(sx, count), Mean(sy, count));
+      break;
+    }
+    case kObjQuad8:
+    case kObjQuad16: {
+      std::int32_t xs[4], ys[4];
+      const bool wide = rec[1] == kObjQuad16;
+      QuadCorners(rec, wide, xs, ys);
+      for (int i = 0; i < 4; ++i) work[i] = transform.Map(xs[i], ys[i]);
+      n = 4;
+      if (wide) work[n++] = work[0];  // the closing corner counts in the mean
+      anchor = MeanOf(work, n);
+      n = 0;
+      break;
+    }
+    case kObjArea8:
+    case kObjCompound: {
+      const u8* area = rec;
+      if (rec[1] == kObjCompound) {
+        area = GetCompoundPart(rec, avail, nullptr);
+        if (area == nullptr) return 0;
+      }
+      std::int32_t x, y;
+      if (!AreaMean(area, &x, &y)) return 0;
+      anchor = transform.Map(x, y);
+      break;
+    }
+    case kObjLine8: {
+      line = true;
+      const std::int32_t count = le::I16(rec + 2);
+      if (count < 0) return 0;
+      std::int32_t px = le::I32(rec + 4), py = le::I32(rec + 8);
+      work[n++] = transform.Map(px, py);
+      for (std::int32_t i = 0; i < count && n < 8000; ++i) {
+        std::int32_t dx, dy;
+        ReadStep(rec, false, i, &dx, &dy);
+        px = StepBack(px, dx);
+        py = StepBack(py, dy);
+        work[n++] = transform.Map(px, py);
+      }
+      break;
+    }
+    case kObjArea16:
+    case kObjLine16: {
+      const bool area = rec[1] == kObjArea16;
+      const std::int32_t count = le::I16(rec + 2);
+      if (count < 0) return 0;
+      const std::int32_t step = ThinStep(count);
+      std::int32_t px = le::I32(rec + 4), py = le::I32(rec + 8);
+      work[n++] = transform.Map(px, py);
+      for (std::int32_t i = 0; i < count && n < kWorkPointCount - 1; ++i) {
+        std::int32_t dx, dy;
+        ReadStep(rec, true, i, &dx, &dy);
+        px = StepBack(px, dx);
+        py = StepBack(py, dy);
+        if (i % step == 0) work[n++] = transform.Map(px, py);
+      }
+      if (area) {
+        work[n] = work[0];
+        ++n;
+        anchor = MeanOf(work, n);
+        n = 0;
+      } else {
+        line = true;
+      }
+      break;
+    }
+    default:
+      return 0;
+  }
+
+  LabelFontHolder& font = GetLabelFont();
+  font.SetAngle(static_cast<int>(angle));
+
+  WCHAR wide[128];
+  const int wideLength = TextToWide(text, textLength, wide, 128);
+  if (wideLength <= 0) return 0;
+
+  if (!line) {
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    CFont* oldFont = dc->SelectObject(&font.Font);
+    const COLORREF oldColour = dc->SetTextColor(font.TextColour);
+    dc->ExtTextOut(anchor.x, anchor.y, 0, nullptr, wide, static_cast<UINT>(wideLength), nullptr);
+    dc->SetTextColor(oldColour);
+    dc->SetBkMode(oldMode);
+    if (oldFont != nullptr) dc->SelectObject(oldFont);
+    return 0;
+  }
+  if (IsSmallScreen() != 0 && GetOsMajorVersion() < 3) return 0;
+  const COLORREF oldColour = dc->SetTextColor(font.TextColour);
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  DrawCurvedLabel(dc, GetMmPerPixelX(dc), GetMmPerPixelY(dc), work, n, font.LogFont, wide, wideLength, clip);
+  dc->SetTextColor(oldColour);
+  dc->SetBkMode(oldMode);
+  return 0;
+}

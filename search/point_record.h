@@ -1,0 +1,43 @@
+// The named map point shared by bookmarks, route marks and the user's own
+// routes, and its growable array. The 332-byte layout is part of the
+// bookmark and user-route files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "core/arrays.h"
+
+#pragma pack(push, 1)
+struct PointRecord {
+  std::int32_t x;      // map units
+  std::int32_t y;
+  std::int16_t sign;   // 0 none, 1 circle, 2 flag, 1024..1106 a bitmap sign
+  char name[54];       // 8-bit, zero-terminated within the field
+  std::int32_t radius; // alert radius; negative: no alert
+  char sound[256];     // voice-note file name in the sound folder, 8-bit
+  std::uint32_t soundHandle;  // run time only
+  std::uint8_t reserved1;
+  std::uint8_t inside;  // run time only: inside the alert circle
+  std::uint8_t role;    // 0 user point, 1 route start or via point, 2 route finish
+  std::uint8_t reserved2;
+
+  // All bytes 0, then radius 100.
+  static void Init(PointRecord* record) {
+    std::memset(record, 0, sizeof *record);
+    record->radius = 100;
+  }
+};
+#pragma pack(pop)
+static_assert(sizeof(PointRecord) == 332, "PointRecord is 332 bytes in files");
+static_assert(offsetof(PointRecord, sign) == 8);
+static_assert(offsetof(PointRecord, name) == 10);
+static_assert(offsetof(PointRecord, radius) == 64);
+static_assert(offsetof(PointRecord, sound) == 68);
+static_assert(offsetof(PointRecord, soundHandle) == 324);
+static_assert(offsetof(PointRecord, inside) == 329);
+static_assert(offsetof(PointRecord, role) == 330);
+
+// Records held by value: storage, count, capacity and growth step (5).
+class PointRecordArray : public TypedArray<PointRecord> {};
