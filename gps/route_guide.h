@@ -46,20 +46,5 @@ class RouteGuide {
   int IsFullWindow() { return GetFullWindow(); }
 };
 
-struct GpsFactories {
-  // Creates the guidance of an engine and loads its voice prompts; none on
-  // failure.
-  std::unique_ptr<RouteGuide> (*createRouteGuide)(MapEngine* engine) = nullptr;
-};
-
-// The program's one table of GPS factories, filled by the application.
-inline GpsFactories& GetGpsFactories() {
-  static GpsFactories factories;
-  return factories;
-}
-
-// None when no factory is installed or it fails.
-inline std::unique_ptr<RouteGuide> CreateRouteGuide(MapEngine* engine) {
-  auto make = GetGpsFactories().createRouteGuide;
-  return make != nullptr ? make(engine) : nullptr;
-}
+// The engine makes its guidance through the routeGuide slot of its factory
+// table (mapdata/engine_factories.h).

@@ -12,6 +12,7 @@
 #include "platform/text/wformat.h"
 #include "platform/text/wstr.h"
 #include "search/search_dialogs.h"
+#include "res/fallback_texts.h"
 
 namespace {
 
@@ -316,17 +317,17 @@ int AttrDatabase::LoadList(const WCHAR* folder, const WCHAR* listFile, KeyGroups
       TableFile* table = kind == 1 ? static_cast<TableFile*>(&houses_) : static_cast<TableFile*>(&streets_);
       if (!fits || table->Open(path, name) != 0) {
         table->Close();
-        ShowError(kCannotLoadTable, u"Невозможно загрузить таблицу %s", name);
+        ShowError(kCannotLoadTable, fallback::kCannotLoadTable, name);
       }
     } else if (kind == 3) {
       if (objectCount_ >= kMaxObjectTables) {
-        ShowError(kTooManyTables, u"Превышен предел таблиц нельзя открыть таблицу %s", name);
+        ShowError(kTooManyTables, fallback::kTooManyTables, name);
         continue;
       }
       ObjectTable* table = new (std::nothrow) ObjectTable();
       if (table == nullptr || !fits || table->Open(path, name) != 0) {
         delete table;
-        ShowError(kCannotLoadTable, u"Невозможно загрузить таблицу %s", name);
+        ShowError(kCannotLoadTable, fallback::kCannotLoadTable, name);
         continue;
       }
       objects_[objectCount_++] = table;
@@ -436,7 +437,7 @@ int AttrDatabase::FindAll(LineSink* receiver, ObjectId key, WCHAR* buffer, int s
   if (buffer == nullptr || size < 1) return 0;
   int count = 0;
   // "Адрес: " and the address text after it.
-  static constexpr WCHAR kAddress[] = u"Адрес: ";
+  static constexpr const WCHAR* kAddress = fallback::kAddressPrefix;
   AppendWide(buffer, size, kAddress);
   int used = static_cast<int>(wcslen(buffer));
   if (used < size - 1 && GetAddressText(key, buffer + used, size - used)) {

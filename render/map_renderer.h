@@ -17,21 +17,6 @@
 #include "render/map_renderer_base.h"
 #include "render/screen_transform.h"
 
-// Button icons by action code: the large (32 x 32 at 96 dpi) and small
-// (16 x 16) icon and the large icon's size after scaling (0 x 0 without one).
-struct IconEntry {
-  HICON Large;
-  HICON Small;
-  std::int32_t Width;
-  std::int32_t Height;
-};
-
-struct IconTable {
-  static constexpr int kCapacity = 96;
-  IconEntry Entries[kCapacity] = {};
-  std::int32_t Count = 0;
-};
-
 // The icon resource ids of the action codes 0..59 (0: none), as the
 // interface gives them; the application installs them at start-up. Without
 // them every entry of the icon table is empty.

@@ -16,9 +16,23 @@ class LayerRecord;
 class OverlayItemArray;
 class PointRecordArray;
 struct GuideState;
-struct IconTable;
 struct MapObjectRecord;
 struct OverlayItem;
+
+// Button icons by action code: the large (32 x 32 at 96 dpi) and small
+// (16 x 16) icon and the large icon's size after scaling (0 x 0 without one).
+struct IconEntry {
+  HICON Large;
+  HICON Small;
+  std::int32_t Width;
+  std::int32_t Height;
+};
+
+struct IconTable {
+  static constexpr int kCapacity = 96;
+  IconEntry Entries[kCapacity] = {};
+  std::int32_t Count = 0;
+};
 
 // Rectangles are left, top, right, bottom in pixels of the DC given unless
 // said otherwise; world points are two int32 (x, y) in map units.

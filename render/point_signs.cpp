@@ -10,6 +10,7 @@
 #include "render/screen_transform.h"
 #include "search/overlay_item.h"
 #include "platform/text/resources.h"
+#include "res/fallback_texts.h"
 
 // ---------------------------------------------------------------------------
 // Sign vocabulary
@@ -41,11 +42,11 @@ unsigned GetSignKindNameId(int kind) {
 
 const WCHAR* GetSignKindName(int kind, ResString* text) {
   if (text == nullptr) return nullptr;
-  const WCHAR* fallback = u"нет знака";
+  const WCHAR* fallback = fallback::kNoSign;
   if (kind == 1) {
-    fallback = u"круг";
+    fallback = fallback::kCircleSign;
   } else if (kind == 2) {
-    fallback = u"флаг";
+    fallback = fallback::kFlagSign;
   } else if (kind >= 3 && kind <= 85) {
     fallback = u"???";
   }

@@ -8,6 +8,20 @@ namespace {
 #define FWR_STRING(id, text) {ResKind::String, id, text, sizeof(text) - 1}
 
 constexpr ResourceItem kStrings[] = {
+    // Loading a map set.
+    FWR_STRING(41216, "Отсутствует слой: %s"),
+    FWR_STRING(41219, "Невозможно открыть базу данных"),
+    FWR_STRING(41220, "Невозможно открыть файл связи слоев с базами данных"),
+    FWR_STRING(41221, "Невозможно открыть файл закладок"),
+    FWR_STRING(41222, "Невозможно открыть файл с маршрутной сетью"),
+    FWR_STRING(41223, "Невозможно использовать Навигацию"),
+    FWR_STRING(41224, "Невозможно использовать Сопровождение"),
+    FWR_STRING(41225, "Невозможно загрузить карту"),
+    FWR_STRING(41226, "Загрузка файла '%s'\nВ базе данных отсутствует таблица %s"),
+    FWR_STRING(41228, "Невозможно сохранить настройки отображения"),
+    FWR_STRING(41229, "Невозможно загрузить таблицу %s"),
+    FWR_STRING(41231, "Превышен предел таблиц нельзя открыть таблицу %s"),
+
     // Files and messages.
     FWR_STRING(41249, "Невозможно открыть файл '%s' для записи"),
     FWR_STRING(41250, "Невозможно открыть файл %s"),
@@ -169,6 +183,7 @@ constexpr ResourceItem kStrings[] = {
     FWR_STRING(41516, "Вкл./выкл.  режим  'Мои Маршруты/Линейка'"),  // action 55
 
     // Position labels and the bookmark box caption of the map engine.
+    FWR_STRING(41548, " - нет данных"),
     FWR_STRING(41549, "Долг."),
     FWR_STRING(41550, "Шир."),
     FWR_STRING(41551, "гр."),

@@ -13,4 +13,31 @@ inline constexpr WCHAR kCannotWriteFile[] = u"Нельзя записать фа
 inline constexpr WCHAR kCannotSeek[] = u"Нельзя  переместить позицию в файле";            // 41252
 inline constexpr WCHAR kError[] = u"Ошибка";                                              // 41253
 
+inline constexpr WCHAR kMissingLayer[] = u"Отсутствует слой: %s";  // 41216
+inline constexpr WCHAR kCannotOpenDatabase[] = u"Невозможно открыть базу данных";  // 41219
+inline constexpr WCHAR kCannotOpenLayerLinks[] = u"Невозможно открыть файл связи слоев с базами данных";  // 41220
+inline constexpr WCHAR kCannotOpenBookmarks[] = u"Невозможно открыть файл закладок";  // 41221
+inline constexpr WCHAR kCannotOpenRouteNet[] = u"Невозможно открыть файл с маршрутной сетью";  // 41222
+inline constexpr WCHAR kCannotUseNavigation[] = u"Невозможно использовать Навигацию";  // 41223
+inline constexpr WCHAR kCannotUseGuidance[] = u"Невозможно использовать Сопровождение";  // 41224
+inline constexpr WCHAR kCannotLoadMap[] = u"Невозможно загрузить карту";  // 41225
+inline constexpr WCHAR kMissingTable[] = u"Загрузка файла '%s'\nВ базе данных отсутствует таблица %s";  // 41226
+inline constexpr WCHAR kCannotSaveDisplay[] = u"Невозможно сохранить настройки отображения";  // 41228
+inline constexpr WCHAR kCannotLoadTable[] = u"Невозможно загрузить таблицу %s";  // 41229
+inline constexpr WCHAR kTooManyTables[] = u"Превышен предел таблиц нельзя открыть таблицу %s";  // 41231
+inline constexpr WCHAR kNoData[] = u" - нет данных";  // 41548
+inline constexpr WCHAR kLongitude[] = u"Долг.";  // 41549
+inline constexpr WCHAR kLatitude[] = u"Шир.";  // 41550
+inline constexpr WCHAR kDegrees[] = u"гр.";  // 41551
+inline constexpr WCHAR kMinutes[] = u"мин.";  // 41552
+inline constexpr WCHAR kSeconds[] = u"сек.";  // 41553
+inline constexpr WCHAR kBookmarkCaption[] = u" Закладка";  // 41567
+inline constexpr WCHAR kWaitingForGps[] = u"Ожидание данных от GPS приемника";  // 41269
+inline constexpr WCHAR kCannotOpenGps[] = u"Невозможно открыть GPS приемник";  // 41577
+inline constexpr WCHAR kNoSign[] = u"нет знака";  // 41300
+inline constexpr WCHAR kCircleSign[] = u"круг";  // 41301
+inline constexpr WCHAR kFlagSign[] = u"флаг";  // 41302
+// Interface text without a string id.
+inline constexpr WCHAR kAddressPrefix[] = u"Адрес: ";
+
 }  // namespace fallback

@@ -1,0 +1,72 @@
+// The table of factories through which the map engine makes the objects of
+// the subsystems above it: the renderers, the map buffer and the label
+// cache of the drawing, the road graph and routes, the bookmarks, the GPS
+// receiver and route guidance, the traffic receiver, the on-screen panels
+// and the hardware keys. The application fills the program's table at
+// start-up; tests hand engines tables of fakes. A slot left empty, or a
+// factory that gives none, means the object cannot be made: the engine then
+// works without it.
+#pragma once
+
+#include <memory>
+
+#include "gps/gps_receiver.h"
+#include "gps/route_guide.h"
+#include "platform/text/wintypes.h"
+#include "render/label_cache.h"
+#include "render/map_buffer_base.h"
+#include "render/map_renderer_base.h"
+#include "routing/my_routes.h"
+#include "routing/route_net.h"
+#include "routing/traffic_receiver.h"
+#include "search/bookmark_store.h"
+#include "ui/hard_keys.h"
+#include "ui/screen_panel.h"
+
+class MapEngine;
+struct SettingsPair;
+
+// The label cache is freed by the code that made it.
+struct LabelCacheDeleter {
+  void (*destroy)(LabelCache* cache) = nullptr;
+  void operator()(LabelCache* cache) const {
+    if (destroy != nullptr) destroy(cache);
+  }
+};
+using LabelCachePtr = std::unique_ptr<LabelCache, LabelCacheDeleter>;
+
+struct EngineFactories {
+  // A renderer, not yet initialised.
+  std::unique_ptr<MapRendererBase> (*renderer)() = nullptr;
+  // A map buffer, not yet created.
+  std::unique_ptr<MapBufferBase> (*mapBuffer)() = nullptr;
+  // A label cache initialised with room for that many layer groups and
+  // entries.
+  LabelCachePtr (*labelCache)(int groups, int entries) = nullptr;
+
+  // Members made with the engine.
+  std::unique_ptr<RouteNet> (*routeNet)(MapEngine* engine) = nullptr;
+  std::unique_ptr<BookmarkStore> (*bookmarks)(MapEngine* engine) = nullptr;
+  std::unique_ptr<MyRoutesStore> (*myRoutes)(MapEngine* engine) = nullptr;
+  std::unique_ptr<GpsReceiver> (*gpsReceiver)(MapEngine* engine) = nullptr;
+  std::unique_ptr<HardKeyTable> (*hardKeys)(MapEngine* engine) = nullptr;
+  // A panel of the type (kPanelGpsGauge, kPanelArrow, kPanelTextLine,
+  // kPanelScaleBar or kPanelZoomSlider) owned by the engine.
+  std::unique_ptr<ScreenPanel> (*panel)(MapEngine* engine, int type) = nullptr;
+
+  // Objects made by the loader.
+  // The route guidance with its voice prompts loaded from the engine's
+  // folders.
+  std::unique_ptr<RouteGuide> (*routeGuide)(MapEngine* engine) = nullptr;
+  // The traffic receiver, initialised from the settings.
+  std::unique_ptr<UpiReceiver> (*trafficReceiver)(const WCHAR* dataFolder, SettingsPair* settings) = nullptr;
+  // Converts an exchange road graph into a device one with coordinates times
+  // factor; 0 on success.
+  int (*importGraph)(const WCHAR* exchangePath, const WCHAR* devicePath, double factor) = nullptr;
+};
+
+// The program's table, filled by the application.
+inline EngineFactories& GetEngineFactories() {
+  static EngineFactories factories;
+  return factories;
+}

@@ -1,0 +1,166 @@
+// The road graph and the routes as the map engine, the object queries and
+// the route drawing reach them: the graph records, the drawing style, the
+// fields the drawing reads, and an interface whose defaults behave as a net
+// without a loaded graph.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/geometry.h"
+#include "platform/gdi/gdi_types.h"
+#include "platform/text/wintypes.h"
+#include "render/screen_transform.h"
+
+class CDC;
+class MapEngine;
+class SavedRoute;
+class SavedRouteList;
+
+#pragma pack(push, 1)
+// A node of the device road graph ("cdf.grf"), map units.
+struct RouteNode {
+  std::int32_t x;
+  std::int32_t y;
+  std::int32_t firstEdge;
+  std::int32_t edgeCount;  // the drawing reads the low 16 bits, signed
+};
+
+// An edge of the device road graph.
+struct RouteEdge {
+  std::int32_t word0;
+  std::int32_t target;  // node index
+  BYTE bytes8[12];
+  std::uint16_t values[7];
+  BYTE bytes34[2];
+  std::uint8_t flags;  // bit 0: may be driven in its direction; bit 1: jammed
+  BYTE bytes37[3];
+};
+
+// What the net keeps per edge after loading: the edge's values as edited and
+// the traffic data that fell on it.
+struct RouteEdgeAttr {
+  std::uint16_t values[7];
+  std::uint8_t flags;
+  std::uint8_t changed;
+  std::int16_t trafficSlot;
+  std::int16_t trafficLevel;  // 0..3
+};
+
+// One node of the computed route.
+struct RouteNodeEntry {
+  std::int32_t node;
+  std::int16_t mark;  // 0: found by the route search; other parts use the second route pen
+  std::int16_t value;
+  std::int32_t street;
+};
+#pragma pack(pop)
+static_assert(sizeof(RouteNode) == 16, "RouteNode is 16 bytes in the road graph");
+static_assert(sizeof(RouteEdge) == 40, "RouteEdge is 40 bytes in the road graph");
+static_assert(offsetof(RouteEdge, target) == 4);
+static_assert(offsetof(RouteEdge, values) == 20);
+static_assert(offsetof(RouteEdge, flags) == 36);
+static_assert(sizeof(RouteNodeEntry) == 12);
+
+// Colours and widths of the road graph and route drawing, with their
+// settings keys.
+struct RouteNetStyle {
+  COLORREF Unused[3] = {0x0000FF, 0x007F00, 0x0000C8};
+  COLORREF EdgeColour = 0x0000FF;         // "Graf_Color"
+  COLORREF JammedColour = 0x00007F;       // "Graf_ColorProb"
+  COLORREF SelectedColour = 0x007F00;     // "Graf_ColorSel"
+  COLORREF RouteColour = 0x0000C8;        // "Graf_ColorMarsh"
+  COLORREF SecondRouteColour = 0xFF0000;
+  COLORREF TrafficColour1 = 0x0000FF;     // "Graf_RPC"
+  COLORREF TrafficColour2 = 0x00007F;     // "Graf_RPC3"
+  std::int32_t TrafficWidth = 3;          // "Graf_RPWidth"
+  std::int32_t EdgeWidth = 2;             // "Graf_Width"
+  std::int32_t JammedWidth = 2;           // "Graf_WidthProb"
+  std::int32_t RouteWidth = 2;            // "Graf_WidthMarsh"
+  std::int32_t SelectedWidth = 2;         // "Graf_WidthSel"
+  std::int32_t SecondRouteWidth = 3;
+  std::int32_t Spare = 0;
+  std::int32_t ShowMarkSigns = 0;         // "ShowZaklGraf"
+  std::int32_t ShowMarkNames = 0;         // "ShowTextZaklGraf"
+  std::int32_t ShowArrows = 0;            // "ShowStrelkaGraf"
+};
+
+class RouteNet {
+ public:
+  RouteNet() = default;
+  RouteNet(const RouteNet&) = delete;
+  RouteNet& operator=(const RouteNet&) = delete;
+  virtual ~RouteNet() = default;
+
+  // Maps "cdf.grf" and builds the tables; 0 or -1.
+  virtual int LoadGraph(const WCHAR* /*path*/) { return -1; }
+  // Writes the graph in the exchange layout with coordinates times factor;
+  // 0 or a negative code.
+  virtual int ExportGraph(const WCHAR* /*path*/, double /*factor*/) { return -1; }
+  virtual SavedRouteList* GetSavedRoutes() { return nullptr; }
+  virtual SavedRoute* GetCurrentRoute() { return nullptr; }
+  // Never none.
+  virtual RouteNetStyle* GetNetStyle() { return &style_; }
+  // 0 while "cdf.grf" is loaded, else -1.
+  virtual int GetLoadStatus() { return -1; }
+  virtual void UnloadGraph() {}
+  // Smallest and largest x and y of the current route (each output
+  // optional); -1 without a route.
+  virtual int GetRouteBox(std::int32_t* /*x1*/, std::int32_t* /*y1*/, std::int32_t* /*x2*/,
+                          std::int32_t* /*y2*/) {
+    return -1;
+  }
+  // Points of the found route, 0 without one.
+  virtual int GetRouteNodeCount() { return 0; }
+  virtual int GetResultNodeCount() { return 0; }
+  // The route's points in route order, none without points.
+  virtual const IntPoint* GetRoutePoints() { return nullptr; }
+  // The graph, the route and the traffic onto the north-up or the heading-up
+  // map; 0 when drawn.
+  virtual int Draw(CDC* /*dc*/, const RouteNetStyle* /*style*/, const std::int32_t* /*clip*/,
+                   const std::int32_t* /*window*/, ScreenTransform /*transform*/) {
+    return -1;
+  }
+  virtual int DrawRotated(CDC* /*dc*/, const RouteNetStyle* /*style*/, const std::int32_t* /*clip*/,
+                          const std::int32_t* /*window*/, RotatedTransform /*transform*/) {
+    return -1;
+  }
+  // The street name of the nearest edge within the radius (map units) into
+  // text (length characters); left empty when there is none.
+  virtual void StreetNameNear(std::int32_t /*x*/, std::int32_t /*y*/, std::int32_t /*radius*/, WCHAR* text,
+                              int length) {
+    if (text != nullptr && length > 0) text[0] = 0;
+  }
+  // Which traffic data is shown: 0 none, 1 towards the centre, 2 from the
+  // centre, 3 all.
+  virtual int GetJamKind() { return 0; }
+  // Edge i with its values as edited; -1 without edges or for an index
+  // outside them.
+  virtual int GetEdge(RouteEdge* /*out*/, int /*index*/) { return -1; }
+
+  // The engine gives itself and its map-unit factor after the graph step.
+  void SetEngine(MapEngine* engine, double factor) {
+    Engine = engine;
+    LengthFactor = factor;
+  }
+
+  MapEngine* Engine = nullptr;
+  double LengthFactor = 1.0;
+
+  // What the route drawing reads.
+  std::int16_t GraphShown = 0;  // 1: the graph is drawn
+  std::int32_t NodeCount = 0;
+  const RouteNode* Nodes = nullptr;
+  std::int32_t EdgeCount = 0;
+  const RouteEdge* Edges = nullptr;
+  const RouteEdgeAttr* EdgeAttrs = nullptr;  // parallel to Edges
+  std::int32_t SelectedEdge[4] = {0, 0, 0, 0};  // x1, y1, x2, y2; x1 or x2 0: none
+  std::int32_t StartNode = -1;
+  std::int32_t FinishNode = -1;
+  const RouteNodeEntry* ResultEntries = nullptr;
+  std::int32_t ResultCount = 0;
+  IntPointArray RoutePoints;  // one point per result entry
+
+ protected:
+  RouteNetStyle style_;
+};
