@@ -58,6 +58,8 @@ struct RenderSurface {
   COLORREF Background = 0xFFFFFF;
 };
 
+class FileHandle;
+
 class MapRenderer : public MapRendererBase {
  public:
   static constexpr int kSurfaceCount = 3;
@@ -76,18 +78,59 @@ class MapRenderer : public MapRendererBase {
   int DrawSign(CDC* dc, int code, int left, int top, int right, int bottom, COLORREF colour) override;
   int SetBackColor(COLORREF colour) override;
   COLORREF GetBackColor() override;
+  // Defined with the guidance screen and boxes (guidance_draw.cpp).
+  int DrawCarSymbolAt(CDC* dc, ScreenTransform transform, int kind, COLORREF colour1, COLORREF colour2,
+                      const std::int32_t* point, int width, int height, double angle) override;
   int DrawStyledSign(CDC* dc, const OverlayItem* item, int left, int top, int right, int bottom) override;
+  int DrawGuidanceScreen(CDC* dc, const GuideState* state, int left, int top, int right, int bottom) override;
+  // bound: the DC's current pen outlines the box (else a pen of the
+  // background colour, so no frame shows).
+  int DrawGuidanceBox(CDC* dc, const GuideState* state, int left, int top, int right, int bottom,
+                      COLORREF background, COLORREF arrow, COLORREF text, int bound, int cross) override;
+  int DrawManoeuvreBox(CDC* dc, const GuideState* state, int left, int top, int right, int bottom) override;
+  int DrawBookmarkBox(CDC* dc, const WCHAR* name, int angle, int distance, int left, int top, int right,
+                      int bottom, COLORREF background, COLORREF arrow, COLORREF text, int bound,
+                      int cross) override;
+  int DrawLevelBar(CDC* dc, int a, int b, int cells, int left, int top, int right, int bottom,
+                   COLORREF background, COLORREF second, COLORREF first, int bound) override;
+  int DrawScaleBox(CDC* dc, double metres, int left, int top, int right, int bottom, COLORREF background,
+                   COLORREF text, COLORREF bar, int bound, int showBar) override;
+  // The knob rectangle drawn is written to the four outputs (each may be
+  // null); a range with high <= low puts the knob at the top of the track.
+  int DrawZoomSlider(CDC* dc, int percent, double low, double high, double value, int left, int top, int right,
+                     int bottom, COLORREF background, COLORREF track, COLORREF plus, COLORREF minus,
+                     COLORREF knob, int bound, int unused, std::int32_t* knobLeft, std::int32_t* knobTop,
+                     std::int32_t* knobRight, std::int32_t* knobBottom) override;
+  int DrawTextBox(CDC* dc, const WCHAR* text, int left, int top, int right, int bottom, int unused1,
+                  COLORREF background, COLORREF textColour, int bound, int unused2, const WCHAR* face) override;
+  int DrawIconButton(CDC* dc, int index, int pressed, int left, int top, int right, int bottom,
+                     int grey) override;
   int Spare1() override { return 0; }
   IconTable* GetIconTable() override { return &icons_; }
+  int DrawBarCharts(CDC* dc, ScreenTransform transform, const BarChartArray* charts) override;
+  // Defined with the overlay items (overlay_items.cpp).
+  int DrawOverlayItems(CDC* dc, ScreenTransform transform, int left, int top, int right, int bottom,
+                       const OverlayItemArray* items) override;
   int Spare2() override { return 0; }
+  // Defined with the point texts (point_paths.cpp).
+  int DrawPointPath(CDC* dc, const PointRecordArray* points, ScreenTransform transform, COLORREF colour,
+                    int width) override;
+  int DrawPointPathRotated(CDC* dc, const PointRecordArray* points, RotatedTransform transform, COLORREF colour,
+                           int width) override;
   int DrawPointSign(CDC* dc, ScreenTransform transform, int code, COLORREF colour, const std::int32_t* point,
                     int width, int height) override;
+  int DrawPointText(CDC* dc, ScreenTransform transform, const std::int32_t* point, const char* text, int dx,
+                    int dy) override;
   int DrawPointSignRotated(CDC* dc, RotatedTransform transform, int code, COLORREF colour,
                            const std::int32_t* point, int width, int height) override;
+  int DrawPointTextRotated(CDC* dc, RotatedTransform transform, const std::int32_t* point, const char* text,
+                           int dx, int dy) override;
   int SelectLayerStyle(CDC* dc, const LayerRecord* style) override;
   int DrawObjectRotated(CDC* dc, int simplify, RotatedTransform transform, RECT clip, int highlight,
                         COLORREF colour, const MapObjectRecord* record, std::size_t avail, const LayerRecord* style,
                         int signCode, int width, int height) override;
+  int DrawCarMarker(CDC* dc, int kind, COLORREF fill, COLORREF outline, int left, int top, int right,
+                    int bottom) override;
   int DrawObject(CDC* dc, int simplify, ScreenTransform transform, RECT clip, int highlight, COLORREF colour,
                  const MapObjectRecord* record, std::size_t avail, IntRect bounds, IntRect window,
                  const LayerRecord* style, int signCode, int width, int height) override;
@@ -106,6 +149,9 @@ class MapRenderer : public MapRendererBase {
   int BlitToDC(CDC* dst, int sx, int sy, int left, int top, int right, int bottom) override;
   double* SetViewWindow(const std::int32_t* window, double zoom) override;
   void GetViewWindow(std::int32_t* window, double* zoom) override;
+  // Defined with the display cache file (display_cache.cpp).
+  int LoadDisplayCache(const WCHAR* path) override;
+  int SaveDisplayCache(const WCHAR* path) override;
 
   // Puts back the pen and brush that the last SelectLayerStyle replaced and
   // deletes the style's own.
@@ -118,6 +164,10 @@ class MapRenderer : public MapRendererBase {
   HICON GetMarkerIcon() const { return marker_; }
 
  private:
+  // The display cache after its file was opened; whether surface 0 and the
+  // view record were replaced.
+  bool ReadDisplayCache(FileHandle* file);
+
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
   IconTable icons_;
