@@ -3,6 +3,7 @@
 #include <sched.h>
 #include <time.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 
@@ -20,9 +21,28 @@ void Fill(const struct tm& t, long nanoseconds, SYSTEMTIME* out) {
   out->wMilliseconds = static_cast<WORD>(nanoseconds / 1000000);
 }
 
+std::atomic<const ClockHooks*> g_hooks{nullptr};
+
 }  // namespace
 
+const ClockHooks* SetClockHooks(const ClockHooks* hooks) { return g_hooks.exchange(hooks); }
+
 void Sleep(DWORD milliseconds) {
+  const ClockHooks* hooks = g_hooks.load();
+  if (hooks != nullptr && hooks->sleep != nullptr) {
+    hooks->sleep(milliseconds);
+    return;
+  }
+  SystemSleep(milliseconds);
+}
+
+DWORD GetTickCount() {
+  const ClockHooks* hooks = g_hooks.load();
+  if (hooks != nullptr && hooks->tickCount != nullptr) return hooks->tickCount();
+  return SystemTickCount();
+}
+
+void SystemSleep(DWORD milliseconds) {
   if (milliseconds == 0) {
     ::sched_yield();
     return;
@@ -34,7 +54,7 @@ void Sleep(DWORD milliseconds) {
   }
 }
 
-DWORD GetTickCount() {
+DWORD SystemTickCount() {
   struct timespec ts;
   ::clock_gettime(CLOCK_MONOTONIC, &ts);
   std::uint64_t ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;

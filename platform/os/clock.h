@@ -14,6 +14,20 @@ struct SYSTEMTIME {
   WORD wMilliseconds;
 };
 
+// A replacement clock (a virtual one for scripted runs and tests): when set,
+// GetTickCount and Sleep go to it. Null entries keep the system's call.
+struct ClockHooks {
+  DWORD (*tickCount)();
+  void (*sleep)(DWORD milliseconds);
+};
+// Installs the hooks (null: the system clock); the table must stay valid
+// while installed. Returns the previous table.
+const ClockHooks* SetClockHooks(const ClockHooks* hooks);
+
+// The system's own clock, whatever hook is installed.
+DWORD SystemTickCount();
+void SystemSleep(DWORD milliseconds);
+
 // Suspends the calling thread; 0 gives up the rest of its time slice.
 void Sleep(DWORD milliseconds);
 

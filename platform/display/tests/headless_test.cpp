@@ -1,0 +1,323 @@
+// The headless display: the driver's events, the virtual clock, modal
+// answers, the log, screenshots, scripted runs through the message loop,
+// opening from the environment and screen changes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/display/display.h"
+#include "platform/display/driver.h"
+#include "platform/display/log.h"
+#include "platform/gdi/gdi_surface.h"
+#include "platform/os/clock.h"
+#include "platform/wm/winuser.h"
+#include "platform/wm/wm_platform.h"
+
+namespace {
+
+struct Seen {
+  HWND hwnd;
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+std::vector<Seen> g_seen;
+HBRUSH g_fill = nullptr;
+bool g_quitOnDestroy = false;
+
+LRESULT CALLBACK TestProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  g_seen.push_back(Seen{hwnd, msg, wParam, lParam});
+  if (msg == WM_PAINT && g_fill != nullptr) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT r;
+    GetClientRect(hwnd, &r);
+    FillRect(dc, &r, g_fill);
+    EndPaint(hwnd, &ps);
+    return 0;
+  }
+  if (msg == WM_DESTROY && g_quitOnDestroy) PostQuitMessage(0);
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+std::vector<Seen> Of(UINT msg) {
+  std::vector<Seen> out;
+  for (const Seen& s : g_seen) {
+    if (s.msg == msg) out.push_back(s);
+  }
+  return out;
+}
+
+std::string TempDir() {
+  char tmpl[] = "/tmp/fwr-display-XXXXXX";
+  char* d = ::mkdtemp(tmpl);
+  return d != nullptr ? d : "/tmp";
+}
+
+class HeadlessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_seen.clear();
+    g_quitOnDestroy = false;
+    g_fill = CreateSolidBrush(RGB(0, 128, 0));
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = TestProc;
+    wc.lpszClassName = u"HeadlessTestWindow";
+    RegisterClassW(&wc);
+  }
+  void TearDown() override { DeleteObject(g_fill); }
+  HWND Frame() {
+    RECT wa;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &wa, 0);
+    return CreateWindowExW(0, u"HeadlessTestWindow", u"Fellwayrover", WS_POPUP | WS_VISIBLE, wa.left, wa.top,
+                           wa.right - wa.left, wa.bottom - wa.top, nullptr, nullptr, nullptr, nullptr);
+  }
+  display::HeadlessDriver driver;
+};
+
+TEST_F(HeadlessTest, TheScreenHasATaskBarAboveTheWorkAreaAndTapsReachTheWindowBelow) {
+  HWND bar = FindWindowW(u"HHTaskBar", u"");
+  ASSERT_NE(bar, nullptr);
+  RECT r;
+  GetWindowRect(bar, &r);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.right, 240);
+  EXPECT_EQ(r.bottom, 26);
+  RECT wa;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &wa, 0);
+  EXPECT_EQ(wa.top, 26);
+  EXPECT_EQ(wa.bottom, 320);
+  HWND frame = Frame();
+  driver.PumpUntilIdle();
+  g_seen.clear();
+  driver.Tap(100, 126);
+  auto downs = Of(WM_LBUTTONDOWN);
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_EQ(downs[0].hwnd, frame);
+  EXPECT_EQ(GET_Y_LPARAM(downs[0].lParam), 100);
+  EXPECT_EQ(Of(WM_LBUTTONUP).size(), 1u);
+  // A tap on the taskbar does not reach the program.
+  g_seen.clear();
+  driver.Tap(100, 10);
+  EXPECT_TRUE(Of(WM_LBUTTONDOWN).empty());
+  EXPECT_EQ(driver.Pixel(100, 200), RGB(0, 128, 0));
+  EXPECT_EQ(driver.Pixel(1, 1), GetSysColor(COLOR_ACTIVECAPTION));
+}
+
+TEST_F(HeadlessTest, AdvanceTimeFiresTimersOnTheVirtualClock) {
+  static std::vector<DWORD> ticks;
+  ticks.clear();
+  DWORD start = driver.Now();
+  EXPECT_EQ(GetTickCount(), start);
+  SetTimer(nullptr, 0, 1100, [](HWND, UINT, UINT_PTR, DWORD tick) { ticks.push_back(tick); });
+  HWND frame = Frame();
+  SetTimer(frame, 2, 500, nullptr);
+  driver.AdvanceTime(5000);
+  ASSERT_EQ(ticks.size(), 4u);
+  for (std::size_t i = 0; i < ticks.size(); ++i) EXPECT_EQ(ticks[i], start + 1100 * (i + 1));
+  EXPECT_EQ(Of(WM_TIMER).size(), 10u);
+  EXPECT_EQ(driver.Now(), start + 5000);
+}
+
+TEST_F(HeadlessTest, SleepAdvancesTheClockOnlyOnTheWindowThread) {
+  DWORD start = driver.Now();
+  Sleep(500);
+  EXPECT_EQ(GetTickCount(), start + 500);
+  std::thread other([] { Sleep(5); });
+  other.join();
+  EXPECT_EQ(GetTickCount(), start + 500);
+}
+
+TEST_F(HeadlessTest, MessageBoxesAreRecordedLoggedAndAnsweredFromTheQueue) {
+  driver.QueueMessageBoxAnswer(IDNO);
+  EXPECT_EQ(MessageBoxW(nullptr, u"Невозможно проложить маршрут", u"Ошибка", MB_YESNO), IDNO);
+  EXPECT_EQ(MessageBoxW(nullptr, u"Готово", u"Ошибка", MB_OK | MB_ICONINFORMATION | MB_TOPMOST), IDOK);
+  EXPECT_EQ(MessageBoxW(nullptr, u"?", u"", MB_YESNO), IDYES);  // the default button
+  ASSERT_EQ(driver.MessageBoxes().size(), 3u);
+  EXPECT_EQ(driver.MessageBoxes()[1].text, u"Готово");
+  EXPECT_EQ(driver.MessageBoxes()[1].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION | MB_TOPMOST));
+  auto log = driver.Log();
+  bool found = false;
+  for (const auto& line : log) found = found || line == "message box \"Ошибка\": \"Готово\" 0x40040 -> 1";
+  EXPECT_TRUE(found);
+}
+
+TEST_F(HeadlessTest, PopupMenusAreRecordedAfterTheOwnerUpdatedThem) {
+  HWND frame = Frame();
+  driver.PumpUntilIdle();
+  HMENU menu = CreatePopupMenu();
+  AppendMenuW(menu, MF_STRING, 32814, u"Добавить закладку");
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING | MF_CHECKED, 32773, u"Центровка карты");
+  driver.QueuePopupAnswer(32773);
+  g_seen.clear();
+  EXPECT_TRUE(TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN, 40, 50, 0, frame, nullptr));
+  driver.PumpUntilIdle();
+  auto commands = Of(WM_COMMAND);
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(LOWORD(commands[0].wParam), 32773);
+  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 40, 50, 0, frame, nullptr), 0);  // no answer: cancelled
+  ASSERT_EQ(driver.Popups().size(), 2u);
+  const auto& p = driver.Popups()[0];
+  EXPECT_EQ(p.x, 40);
+  ASSERT_EQ(p.items.size(), 3u);
+  EXPECT_TRUE(p.items[1].separator);
+  EXPECT_TRUE(p.items[2].checked);
+  DestroyMenu(menu);
+}
+
+TEST_F(HeadlessTest, ScreenshotsHoldTheComposedScreenAndTitlesAreLogged) {
+  HWND frame = Frame();
+  SetWindowTextW(frame, u"Fellwayrover - Тест 1");
+  std::string dir = TempDir();
+  std::string path = dir + "/shot.png";
+  ASSERT_EQ(driver.Shot(path), 0);
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  std::string data = bytes.str();
+  gdi::Image image;
+  ASSERT_TRUE(gdi::DecodeImage(data.data(), data.size(), &image));
+  EXPECT_EQ(image.width, 240);
+  EXPECT_EQ(image.height, 320);
+  EXPECT_EQ(image.argb[200 * 240 + 100] & 0xFFFFFF, 0x008000u);
+  auto log = driver.Log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "title Fellwayrover - Тест 1"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "shot " + path), log.end());
+  EXPECT_EQ(driver.Shot(dir + "/missing/folder/x.png"), -1);
+  ::unlink(path.c_str());
+  ::rmdir(dir.c_str());
+}
+
+TEST_F(HeadlessTest, AScriptRunsThroughTheMessageLoopAndTheEndOfInputClosesTheProgram) {
+  g_quitOnDestroy = true;
+  HWND frame = Frame();
+  static int ticks = 0;
+  ticks = 0;
+  SetTimer(nullptr, 0, 1100, [](HWND, UINT, UINT_PTR, DWORD) { ++ticks; });
+  std::vector<display::Event> events;
+  std::string error;
+  ASSERT_TRUE(display::ParseScript("tap 50 100\ncommand 32856\nwait 3000\nkey ENTER\n", &events, &error));
+  driver.Backend().Enqueue(events);
+  DWORD start = driver.Now();
+  MSG m;
+  while (GetMessageW(&m, nullptr, 0, 0)) {
+    TranslateMessage(&m);
+    DispatchMessageW(&m);
+  }
+  EXPECT_FALSE(IsWindow(frame));
+  EXPECT_EQ(Of(WM_LBUTTONDOWN).size(), 1u);
+  auto commands = Of(WM_COMMAND);
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(LOWORD(commands[0].wParam), 32856);
+  EXPECT_EQ(Of(WM_KEYDOWN).size(), 1u);
+  EXPECT_EQ(Of(WM_CHAR).size(), 1u);
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(driver.Now(), start + 3000);
+  auto log = driver.Log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "end of input: close \"Fellwayrover\""), log.end());
+}
+
+TEST_F(HeadlessTest, ScreenChangesReachTheWindowsAndTheTaskBar) {
+  HWND frame = Frame();
+  driver.PumpUntilIdle();
+  g_seen.clear();
+  wm::SetScreenSize(320, 240);
+  auto changes = Of(WM_SETTINGCHANGE);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].hwnd, frame);
+  EXPECT_EQ(changes[0].wParam, static_cast<WPARAM>(SETTINGCHANGE_RESET));
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 320);
+  RECT r;
+  GetWindowRect(FindWindowW(u"HHTaskBar", nullptr), &r);
+  EXPECT_EQ(r.right, 320);
+  const gdi::Surface& s = driver.Screen();
+  EXPECT_EQ(s.width, 320);
+  EXPECT_EQ(s.height, 240);
+  wm::SetScreenSize(240, 320);
+}
+
+TEST(HeadlessEnvironment, OpenReadsTheScriptAndWritesTheLog) {
+  std::string dir = TempDir();
+  std::string script = dir + "/run.txt";
+  std::string log = dir + "/log.txt";
+  std::ofstream(script) << "wait 10\n";
+  ::setenv("FWR_DISPLAY", "headless", 1);
+  ::setenv("FWR_SCRIPT", script.c_str(), 1);
+  ::setenv("FWR_LOG", log.c_str(), 1);
+  ASSERT_EQ(display::Open(), 0);
+  EXPECT_EQ(display::Current(), display::Kind::Headless);
+  EXPECT_NE(FindWindowW(u"HHTaskBar", nullptr), nullptr);
+  DWORD start = GetTickCount();
+  MSG m;
+  while (GetMessageW(&m, nullptr, 0, 0)) DispatchMessageW(&m);  // the script, then the end of input
+  EXPECT_EQ(GetTickCount(), start + 10);
+  MessageBoxW(nullptr, u"Готово", u"", MB_OK);
+  wm::Shutdown();
+  display::Close();
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("end of input: quit"), std::string::npos);
+  EXPECT_NE(text.str().find("message box \"\": \"Готово\""), std::string::npos);
+
+  std::ofstream(script) << "tap 1 2\nfly away\n";
+  EXPECT_EQ(display::Open(), -1);
+  EXPECT_EQ(display::Current(), display::Kind::None);
+  ::setenv("FWR_SCRIPT", (dir + "/none.txt").c_str(), 1);
+  EXPECT_EQ(display::Open(), -1);
+  ::unsetenv("FWR_SCRIPT");
+  ::unsetenv("FWR_LOG");
+  ::unsetenv("FWR_DISPLAY");
+  ::unlink(script.c_str());
+  ::unlink(log.c_str());
+  ::rmdir(dir.c_str());
+}
+
+TEST(HeadlessEnvironment, TheDisplayKindFollowsTheEnvironment) {
+  struct Case {
+    const char* display;
+    const char* x;
+    const char* wayland;
+    display::Kind kind;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr, display::Kind::Headless}, {nullptr, ":0", nullptr, display::Kind::Sdl},
+      {nullptr, nullptr, "wayland-0", display::Kind::Sdl},  {"headless", ":0", nullptr, display::Kind::Headless},
+      {"sdl", nullptr, nullptr, display::Kind::Sdl},        {"vnc", nullptr, nullptr, display::Kind::None},
+  };
+  const char* savedX = std::getenv("DISPLAY");
+  std::string keepX = savedX != nullptr ? savedX : "";
+  const char* savedW = std::getenv("WAYLAND_DISPLAY");
+  std::string keepW = savedW != nullptr ? savedW : "";
+  for (const Case& c : cases) {
+    auto set = [](const char* name, const char* v) {
+      if (v != nullptr) {
+        ::setenv(name, v, 1);
+      } else {
+        ::unsetenv(name);
+      }
+    };
+    set("FWR_DISPLAY", c.display);
+    set("DISPLAY", c.x);
+    set("WAYLAND_DISPLAY", c.wayland);
+    EXPECT_EQ(display::RequestedKind(), c.kind);
+  }
+  ::unsetenv("FWR_DISPLAY");
+  if (savedX != nullptr) {
+    ::setenv("DISPLAY", keepX.c_str(), 1);
+  } else {
+    ::unsetenv("DISPLAY");
+  }
+  if (savedW != nullptr) {
+    ::setenv("WAYLAND_DISPLAY", keepW.c_str(), 1);
+  } else {
+    ::unsetenv("WAYLAND_DISPLAY");
+  }
+}
+
+}  // namespace

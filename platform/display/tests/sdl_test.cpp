@@ -1,0 +1,167 @@
+// The SDL display on a real X server (run under Xvfb by CTest when xvfb-run
+// is there): the window shows the device screen scaled, the mouse is the
+// stylus, F1 is the first application button, closing the window closes the
+// program's main window.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/display/display.h"
+#include "platform/display/sdl_backend.h"
+#include "platform/wm/winuser.h"
+#include "platform/wm/wm_platform.h"
+
+namespace {
+
+std::vector<MSG> g_got;
+
+LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP || msg == WM_HOTKEY || msg == WM_KEYDOWN || msg == WM_CLOSE ||
+      msg == WM_CHAR) {
+    MSG m{};
+    m.hwnd = hwnd;
+    m.message = msg;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    g_got.push_back(m);
+    if (msg == WM_CLOSE) return 0;
+  }
+  if (msg == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT r;
+    GetClientRect(hwnd, &r);
+    FillRect(dc, &r, red);
+    DeleteObject(red);
+    EndPaint(hwnd, &ps);
+    return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+// Lets the backend take what SDL has queued and the window layer dispatch it.
+void Spin() {
+  for (int i = 0; i < 5; ++i) {
+    wm::PumpUntilIdle();
+    wm::GetDisplayBackend()->Wait(10);
+  }
+  wm::PumpUntilIdle();
+}
+
+std::vector<MSG> Of(UINT msg) {
+  std::vector<MSG> out;
+  for (const MSG& m : g_got) {
+    if (m.message == msg) out.push_back(m);
+  }
+  return out;
+}
+
+TEST(SdlBackend, KeysOfTheDesktopStandForTheDevicesButtons) {
+  struct Case {
+    int sdl;
+    unsigned vk;
+  };
+  const Case cases[] = {{SDLK_F1, VK_APP1}, {SDLK_F4, VK_APP4}, {SDLK_F5, 0},        {SDLK_LEFT, VK_LEFT},
+                        {SDLK_DOWN, VK_DOWN}, {SDLK_RETURN, VK_RETURN}, {SDLK_KP_ENTER, VK_RETURN},
+                        {SDLK_a, 'A'},      {SDLK_9, '9'},      {SDLK_ESCAPE, VK_ESCAPE}, {SDLK_CAPSLOCK, 0}};
+  for (const Case& c : cases) EXPECT_EQ(display::VirtualKeyFromSdl(c.sdl), c.vk) << c.sdl;
+}
+
+TEST(SdlBackend, AWindowShowsTheScreenAndTakesMouseAndKeys) {
+  const char* x = std::getenv("DISPLAY");
+  if (x == nullptr || x[0] == 0) {
+    if (std::getenv("FWR_EXPECT_DISPLAY") != nullptr) FAIL() << "no display under xvfb-run";
+    GTEST_SKIP() << "no X display";
+  }
+  ::setenv("FWR_DISPLAY", "sdl", 1);
+  ::setenv("FWR_SCALE", "2", 1);
+  ASSERT_EQ(display::Open(), 0);
+  ASSERT_EQ(display::Current(), display::Kind::Sdl);
+  wm::DisplayBackend* backend = wm::GetDisplayBackend();
+  ASSERT_EQ(display::SdlScale(backend), 2);
+  SDL_Window* window = SDL_GetWindowFromID(display::SdlWindowId(backend));
+  ASSERT_NE(window, nullptr);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, GetSystemMetrics(SM_CXSCREEN) * 2);
+  EXPECT_EQ(h, GetSystemMetrics(SM_CYSCREEN) * 2);
+
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = Proc;
+  wc.lpszClassName = u"SdlTestFrame";
+  RegisterClassW(&wc);
+  HWND frame = CreateWindowExW(0, u"SdlTestFrame", u"Fellwayrover", WS_POPUP | WS_VISIBLE, 0, 26, 240, 268, nullptr,
+                               nullptr, nullptr, nullptr);
+  ASSERT_NE(frame, nullptr);
+  RegisterHotKey(frame, 1, MOD_WIN, VK_APP1);
+  g_got.clear();
+  Spin();
+  backend->Present(wm::ComposeScreen());
+
+  // The window shows the device screen: red below the taskbar.
+  SDL_Renderer* renderer = SDL_GetRenderer(window);
+  ASSERT_NE(renderer, nullptr);
+  Uint32 pixel = 0;
+  SDL_Rect one{100 * 2, 200 * 2, 1, 1};
+  ASSERT_EQ(SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGB888, &pixel, 4), 0);
+  EXPECT_EQ(pixel & 0xFFFFFF, 0xFF0000u);
+
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 60;
+  e.button.y = 100;
+  e.button.windowID = SDL_GetWindowID(window);
+  SDL_PushEvent(&e);
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.x = 60;  // pushing scaled the event in place
+  e.button.y = 100;
+  SDL_PushEvent(&e);
+  SDL_Event k{};
+  k.type = SDL_KEYDOWN;
+  k.key.keysym.sym = SDLK_F1;
+  SDL_PushEvent(&k);
+  k.type = SDL_KEYUP;
+  SDL_PushEvent(&k);
+  k.type = SDL_KEYDOWN;
+  k.key.keysym.sym = SDLK_UP;
+  SDL_PushEvent(&k);
+  Spin();
+  auto downs = Of(WM_LBUTTONDOWN);
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_EQ(GET_X_LPARAM(downs[0].lParam), 30);
+  EXPECT_EQ(GET_Y_LPARAM(downs[0].lParam), 50 - 26);
+  EXPECT_EQ(Of(WM_LBUTTONUP).size(), 1u);
+  auto hot = Of(WM_HOTKEY);
+  ASSERT_EQ(hot.size(), 1u);
+  EXPECT_EQ(hot[0].wParam, 1u);
+  auto keys = Of(WM_KEYDOWN);
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].wParam, static_cast<WPARAM>(VK_UP));
+
+  // Closing the desktop window closes the main window.
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  SDL_PushEvent(&q);
+  Spin();
+  EXPECT_EQ(Of(WM_CLOSE).size(), 1u);
+
+  // A post from another thread wakes the wait.
+  std::thread poster([frame] { PostMessageW(frame, WM_CHAR, 'x', 0); });
+  poster.join();
+  for (int i = 0; i < 50 && Of(WM_CHAR).empty(); ++i) {
+    backend->Wait(100);
+    wm::PumpUntilIdle();
+  }
+  EXPECT_EQ(Of(WM_CHAR).size(), 1u);
+
+  wm::Shutdown();
+  display::Close();
+  SDL_Quit();  // lets SDL close its message bus connection too
+  ::unsetenv("FWR_DISPLAY");
+  ::unsetenv("FWR_SCALE");
+}
+
+}  // namespace

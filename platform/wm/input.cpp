@@ -1,0 +1,338 @@
+// Input state and routing: capture, focus, activation, pointer and key input.
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/os/clock.h"
+#include "platform/wm/winuser.h"
+#include "platform/wm/wm_internal.h"
+
+namespace wm::detail {
+
+namespace {
+
+bool Activatable(HWND h) {
+  Window* w = Get(h);
+  return w != nullptr && (w->style & WS_CHILD) == 0 && (w->style & WS_VISIBLE) && !w->minimized &&
+         (w->style & WS_DISABLED) == 0 && (w->exStyle & WS_EX_NOACTIVATE) == 0 && !w->destroying;
+}
+
+void RememberFocus(HWND focus) {
+  if (focus == nullptr) return;
+  Window* top = Get(TopLevelOf(focus));
+  if (top != nullptr) top->lastFocus = focus;
+}
+
+}  // namespace
+
+void ActivateWindow(HWND hwnd, int how) {
+  State& s = St();
+  HWND top = TopLevelOf(hwnd);
+  Window* w = Get(top);
+  if (w == nullptr) return;
+  // Raise it and the windows it owns above it.
+  SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (s.active == top) return;
+  HWND old = s.active;
+  if (old != nullptr && s.focus != nullptr && IsDescendant(old, s.focus)) RememberFocus(s.focus);
+  s.active = top;
+  s.activationHistory.erase(std::remove(s.activationHistory.begin(), s.activationHistory.end(), top),
+                            s.activationHistory.end());
+  s.activationHistory.push_back(top);
+  if (old != nullptr && Get(old) != nullptr) {
+    Get(old)->ncDirty = true;
+    Send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, Get(old)->minimized ? 1 : 0), reinterpret_cast<LPARAM>(top));
+  }
+  w = Get(top);
+  if (w == nullptr || s.active != top) return;
+  w->ncDirty = true;
+  Send(top, WM_ACTIVATE, MAKEWPARAM(static_cast<WORD>(how), w->minimized ? 1 : 0), reinterpret_cast<LPARAM>(old));
+  RepaintTaskBar();
+}
+
+void ActivateNextAfter(HWND leaving) {
+  State& s = St();
+  HWND next = nullptr;
+  Window* lw = Get(leaving);
+  if (lw != nullptr && lw->owner != nullptr && lw->owner != leaving && Activatable(lw->owner)) next = lw->owner;
+  for (auto it = s.activationHistory.rbegin(); next == nullptr && it != s.activationHistory.rend(); ++it) {
+    if (*it != leaving && Activatable(*it)) next = *it;
+  }
+  for (HWND t : s.topLevels) {
+    if (next != nullptr) break;
+    if (t != leaving && Activatable(t)) next = t;
+  }
+  if (next != nullptr) {
+    ActivateWindow(next, WA_ACTIVE);
+    return;
+  }
+  HWND old = s.active;
+  s.active = nullptr;
+  if (s.focus != nullptr) SetFocus(nullptr);
+  if (old != nullptr && Get(old) != nullptr) Send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+  RepaintTaskBar();
+}
+
+void ForgetInputState(HWND hwnd) {
+  State& s = St();
+  if (s.capture == hwnd) s.capture = nullptr;
+  if (s.focus == hwnd) s.focus = nullptr;
+  if (s.active == hwnd) s.active = nullptr;
+  if (s.lastClickWindow == hwnd) s.lastClickWindow = nullptr;
+}
+
+}  // namespace wm::detail
+
+using namespace wm::detail;
+
+HWND SetCapture(HWND hwnd) {
+  State& s = St();
+  HWND h = StripForm(hwnd);
+  HWND old = s.capture;
+  if (Get(h) == nullptr) return old;
+  if (old == h) return old;
+  s.capture = h;
+  if (old != nullptr && Get(old) != nullptr) Send(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(h));
+  return old;
+}
+
+BOOL ReleaseCapture() {
+  State& s = St();
+  HWND old = s.capture;
+  s.capture = nullptr;
+  if (old != nullptr && Get(old) != nullptr) Send(old, WM_CAPTURECHANGED, 0, 0);
+  return TRUE;
+}
+
+HWND GetCapture() { return St().capture; }
+
+HWND SetFocus(HWND hwnd) {
+  State& s = St();
+  HWND h = StripForm(hwnd);
+  HWND old = s.focus;
+  if (h != nullptr) {
+    Window* w = Get(h);
+    if (w == nullptr) return nullptr;
+    HWND top = TopLevelOf(h);
+    if (s.active != top && Get(top) != nullptr && (Get(top)->exStyle & WS_EX_NOACTIVATE) == 0) {
+      ActivateWindow(top, WA_ACTIVE);
+      old = s.focus;
+    }
+  }
+  if (old == h) return old;
+  s.focus = h;
+  if (old != nullptr && Get(old) != nullptr) Send(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(h), 0);
+  if (h != nullptr && Get(h) != nullptr && s.focus == h) {
+    RememberFocus(h);
+    Send(h, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+  }
+  return old;
+}
+
+HWND GetFocus() { return St().focus; }
+
+HWND SetActiveWindow(HWND hwnd) {
+  State& s = St();
+  HWND old = s.active;
+  HWND h = StripForm(hwnd);
+  if (Get(h) == nullptr) return old;
+  ActivateWindow(h, WA_ACTIVE);
+  return old;
+}
+
+HWND GetActiveWindow() { return St().active; }
+
+BOOL SetForegroundWindow(HWND hwnd) {
+  HWND h = StripForm(hwnd);
+  Window* any = GetAny(h);
+  if (any == nullptr) return FALSE;
+  if (any->remote) return RaiseRemote(any) ? TRUE : FALSE;
+  HWND top = TopLevelOf(h);
+  Window* w = Get(top);
+  if (w == nullptr) return FALSE;
+  if (w->minimized || (w->style & WS_VISIBLE) == 0) ShowWindow(top, SW_RESTORE);
+  // An enabled window it owns (a modal dialog) comes forward with it.
+  HWND target = top;
+  for (HWND t : St().topLevels) {
+    Window* o = Get(t);
+    if (o != nullptr && o->owner == top && (o->style & WS_VISIBLE) && (o->style & WS_DISABLED) == 0) {
+      target = t;
+      break;
+    }
+  }
+  ActivateWindow(top, WA_ACTIVE);
+  if (target != top) ActivateWindow(target, WA_ACTIVE);
+  if (St().backend != nullptr) St().backend->Raised(top);
+  return TRUE;
+}
+
+HWND GetForegroundWindow() { return St().active; }
+
+UINT GetDoubleClickTime() { return 500; }
+
+SHORT GetKeyState(int vk) {
+  if (vk < 0 || vk > 255) return 0;
+  return St().keyDown[vk] ? static_cast<SHORT>(0x8000) : 0;
+}
+
+SHORT GetAsyncKeyState(int vk) { return GetKeyState(vk); }
+
+namespace wm {
+
+namespace {
+
+WPARAM ButtonState() {
+  State& s = St();
+  WPARAM k = 0;
+  if (s.leftDown) k |= MK_LBUTTON;
+  if (s.rightDown) k |= MK_RBUTTON;
+  if (s.keyDown[VK_SHIFT]) k |= MK_SHIFT;
+  if (s.keyDown[VK_CONTROL]) k |= MK_CONTROL;
+  return k;
+}
+
+LPARAM PointParam(int x, int y) {
+  return MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(x)), static_cast<WORD>(static_cast<SHORT>(y)));
+}
+
+UINT NonClientMessage(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      return WM_NCLBUTTONDOWN;
+    case WM_LBUTTONUP:
+      return WM_NCLBUTTONUP;
+    case WM_MOUSEMOVE:
+      return WM_NCMOUSEMOVE;
+    default:
+      return 0;
+  }
+}
+
+HWND FocusTarget() {
+  State& s = St();
+  if (s.focus != nullptr && Get(s.focus) != nullptr) return s.focus;
+  if (s.active != nullptr && Get(s.active) != nullptr) return s.active;
+  return nullptr;
+}
+
+}  // namespace
+
+void InjectPointer(UINT message, int x, int y) {
+  NoteWindowThread();
+  State& s = St();
+  s.pointerPos = POINT{x, y};
+  bool press = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN;
+  if (message == WM_LBUTTONDOWN) s.leftDown = true;
+  if (message == WM_LBUTTONUP) s.leftDown = false;
+  if (message == WM_RBUTTONDOWN) s.rightDown = true;
+  if (message == WM_RBUTTONUP) s.rightDown = false;
+  WPARAM keys = ButtonState();
+  if (s.capture != nullptr && Get(s.capture) != nullptr) {
+    POINT p{x, y};
+    ScreenToClient(s.capture, &p);
+    PostInput(s.capture, message, keys, PointParam(p.x, p.y));
+    return;
+  }
+  HWND top = TopLevelAt(POINT{x, y});
+  if (top == nullptr) return;
+  Window* tw = Get(top);
+  if (tw->style & WS_DISABLED) {
+    // A click on a window behind a modal one brings the modal one forward.
+    if (press) {
+      for (HWND t : s.topLevels) {
+        Window* o = Get(t);
+        if (o != nullptr && o->owner == top && (o->style & WS_VISIBLE) && (o->style & WS_DISABLED) == 0) {
+          ActivateWindow(t, WA_ACTIVE);
+          break;
+        }
+      }
+    }
+    return;
+  }
+  if (press && s.active != top && (tw->exStyle & WS_EX_NOACTIVATE) == 0) {
+    ActivateWindow(top, WA_CLICKACTIVE);
+    if (Get(top) == nullptr) return;
+  }
+  HWND target = WindowFromPoint(POINT{x, y});
+  if (target == nullptr) return;
+  LRESULT hit = Send(target, WM_NCHITTEST, 0, PointParam(x, y));
+  if (Get(target) == nullptr) return;
+  if (hit != HTCLIENT) {
+    UINT nc = NonClientMessage(message);
+    if (nc != 0 && hit != HTNOWHERE) PostInput(target, nc, static_cast<WPARAM>(hit), PointParam(x, y));
+    return;
+  }
+  POINT p{x, y};
+  ScreenToClient(target, &p);
+  UINT out = message;
+  if (message == WM_LBUTTONDOWN) {
+    Window* w = Get(target);
+    DWORD now = GetTickCount();
+    int cx = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
+    int cy = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    bool dbl = w != nullptr && (w->cls->wc.style & CS_DBLCLKS) && !s.lastWasDoubleClick &&
+               s.lastClickWindow == target && now - s.lastClickTime <= GetDoubleClickTime() &&
+               std::abs(x - s.lastClickPoint.x) <= cx && std::abs(y - s.lastClickPoint.y) <= cy;
+    if (dbl) {
+      out = WM_LBUTTONDBLCLK;
+      s.lastWasDoubleClick = true;
+    } else {
+      s.lastWasDoubleClick = false;
+    }
+    s.lastClickWindow = target;
+    s.lastClickTime = now;
+    s.lastClickPoint = POINT{x, y};
+  }
+  PostInput(target, out, keys, PointParam(p.x, p.y));
+}
+
+void InjectKey(UINT vk, bool down) {
+  NoteWindowThread();
+  State& s = St();
+  vk &= 0xFF;
+  bool wasDown = s.keyDown[vk] != 0;
+  s.keyDown[vk] = down ? 1 : 0;
+  UINT mods = 0;
+  if (s.keyDown[VK_MENU]) mods |= MOD_ALT;
+  if (s.keyDown[VK_CONTROL]) mods |= MOD_CONTROL;
+  if (s.keyDown[VK_SHIFT]) mods |= MOD_SHIFT;
+  if (s.keyDown[VK_LWIN] || s.keyDown[VK_RWIN]) mods |= MOD_WIN;
+  // The application buttons come with the Windows key, as on the device.
+  if (vk >= 0xC0 && vk <= 0xCF) mods |= MOD_WIN;
+  for (const HotKeyInfo& hk : s.hotKeys) {
+    if (hk.vk != vk || (hk.modifiers & ~MOD_KEYUP) != mods) continue;
+    if (down) {
+      s.keyTakenByHotKey[vk] = true;
+      PostInput(hk.hwnd, WM_HOTKEY, static_cast<WPARAM>(hk.id),
+                MAKELPARAM(static_cast<WORD>(hk.modifiers & ~MOD_KEYUP), static_cast<WORD>(vk)));
+      return;
+    }
+    if (hk.modifiers & MOD_KEYUP) {
+      s.keyTakenByHotKey[vk] = false;
+      PostInput(hk.hwnd, WM_HOTKEY, static_cast<WPARAM>(hk.id),
+                MAKELPARAM(static_cast<WORD>(hk.modifiers), static_cast<WORD>(vk)));
+      return;
+    }
+  }
+  if (!down && s.keyTakenByHotKey[vk]) {
+    s.keyTakenByHotKey[vk] = false;
+    return;
+  }
+  HWND target = FocusTarget();
+  if (target == nullptr) return;
+  LPARAM flags = 1;
+  if (down) {
+    if (wasDown) flags |= static_cast<LPARAM>(KF_PREVIOUS_STATE);
+  } else {
+    flags |= static_cast<LPARAM>(KF_PREVIOUS_STATE | KF_TRANSITION);
+  }
+  PostInput(target, down ? WM_KEYDOWN : WM_KEYUP, vk, flags);
+}
+
+void InjectChar(WCHAR ch) {
+  NoteWindowThread();
+  HWND target = FocusTarget();
+  if (target == nullptr) return;
+  PostInput(target, WM_CHAR, ch, 1);
+}
+
+}  // namespace wm
