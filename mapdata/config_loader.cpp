@@ -306,6 +306,10 @@ int MapEngine::LoadConfiguration(const WCHAR* configPath, const WCHAR* programPa
     }
   }
 
+  // 19. Search area, which the database searches take from the database.
+  Search.Attach(this);
+  Database.SetSearchArea(&Search);
+
   // 20. Projection.
   Projection.Load(pair);
 

@@ -25,6 +25,7 @@
 #include "mapdata/map_config.h"
 #include "mapdata/object_id.h"
 #include "mapdata/projection_params.h"
+#include "mapdata/search_area.h"
 #include "platform/text/wintypes.h"
 #include "render/screen_transform.h"
 #include "search/overlay_item.h"
@@ -290,6 +291,7 @@ class MapEngine {
   std::unique_ptr<ScreenPanel> TextLine;
   ProjectionParams Projection;
   std::unique_ptr<RouteGuide> Guide;
+  SearchArea Search;
   ::KeyGroups KeyGroups;
   SettingsPair Settings;
   OverlayList OverlayItems;

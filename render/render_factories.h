@@ -4,5 +4,6 @@
 
 struct EngineFactories;
 
-// Fills the renderer, map buffer and label cache slots of the table.
+// Fills the renderer, map buffer and label cache slots of the table and
+// installs the drawing services the map viewport calls.
 void InstallRenderFactories(EngineFactories* factories);

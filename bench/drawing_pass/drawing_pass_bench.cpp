@@ -1,0 +1,320 @@
+// The drawing pass of the map view on a dense town: 20 km square, about
+// 62,000 named objects over 6 layers (streets, houses, parks, kiosks,
+// signs, rivers), drawn at 240 x 320 and 480 x 640 pixels at three zooms.
+//   FullRedraw: the map image drawn anew on every pass (the layers, their
+//     names, then the composition).
+//   KeptImage: the same view again; the map image is kept and only the
+//     overlays are composed over it.
+//   BufferPan: the whole map drawn once into the map buffer at the zoom;
+//     every pass pans by 7 pixels and copies from the buffer.
+// Each reports milliseconds per pass and the objects the pass drew per
+// second.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "mapdata/map_engine.h"
+#include "platform/gdi/afxgdi.h"
+#include "platform/gdi/gdi_surface.h"
+#include "platform/os/message_box.h"
+#include "platform/os/path.h"
+#include "render/draw_pass.h"
+#include "render/map_renderer.h"
+#include "render/render_factories.h"
+#include "render/screen_transform.h"
+#include "res/app_resources.h"
+#include "tools/mapset/mapset_writer.h"
+
+namespace {
+
+struct Lcg {
+  std::uint32_t state = 4711;
+  std::int32_t Next(std::int32_t n) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<std::int32_t>((state >> 8) % static_cast<std::uint32_t>(n));
+  }
+};
+
+mapset::LayerDesc Layer(std::int16_t id, const char16_t* stem) {
+  mapset::LayerDesc l;
+  l.record.Id = id;
+  SetWideField(l.record.FileStem, 9, stem);
+  SetWideField(l.record.Name, 30, stem);
+  return l;
+}
+
+mapset::ObjectDesc Object(std::uint8_t type, std::vector<IntPoint> points, std::string name) {
+  mapset::ObjectDesc o;
+  o.type = type;
+  o.points = std::move(points);
+  o.name = std::move(name);
+  return o;
+}
+
+// Blocks of 200 m between streets; four houses and a sign in every block,
+// a park in every fourth, a kiosk in every second, rivers across.
+mapset::MapSetDesc DenseTown() {
+  mapset::MapSetDesc d;
+  MapConfig& c = d.config;
+  std::snprintf(c.Title, sizeof c.Title, "Bench");
+  c.ScaleNumber = 10000;
+  c.ScaleFactor = 1.0f;
+  c.SizeUnit = 100;
+  c.SizeX = 200;
+  c.SizeY = 200;
+  c.ExtentX = 19999;
+  c.ExtentY = 19999;
+  c.GridColumns = 64;
+  c.GridRows = 64;
+  Lcg random;
+
+  mapset::LayerDesc streets = Layer(1, u"streets");
+  streets.record.OutlineColour = RGB(128, 128, 128);
+  streets.record.PenWidth = 3;
+  for (int k = 0; k < 100; ++k) {
+    const std::int32_t at = 100 + 200 * k;
+    for (std::int32_t from = 0; from < 20000; from += 1000) {
+      const std::string name = "street " + std::to_string(k);
+      streets.objects.push_back(Object(kObjPolyline, {{from, at}, {from + 1000, at}}, name));
+      streets.objects.push_back(Object(kObjPolyline, {{at, from}, {at, from + 1000}}, "avenue " + std::to_string(k)));
+    }
+  }
+  mapset::LayerDesc houses = Layer(2, u"houses");
+  houses.record.FillColour = RGB(230, 200, 160);
+  houses.record.OutlineColour = RGB(120, 80, 40);
+  mapset::LayerDesc parks = Layer(3, u"parks");
+  parks.record.FillColour = RGB(150, 210, 140);
+  mapset::LayerDesc kiosks = Layer(4, u"kiosks");
+  kiosks.record.FillColour = RGB(250, 250, 120);
+  mapset::LayerDesc signs = Layer(5, u"signs");
+  signs.record.SignCode = 1024;
+  for (int bx = 0; bx < 99; ++bx) {
+    for (int by = 0; by < 99; ++by) {
+      const std::int32_t x = 120 + 200 * bx;
+      const std::int32_t y = 120 + 200 * by;
+      for (int h = 0; h < 4; ++h) {
+        const std::int32_t hx = x + 10 + (h % 2) * 90;
+        const std::int32_t hy = y + 10 + (h / 2) * 90;
+        houses.objects.push_back(Object(kObjQuad16, {{hx, hy}, {hx + 50, hy}, {hx + 50, hy + 40}, {hx, hy + 40}},
+                                        std::to_string(1 + h + 4 * by)));
+      }
+      if ((bx + by) % 4 == 0) {
+        parks.objects.push_back(Object(kObjPolygon,
+                                       {{x + 65, y + 65}, {x + 95, y + 60}, {x + 110, y + 90}, {x + 90, y + 110},
+                                        {x + 62, y + 100}},
+                                       "park"));
+      }
+      if ((bx + by) % 2 == 0) {
+        const std::int32_t kx = x + 75 + random.Next(10);
+        kiosks.objects.push_back(
+            Object(kObjQuad8, {{kx, y + 140}, {kx + 12, y + 140}, {kx + 12, y + 150}, {kx, y + 150}}, "kiosk"));
+      }
+      signs.objects.push_back(Object(kObjPoint, {{x + 80, y + 80}}, "sign"));
+    }
+  }
+  mapset::LayerDesc rivers = Layer(6, u"rivers");
+  rivers.record.OutlineColour = RGB(80, 120, 220);
+  rivers.record.PenWidth = 4;
+  for (int r = 0; r < 50; ++r) {
+    std::vector<IntPoint> course;
+    std::int32_t y = 200 + 400 * r;
+    for (std::int32_t x = 0; x <= 19900; x += 100) {
+      course.push_back({x, y});
+      y += random.Next(21) - 10;
+    }
+    rivers.objects.push_back(Object(kObjPolyline, course, "river " + std::to_string(r)));
+  }
+  d.layers = {signs, kiosks, streets, houses, parks, rivers};
+  return d;
+}
+
+int QuietBox(HWND, LPCWSTR, LPCWSTR, UINT) { return IDOK; }
+
+// The working renderer counting the objects it draws.
+class CountingRenderer : public MapRenderer {
+ public:
+  int DrawObject(CDC* dc, int simplify, ScreenTransform transform, RECT clip, int highlight, COLORREF colour,
+                 const MapObjectRecord* record, std::size_t avail, IntRect bounds, IntRect window,
+                 const LayerRecord* style, int signCode, int width, int height) override {
+    ++objects;
+    return MapRenderer::DrawObject(dc, simplify, transform, clip, highlight, colour, record, avail, bounds, window,
+                                   style, signCode, width, height);
+  }
+  long long objects = 0;
+};
+
+std::unique_ptr<MapRendererBase> MakeRenderer() {
+  CacheScreenCaps();
+  return std::make_unique<CountingRenderer>();
+}
+std::unique_ptr<RouteGuide> MakeGuide(MapEngine*) { return std::make_unique<RouteGuide>(); }
+
+class Fixture {
+ public:
+  Fixture() {
+    char pattern[] = "/tmp/fwr_bench_pass_XXXXXX";
+    root_ = ::mkdtemp(pattern) != nullptr ? pattern : "";
+    std::filesystem::create_directories(root_ + "/prog");
+    const mapset::MapSetDesc town = DenseTown();
+    for (const mapset::LayerDesc& l : town.layers) objects_ += static_cast<long long>(l.objects.size());
+    const std::u16string folder = SystemPathFromNative(root_ + "/town") + u"\\";
+    if (mapset::WriteMapSet(town, folder.c_str()) == 0) config_ = folder + u"config.cdf";
+  }
+  ~Fixture() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+
+  // An engine on the town at the screen size (with a map buffer of that
+  // many kilobytes when above 0), or none.
+  std::unique_ptr<MapEngine> Open(int width, int height, int bufferKilobytes) {
+    gdi::ScreenMetrics m = gdi::GetScreenMetrics();
+    m.width = width;
+    m.height = height;
+    m.dpiX = m.dpiY = 96;
+    gdi::SetScreenMetrics(m);
+    SetScreenCaps(0, 0);
+    const std::string global = "MaxSizeBMPBuf = " + std::to_string(bufferKilobytes) + "\r\n";
+    FILE* f = std::fopen((root_ + "/prog/setglb.txt").c_str(), "wb");
+    if (f == nullptr) return nullptr;
+    std::fputs(global.c_str(), f);
+    std::fclose(f);
+    EngineFactories factories;
+    InstallRenderFactories(&factories);
+    factories.renderer = &MakeRenderer;
+    factories.routeGuide = &MakeGuide;
+    auto engine = std::make_unique<MapEngine>(factories);
+    const std::u16string program = SystemPathFromNative(root_ + "/prog/bench.exe");
+    if (config_.empty() || engine->LoadConfiguration(config_.c_str(), program.c_str()) != 0) return nullptr;
+    return engine;
+  }
+  long long Objects() const { return objects_; }
+
+ private:
+  std::string root_;
+  std::u16string config_;
+  long long objects_ = 0;
+};
+
+Fixture& GetFixture() {
+  static Fixture fixture;
+  return fixture;
+}
+
+// A window-sized target and the pass for a view whose top-left corner lies
+// at (left, top) metres.
+class View {
+ public:
+  View(MapEngine* engine, int width, int height) : engine_(engine), width_(width), height_(height) {
+    HDC screen = GetDC(nullptr);
+    hdc_ = CreateCompatibleDC(screen);
+    bitmap_ = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
+    old_ = SelectObject(hdc_, bitmap_);
+    dc_.Attach(hdc_);
+  }
+  ~View() {
+    dc_.Detach();
+    SelectObject(hdc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(hdc_);
+  }
+  int Pass(double left, double top, double zoom) {
+    const double mm = GetMmPerPixelX(&dc_);
+    const double s = engine_->Config.ScaleNumber * mm * zoom * 0.001;
+    const RECT client{0, 0, width_, height_};
+    const double bottom = top - s * height_;
+    ScreenTransform t = kIdentityTransform;
+    MakeScreenTransform(&engine_->Config, zoom, mm, mm, left, bottom, 0, height_, &t);
+    return DrawMapPass(engine_, &dc_, left, bottom, left + s * width_, top, zoom, t, client, client);
+  }
+  // The view centred on the town's middle.
+  double Left(double zoom) const { return 10000.0 - Span(zoom) * width_ / 2; }
+  double Top(double zoom) const { return 10000.0 + Span(zoom) * height_ / 2; }
+  double Span(double zoom) const { return engine_->Config.ScaleNumber * (25.4 / 96.0) * zoom * 0.001; }
+
+ private:
+  MapEngine* engine_;
+  int width_;
+  int height_;
+  HDC hdc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  CDC dc_;
+};
+
+enum class Mode { FullRedraw, KeptImage, BufferPan };
+
+void RunPass(benchmark::State& state, Mode mode) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = width * 4 / 3;
+  const double zoom = static_cast<double>(state.range(1)) / 10.0;
+  auto engine = GetFixture().Open(width, height, mode == Mode::BufferPan ? 65536 : 0);
+  state.SetLabel(std::to_string(GetFixture().Objects()) + " objects in the town");
+  if (engine == nullptr) {
+    state.SkipWithError("the town did not open");
+    return;
+  }
+  auto* renderer = static_cast<CountingRenderer*>(engine->Renderer.get());
+  View view(engine.get(), width, height);
+  double left = view.Left(zoom);
+  const double top = view.Top(zoom);
+  // The first pass draws the image (or fills the buffer).
+  view.Pass(left, top, zoom);
+  if (mode == Mode::BufferPan && engine->ImageCache.Buffer->GetScale() != zoom) {
+    state.SkipWithError("the map does not fit the buffer at this zoom");
+    return;
+  }
+  // Objects in the image: those of the view, or for the buffer the whole
+  // map drawn into it.
+  const double shown = static_cast<double>(renderer->objects);
+  renderer->objects = 0;
+  for (auto _ : state) {
+    if (mode == Mode::FullRedraw) engine->InvalidateRendererWindow();
+    if (mode == Mode::BufferPan) left += 7 * view.Span(zoom);
+    benchmark::DoNotOptimize(view.Pass(left, top, zoom));
+  }
+  const double drawn = static_cast<double>(renderer->objects) / static_cast<double>(state.iterations());
+  state.counters["drawn"] = drawn;
+  state.counters[mode == Mode::BufferPan ? "in buffer" : "in image"] = shown;
+  // Objects drawn per second of redrawing; for the passes that keep the
+  // image, the objects it shows per second of passes.
+  state.counters["objects/s"] = benchmark::Counter(mode == Mode::FullRedraw ? drawn : shown,
+                                                   benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_FullRedraw(benchmark::State& state) { RunPass(state, Mode::FullRedraw); }
+void BM_KeptImage(benchmark::State& state) { RunPass(state, Mode::KeptImage); }
+void BM_BufferPan(benchmark::State& state) { RunPass(state, Mode::BufferPan); }
+
+// Sizes 240 x 320 and 480 x 640; zooms 1, 4 and 16 (tenths).
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int width : {240, 480}) {
+    for (int zoom : {10, 40, 160}) b->Args({width, zoom});
+  }
+}
+BENCHMARK(BM_FullRedraw)->Apply(Sizes)->ArgNames({"width", "zoom10"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeptImage)->Apply(Sizes)->ArgNames({"width", "zoom10"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BufferPan)
+    ->Args({240, 160})
+    ->Args({480, 160})
+    ->Args({240, 40})
+    ->ArgNames({"width", "zoom10"})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RegisterAppResources();
+  SetMessageBoxHook(&QuietBox);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
