@@ -501,8 +501,16 @@ int DrawRouteRotated(RouteNet* net, CDC* dc, const RouteNetStyle* style, const s
   const HeadingUpMapper map{transform};
   const POINT p0 = map(0, 0);
   const POINT p1 = map(1000, 1000);
-  const double ux = UnitsPerPixel(static_cast<std::int64_t>(p1.x) - p0.x);
-  const double uy = UnitsPerPixel(static_cast<std::int64_t>(p1.y) - p0.y);
+  const std::int64_t dx = static_cast<std::int64_t>(p1.x) - p0.x;
+  const std::int64_t dy = static_cast<std::int64_t>(p1.y) - p0.y;
+  double ux = UnitsPerPixel(dx);
+  double uy = UnitsPerPixel(dy);
+  // Turned onto one screen axis (a heading near a multiple of 45 degrees) the
+  // other axis gives no scale: take both from the diagonal's length instead.
+  if (dx == 0 || dy == 0) {
+    const double length = std::hypot(static_cast<double>(dx), static_cast<double>(dy));
+    ux = uy = length >= 1.0 ? 1000.0 * std::sqrt(2.0) / length : 1000.0;
+  }
   return DrawRouteWith(net, dc, style, window, map, ux, uy);
 }
 
