@@ -27,6 +27,27 @@ void CopyPath(WCHAR* dst, const WCHAR* src) {
   lstrcpynW(dst, src, kStreamPathSize);
 }
 
+// Writes n bytes at offset into the file at path, its other bytes kept; each
+// failure shows its message. n, or -1.
+std::int32_t WriteFileAt(const WCHAR* path, std::int32_t offset, const void* source, std::int32_t n) {
+  FileHandle file;
+  if (file.OpenAlways(path) != 0) {
+    ShowError(sid::kCannotOpenFile, fallback::kCannotOpenFileAt, path);
+    return -1;
+  }
+  // A negative offset would pass for the seek's own failure value.
+  if (offset < 0 || file.Seek(offset) != offset) {
+    ShowError(sid::kCannotSeek, fallback::kCannotSeek);
+    return -1;
+  }
+  if (n < 0 || file.Write(source, n) != n) {
+    ShowError(sid::kCannotWriteFile, fallback::kCannotWriteFile);
+    return -1;
+  }
+  file.Close();
+  return n;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -93,57 +114,42 @@ FileHandle::FileHandle() : handle_(INVALID_HANDLE_VALUE) { path_[0] = 0; }
 
 FileHandle::~FileHandle() { Close(); }
 
-void FileHandle::RecordPath(const WCHAR* path) { CopyPath(path_, path); }
+void FileHandle::Reopen(const WCHAR* path) {
+  Close();
+  CopyPath(path_, path);
+}
+
+int FileHandle::OpenHandle(const WCHAR* path, DWORD access, DWORD disposition, int messageId,
+                           const WCHAR* fallbackText) {
+  handle_ = CreateFileW(path, access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle_ == INVALID_HANDLE_VALUE) {
+    ShowError(messageId, fallbackText, path_);
+    return -1;
+  }
+  return 0;
+}
+
+int FileHandle::OpenForWrite(const WCHAR* path, DWORD disposition) {
+  Reopen(path);
+  // Only a file that must exist fails on its attributes; the others may be
+  // about to be made.
+  if (ClearFileAttributes(path) != 0 && disposition == OPEN_EXISTING) {
+    ShowError(sid::kCannotOpenForWrite, fallback::kCannotOpenForWrite, path_);
+    return -1;
+  }
+  return OpenHandle(path, GENERIC_WRITE, disposition, sid::kCannotOpenForWrite, fallback::kCannotOpenForWrite);
+}
 
 int FileHandle::OpenRead(const WCHAR* path) {
-  Close();
-  RecordPath(path);
-  handle_ = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle_ == INVALID_HANDLE_VALUE) {
-    ShowError(sid::kCannotOpenFile, fallback::kCannotOpenFile, path_);
-    return -1;
-  }
-  return 0;
+  Reopen(path);
+  return OpenHandle(path, GENERIC_READ, OPEN_EXISTING, sid::kCannotOpenFile, fallback::kCannotOpenFile);
 }
 
-int FileHandle::Create(const WCHAR* path) {
-  Close();
-  RecordPath(path);
-  ClearFileAttributes(path);
-  handle_ = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle_ == INVALID_HANDLE_VALUE) {
-    ShowError(sid::kCannotOpenForWrite, fallback::kCannotOpenForWrite, path_);
-    return -1;
-  }
-  return 0;
-}
+int FileHandle::Create(const WCHAR* path) { return OpenForWrite(path, CREATE_ALWAYS); }
 
-int FileHandle::OpenAlways(const WCHAR* path) {
-  Close();
-  RecordPath(path);
-  ClearFileAttributes(path);
-  handle_ = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle_ == INVALID_HANDLE_VALUE) {
-    ShowError(sid::kCannotOpenForWrite, fallback::kCannotOpenForWrite, path_);
-    return -1;
-  }
-  return 0;
-}
+int FileHandle::OpenAlways(const WCHAR* path) { return OpenForWrite(path, OPEN_ALWAYS); }
 
-int FileHandle::OpenWrite(const WCHAR* path) {
-  Close();
-  RecordPath(path);
-  if (ClearFileAttributes(path) != 0) {
-    ShowError(sid::kCannotOpenForWrite, fallback::kCannotOpenForWrite, path_);
-    return -1;
-  }
-  handle_ = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle_ == INVALID_HANDLE_VALUE) {
-    ShowError(sid::kCannotOpenForWrite, fallback::kCannotOpenForWrite, path_);
-    return -1;
-  }
-  return 0;
-}
+int FileHandle::OpenWrite(const WCHAR* path) { return OpenForWrite(path, OPEN_EXISTING); }
 
 int FileHandle::Close() {
   if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
@@ -271,22 +277,7 @@ int MappedFileStream::ReadByte(BYTE* p) {
 int MappedFileStream::Reserved() { return -1; }
 
 std::int32_t MappedFileStream::WriteAt(std::int32_t offset, const void* source, std::int32_t n) {
-  FileHandle file;
-  if (file.OpenAlways(path_) != 0) {
-    ShowError(sid::kCannotOpenFile, fallback::kCannotOpenFileAt, path_);
-    return -1;
-  }
-  // A negative offset would pass for the seek's own failure value.
-  if (offset < 0 || file.Seek(offset) != offset) {
-    ShowError(sid::kCannotSeek, fallback::kCannotSeek);
-    return -1;
-  }
-  if (n < 0 || file.Write(source, n) != n) {
-    ShowError(sid::kCannotWriteFile, fallback::kCannotWriteFile);
-    return -1;
-  }
-  file.Close();
-  return n;
+  return WriteFileAt(path_, offset, source, n);
 }
 
 // ---------------------------------------------------------------------------
@@ -454,22 +445,7 @@ std::int32_t FileImage::WriteAt(std::int32_t offset, const void* source, std::in
   if (block_ == nullptr) return -1;
   if (offset < 0 || n < 0 || offset > size_ || n > size_ - offset) return -1;
   std::memcpy(block_ + offset, source, static_cast<std::size_t>(n));
-  FileHandle file;
-  if (file.OpenAlways(path_) != 0) {
-    ShowError(sid::kCannotOpenFile, fallback::kCannotOpenFileAt, path_);
-    return -1;
-  }
-  // A negative offset would pass for the seek's own failure value.
-  if (offset < 0 || file.Seek(offset) != offset) {
-    ShowError(sid::kCannotSeek, fallback::kCannotSeek);
-    return -1;
-  }
-  if (n < 0 || file.Write(source, n) != n) {
-    ShowError(sid::kCannotWriteFile, fallback::kCannotWriteFile);
-    return -1;
-  }
-  file.Close();
-  return n;
+  return WriteFileAt(path_, offset, source, n);
 }
 
 // ---------------------------------------------------------------------------

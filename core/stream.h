@@ -95,7 +95,14 @@ class FileHandle : public StreamBase {
   HANDLE Handle() const { return handle_; }
 
  private:
-  void RecordPath(const WCHAR* path);
+  // Closes what is open and records the path about to be opened.
+  void Reopen(const WCHAR* path);
+  // Opens path into the handle; a failure shows message messageId with the
+  // recorded path.
+  int OpenHandle(const WCHAR* path, DWORD access, DWORD disposition, int messageId, const WCHAR* fallbackText);
+  // Opens for writing, shared for reading, the read-only attribute cleared
+  // first.
+  int OpenForWrite(const WCHAR* path, DWORD disposition);
 
   WCHAR path_[kStreamPathSize];
   HANDLE handle_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/button_panel_array.h"
+#include "core/tests/fixed_array_checks.h"
 
 namespace {
 
@@ -325,32 +326,12 @@ using SlotArray = FixedValueArray<Slot, 32>;
 
 TEST(FixedValueArray, HoldsThirtyTwoCopies) {
   SlotArray records;
-  EXPECT_EQ(records.Count(), 0);
-  EXPECT_EQ(records.At(0), nullptr);
-  Slot r;
-  for (int i = 0; i < 32; ++i) {
-    r.value = i;
-    ASSERT_EQ(records.Add(r), 0) << i;
-  }
-  EXPECT_EQ(records.Add(r), -1);
-  EXPECT_EQ(records.Count(), 32);
-  EXPECT_EQ(records.At(31)->value, 31);
-  EXPECT_EQ(records.At(32), nullptr);
-  EXPECT_EQ(records.At(-1), nullptr);
-  r.value = 77;  // copies, not references
-  EXPECT_EQ(records.At(0)->value, 0);
+  static_assert(SlotArray::kCapacity == 32);
+  fixed_array_checks::ExpectHoldsCopies(records, &Slot::value, [](Slot&, int) {});
 }
 
 TEST(FixedValueArray, CopiesFieldsButNotTheKind) {
-  SlotArray records;
-  DerivedSlot derived;
-  derived.value = 12;
-  derived.size = 40;
-  ASSERT_EQ(records.Add(derived), 0);
-  Slot* copy = records.At(0);
-  EXPECT_EQ(copy->value, 12);
-  EXPECT_EQ(copy->size, 40);
-  EXPECT_EQ(dynamic_cast<DerivedSlot*>(copy), nullptr);
+  fixed_array_checks::ExpectCopiesFieldsButNotTheKind<SlotArray, DerivedSlot>(&Slot::value, &Slot::size);
 }
 
 TEST(FixedValueArray, ClearPutsEverySlotBackToItsDefaults) {

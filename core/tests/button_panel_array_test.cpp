@@ -2,27 +2,20 @@
 // ui folder has no test program of its own yet; these go there with it.
 #include <gtest/gtest.h>
 
+#include "core/tests/fixed_array_checks.h"
 #include "ui/button_panel.h"
 
 namespace {
 
 TEST(ButtonPanelArray, HoldsThirtyTwoCopies) {
   ButtonPanelArray panels;
-  EXPECT_EQ(panels.Count(), 0);
-  ButtonPanel b;
-  for (int i = 0; i < 32; ++i) {
-    b.Val = i;
+  static_assert(ButtonPanelArray::kCapacity == 32);
+  fixed_array_checks::ExpectHoldsCopies(panels, &ButtonPanel::Val, [](ButtonPanel& b, int i) {
     b.Index = 100 + i;
     b.X1 = 8 + 39 * (i % 6);
-    ASSERT_EQ(panels.Add(b), 0) << i;
-  }
-  EXPECT_EQ(panels.Add(b), -1);
-  EXPECT_EQ(panels.Count(), 32);
-  EXPECT_EQ(panels.At(31)->Val, 31);
+  });
   EXPECT_EQ(panels.At(5)->X1, 8 + 39 * 5);
-  EXPECT_EQ(panels.At(32), nullptr);
-  b.Val = 77;  // copies, not references
-  EXPECT_EQ(panels.At(0)->Val, 0);
+  EXPECT_EQ(panels.At(5)->Index, 105);
 }
 
 // A panel of a derived kind is copied field by field; the record keeps its
@@ -32,15 +25,8 @@ struct SpecialPanel : ButtonPanel {
 };
 
 TEST(ButtonPanelArray, CopiesFieldsButNotTheKind) {
-  ButtonPanelArray panels;
-  SpecialPanel special;
-  special.Val = 12;
-  special.DX = 40;
-  ASSERT_EQ(panels.Add(special), 0);
-  ButtonPanel* copy = panels.At(0);
-  EXPECT_EQ(copy->Val, 12);
-  EXPECT_EQ(copy->DX, 40);
-  EXPECT_EQ(dynamic_cast<SpecialPanel*>(copy), nullptr);
+  fixed_array_checks::ExpectCopiesFieldsButNotTheKind<ButtonPanelArray, SpecialPanel>(&ButtonPanel::Val,
+                                                                                      &ButtonPanel::DX);
 }
 
 TEST(ButtonPanelArray, ClearRestoresDefaults) {

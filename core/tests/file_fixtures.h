@@ -4,42 +4,15 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "core/tests/test_support.h"
-#include "platform/os/module.h"
 #include "platform/os/tests/os_fixtures.h"
 
 namespace file_fixtures {
 
+using ostest::ProgramHome;
 using ostest::TempDir;
-
-// FWR_HOME set to a folder for the life of the object.
-class ProgramHome {
- public:
-  explicit ProgramHome(const std::string& folder) {
-    const char* home = std::getenv("FWR_HOME");
-    had_ = home != nullptr;
-    if (had_) old_ = home;
-    setenv("FWR_HOME", folder.c_str(), 1);
-    ResetProgramPath();
-  }
-  ~ProgramHome() {
-    if (had_) {
-      setenv("FWR_HOME", old_.c_str(), 1);
-    } else {
-      unsetenv("FWR_HOME");
-    }
-    ResetProgramPath();
-  }
-  ProgramHome(const ProgramHome&) = delete;
-  ProgramHome& operator=(const ProgramHome&) = delete;
-
- private:
-  bool had_ = false;
-  std::string old_;
-};
 
 // A fixture with a temporary folder and the message boxes recorded.
 class FileTest : public test_support::BoxTest {

@@ -16,13 +16,15 @@ namespace {
 using file_fixtures::FileTest;
 using file_fixtures::ProgramHome;
 
+// A path, a file name put with it and the path that results.
+struct PathNameCase {
+  const char16_t* path;
+  const char16_t* name;
+  const char16_t* result;
+};
+
 TEST(ReplaceFileName, Table) {
-  struct Case {
-    const char16_t* path;
-    const char16_t* name;
-    const char16_t* result;
-  };
-  const Case cases[] = {
+  const PathNameCase cases[] = {
       {u"\\Program Files\\App\\app.exe", u"setglb.txt", u"\\Program Files\\App\\setglb.txt"},
       {u"\\Program Files\\App\\app.exe", u"\\setglb.txt", u"\\Program Files\\App\\setglb.txt"},
       {u"app.exe", u"x.txt", u"app.exex.txt"},
@@ -30,7 +32,7 @@ TEST(ReplaceFileName, Table) {
       {u"\\maps\\town\\", u"set.txt", u"\\maps\\town\\set.txt"},
       {u"\\a\\b", u"", u"\\a\\"},
   };
-  for (const Case& c : cases) {
+  for (const PathNameCase& c : cases) {
     WCHAR buf[MAX_PATH];
     lstrcpynW(buf, c.path, MAX_PATH);
     EXPECT_EQ(ReplaceFileName(buf, c.name), buf);
@@ -44,19 +46,14 @@ TEST(ReplaceFileName, Table) {
 }
 
 TEST(JoinPath, Table) {
-  struct Case {
-    const char16_t* path;
-    const char16_t* name;
-    const char16_t* result;
-  };
-  const Case cases[] = {
+  const PathNameCase cases[] = {
       {u"\\maps\\town\\config.cdf", u"set.txt", u"\\maps\\town\\set.txt"},
       {u"\\maps\\town\\", u"\\layers.cdf", u"\\maps\\town\\layers.cdf"},
       {u"config.cdf", u"\\set.txt", u"\\set.txt"},
       {u"config.cdf", u"set.txt", u"set.txt"},
       {u"/m/c.cdf", u"soundz", u"/m/soundz"},
   };
-  for (const Case& c : cases) {
+  for (const PathNameCase& c : cases) {
     WCHAR out[MAX_PATH] = u"garbage";
     EXPECT_EQ(JoinPath(c.path, c.name, out), out);
     EXPECT_EQ(std::u16string(out), c.result);

@@ -4,12 +4,18 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <numbers>
 #include <vector>
 
 namespace {
 
 IntPoint P(std::int32_t x, std::int32_t y) { return {x, y}; }
+
+// Appends the points in order.
+void AddPoints(IntPointArray* a, std::initializer_list<IntPoint> points) {
+  for (const IntPoint& p : points) ASSERT_EQ(a->Add(p), 0);
+}
 
 struct SegCase {
   const char* name;
@@ -307,21 +313,15 @@ TEST(Corridor, VerticalAndDiagonalBoxes) {
 
 TEST(Corridor, BuildAndMeet) {
   IntPointArray line;
-  line.Add(P(0, 0));
-  line.Add(P(100, 0));
-  line.Add(P(100, 100));
+  AddPoints(&line, {{0, 0}, {100, 0}, {100, 100}});
   IntPointArray quads;
   ASSERT_EQ(BuildCorridorQuads(&line, &quads, 5), 1);
   EXPECT_EQ(quads.count, 8);
 
   IntPointArray nearRing;  // touches the corridor of the second segment
-  nearRing.Add(P(103, 50));
-  nearRing.Add(P(150, 50));
-  nearRing.Add(P(150, 60));
+  AddPoints(&nearRing, {{103, 50}, {150, 50}, {150, 60}});
   IntPointArray farRing;
-  farRing.Add(P(200, 200));
-  farRing.Add(P(250, 200));
-  farRing.Add(P(250, 250));
+  AddPoints(&farRing, {{200, 200}, {250, 200}, {250, 250}});
   EXPECT_EQ(PolygonMeetsAnyQuad(&nearRing, &quads), 1);
   EXPECT_EQ(PolygonMeetsAnyQuad(&farRing, &quads), 0);
 
@@ -340,13 +340,9 @@ TEST(Corridor, BuildAndMeet) {
 
   // An incomplete trailing group is ignored.
   IntPointArray partial;
-  partial.Add(P(0, 0));
-  partial.Add(P(300, 0));
-  partial.Add(P(300, 300));
+  AddPoints(&partial, {{0, 0}, {300, 0}, {300, 300}});
   IntPointArray ringAt;
-  ringAt.Add(P(290, 290));
-  ringAt.Add(P(310, 290));
-  ringAt.Add(P(310, 310));
+  AddPoints(&ringAt, {{290, 290}, {310, 290}, {310, 310}});
   EXPECT_EQ(PolygonMeetsAnyQuad(&ringAt, &partial), 0);
 
   // A failed append stops the build.

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/display/log.h"
 #include "platform/gdi/gdi_surface.h"
@@ -40,20 +41,44 @@ void UseOwnRuntimeFolder() {
   std::atexit(RemoveOwnRuntimeFolder);
 }
 
+// Puts the given screen size and resolution in force and leaves the ones it
+// replaced in the same variables.
+void SwapScreen(int* width, int* height, int* dpiX, int* dpiY) {
+  gdi::ScreenMetrics m = gdi::GetScreenMetrics();
+  std::swap(m.width, *width);
+  std::swap(m.height, *height);
+  std::swap(m.dpiX, *dpiX);
+  std::swap(m.dpiY, *dpiY);
+  gdi::SetScreenMetrics(m);
+}
+
+// A pen event at a point of the screen.
+Event PointerEvent(Event::Kind kind, int x, int y) {
+  Event e;
+  e.kind = kind;
+  e.x = x;
+  e.y = y;
+  return e;
+}
+
+// A key's press, release or both.
+Event KeyEvent(UINT vk, bool down, bool up) {
+  Event e;
+  e.kind = Event::Kind::Key;
+  e.vk = vk;
+  e.down = down;
+  e.up = up;
+  return e;
+}
+
 }  // namespace
 
 HeadlessDriver::HeadlessDriver(int width, int height, int dpi) {
   UseOwnRuntimeFolder();
-  gdi::ScreenMetrics m = gdi::GetScreenMetrics();
-  oldWidth_ = m.width;
-  oldHeight_ = m.height;
-  oldDpiX_ = m.dpiX;
-  oldDpiY_ = m.dpiY;
-  m.width = width;
-  m.height = height;
-  m.dpiX = dpi;
-  m.dpiY = dpi;
-  gdi::SetScreenMetrics(m);
+  oldWidth_ = width;
+  oldHeight_ = height;
+  oldDpiX_ = oldDpiY_ = dpi;
+  SwapScreen(&oldWidth_, &oldHeight_, &oldDpiX_, &oldDpiY_);
   ClearLog();
   backend_.Install();
   wm::CreateTaskBar();
@@ -63,12 +88,7 @@ HeadlessDriver::HeadlessDriver(int width, int height, int dpi) {
 HeadlessDriver::~HeadlessDriver() {
   wm::Shutdown();
   backend_.Uninstall();
-  gdi::ScreenMetrics m = gdi::GetScreenMetrics();
-  m.width = oldWidth_;
-  m.height = oldHeight_;
-  m.dpiX = oldDpiX_;
-  m.dpiY = oldDpiY_;
-  gdi::SetScreenMetrics(m);
+  SwapScreen(&oldWidth_, &oldHeight_, &oldDpiX_, &oldDpiY_);
 }
 
 void HeadlessDriver::Run(const Event& event) {
@@ -88,60 +108,19 @@ bool HeadlessDriver::RunScript(const std::string& text, std::string* error) {
   return true;
 }
 
-void HeadlessDriver::Tap(int x, int y) {
-  Event e;
-  e.kind = Event::Kind::Tap;
-  e.x = x;
-  e.y = y;
-  Run(e);
-}
+void HeadlessDriver::Tap(int x, int y) { Run(PointerEvent(Event::Kind::Tap, x, y)); }
 
-void HeadlessDriver::Press(int x, int y) {
-  Event e;
-  e.kind = Event::Kind::Press;
-  e.x = x;
-  e.y = y;
-  Run(e);
-}
+void HeadlessDriver::Press(int x, int y) { Run(PointerEvent(Event::Kind::Press, x, y)); }
 
-void HeadlessDriver::Move(int x, int y) {
-  Event e;
-  e.kind = Event::Kind::Move;
-  e.x = x;
-  e.y = y;
-  Run(e);
-}
+void HeadlessDriver::Move(int x, int y) { Run(PointerEvent(Event::Kind::Move, x, y)); }
 
-void HeadlessDriver::Release(int x, int y) {
-  Event e;
-  e.kind = Event::Kind::Release;
-  e.x = x;
-  e.y = y;
-  Run(e);
-}
+void HeadlessDriver::Release(int x, int y) { Run(PointerEvent(Event::Kind::Release, x, y)); }
 
-void HeadlessDriver::Key(UINT vk) {
-  Event e;
-  e.kind = Event::Kind::Key;
-  e.vk = vk;
-  Run(e);
-}
+void HeadlessDriver::Key(UINT vk) { Run(KeyEvent(vk, true, true)); }
 
-void HeadlessDriver::KeyDown(UINT vk) {
-  Event e;
-  e.kind = Event::Kind::Key;
-  e.vk = vk;
-  e.up = false;
-  Run(e);
-}
+void HeadlessDriver::KeyDown(UINT vk) { Run(KeyEvent(vk, true, false)); }
 
-void HeadlessDriver::KeyUp(UINT vk) {
-  Event e;
-  e.kind = Event::Kind::Key;
-  e.vk = vk;
-  e.down = false;
-  Run(e);
-}
+void HeadlessDriver::KeyUp(UINT vk) { Run(KeyEvent(vk, false, true)); }
 
 void HeadlessDriver::Char(WCHAR ch) {
   Event e;

@@ -262,19 +262,9 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU idOrMenu, LPVOID param) {
   if (m_hWnd != nullptr) return FALSE;
-  CREATESTRUCT cs{};
-  cs.lpCreateParams = param;
-  cs.hInstance = AfxGetInstanceHandle();
-  cs.hMenu = idOrMenu;
-  cs.hwndParent = parent;
-  cs.cy = height;
-  cs.cx = width;
-  cs.y = y;
-  cs.x = x;
-  cs.style = static_cast<LONG>(style);
-  cs.lpszName = windowName;
-  cs.lpszClass = className;
-  cs.dwExStyle = exStyle;
+  CREATESTRUCT cs{.lpCreateParams = param, .hInstance = AfxGetInstanceHandle(), .hMenu = idOrMenu, .hwndParent = parent,
+                  .cy = height, .cx = width, .y = y, .x = x, .style = static_cast<LONG>(style), .lpszName = windowName,
+                  .lpszClass = className, .dwExStyle = exStyle};
   if (!PreCreateWindow(cs)) {
     PostNcDestroy();
     return FALSE;

@@ -318,6 +318,28 @@ bool ReadRows(Bitmap* b, std::vector<std::uint32_t>* px) {
   return true;
 }
 
+// 24- or 32-bit uncompressed lines as wide as the bitmap.
+bool FitsDibLines(const Bitmap* b, const BITMAPINFOHEADER& h) {
+  return (h.biBitCount == 24 || h.biBitCount == 32) && h.biCompression == BI_RGB && h.biWidth == b->width;
+}
+
+// Runs line(offset, y) for the DIB lines start .. start + lines - 1 that the
+// bitmap has: offset is where the line starts in the caller's bits, y its row in
+// the bitmap's top-down rows. Returns the number of lines.
+template <class Line>
+int ForEachDibLine(const Bitmap* b, const BITMAPINFOHEADER& h, UINT start, UINT lines, Line line) {
+  const bool topDown = h.biHeight < 0;
+  const std::size_t stride = ((static_cast<std::size_t>(b->width) * h.biBitCount + 31) / 32) * 4;
+  int done = 0;
+  for (UINT i = 0; i < lines; ++i) {
+    const std::int64_t scan = static_cast<std::int64_t>(start) + i;
+    if (scan >= b->height) break;
+    line(stride * i, topDown ? static_cast<int>(scan) : b->height - 1 - static_cast<int>(scan));
+    ++done;
+  }
+  return done;
+}
+
 }  // namespace
 
 int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage) {
@@ -335,17 +357,11 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMA
     h.biSizeImage = static_cast<DWORD>(b->width) * 4u * static_cast<DWORD>(b->height);
     return 1;
   }
-  if ((h.biBitCount != 24 && h.biBitCount != 32) || h.biCompression != BI_RGB || h.biWidth != b->width) return 0;
-  const bool topDown = h.biHeight < 0;
+  if (!FitsDibLines(b, h)) return 0;
   std::vector<std::uint32_t> px;
   if (!ReadRows(b, &px)) return 0;
-  const std::size_t stride = ((static_cast<std::size_t>(b->width) * h.biBitCount + 31) / 32) * 4;
-  int copied = 0;
-  for (UINT i = 0; i < lines; ++i) {
-    const std::int64_t scan = static_cast<std::int64_t>(start) + i;
-    if (scan >= b->height) break;
-    const int y = topDown ? static_cast<int>(scan) : b->height - 1 - static_cast<int>(scan);
-    std::uint8_t* row = static_cast<std::uint8_t*>(bits) + stride * i;
+  return ForEachDibLine(b, h, start, lines, [&](std::size_t offset, int y) {
+    std::uint8_t* row = static_cast<std::uint8_t*>(bits) + offset;
     const std::uint32_t* src = px.data() + static_cast<std::size_t>(y) * b->width;
     for (int x = 0; x < b->width; ++x) {
       if (h.biBitCount == 24) {
@@ -356,9 +372,7 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMA
         std::memcpy(row + 4 * x, &src[x], 4);
       }
     }
-    ++copied;
-  }
-  return copied;
+  });
 }
 
 int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage) {
@@ -366,17 +380,11 @@ int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
   Bitmap* b = AsBitmap(bitmap);
   if (b == nullptr || info == nullptr || bits == nullptr || usage != DIB_RGB_COLORS) return 0;
   const BITMAPINFOHEADER& h = info->bmiHeader;
-  if ((h.biBitCount != 24 && h.biBitCount != 32) || h.biCompression != BI_RGB || h.biWidth != b->width) return 0;
-  const bool topDown = h.biHeight < 0;
+  if (!FitsDibLines(b, h)) return 0;
   std::vector<std::uint32_t> px;
   if (!ReadRows(b, &px)) return 0;
-  const std::size_t stride = ((static_cast<std::size_t>(b->width) * h.biBitCount + 31) / 32) * 4;
-  int copied = 0;
-  for (UINT i = 0; i < lines; ++i) {
-    const std::int64_t scan = static_cast<std::int64_t>(start) + i;
-    if (scan >= b->height) break;
-    const int y = topDown ? static_cast<int>(scan) : b->height - 1 - static_cast<int>(scan);
-    const std::uint8_t* row = static_cast<const std::uint8_t*>(bits) + stride * i;
+  const int copied = ForEachDibLine(b, h, start, lines, [&](std::size_t offset, int y) {
+    const std::uint8_t* row = static_cast<const std::uint8_t*>(bits) + offset;
     std::uint32_t* dst = px.data() + static_cast<std::size_t>(y) * b->width;
     for (int x = 0; x < b->width; ++x) {
       std::uint32_t v;
@@ -389,8 +397,7 @@ int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
       }
       dst[x] = b->mono ? ToMonoPixel(v) : v;
     }
-    ++copied;
-  }
+  });
   if (b->dib) {
     b->WriteDib(px.data());
   } else {

@@ -119,6 +119,34 @@ void RecordBlit(DC* dc, gdi::DrawOp op, int x, int y, int w, int h, HDC src, int
   dc->record->push_back(std::move(c));
 }
 
+// The DCs of a transfer and the table of its raster operation; false when
+// the destination, or a source the operation reads, is not a DC.
+bool TransferDCs(HDC hdst, HDC hsrc, DWORD rop, DC** dst, DC** src, unsigned* table) {
+  *dst = AsDC(hdst);
+  *table = Rop3Table(rop);
+  *src = AsDC(hsrc);
+  return *dst != nullptr && (!Rop3UsesSource(*table) || *src != nullptr);
+}
+
+// Runs a transfer onto the destination rectangle at (x, y): an operation
+// without a source fills it; otherwise copy(dt, st, dx0, dy0, sx0, sy0) gets
+// both ends with the destination's and the source's corners in surface
+// pixels. Nothing is done when either end has no pixels.
+template <class Copy>
+void Transfer(DC* dst, DC* src, unsigned table, int x, int y, int width, int height, int sx, int sy, Copy copy) {
+  Target dt(dst, true);
+  if (!dt.ok) return;
+  const i64 dx0 = static_cast<i64>(x) + dt.origin.x;
+  const i64 dy0 = static_cast<i64>(y) + dt.origin.y;
+  if (!Rop3UsesSource(table)) {
+    PatternOp(dst, dt, table, dx0, dy0, dx0 + width, dy0 + height);
+    return;
+  }
+  Target st(src, false);
+  if (!st.ok) return;
+  copy(dt, st, dx0, dy0, static_cast<i64>(sx) + st.origin.x, static_cast<i64>(sy) + st.origin.y);
+}
+
 }  // namespace
 
 }  // namespace gdi::detail
@@ -145,116 +173,101 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
 }
 
 BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int sx, int sy, DWORD rop) {
-  DC* dst = AsDC(hdst);
-  const unsigned table = Rop3Table(rop);
-  const bool usesSource = Rop3UsesSource(table);
-  DC* src = AsDC(hsrc);
-  if (dst == nullptr || (usesSource && src == nullptr)) return FALSE;
+  DC* dst = nullptr;
+  DC* src = nullptr;
+  unsigned table = 0;
+  if (!TransferDCs(hdst, hsrc, rop, &dst, &src, &table)) return FALSE;
   if (dst->record != nullptr) RecordBlit(dst, gdi::DrawOp::BitBlt, x, y, width, height, hsrc, sx, sy, width, height, rop);
   if (width <= 0 || height <= 0) return TRUE;
-  Target dt(dst, true);
-  if (!dt.ok) return TRUE;
-  const std::int64_t dx0 = static_cast<std::int64_t>(x) + dt.origin.x;
-  const std::int64_t dy0 = static_cast<std::int64_t>(y) + dt.origin.y;
-  if (!usesSource) {
-    PatternOp(dst, dt, table, dx0, dy0, dx0 + width, dy0 + height);
-    return TRUE;
-  }
-  Target st(src, false);
-  if (!st.ok) return TRUE;
-  const std::int64_t sx0 = static_cast<std::int64_t>(sx) + st.origin.x;
-  const std::int64_t sy0 = static_cast<std::int64_t>(sy) + st.origin.y;
-  // Destination range whose source lies inside the source's pixels.
-  const std::int64_t ax = std::max({dx0, static_cast<std::int64_t>(dt.clip.left), dx0 + (st.clip.left - sx0)});
-  const std::int64_t ay = std::max({dy0, static_cast<std::int64_t>(dt.clip.top), dy0 + (st.clip.top - sy0)});
-  const std::int64_t bx = std::min({dx0 + width, static_cast<std::int64_t>(dt.clip.right), dx0 + (st.clip.right - sx0)});
-  const std::int64_t by =
-      std::min({dy0 + height, static_cast<std::int64_t>(dt.clip.bottom), dy0 + (st.clip.bottom - sy0)});
-  if (ax >= bx || ay >= by) return TRUE;
-  const int n = static_cast<int>(bx - ax);
-  const SourceMap map = MakeSourceMap(dst, dt, src, st);
-  const Paint pat = Rop3UsesPattern(table) ? PatternPaint(dst, dt) : Paint{};
-  const bool overlap = SameMemory(dt.surface, st.surface);
-  std::vector<std::uint32_t> line(static_cast<std::size_t>(n));
-  // Overlapping copies go bottom-up when moving down, so rows are read before
-  // they are written.
-  const bool reverse = overlap && (dy0 > sy0);
-  for (std::int64_t k = 0; k < by - ay; ++k) {
-    const std::int64_t py = reverse ? by - 1 - k : ay + k;
-    const std::uint32_t* s = Row(st.surface, static_cast<int>(py - dy0 + sy0)) + (ax - dx0 + sx0);
-    std::uint32_t* d = Row(dt.surface, static_cast<int>(py)) + ax;
-    if (map.mode == 0) {
-      std::memmove(line.data(), s, sizeof(std::uint32_t) * static_cast<std::size_t>(n));
-    } else {
-      for (int i = 0; i < n; ++i) line[i] = map(s[i]);
-    }
-    if (table == 0xCC) {
-      std::memcpy(d, line.data(), sizeof(std::uint32_t) * static_cast<std::size_t>(n));
-    } else {
-      Combine(table, d, line.data(), n, static_cast<int>(ax), static_cast<int>(py), pat);
-    }
-  }
+  Transfer(dst, src, table, x, y, width, height, sx, sy,
+           [&](const Target& dt, const Target& st, i64 dx0, i64 dy0, i64 sx0, i64 sy0) {
+             // Destination range whose source lies inside the source's pixels.
+             const i64 ax = std::max({dx0, static_cast<i64>(dt.clip.left), dx0 + (st.clip.left - sx0)});
+             const i64 ay = std::max({dy0, static_cast<i64>(dt.clip.top), dy0 + (st.clip.top - sy0)});
+             const i64 bx = std::min({dx0 + width, static_cast<i64>(dt.clip.right), dx0 + (st.clip.right - sx0)});
+             const i64 by = std::min({dy0 + height, static_cast<i64>(dt.clip.bottom), dy0 + (st.clip.bottom - sy0)});
+             if (ax >= bx || ay >= by) return;
+             const int n = static_cast<int>(bx - ax);
+             const SourceMap map = MakeSourceMap(dst, dt, src, st);
+             const Paint pat = Rop3UsesPattern(table) ? PatternPaint(dst, dt) : Paint{};
+             const bool overlap = SameMemory(dt.surface, st.surface);
+             std::vector<std::uint32_t> line(static_cast<std::size_t>(n));
+             // Overlapping copies go bottom-up when moving down, so rows are
+             // read before they are written.
+             const bool reverse = overlap && (dy0 > sy0);
+             for (i64 k = 0; k < by - ay; ++k) {
+               const i64 py = reverse ? by - 1 - k : ay + k;
+               const std::uint32_t* s = Row(st.surface, static_cast<int>(py - dy0 + sy0)) + (ax - dx0 + sx0);
+               std::uint32_t* d = Row(dt.surface, static_cast<int>(py)) + ax;
+               if (map.mode == 0) {
+                 std::memmove(line.data(), s, sizeof(std::uint32_t) * static_cast<std::size_t>(n));
+               } else {
+                 for (int i = 0; i < n; ++i) line[i] = map(s[i]);
+               }
+               if (table == 0xCC) {
+                 std::memcpy(d, line.data(), sizeof(std::uint32_t) * static_cast<std::size_t>(n));
+               } else {
+                 Combine(table, d, line.data(), n, static_cast<int>(ax), static_cast<int>(py), pat);
+               }
+             }
+           });
   return TRUE;
 }
 
 BOOL StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int sx, int sy, int swidth, int sheight,
                 DWORD rop) {
-  DC* dst = AsDC(hdst);
-  const unsigned table = Rop3Table(rop);
-  const bool usesSource = Rop3UsesSource(table);
-  DC* src = AsDC(hsrc);
-  if (dst == nullptr || (usesSource && src == nullptr)) return FALSE;
+  DC* dst = nullptr;
+  DC* src = nullptr;
+  unsigned table = 0;
+  if (!TransferDCs(hdst, hsrc, rop, &dst, &src, &table)) return FALSE;
   if (width < 0 || height < 0 || swidth < 0 || sheight < 0) return FALSE;
   if (dst->record != nullptr) {
     RecordBlit(dst, gdi::DrawOp::StretchBlt, x, y, width, height, hsrc, sx, sy, swidth, sheight, rop);
   }
   if (width == 0 || height == 0 || swidth == 0 || sheight == 0) return TRUE;
-  Target dt(dst, true);
-  if (!dt.ok) return TRUE;
-  const std::int64_t dx0 = static_cast<std::int64_t>(x) + dt.origin.x;
-  const std::int64_t dy0 = static_cast<std::int64_t>(y) + dt.origin.y;
-  if (!usesSource) {
-    PatternOp(dst, dt, table, dx0, dy0, dx0 + width, dy0 + height);
-    return TRUE;
-  }
-  Target st(src, false);
-  if (!st.ok) return TRUE;
-  const std::int64_t sx0 = static_cast<std::int64_t>(sx) + st.origin.x;
-  const std::int64_t sy0 = static_cast<std::int64_t>(sy) + st.origin.y;
-  const std::int64_t ax = std::max<std::int64_t>(dx0, dt.clip.left);
-  const std::int64_t ay = std::max<std::int64_t>(dy0, dt.clip.top);
-  const std::int64_t bx = std::min<std::int64_t>(dx0 + width, dt.clip.right);
-  const std::int64_t by = std::min<std::int64_t>(dy0 + height, dt.clip.bottom);
-  if (ax >= bx || ay >= by) return TRUE;
-  const int n = static_cast<int>(bx - ax);
-  // Source column of each destination column (nearest, by pixel centres);
-  // -1 where it falls outside the source.
-  std::vector<std::int64_t> cols(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const std::int64_t c = sx0 + (2 * (ax + i - dx0) + 1) * swidth / (2LL * width);
-    cols[i] = (c >= st.clip.left && c < st.clip.right) ? c : -1;
-  }
-  const SourceMap map = MakeSourceMap(dst, dt, src, st);
-  const Paint pat = Rop3UsesPattern(table) ? PatternPaint(dst, dt) : Paint{};
-  const bool overlap = SameMemory(dt.surface, st.surface);
-  std::vector<std::uint32_t> scratch;
-  if (overlap) scratch.assign(st.surface.pixels, st.surface.pixels + static_cast<std::size_t>(st.surface.stride) * st.surface.height);
-  const gdi::Surface source = overlap ? gdi::Surface{scratch.data(), st.surface.width, st.surface.height, st.surface.stride} : st.surface;
-  for (std::int64_t py = ay; py < by; ++py) {
-    const std::int64_t r = sy0 + (2 * (py - dy0) + 1) * sheight / (2LL * height);
-    if (r < st.clip.top || r >= st.clip.bottom) continue;
-    const std::uint32_t* s = Row(source, static_cast<int>(r));
-    std::uint32_t* d = Row(dt.surface, static_cast<int>(py)) + ax;
-    for (int i = 0; i < n; ++i) {
-      if (cols[i] < 0) continue;
-      const std::uint32_t v = map(s[cols[i]]);
-      if (table == 0xCC) {
-        d[i] = v;
-      } else {
-        const std::uint32_t p = pat.pattern ? pat.At(static_cast<int>(ax) + i, static_cast<int>(py)) : pat.color;
-        d[i] = Rop3(table, p, v, d[i]);
-      }
-    }
-  }
+  Transfer(dst, src, table, x, y, width, height, sx, sy,
+           [&](const Target& dt, const Target& st, i64 dx0, i64 dy0, i64 sx0, i64 sy0) {
+             const i64 ax = std::max<i64>(dx0, dt.clip.left);
+             const i64 ay = std::max<i64>(dy0, dt.clip.top);
+             const i64 bx = std::min<i64>(dx0 + width, dt.clip.right);
+             const i64 by = std::min<i64>(dy0 + height, dt.clip.bottom);
+             if (ax >= bx || ay >= by) return;
+             const int n = static_cast<int>(bx - ax);
+             // Source column of each destination column (nearest, by pixel
+             // centres); -1 where it falls outside the source.
+             std::vector<i64> cols(static_cast<std::size_t>(n));
+             for (int i = 0; i < n; ++i) {
+               const i64 c = sx0 + (2 * (ax + i - dx0) + 1) * swidth / (2LL * width);
+               cols[i] = (c >= st.clip.left && c < st.clip.right) ? c : -1;
+             }
+             const SourceMap map = MakeSourceMap(dst, dt, src, st);
+             const Paint pat = Rop3UsesPattern(table) ? PatternPaint(dst, dt) : Paint{};
+             const bool overlap = SameMemory(dt.surface, st.surface);
+             std::vector<std::uint32_t> scratch;
+             if (overlap) {
+               scratch.assign(st.surface.pixels,
+                              st.surface.pixels + static_cast<std::size_t>(st.surface.stride) * st.surface.height);
+             }
+             const gdi::Surface source =
+                 overlap ? gdi::Surface{scratch.data(), st.surface.width, st.surface.height, st.surface.stride}
+                         : st.surface;
+             for (i64 py = ay; py < by; ++py) {
+               const i64 r = sy0 + (2 * (py - dy0) + 1) * sheight / (2LL * height);
+               if (r < st.clip.top || r >= st.clip.bottom) continue;
+               const std::uint32_t* s = Row(source, static_cast<int>(r));
+               std::uint32_t* d = Row(dt.surface, static_cast<int>(py)) + ax;
+               for (int i = 0; i < n; ++i) {
+                 if (cols[i] < 0) continue;
+                 const std::uint32_t v = map(s[cols[i]]);
+                 if (table == 0xCC) {
+                   d[i] = v;
+                 } else {
+                   const std::uint32_t p =
+                       pat.pattern ? pat.At(static_cast<int>(ax) + i, static_cast<int>(py)) : pat.color;
+                   d[i] = Rop3(table, p, v, d[i]);
+                 }
+               }
+             }
+           });
   return TRUE;
 }

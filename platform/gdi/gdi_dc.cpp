@@ -166,6 +166,23 @@ HDC NewDeviceDC(HWND hwnd, bool window) {
   return h;
 }
 
+// Sets one drawing-state field of a DC and gives its former value; failure
+// for a handle that is not a DC or a value that is not valid.
+template <class T>
+T ExchangeState(HDC hdc, T DC::*field, T value, bool valid, T failure) {
+  DC* dc = AsDC(hdc);
+  if (dc == nullptr || !valid) return failure;
+  const T old = dc->*field;
+  dc->*field = value;
+  return old;
+}
+
+template <class T>
+T ReadState(HDC hdc, T DC::*field, T failure) {
+  DC* dc = AsDC(hdc);
+  return dc != nullptr ? dc->*field : failure;
+}
+
 }  // namespace
 
 HDC GetDC(HWND hwnd) { return NewDeviceDC(hwnd, hwnd != nullptr); }
@@ -238,70 +255,29 @@ int GetDeviceCaps(HDC hdc, int index) {
   }
 }
 
-int SetROP2(HDC hdc, int rop2) {
-  DC* dc = AsDC(hdc);
-  if (dc == nullptr || rop2 < R2_BLACK || rop2 > R2_WHITE) return 0;
-  const int old = dc->rop2;
-  dc->rop2 = rop2;
-  return old;
-}
+int SetROP2(HDC hdc, int rop2) { return ExchangeState(hdc, &DC::rop2, rop2, rop2 >= R2_BLACK && rop2 <= R2_WHITE, 0); }
 
-int GetROP2(HDC hdc) {
-  DC* dc = AsDC(hdc);
-  return dc != nullptr ? dc->rop2 : 0;
-}
+int GetROP2(HDC hdc) { return ReadState(hdc, &DC::rop2, 0); }
 
 int SetPolyFillMode(HDC hdc, int mode) {
-  DC* dc = AsDC(hdc);
-  if (dc == nullptr || (mode != ALTERNATE && mode != WINDING)) return 0;
-  const int old = dc->fillMode;
-  dc->fillMode = mode;
-  return old;
+  return ExchangeState(hdc, &DC::fillMode, mode, mode == ALTERNATE || mode == WINDING, 0);
 }
 
-int GetPolyFillMode(HDC hdc) {
-  DC* dc = AsDC(hdc);
-  return dc != nullptr ? dc->fillMode : 0;
-}
+int GetPolyFillMode(HDC hdc) { return ReadState(hdc, &DC::fillMode, 0); }
 
-COLORREF SetTextColor(HDC hdc, COLORREF color) {
-  DC* dc = AsDC(hdc);
-  if (dc == nullptr) return CLR_INVALID;
-  const COLORREF old = dc->textColor;
-  dc->textColor = color;
-  return old;
-}
+COLORREF SetTextColor(HDC hdc, COLORREF color) { return ExchangeState(hdc, &DC::textColor, color, true, CLR_INVALID); }
 
-COLORREF GetTextColor(HDC hdc) {
-  DC* dc = AsDC(hdc);
-  return dc != nullptr ? dc->textColor : CLR_INVALID;
-}
+COLORREF GetTextColor(HDC hdc) { return ReadState(hdc, &DC::textColor, CLR_INVALID); }
 
-COLORREF SetBkColor(HDC hdc, COLORREF color) {
-  DC* dc = AsDC(hdc);
-  if (dc == nullptr) return CLR_INVALID;
-  const COLORREF old = dc->bkColor;
-  dc->bkColor = color;
-  return old;
-}
+COLORREF SetBkColor(HDC hdc, COLORREF color) { return ExchangeState(hdc, &DC::bkColor, color, true, CLR_INVALID); }
 
-COLORREF GetBkColor(HDC hdc) {
-  DC* dc = AsDC(hdc);
-  return dc != nullptr ? dc->bkColor : CLR_INVALID;
-}
+COLORREF GetBkColor(HDC hdc) { return ReadState(hdc, &DC::bkColor, CLR_INVALID); }
 
 int SetBkMode(HDC hdc, int mode) {
-  DC* dc = AsDC(hdc);
-  if (dc == nullptr || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-  const int old = dc->bkMode;
-  dc->bkMode = mode;
-  return old;
+  return ExchangeState(hdc, &DC::bkMode, mode, mode == TRANSPARENT || mode == OPAQUE, 0);
 }
 
-int GetBkMode(HDC hdc) {
-  DC* dc = AsDC(hdc);
-  return dc != nullptr ? dc->bkMode : 0;
-}
+int GetBkMode(HDC hdc) { return ReadState(hdc, &DC::bkMode, 0); }
 
 UINT GetTextAlign(HDC hdc) {
   return AsDC(hdc) != nullptr ? static_cast<UINT>(TA_TOP | TA_LEFT) : GDI_ERROR;

@@ -462,6 +462,32 @@ HKEY NewHandle(Registry& r, const std::u16string& path, REGSAM access) {
   return reinterpret_cast<HKEY>(v);
 }
 
+// What a call on an open key works with, read under the registry's lock:
+// the key's path, the rights of its handle, the store as saved and, for the
+// calls that take a sub-key, its names.
+struct KeyCall {
+  std::u16string path;
+  REGSAM access = 0;
+  Store store;
+  std::vector<std::u16string> names;
+};
+
+// ERROR_INVALID_HANDLE for a key that is not open, ERROR_ACCESS_DENIED when
+// its handle lacks a right in needed (the store is not read then).
+LONG LoadKey(Registry& r, HKEY key, REGSAM needed, KeyCall* call) {
+  if (!KeyPath(r, key, &call->path, &call->access)) return ERROR_INVALID_HANDLE;
+  if ((call->access & needed) != needed) return ERROR_ACCESS_DENIED;
+  LoadStore(&call->store);
+  return ERROR_SUCCESS;
+}
+
+// LoadKey, then the names of subKey below the key; badName when a name
+// cannot be kept in the file.
+LONG LoadSubKey(Registry& r, HKEY key, LPCWSTR subKey, LONG badName, KeyCall* call) {
+  if (LONG e = LoadKey(r, key, 0, call); e != ERROR_SUCCESS) return e;
+  return SplitSubKey(subKey, &call->names) ? ERROR_SUCCESS : badName;
+}
+
 }  // namespace
 
 LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM access, SECURITY_ATTRIBUTES*, HKEY* result,
@@ -470,26 +496,22 @@ LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM acce
   *result = nullptr;
   Registry& r = TheRegistry();
   std::lock_guard<std::mutex> guard(r.lock);
-  std::u16string path;
-  REGSAM parentAccess;
-  if (!KeyPath(r, key, &path, &parentAccess)) return ERROR_INVALID_HANDLE;
-  std::vector<std::u16string> names;
-  if (!SplitSubKey(subKey, &names)) return ERROR_INVALID_PARAMETER;
-  Store store;
-  LoadStore(&store);
+  KeyCall call;
+  if (LONG e = LoadSubKey(r, key, subKey, ERROR_INVALID_PARAMETER, &call); e != ERROR_SUCCESS) return e;
+  std::u16string& path = call.path;
   bool created = false;
-  for (const std::u16string& name : names) {
+  for (const std::u16string& name : call.names) {
     path += u"\\" + name;
-    if (Key* k = FindKey(store, path)) {
+    if (Key* k = FindKey(call.store, path)) {
       path = k->path;  // keep the spelling it was created with
-    } else if (!KeyExists(store, path)) {
+    } else if (!KeyExists(call.store, path)) {
       created = true;
-      store.keys.push_back(Key{path, {}});
+      call.store.keys.push_back(Key{path, {}});
     }
   }
   if (created) {
-    if (!(parentAccess & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
-    if (!SaveStore(store)) return ERROR_CANTWRITE;
+    if (!(call.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
+    if (!SaveStore(call.store)) return ERROR_CANTWRITE;
   }
   if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
   *result = NewHandle(r, path, access);
@@ -501,18 +523,14 @@ LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, HKEY* result)
   *result = nullptr;
   Registry& r = TheRegistry();
   std::lock_guard<std::mutex> guard(r.lock);
-  std::u16string path;
-  REGSAM parentAccess;
-  if (!KeyPath(r, key, &path, &parentAccess)) return ERROR_INVALID_HANDLE;
-  std::vector<std::u16string> names;
-  if (!SplitSubKey(subKey, &names)) return ERROR_FILE_NOT_FOUND;
-  Store store;
-  LoadStore(&store);
-  for (const std::u16string& name : names) {
+  KeyCall call;
+  if (LONG e = LoadSubKey(r, key, subKey, ERROR_FILE_NOT_FOUND, &call); e != ERROR_SUCCESS) return e;
+  std::u16string& path = call.path;
+  for (const std::u16string& name : call.names) {
     path += u"\\" + name;
-    if (Key* k = FindKey(store, path)) path = k->path;
+    if (Key* k = FindKey(call.store, path)) path = k->path;
   }
-  if (!KeyExists(store, path)) return ERROR_FILE_NOT_FOUND;
+  if (!KeyExists(call.store, path)) return ERROR_FILE_NOT_FOUND;
   *result = NewHandle(r, path, access);
   return ERROR_SUCCESS;
 }
@@ -531,16 +549,12 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
   if (data == nullptr && size > 0) return ERROR_INVALID_PARAMETER;
   Registry& r = TheRegistry();
   std::lock_guard<std::mutex> guard(r.lock);
-  std::u16string path;
-  REGSAM access;
-  if (!KeyPath(r, key, &path, &access)) return ERROR_INVALID_HANDLE;
-  if (!(access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
-  Store store;
-  LoadStore(&store);
-  Key* k = FindKey(store, path);
+  KeyCall call;
+  if (LONG e = LoadKey(r, key, KEY_SET_VALUE, &call); e != ERROR_SUCCESS) return e;
+  Key* k = FindKey(call.store, call.path);
   if (k == nullptr) {
-    store.keys.push_back(Key{path, {}});
-    k = &store.keys.back();
+    call.store.keys.push_back(Key{call.path, {}});
+    k = &call.store.keys.back();
   }
   Value v;
   v.name = name ? std::u16string(name) : std::u16string();
@@ -552,20 +566,16 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
   } else {
     k->values.push_back(std::move(v));
   }
-  return SaveStore(store) ? ERROR_SUCCESS : ERROR_CANTWRITE;
+  return SaveStore(call.store) ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }
 
 LONG RegQueryValueExW(HKEY key, LPCWSTR name, DWORD*, DWORD* type, BYTE* data, DWORD* size) {
   if (data != nullptr && size == nullptr) return ERROR_INVALID_PARAMETER;
   Registry& r = TheRegistry();
   std::lock_guard<std::mutex> guard(r.lock);
-  std::u16string path;
-  REGSAM access;
-  if (!KeyPath(r, key, &path, &access)) return ERROR_INVALID_HANDLE;
-  if (!(access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
-  Store store;
-  LoadStore(&store);
-  Key* k = FindKey(store, path);
+  KeyCall call;
+  if (LONG e = LoadKey(r, key, KEY_QUERY_VALUE, &call); e != ERROR_SUCCESS) return e;
+  Key* k = FindKey(call.store, call.path);
   Value* v = k ? FindValue(*k, name ? std::u16string(name) : std::u16string()) : nullptr;
   if (v == nullptr) return ERROR_FILE_NOT_FOUND;
   if (type) *type = v->type;
@@ -586,19 +596,15 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR name, DWORD*, DWORD* type, BYTE* data, D
 LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
   Registry& r = TheRegistry();
   std::lock_guard<std::mutex> guard(r.lock);
-  std::u16string path;
-  REGSAM access;
-  if (!KeyPath(r, key, &path, &access)) return ERROR_INVALID_HANDLE;
-  if (!(access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
-  Store store;
-  LoadStore(&store);
-  Key* k = FindKey(store, path);
+  KeyCall call;
+  if (LONG e = LoadKey(r, key, KEY_SET_VALUE, &call); e != ERROR_SUCCESS) return e;
+  Key* k = FindKey(call.store, call.path);
   if (k == nullptr) return ERROR_FILE_NOT_FOUND;
   std::u16string wanted = name ? std::u16string(name) : std::u16string();
   for (auto it = k->values.begin(); it != k->values.end(); ++it) {
     if (SameName(it->name, wanted)) {
       k->values.erase(it);
-      return SaveStore(store) ? ERROR_SUCCESS : ERROR_CANTWRITE;
+      return SaveStore(call.store) ? ERROR_SUCCESS : ERROR_CANTWRITE;
     }
   }
   return ERROR_FILE_NOT_FOUND;

@@ -7,48 +7,16 @@
 #include <cstring>
 #include <locale.h>
 
+#include "platform/text/number_scan.h"
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-  return 99;
-}
-
 // strtoul-like magnitude over 64 bits; saturates at limit + 1.
 unsigned long long ParseMagnitude(const char* text, const char** end, int base, bool* negative,
                                   unsigned long long limit) {
-  *negative = false;
-  if (end != nullptr) *end = text;
-  if (text == nullptr || (base != 0 && (base < 2 || base > 36))) return 0;
-  const char* p = text;
-  while (IsBlank(*p)) ++p;
-  if (*p == '+' || *p == '-') {
-    *negative = *p == '-';
-    ++p;
-  }
-  if ((base == 0 || base == 16) && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && DigitValue(p[2]) < 16) {
-    p += 2;
-    base = 16;
-  } else if (base == 0) {
-    base = p[0] == '0' ? 8 : 10;
-  }
-  const char* digits = p;
-  unsigned long long value = 0;
-  bool overflow = false;
-  for (int d; (d = DigitValue(*p)) < base; ++p) {
-    if (value > (limit - static_cast<unsigned>(d)) / static_cast<unsigned>(base)) {
-      overflow = true;
-    } else {
-      value = value * static_cast<unsigned>(base) + static_cast<unsigned>(d);
-    }
-  }
-  if (p == digits) return 0;
-  if (end != nullptr) *end = p;
-  return overflow ? limit + 1 : value;
+  return text_detail::ParseMagnitude(text, end, base, negative, limit, IsBlank);
 }
 
 locale_t CLocale() {

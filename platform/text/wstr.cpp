@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/text/cnum.h"
+#include "platform/text/number_scan.h"
 
 std::size_t wcslen(const char16_t* s) {
   const char16_t* p = s;
@@ -222,45 +223,15 @@ int lstrcmpiW(LPCWSTR a, LPCWSTR b) {
 
 namespace {
 
-int DigitValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'z') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'Z') return c - u'A' + 10;
-  return 99;
-}
-
 // Parses an unsigned magnitude as strtoul does; *negative gets the sign;
-// overflow saturates the magnitude at limit.
+// overflow saturates the magnitude at limit + 1.
 unsigned long long ParseMagnitude(const char16_t* s, char16_t** end, int base, bool* negative,
                                   unsigned long long limit) {
-  const char16_t* p = s;
-  *negative = false;
-  if (end != nullptr) *end = const_cast<char16_t*>(s);
-  if (base != 0 && (base < 2 || base > 36)) return 0;
-  while (iswspace(*p)) ++p;
-  if (*p == u'+' || *p == u'-') {
-    *negative = *p == u'-';
-    ++p;
-  }
-  if ((base == 0 || base == 16) && p[0] == u'0' && (p[1] == u'x' || p[1] == u'X') && DigitValue(p[2]) < 16) {
-    p += 2;
-    base = 16;
-  } else if (base == 0) {
-    base = p[0] == u'0' ? 8 : 10;
-  }
-  const char16_t* digits = p;
-  unsigned long long value = 0;
-  bool overflow = false;
-  for (int d; (d = DigitValue(*p)) < base; ++p) {
-    if (value > (limit - static_cast<unsigned>(d)) / static_cast<unsigned>(base)) {
-      overflow = true;
-    } else {
-      value = value * static_cast<unsigned>(base) + static_cast<unsigned>(d);
-    }
-  }
-  if (p == digits) return 0;  // no digits: *end stays at s
-  if (end != nullptr) *end = const_cast<char16_t*>(p);
-  return overflow ? limit + 1 : value;
+  const char16_t* stop = nullptr;
+  const unsigned long long m =
+      text_detail::ParseMagnitude(s, &stop, base, negative, limit, [](char16_t c) { return iswspace(c); });
+  if (end != nullptr) *end = const_cast<char16_t*>(stop);
+  return m;
 }
 
 }  // namespace

@@ -154,11 +154,10 @@ void PaintGroup(HWND hwnd, HDC dc, const RECT& rc, const std::u16string& text, H
 }
 
 void Paint(HWND hwnd, ButtonState* st) {
-  PAINTSTRUCT ps{};
-  HDC dc = BeginPaint(hwnd, &ps);
+  ControlPaint paint(hwnd);
+  HDC dc = paint.dc;
   if (dc == nullptr) return;
-  RECT rc{};
-  GetClientRect(hwnd, &rc);
+  const RECT rc = paint.client;
   const UINT style = Style(hwnd);
   const UINT kind = style & BS_TYPEMASK;
   const bool enabled = IsWindowEnabled(hwnd) != 0;
@@ -186,7 +185,6 @@ void Paint(HWND hwnd, ButtonState* st) {
     const bool down = st->pushed || ((style & BS_PUSHLIKE) != 0 && st->check == BST_CHECKED);
     PaintPush(dc, rc, text, st->font, down, enabled, kind == BS_DEFPUSHBUTTON);
   }
-  EndPaint(hwnd, &ps);
 }
 
 void SetPushed(HWND hwnd, ButtonState* st, bool pushed) {
@@ -196,41 +194,18 @@ void SetPushed(HWND hwnd, ButtonState* st, bool pushed) {
 }
 
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  ButtonState* st = StateOf<ButtonState>(hwnd);
-  switch (msg) {
-    case WM_NCCREATE:
-      SetState(hwnd, new ButtonState);
-      return DefWindowProcW(hwnd, msg, wParam, lParam);
-    case WM_NCDESTROY:
-      if (GetCapture() == hwnd) ReleaseCapture();
-      delete st;
-      SetState(hwnd, nullptr);
-      return DefWindowProcW(hwnd, msg, wParam, lParam);
-    default:
-      break;
+  LRESULT result = 0;
+  if (KeepState<ButtonState>(hwnd, msg, wParam, lParam, &result, [hwnd](ButtonState*) { DropCapture(hwnd); })) {
+    return result;
   }
+  ButtonState* st = StateOf<ButtonState>(hwnd);
   if (st == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  if (TextControlMessage(hwnd, msg, wParam, lParam, &st->font, &result)) return result;
   const UINT kind = Kind(hwnd);
   switch (msg) {
     case WM_PAINT:
       Paint(hwnd, st);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_SETTEXT: {
-      LRESULT r = DefWindowProcW(hwnd, msg, wParam, lParam);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return r;
-    }
-    case WM_ENABLE:
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_SETFONT:
-      st->font = reinterpret_cast<HFONT>(wParam);
-      if (LOWORD(static_cast<std::uintptr_t>(lParam)) != 0) InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(st->font);
     case WM_NCHITTEST:
       return kind == BS_GROUPBOX ? HTTRANSPARENT : HTCLIENT;
     case WM_LBUTTONDOWN:

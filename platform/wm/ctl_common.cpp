@@ -95,6 +95,11 @@ void Edge3D(HDC dc, const RECT& r, bool raised) {
   FillSolid(dc, RECT{r.right - 1, r.top, r.right, r.bottom}, br);
 }
 
+void PaintBarFace(HDC dc, const RECT& r) {
+  FillSolid(dc, r, kBarFace);
+  FillSolid(dc, RECT{r.left, r.top, r.right, r.top + 1}, kShadow);
+}
+
 int LineHeight(HFONT font) {
   HDC dc = MeasureDc();
   HGDIOBJ old = SelectObject(dc, FontOr(font));
@@ -206,6 +211,39 @@ HBRUSH ControlColor(HWND control, HDC dc, UINT message) {
     if (r != 0) return reinterpret_cast<HBRUSH>(r);
   }
   return static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+}
+
+bool FontMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, HFONT* font, LRESULT* result) {
+  switch (msg) {
+    case WM_SETFONT:
+      *font = reinterpret_cast<HFONT>(wParam);
+      if (LOWORD(static_cast<std::uintptr_t>(lParam)) != 0) InvalidateRect(hwnd, nullptr, TRUE);
+      *result = 0;
+      return true;
+    case WM_GETFONT:
+      *result = reinterpret_cast<LRESULT>(*font);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TextControlMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, HFONT* font, LRESULT* result) {
+  switch (msg) {
+    case WM_ERASEBKGND:
+      *result = 1;
+      return true;
+    case WM_SETTEXT:
+      *result = DefWindowProcW(hwnd, msg, wParam, lParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return true;
+    case WM_ENABLE:
+      InvalidateRect(hwnd, nullptr, TRUE);
+      *result = 0;
+      return true;
+    default:
+      return FontMessage(hwnd, msg, wParam, lParam, font, result);
+  }
 }
 
 BOOL EnsureClass(LPCWSTR name, WNDPROC proc, UINT style, HBRUSH background) {

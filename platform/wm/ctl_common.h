@@ -100,6 +100,9 @@ void FrameSolid(HDC dc, const RECT& r, COLORREF color);
 // Raised (up) or sunken edge of a button face: light top-left, dark
 // bottom-right, or the reverse.
 void Edge3D(HDC dc, const RECT& r, bool raised);
+// The face of a bar (status bar, toolbar): the bar colour, with the line
+// that parts the bar from what is above it.
+void PaintBarFace(HDC dc, const RECT& r);
 
 // Text alignment for DrawLabel.
 enum class Align { Left, Center, Right };
@@ -131,6 +134,69 @@ T* StateOf(HWND hwnd) {
   return reinterpret_cast<T*>(GetWindowLongPtrW(hwnd, 0));
 }
 inline void SetState(HWND hwnd, void* state) { SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(state)); }
+
+// The painting of a control in WM_PAINT: BeginPaint when made, EndPaint when
+// it goes. dc is null when there is nothing to paint; client is the client
+// area.
+class ControlPaint {
+ public:
+  explicit ControlPaint(HWND hwnd) : hwnd_(hwnd) {
+    dc = BeginPaint(hwnd, &ps_);
+    if (dc != nullptr) GetClientRect(hwnd, &client);
+  }
+  ~ControlPaint() {
+    if (dc != nullptr) EndPaint(hwnd_, &ps_);
+  }
+  ControlPaint(const ControlPaint&) = delete;
+  ControlPaint& operator=(const ControlPaint&) = delete;
+
+ private:
+  HWND hwnd_;
+  PAINTSTRUCT ps_{};
+
+ public:
+  HDC dc = nullptr;
+  RECT client{};
+};
+
+// Releases the pointer capture when the control holds it.
+inline void DropCapture(HWND hwnd) {
+  if (GetCapture() == hwnd) ReleaseCapture();
+}
+
+// Makes a control's state at WM_NCCREATE and deletes it at WM_NCDESTROY,
+// after release(state) has let go of what it holds (the state may be null
+// then). True when msg was one of the two; *result is then the answer.
+template <class T, class Release>
+bool KeepState(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result, Release release) {
+  if (msg == WM_NCCREATE) {
+    SetState(hwnd, new T);
+  } else if (msg == WM_NCDESTROY) {
+    T* st = StateOf<T>(hwnd);
+    release(st);
+    delete st;
+    SetState(hwnd, nullptr);
+  } else {
+    return false;
+  }
+  *result = DefWindowProcW(hwnd, msg, wParam, lParam);
+  return true;
+}
+
+template <class T>
+bool KeepState(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  return KeepState<T>(hwnd, msg, wParam, lParam, result, [](T*) {});
+}
+
+// WM_SETFONT and WM_GETFONT over the font a control keeps (null: the
+// interface font). True when msg was one of them.
+bool FontMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, HFONT* font, LRESULT* result);
+
+// What the controls that show their window text (static, button) answer
+// alike: the font messages, a repaint after WM_SETTEXT and WM_ENABLE, and
+// WM_ERASEBKGND as done, since they paint their whole face. True when msg was
+// one of them.
+bool TextControlMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, HFONT* font, LRESULT* result);
 
 // Registers one of the layer's own classes, whose windows keep a state
 // pointer; TRUE when it is (or already was) registered.

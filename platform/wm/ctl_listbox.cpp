@@ -165,10 +165,10 @@ int FindItem(const ListState* st, int start, LPCWSTR text, bool exact) {
 }
 
 void Paint(HWND hwnd, ListState* st) {
-  PAINTSTRUCT ps{};
-  HDC dc = BeginPaint(hwnd, &ps);
+  ControlPaint paint(hwnd);
+  HDC dc = paint.dc;
   if (dc == nullptr) return;
-  const RECT rc = Client(hwnd);
+  const RECT rc = paint.client;
   HBRUSH brush = ControlColor(hwnd, dc, WM_CTLCOLORLISTBOX);
   FillRect(dc, &rc, brush);
   const COLORREF textColor = IsWindowEnabled(hwnd) ? GetTextColor(dc) : kGrayText;
@@ -183,7 +183,6 @@ void Paint(HWND hwnd, ListState* st) {
     DrawLabel(dc, text, item.text.c_str(), static_cast<int>(item.text.size()), st->font,
               selected ? kHighlightText : textColor, Align::Left);
   }
-  EndPaint(hwnd, &ps);
 }
 
 int ScrollTarget(int code, int pos, int current, int line, int page, int last) {
@@ -209,19 +208,11 @@ int ScrollTarget(int code, int pos, int current, int line, int page, int last) {
 }
 
 LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  ListState* st = StateOf<ListState>(hwnd);
-  switch (msg) {
-    case WM_NCCREATE:
-      SetState(hwnd, new ListState);
-      return DefWindowProcW(hwnd, msg, wParam, lParam);
-    case WM_NCDESTROY:
-      if (GetCapture() == hwnd) ReleaseCapture();
-      delete st;
-      SetState(hwnd, nullptr);
-      return DefWindowProcW(hwnd, msg, wParam, lParam);
-    default:
-      break;
+  LRESULT result = 0;
+  if (KeepState<ListState>(hwnd, msg, wParam, lParam, &result, [hwnd](ListState*) { DropCapture(hwnd); })) {
+    return result;
   }
+  ListState* st = StateOf<ListState>(hwnd);
   if (st == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
   switch (msg) {
     case WM_CREATE: {

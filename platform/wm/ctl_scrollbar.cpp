@@ -475,31 +475,20 @@ void InstallHooks() { wm::SetNonClientScrollBars(&kHooks); }
 // The control.
 
 LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  const auto endTracking = [hwnd](ControlState*) {
+    if (g_track.target == hwnd) EndTracking(false);
+  };
+  if (KeepState<ControlState>(hwnd, msg, wParam, lParam, &result, endTracking)) return result;
   ControlState* st = StateOf<ControlState>(hwnd);
-  switch (msg) {
-    case WM_NCCREATE:
-      SetState(hwnd, new ControlState);
-      return DefWindowProcW(hwnd, msg, wParam, lParam);
-    case WM_NCDESTROY:
-      if (g_track.target == hwnd) EndTracking(false);
-      delete st;
-      SetState(hwnd, nullptr);
-      return DefWindowProcW(hwnd, msg, wParam, lParam);
-    default:
-      break;
-  }
   if (st == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
   if (TrackMessage(hwnd, msg, wParam, lParam)) return 0;
   switch (msg) {
     case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      HDC dc = BeginPaint(hwnd, &ps);
-      if (dc != nullptr) {
-        RECT rc{};
-        GetClientRect(hwnd, &rc);
+      ControlPaint paint(hwnd);
+      if (paint.dc != nullptr) {
         const bool pressedHere = g_track.target == hwnd && g_track.inside;
-        DrawBar(dc, rc, Vertical(hwnd, SB_CTL), st->bar, pressedHere ? g_track.part : Part::None);
-        EndPaint(hwnd, &ps);
+        DrawBar(paint.dc, paint.client, Vertical(hwnd, SB_CTL), st->bar, pressedHere ? g_track.part : Part::None);
       }
       return 0;
     }

@@ -35,11 +35,10 @@ void DrawBitmap(HDC dc, HBITMAP bitmap, const RECT& client, bool centre) {
 }
 
 void Paint(HWND hwnd, StaticState* st) {
-  PAINTSTRUCT ps{};
-  HDC dc = BeginPaint(hwnd, &ps);
+  ControlPaint paint(hwnd);
+  HDC dc = paint.dc;
   if (dc == nullptr) return;
-  RECT rc{};
-  GetClientRect(hwnd, &rc);
+  const RECT rc = paint.client;
   HBRUSH brush = ControlColor(hwnd, dc, WM_CTLCOLORSTATIC);
   FillRect(dc, &rc, brush);
   const UINT style = static_cast<UINT>(GetWindowLongW(hwnd, GWL_STYLE));
@@ -64,43 +63,18 @@ void Paint(HWND hwnd, StaticState* st) {
       DrawWrapped(dc, rc, text.c_str(), n, st->font, color, align);
     }
   }
-  EndPaint(hwnd, &ps);
 }
 
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (KeepState<StaticState>(hwnd, msg, wParam, lParam, &result)) return result;
   StaticState* st = StateOf<StaticState>(hwnd);
-  switch (msg) {
-    case WM_NCCREATE:
-      SetState(hwnd, new StaticState);
-      return DefWindowProcW(hwnd, msg, wParam, lParam);
-    case WM_NCDESTROY:
-      delete st;
-      SetState(hwnd, nullptr);
-      return DefWindowProcW(hwnd, msg, wParam, lParam);
-    default:
-      break;
-  }
   if (st == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  if (TextControlMessage(hwnd, msg, wParam, lParam, &st->font, &result)) return result;
   switch (msg) {
     case WM_PAINT:
       Paint(hwnd, st);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_SETTEXT: {
-      LRESULT r = DefWindowProcW(hwnd, msg, wParam, lParam);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return r;
-    }
-    case WM_ENABLE:
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_SETFONT:
-      st->font = reinterpret_cast<HFONT>(wParam);
-      if (LOWORD(static_cast<std::uintptr_t>(lParam)) != 0) InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(st->font);
     case STM_SETIMAGE:
     case STM_SETICON: {
       HANDLE previous = st->image;

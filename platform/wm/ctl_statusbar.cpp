@@ -70,14 +70,11 @@ void DrawPane(HDC dc, const RECT& r, const Pane& pane, HFONT font) {
 }
 
 void Paint(HWND hwnd, StatusState* st) {
-  PAINTSTRUCT ps{};
-  HDC dc = BeginPaint(hwnd, &ps);
+  ControlPaint paint(hwnd);
+  HDC dc = paint.dc;
   if (dc == nullptr) return;
-  RECT rc{};
-  GetClientRect(hwnd, &rc);
-  FillSolid(dc, rc, kBarFace);
-  // The line that parts the bar from what is above it.
-  FillSolid(dc, RECT{rc.left, rc.top, rc.right, rc.top + 1}, kShadow);
+  const RECT rc = paint.client;
+  PaintBarFace(dc, rc);
   if (st->simple) {
     DrawPane(dc, PaneRect(hwnd, st, 0), st->simplePane, st->font);
   } else {
@@ -85,7 +82,6 @@ void Paint(HWND hwnd, StatusState* st) {
       DrawPane(dc, PaneRect(hwnd, st, static_cast<int>(i)), st->panes[i], st->font);
     }
   }
-  EndPaint(hwnd, &ps);
 }
 
 Pane* PaneOf(StatusState* st, int index) {
@@ -95,19 +91,11 @@ Pane* PaneOf(StatusState* st, int index) {
 }
 
 LRESULT CALLBACK StatusProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (KeepState<StatusState>(hwnd, msg, wParam, lParam, &result)) return result;
   StatusState* st = StateOf<StatusState>(hwnd);
-  switch (msg) {
-    case WM_NCCREATE:
-      SetState(hwnd, new StatusState);
-      return DefWindowProcW(hwnd, msg, wParam, lParam);
-    case WM_NCDESTROY:
-      delete st;
-      SetState(hwnd, nullptr);
-      return DefWindowProcW(hwnd, msg, wParam, lParam);
-    default:
-      break;
-  }
   if (st == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  if (FontMessage(hwnd, msg, wParam, lParam, &st->font, &result)) return result;
   switch (msg) {
     case WM_CREATE: {
       const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
@@ -124,12 +112,6 @@ LRESULT CALLBACK StatusProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND:
       return 1;
-    case WM_SETFONT:
-      st->font = reinterpret_cast<HFONT>(wParam);
-      if (LOWORD(static_cast<std::uintptr_t>(lParam)) != 0) InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(st->font);
     case WM_SETTEXT: {
       LRESULT r = DefWindowProcW(hwnd, msg, wParam, lParam);
       const auto* text = reinterpret_cast<LPCWSTR>(lParam);

@@ -210,13 +210,11 @@ void DrawMenuGlyph(HDC dc, const RECT& r, const ToolbarState* st, bool enabled) 
 // Drawing
 
 void Paint(HWND hwnd, ToolbarState* st) {
-  PAINTSTRUCT ps{};
-  HDC dc = BeginPaint(hwnd, &ps);
+  ControlPaint paint(hwnd);
+  HDC dc = paint.dc;
   if (dc == nullptr) return;
-  RECT rc{};
-  GetClientRect(hwnd, &rc);
-  FillSolid(dc, rc, kBarFace);
-  FillSolid(dc, RECT{rc.left, rc.top, rc.right, rc.top + 1}, kShadow);
+  const RECT rc = paint.client;
+  PaintBarFace(dc, rc);
   const bool windowEnabled = IsWindowEnabled(hwnd) != 0;
   for (int i = 0; i < static_cast<int>(st->buttons.size()); ++i) {
     const Button& b = st->buttons[static_cast<std::size_t>(i)];
@@ -243,7 +241,6 @@ void Paint(HWND hwnd, ToolbarState* st) {
       DrawImage(dc, st, b.tb.iBitmap, x, y, enabled);
     }
   }
-  EndPaint(hwnd, &ps);
 }
 
 // ---------------------------------------------------------------------------
@@ -260,17 +257,14 @@ int TipIndexOf(const ToolbarState* st, int button) {
 LRESULT CALLBACK TipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      HDC dc = BeginPaint(hwnd, &ps);
-      if (dc != nullptr) {
-        RECT rc{};
-        GetClientRect(hwnd, &rc);
-        FillSolid(dc, rc, RGB(255, 255, 225));
-        FrameSolid(dc, rc, kFrame);
+      ControlPaint paint(hwnd);
+      if (paint.dc != nullptr) {
+        const RECT& rc = paint.client;
+        FillSolid(paint.dc, rc, RGB(255, 255, 225));
+        FrameSolid(paint.dc, rc, kFrame);
         const std::u16string text = WindowText(hwnd);
         RECT t{rc.left + ScaleX(3), rc.top, rc.right - ScaleX(2), rc.bottom};
-        DrawLabel(dc, t, text.c_str(), static_cast<int>(text.size()), nullptr, kText, Align::Left);
-        EndPaint(hwnd, &ps);
+        DrawLabel(paint.dc, t, text.c_str(), static_cast<int>(text.size()), nullptr, kText, Align::Left);
       }
       return 0;
     }
@@ -436,27 +430,18 @@ ToolbarState* State(HWND hwnd) { return StateOf<ToolbarState>(hwnd); }
 }  // namespace
 
 LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  ToolbarState* st = State(hwnd);
-  switch (msg) {
-    case WM_NCCREATE:
-      SetState(hwnd, new ToolbarState);
-      return DefWindowProcW(hwnd, msg, wParam, lParam);
-    case WM_NCDESTROY: {
-      if (st != nullptr) {
-        if (GetCapture() == hwnd) ReleaseCapture();
-        for (Button& b : st->buttons) FreeButton(&b);
-        for (Strip& s : st->strips) {
-          DeleteObject(s.color);
-          DeleteObject(s.mask);
-        }
-        delete st;
-      }
-      SetState(hwnd, nullptr);
-      return DefWindowProcW(hwnd, msg, wParam, lParam);
+  LRESULT result = 0;
+  const auto release = [hwnd](ToolbarState* state) {
+    if (state == nullptr) return;
+    DropCapture(hwnd);
+    for (Button& b : state->buttons) FreeButton(&b);
+    for (Strip& s : state->strips) {
+      DeleteObject(s.color);
+      DeleteObject(s.mask);
     }
-    default:
-      break;
-  }
+  };
+  if (KeepState<ToolbarState>(hwnd, msg, wParam, lParam, &result, release)) return result;
+  ToolbarState* st = State(hwnd);
   if (st == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
   switch (msg) {
     case WM_DESTROY:

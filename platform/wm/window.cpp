@@ -531,19 +531,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     EnsureProvider();
   }
 
-  CREATESTRUCTW cs{};
-  cs.lpCreateParams = param;
-  cs.hInstance = instance;
-  cs.hMenu = menu;
-  cs.hwndParent = parent;
-  cs.cy = height;
-  cs.cx = width;
-  cs.y = y;
-  cs.x = x;
-  cs.style = static_cast<LONG>(style);
-  cs.lpszName = windowName;
-  cs.lpszClass = className;
-  cs.dwExStyle = exStyle;
+  CREATESTRUCTW cs{.lpCreateParams = param, .hInstance = instance, .hMenu = menu, .hwndParent = parent,
+                   .cy = height, .cx = width, .y = y, .x = x, .style = static_cast<LONG>(style), .lpszName = windowName,
+                   .lpszClass = className, .dwExStyle = exStyle};
   if (Send(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) == 0) {
     if (Get(h) != nullptr) {
       Get(h)->destroying = true;

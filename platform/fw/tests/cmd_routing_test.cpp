@@ -106,25 +106,12 @@ TEST(CommandTableTest, ScratchQueryEnablesExactlyWhatHasAHandler) {
   EXPECT_FALSE(enabled);
 }
 
-class RoutingTest : public FwTest {
+class RoutingTest : public StartedAppTest {
  protected:
-  void SetUp() override {
-    app.AddTestTemplate();
-    CCommandLineInfo info;
-    ASSERT_TRUE(app.ProcessShellCommand(info));
-    frame = dynamic_cast<TestFrame*>(app.m_pMainWnd);
-    ASSERT_NE(frame, nullptr);
-    view = dynamic_cast<TestView*>(frame->GetActiveView());
-    ASSERT_NE(view, nullptr);
-    Events().clear();
-  }
   // WM_COMMAND to the frame, as a menu (0), accelerator (1) or control.
   void Send(UINT id, WORD code = 0, HWND control = nullptr) {
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), code), reinterpret_cast<LPARAM>(control));
   }
-  TestApp app;
-  TestFrame* frame = nullptr;
-  TestView* view = nullptr;
 };
 
 TEST_F(RoutingTest, CommandsGoViewDocumentFrameApplication) {

@@ -30,20 +30,15 @@ UINT RecordPopup(HMENU menu, UINT flags, int x, int y, HWND owner) {
   return g_choice;
 }
 
-class FrameTest : public FwTest {
+class FrameTest : public StartedAppTest {
  protected:
   void SetUp() override {
     g_popups.clear();
     g_choice = 0;
     wm::SetPopupMenuHook(RecordPopup);
     Set().bars = true;
-    app.AddTestTemplate();
-    CCommandLineInfo info;
-    ASSERT_TRUE(app.ProcessShellCommand(info));
-    frame = dynamic_cast<TestFrame*>(app.m_pMainWnd);
-    ASSERT_NE(frame, nullptr);
-    view = dynamic_cast<TestView*>(frame->GetActiveView());
-    ASSERT_NE(view, nullptr);
+    StartedAppTest::SetUp();
+    if (HasFatalFailure()) return;
     app.PumpPending();
     Events().clear();
   }
@@ -58,10 +53,6 @@ class FrameTest : public FwTest {
     wm::InjectKey(vk, down);
     app.PumpPending();
   }
-
-  TestApp app;
-  TestFrame* frame = nullptr;
-  TestView* view = nullptr;
 };
 
 TEST_F(FrameTest, StatusBarAtTheBottomViewAboveCommandBarBelowTheFrame) {

@@ -271,4 +271,24 @@ class FwTest : public ::testing::Test {
   std::string home_;
 };
 
+// A fixture whose application has made its document, frame and view (a file
+// new with the test template) before each test, the event log then cleared.
+class StartedAppTest : public FwTest {
+ protected:
+  void SetUp() override {
+    app.AddTestTemplate();
+    CCommandLineInfo info;
+    ASSERT_TRUE(app.ProcessShellCommand(info));
+    frame = dynamic_cast<TestFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    view = dynamic_cast<TestView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    Events().clear();
+  }
+
+  TestApp app;
+  TestFrame* frame = nullptr;
+  TestView* view = nullptr;
+};
+
 }  // namespace fwtest

@@ -12,26 +12,14 @@
 #include <vector>
 
 #include "platform/gdi/font_engine.h"
+#include "platform/gdi/tests/gdi_test_util.h"
 
 namespace {
 
 using gdi::GetFont;
+using gdi::test::MakeFont;
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
-
-LOGFONTW MakeFont(LONG height, const char16_t* face = u"Tahoma", LONG escapement = 0, LONG weight = FW_NORMAL,
-                  BYTE italic = 0, BYTE underline = 0) {
-  LOGFONTW lf;
-  std::memset(&lf, 0, sizeof lf);
-  lf.lfHeight = height;
-  lf.lfEscapement = escapement;
-  lf.lfOrientation = escapement;
-  lf.lfWeight = weight;
-  lf.lfItalic = italic;
-  lf.lfUnderline = underline;
-  for (int i = 0; face[i] != 0 && i < LF_FACESIZE - 1; ++i) lf.lfFaceName[i] = face[i];
-  return lf;
-}
 
 struct Ink {
   long count = 0;

@@ -12,22 +12,12 @@
 #include <vector>
 
 #include "platform/gdi/font_engine.h"
+#include "platform/gdi/tests/gdi_test_util.h"
 
 namespace {
 
 using gdi::GetFont;
-
-LOGFONTW MakeFont(LONG height, const char16_t* face, LONG weight = FW_NORMAL, BYTE italic = 0, LONG escapement = 0) {
-  LOGFONTW lf;
-  std::memset(&lf, 0, sizeof lf);
-  lf.lfHeight = height;
-  lf.lfWeight = weight;
-  lf.lfItalic = italic;
-  lf.lfEscapement = escapement;
-  lf.lfOrientation = escapement;
-  for (int i = 0; face[i] != 0 && i < LF_FACESIZE - 1; ++i) lf.lfFaceName[i] = face[i];
-  return lf;
-}
+using gdi::test::MakeFont;
 
 std::string Narrow(const std::u16string& s) {
   std::string out;
@@ -108,8 +98,8 @@ class FontStyles : public ::testing::TestWithParam<StyleCase> {};
 TEST_P(FontStyles, BoldWidensAndReportsTheWeight) {
   const StyleCase& c = GetParam();
   if (gdi::SubstituteFaceName(c.face) != Narrow(c.face)) GTEST_SKIP() << "face not installed";
-  auto regular = GetFont(MakeFont(-24, c.face, FW_NORMAL, c.italic));
-  auto bold = GetFont(MakeFont(-24, c.face, c.weight, c.italic));
+  auto regular = GetFont(MakeFont(-24, c.face, 0, FW_NORMAL, c.italic));
+  auto bold = GetFont(MakeFont(-24, c.face, 0, c.weight, c.italic));
   ASSERT_TRUE(regular && bold);
   const std::u16string text = u"Ленинградское шоссе";
   const int n = static_cast<int>(text.size());
@@ -239,7 +229,7 @@ TEST(FontMetricsTest, CellAndAverageWidthComeFromTheFontTables) {
 }
 
 TEST(FontMetricsTest, FlagsAndMaxWidthFollowTheFont) {
-  LOGFONTW lf = MakeFont(-16, u"Tahoma", FW_BOLD, 1);
+  LOGFONTW lf = MakeFont(-16, u"Tahoma", 0, FW_BOLD, 1);
   lf.lfUnderline = 1;
   auto f = GetFont(lf);
   ASSERT_TRUE(f);
@@ -247,7 +237,7 @@ TEST(FontMetricsTest, FlagsAndMaxWidthFollowTheFont) {
   EXPECT_TRUE(m.italic);
   EXPECT_TRUE(m.underline);
   EXPECT_EQ(m.weight, FW_BOLD);
-  EXPECT_EQ(GetFont(MakeFont(-16, u"Tahoma", 0))->Metrics().weight, FW_NORMAL);
+  EXPECT_EQ(GetFont(MakeFont(-16, u"Tahoma", 0, 0))->Metrics().weight, FW_NORMAL);
   int widest = 0;
   for (char16_t c : std::u16string(u"WMШЩЖюmw@%")) widest = std::max(widest, f->Advance(c));
   EXPECT_GE(m.maxCharWidth, widest);
@@ -293,7 +283,7 @@ TEST(FontExtent, DoesNotDependOnEscapementOrUnderline) {
   auto flat = GetFont(MakeFont(-15, u"Arial Cyr"));
   ASSERT_TRUE(flat);
   for (LONG esc : {1, 300, 900, 1800, 2700, 3599, -450, 7200}) {
-    LOGFONTW lf = MakeFont(-15, u"Arial Cyr", FW_NORMAL, 0, esc);
+    LOGFONTW lf = MakeFont(-15, u"Arial Cyr", esc);
     lf.lfUnderline = esc & 1;
     auto turned = GetFont(lf);
     ASSERT_TRUE(turned);
@@ -307,7 +297,7 @@ TEST(FontExtent, EscapementIsNormalisedToOneTurn) {
     int out;
   };
   for (Case c : {Case{0, 0}, Case{900, 900}, Case{3600, 0}, Case{4500, 900}, Case{-900, 2700}, Case{-3601, 3599}}) {
-    auto f = GetFont(MakeFont(-12, u"Tahoma", FW_NORMAL, 0, c.in));
+    auto f = GetFont(MakeFont(-12, u"Tahoma", c.in));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->EscapementTenths(), c.out) << c.in;
   }
@@ -339,7 +329,7 @@ TEST(FontExtent, CellBoxTurnsWithTheRun) {
   for (const Turn& t : {Turn{0, {{0, 0}, {e, 0}, {e, h}, {0, h}}}, Turn{900, {{0, 0}, {0, -e}, {h, -e}, {h, 0}}},
                         Turn{1800, {{0, 0}, {-e, 0}, {-e, -h}, {0, -h}}},
                         Turn{2700, {{0, 0}, {0, e}, {-h, e}, {-h, 0}}}}) {
-    auto f = GetFont(MakeFont(-13, u"Tahoma", FW_NORMAL, 0, t.esc));
+    auto f = GetFont(MakeFont(-13, u"Tahoma", t.esc));
     ASSERT_TRUE(f);
     double cx[4], cy[4];
     f->CellBox(text.data(), n, nullptr, cx, cy);
@@ -376,11 +366,11 @@ TEST(FontCache, SameDescriptionGivesTheSameFont) {
 }
 
 TEST(FontCache, StaysBoundedAndKeepsFontsInUse) {
-  auto kept = GetFont(MakeFont(-14, u"Tahoma", FW_NORMAL, 0, 1234));
+  auto kept = GetFont(MakeFont(-14, u"Tahoma", 1234));
   ASSERT_TRUE(kept);
   const int advance = kept->Advance(u'Щ');
   const auto before = gdi::GetFontCacheStats();
-  for (int i = 0; i < 2000; ++i) ASSERT_TRUE(GetFont(MakeFont(-14, u"Tahoma", FW_NORMAL, 0, i)));
+  for (int i = 0; i < 2000; ++i) ASSERT_TRUE(GetFont(MakeFont(-14, u"Tahoma", i)));
   const auto after = gdi::GetFontCacheStats();
   EXPECT_GE(after.fontCreations - before.fontCreations, 1000u);  // the cache does not keep them all
   EXPECT_EQ(kept->Advance(u'Щ'), advance);

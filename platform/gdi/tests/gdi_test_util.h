@@ -1,15 +1,33 @@
 // Helpers of the raster engine's tests: a memory DC over a small 32-bit
-// bitmap, pixel reading and pictures as text.
+// bitmap, pixel reading, pictures as text and font descriptions.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/gdi_surface.h"
+#include "platform/gdi/gdi_types.h"
 #include "platform/gdi/wingdi.h"
 
 namespace gdi::test {
+
+// A font description: the height (negative: the em size), face and
+// escapement (the orientation follows it), weight, italic and underline.
+inline LOGFONTW MakeFont(LONG height, const char16_t* face = u"Tahoma", LONG escapement = 0, LONG weight = FW_NORMAL,
+                         BYTE italic = 0, BYTE underline = 0) {
+  LOGFONTW lf;
+  std::memset(&lf, 0, sizeof lf);
+  lf.lfHeight = height;
+  lf.lfEscapement = escapement;
+  lf.lfOrientation = escapement;
+  lf.lfWeight = weight;
+  lf.lfItalic = italic;
+  lf.lfUnderline = underline;
+  for (int i = 0; face[i] != 0 && i < LF_FACESIZE - 1; ++i) lf.lfFaceName[i] = face[i];
+  return lf;
+}
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);

@@ -8,25 +8,12 @@
 #include <string>
 
 #include "platform/os/path.h"
+#include "platform/os/tests/os_fixtures.h"
 
 namespace {
 
 class ModuleTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* home = std::getenv("FWR_HOME");
-    hadHome_ = home != nullptr;
-    if (hadHome_) oldHome_ = home;
-  }
-  void TearDown() override {
-    if (hadHome_) {
-      setenv("FWR_HOME", oldHome_.c_str(), 1);
-    } else {
-      unsetenv("FWR_HOME");
-    }
-    ResetProgramPath();
-  }
-
   static std::string ExeName() {
     char buf[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -34,8 +21,7 @@ class ModuleTest : public ::testing::Test {
     return exe.substr(exe.find_last_of('/') + 1);
   }
 
-  bool hadHome_ = false;
-  std::string oldHome_;
+  ostest::ProgramHome home_;
 };
 
 TEST_F(ModuleTest, HomeGivesTheFolderInTheSystemsForm) {

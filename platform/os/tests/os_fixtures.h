@@ -1,4 +1,5 @@
-// Helpers of the platform/os tests: a temporary folder and its files.
+// Helpers of the platform/os tests: a temporary folder and its files, and the
+// program's folder kept as it was.
 #pragma once
 
 #include <dirent.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/module.h"
 #include "platform/os/path.h"
 
 namespace ostest {
@@ -90,6 +92,36 @@ class TempDir {
   }
 
   std::string path_;
+};
+
+// FWR_HOME as it was when made, put back (and the program's path found
+// again) when the object goes, whatever the test set meanwhile; the second
+// form points it at a folder for the life of the object.
+class ProgramHome {
+ public:
+  ProgramHome() {
+    const char* home = std::getenv("FWR_HOME");
+    had_ = home != nullptr;
+    if (had_) old_ = home;
+  }
+  explicit ProgramHome(const std::string& folder) : ProgramHome() {
+    ::setenv("FWR_HOME", folder.c_str(), 1);
+    ResetProgramPath();
+  }
+  ~ProgramHome() {
+    if (had_) {
+      ::setenv("FWR_HOME", old_.c_str(), 1);
+    } else {
+      ::unsetenv("FWR_HOME");
+    }
+    ResetProgramPath();
+  }
+  ProgramHome(const ProgramHome&) = delete;
+  ProgramHome& operator=(const ProgramHome&) = delete;
+
+ private:
+  bool had_ = false;
+  std::string old_;
 };
 
 }  // namespace ostest

@@ -18,22 +18,6 @@ using ostest::TempDir;
 // Points the program's folder at a fresh temporary folder.
 class RegistryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* home = std::getenv("FWR_HOME");
-    hadHome_ = home != nullptr;
-    if (hadHome_) oldHome_ = home;
-    setenv("FWR_HOME", dir_.Native().c_str(), 1);
-    ResetProgramPath();
-  }
-  void TearDown() override {
-    if (hadHome_) {
-      setenv("FWR_HOME", oldHome_.c_str(), 1);
-    } else {
-      unsetenv("FWR_HOME");
-    }
-    ResetProgramPath();
-  }
-
   HKEY Create(HKEY root, const char16_t* path, REGSAM access = KEY_ALL_ACCESS, DWORD* disposition = nullptr) {
     HKEY key = nullptr;
     DWORD d = 0;
@@ -63,8 +47,7 @@ class RegistryTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  bool hadHome_ = false;
-  std::string oldHome_;
+  ostest::ProgramHome home_{dir_.Native()};
 };
 
 TEST_F(RegistryTest, ValuesRoundTripThroughTheFile) {

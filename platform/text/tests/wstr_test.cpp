@@ -144,6 +144,11 @@ TEST(WideNumbers, IntegersSaturateAtThirtyTwoBits) {
   EXPECT_EQ(_wtoi(u"  123abc"), 123);
   EXPECT_EQ(_wtoi(u"99999999999"), INT_MAX);
   EXPECT_EQ(_wtoi(nullptr), 0);
+  // A null text holds no number, as for the 8-bit parsers.
+  char16_t marker[] = u"x";
+  char16_t* nullEnd = marker;
+  EXPECT_EQ(wcstol(nullptr, &nullEnd, 10), 0);
+  EXPECT_EQ(nullEnd, nullptr);
   EXPECT_EQ(wcstoul(u"4294967295", nullptr, 10), 0xFFFFFFFFu);
   EXPECT_EQ(wcstoul(u"4294967296", nullptr, 10), 0xFFFFFFFFu);
   EXPECT_EQ(wcstoul(u"FFFFFFFF", nullptr, 16), 0xFFFFFFFFu);

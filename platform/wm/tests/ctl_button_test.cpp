@@ -13,23 +13,13 @@
 
 using wmtest::FakeDisplay;
 using wmtest::Msg;
-using wmtest::Recorder;
 
 namespace {
 
-class ButtonTest : public ::testing::Test {
+class ButtonTest : public wmtest::ControlTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(RegisterControlClasses());
-    top = rec.Top(0, 26, 240, 268);
-    FakeDisplay::Pump();
-  }
-
   HWND Make(DWORD style, int id, int x, int y, int w = 80, int h = 20, const char16_t* text = u"OK") {
-    HWND b = CreateWindowExW(0, WC_BUTTONW, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, top,
-                             reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr, nullptr);
-    FakeDisplay::Pump();
-    return b;
+    return MakeControl(WC_BUTTONW, text, style, x, y, w, h, id);
   }
 
   // Clicks counted by the parent (WM_COMMAND with BN_CLICKED).
@@ -40,15 +30,6 @@ class ButtonTest : public ::testing::Test {
     }
     return ids;
   }
-
-  void Pen(UINT msg, int x, int y) {
-    wm::InjectPointer(msg, x, y);
-    FakeDisplay::Pump();
-  }
-
-  FakeDisplay display;
-  Recorder rec;
-  HWND top = nullptr;
 };
 
 // Screen coordinates: the parent's client starts at (0, 26).

@@ -15,23 +15,13 @@
 
 using wmtest::FakeDisplay;
 using wmtest::Msg;
-using wmtest::Recorder;
 
 namespace {
 
-class ListBoxTest : public ::testing::Test {
+class ListBoxTest : public wmtest::ControlTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(RegisterControlClasses());
-    top = rec.Top(0, 26, 240, 268);
-    FakeDisplay::Pump();
-  }
-
   HWND Make(DWORD style, int w = 200, int h = 100) {
-    HWND lb = CreateWindowExW(0, WC_LISTBOXW, u"", WS_CHILD | WS_VISIBLE | style, 10, 10, w, h, top,
-                              reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(1169)), nullptr, nullptr);
-    FakeDisplay::Pump();
-    return lb;
+    return MakeControl(WC_LISTBOXW, u"", style, 10, 10, w, h, 1169);
   }
 
   static int Add(HWND lb, const char16_t* text) {
@@ -51,15 +41,6 @@ class ListBoxTest : public ::testing::Test {
     }
     return codes;
   }
-
-  void Pen(UINT msg, int x, int y) {
-    wm::InjectPointer(msg, x, y);
-    FakeDisplay::Pump();
-  }
-
-  FakeDisplay display;
-  Recorder rec;
-  HWND top = nullptr;
 };
 
 TEST_F(ListBoxTest, SortedBoxOrdersIgnoringCaseAndDataFollowsItsItem) {

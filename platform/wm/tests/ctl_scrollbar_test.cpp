@@ -13,17 +13,12 @@
 
 using wmtest::FakeDisplay;
 using wmtest::Msg;
-using wmtest::Recorder;
 
 namespace {
 
-class ScrollBarTest : public ::testing::Test {
+class ScrollBarTest : public wmtest::ControlTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(RegisterControlClasses());
-    top = rec.Top(0, 26, 240, 268, WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL);
-    FakeDisplay::Pump();
-  }
+  void SetUp() override { OpenTop(WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL); }
 
   void Set(HWND w, int bar, int minPos, int maxPos, UINT page, int pos, UINT extra = 0) {
     SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS | extra, minPos, maxPos, page, pos, 0};
@@ -48,15 +43,6 @@ class ScrollBarTest : public ::testing::Test {
     GetWindowRect(top, &wr);
     return POINT{wr.left + (bar.left + bar.right) / 2, wr.top + bar.top + static_cast<int>((bar.bottom - bar.top) * f)};
   }
-
-  void Pen(UINT msg, POINT p) {
-    wm::InjectPointer(msg, p.x, p.y);
-    FakeDisplay::Pump();
-  }
-
-  FakeDisplay display;
-  Recorder rec;
-  HWND top = nullptr;
 };
 
 TEST_F(ScrollBarTest, PageAndPositionAreKeptInsideTheRange) {

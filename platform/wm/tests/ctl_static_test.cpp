@@ -11,27 +11,18 @@
 
 using wmtest::FakeDisplay;
 using wmtest::Msg;
-using wmtest::Recorder;
 
 namespace {
 
-class StaticTest : public ::testing::Test {
+class StaticTest : public wmtest::ControlTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(RegisterControlClasses());
-    top = rec.Top(0, 26, 240, 268);
-    FakeDisplay::Pump();
-  }
   void TearDown() override {
     if (bitmap != nullptr) DeleteObject(bitmap);
     if (brush != nullptr) DeleteObject(brush);
   }
 
   HWND Make(DWORD style, const char16_t* text, int x, int y, int w, int h) {
-    HWND s = CreateWindowExW(0, WC_STATICW, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, top,
-                             reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(1150)), nullptr, nullptr);
-    FakeDisplay::Pump();
-    return s;
+    return MakeControl(WC_STATICW, text, style, x, y, w, h, 1150);
   }
 
   gdi::Surface Screen() {
@@ -40,9 +31,6 @@ class StaticTest : public ::testing::Test {
     return s;
   }
 
-  FakeDisplay display;
-  Recorder rec;
-  HWND top = nullptr;
   HBITMAP bitmap = nullptr;
   HBRUSH brush = nullptr;
 };

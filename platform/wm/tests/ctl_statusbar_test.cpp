@@ -10,23 +10,12 @@
 #include "platform/wm/winuser.h"
 #include "platform/wm/wm_platform.h"
 
-using wmtest::FakeDisplay;
-using wmtest::Recorder;
-
 namespace {
 
-class StatusBarTest : public ::testing::Test {
+class StatusBarTest : public wmtest::ControlTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(RegisterControlClasses());
-    top = rec.Top(0, 26, 240, 268);
-    FakeDisplay::Pump();
-  }
   HWND Make(DWORD style) {
-    HWND s = CreateWindowExW(0, STATUSCLASSNAMEW, u"", WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, top,
-                             reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(59393)), nullptr, nullptr);
-    FakeDisplay::Pump();
-    return s;
+    return MakeControl(STATUSCLASSNAMEW, u"", style, 0, 0, 10, 10, 59393);
   }
   static std::u16string Text(HWND s, int pane, WORD* type = nullptr) {
     WCHAR buf[128] = {};
@@ -35,9 +24,6 @@ class StatusBarTest : public ::testing::Test {
     EXPECT_EQ(static_cast<std::size_t>(LOWORD(static_cast<std::uintptr_t>(r))), std::u16string(buf).size());
     return buf;
   }
-  FakeDisplay display;
-  Recorder rec;
-  HWND top = nullptr;
 };
 
 TEST_F(StatusBarTest, PanesKeepTheirTextsAndOnlyExistingOnesTakeText) {

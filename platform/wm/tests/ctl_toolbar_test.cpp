@@ -18,7 +18,6 @@
 
 using wmtest::FakeDisplay;
 using wmtest::Msg;
-using wmtest::Recorder;
 
 namespace {
 
@@ -38,16 +37,14 @@ std::vector<std::uint8_t> StripPng() {
   return png;
 }
 
-class ToolbarTest : public ::testing::Test {
+class ToolbarTest : public wmtest::ControlTest {
  protected:
   void SetUp() override {
     png = StripPng();
     items[0] = ResourceItem{ResKind::Bitmap, 300, png.data(), png.size()};
     RegisterResources(items, 1);
-    ASSERT_TRUE(RegisterControlClasses());
-    top = rec.Top(0, 26, 240, 268);
-    bar = CreateWindowExW(0, TOOLBARCLASSNAMEW, u"", WS_CHILD | WS_VISIBLE | CCS_TOP, 0, 0, 240, 26, top,
-                          reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(59392)), nullptr, nullptr);
+    ControlTest::SetUp();
+    bar = MakeControl(TOOLBARCLASSNAMEW, u"", CCS_TOP, 0, 0, 240, 26, 59392);
     ASSERT_NE(bar, nullptr);
     SendMessageW(bar, TB_SETBITMAPSIZE, 0, MAKELPARAM(16, 16));
     TBADDBITMAP add{GetModuleHandleW(nullptr), 300};
@@ -83,10 +80,6 @@ class ToolbarTest : public ::testing::Test {
     ClientToScreen(bar, &p);
     return p;
   }
-  void Pen(UINT msg, POINT p) {
-    wm::InjectPointer(msg, p.x, p.y);
-    FakeDisplay::Pump();
-  }
   void Tap(int index) {
     Pen(WM_LBUTTONDOWN, Middle(index));
     Pen(WM_LBUTTONUP, Middle(index));
@@ -103,9 +96,6 @@ class ToolbarTest : public ::testing::Test {
 
   std::vector<std::uint8_t> png;
   ResourceItem items[1];
-  FakeDisplay display;
-  Recorder rec;
-  HWND top = nullptr;
   HWND bar = nullptr;
 };
 

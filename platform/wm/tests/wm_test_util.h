@@ -1,5 +1,6 @@
-// Helpers of the window-manager tests: a fake display with its own clock and
-// a window class that records the messages it gets.
+// Helpers of the window-manager tests: a fake display with its own clock, a
+// window class that records the messages it gets, and the fixture of the
+// control tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 
 #include "platform/gdi/gdi_surface.h"
 #include "platform/os/clock.h"
+#include "platform/wm/ctl_common.h"
 #include "platform/wm/winuser.h"
 #include "platform/wm/wm_platform.h"
 
@@ -199,6 +201,38 @@ class Recorder {
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
   }
+};
+
+// The fixture of the control tests: the control classes registered and a
+// recording top-level window, its client at (0, 26) of the screen, to hold
+// the controls.
+class ControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override { OpenTop(WS_POPUP | WS_VISIBLE); }
+  void OpenTop(DWORD style) {
+    ASSERT_TRUE(RegisterControlClasses());
+    top = rec.Top(0, 26, 240, 268, style);
+    FakeDisplay::Pump();
+  }
+
+  // A visible child control of top, made and its first messages handled.
+  HWND MakeControl(LPCWSTR className, LPCWSTR text, DWORD style, int x, int y, int w, int h, int id) {
+    HWND c = CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, top,
+                             reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr, nullptr);
+    FakeDisplay::Pump();
+    return c;
+  }
+
+  // The pen at a screen point, and what it caused handled.
+  void Pen(UINT msg, int x, int y) {
+    wm::InjectPointer(msg, x, y);
+    FakeDisplay::Pump();
+  }
+  void Pen(UINT msg, POINT p) { Pen(msg, p.x, p.y); }
+
+  FakeDisplay display;
+  Recorder rec;
+  HWND top = nullptr;
 };
 
 inline std::uint32_t PixelAt(const gdi::Surface& s, int x, int y) {
