@@ -5,6 +5,7 @@
 
 #include "platform/text/resources.h"
 #include "res/image_table.h"
+#include "res/shell_resources.h"
 #include "res/string_table.h"
 
 void RegisterAppResources() {
@@ -14,4 +15,5 @@ void RegisterAppResources() {
   count = 0;
   const ResourceItem* images = GetImageTable(&count);
   RegisterResources(images, count);
+  RegisterShellResources();
 }

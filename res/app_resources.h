@@ -2,6 +2,7 @@
 #pragma once
 
 // Registers the program's resource tables (the string table, the embedded
-// bitmaps and icons, later templates) with the platform's resource
-// registry. Calling it again does no harm.
+// bitmaps and icons, the shell's menu, accelerators, dialogs, toolbars and
+// pictures) with the platform's resource registry. Calling it again does no
+// harm.
 void RegisterAppResources();

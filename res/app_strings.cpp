@@ -8,6 +8,18 @@ namespace {
 #define FWR_STRING(id, text) {ResKind::String, id, text, sizeof(text) - 1}
 
 constexpr ResourceItem kStrings[] = {
+    // The main frame and its document template.
+    FWR_STRING(128, "Fellwayrover"),
+
+    // Prompts of commands, by command id.
+    FWR_STRING(32773, "Центровка карты"),
+    FWR_STRING(32797, "Вырезать фрагмент"),
+    FWR_STRING(32809, "Редактирование ребра маршрутной сети"),
+    FWR_STRING(32814, "Добавить закладку"),
+    FWR_STRING(32818, "Вывод и скрытие панели инструментов"),
+    FWR_STRING(32819, "Включение или выключение режима GPS"),
+    FWR_STRING(32856, "\nОткрыть карту"),  // no prompt, the tooltip
+
     // Loading a map set.
     FWR_STRING(41216, "Отсутствует слой: %s"),
     FWR_STRING(41219, "Невозможно открыть базу данных"),
@@ -21,6 +33,9 @@ constexpr ResourceItem kStrings[] = {
     FWR_STRING(41228, "Невозможно сохранить настройки отображения"),
     FWR_STRING(41229, "Невозможно загрузить таблицу %s"),
     FWR_STRING(41231, "Превышен предел таблиц нельзя открыть таблицу %s"),
+    FWR_STRING(41232, "Объект не найден"),
+    FWR_STRING(41233, "Невозможно добавить закладку"),
+    FWR_STRING(41234, "Невозможно перенести файлы справки '%s'\n в катaлог Windows"),  // the second "a" of the folder word is Latin
 
     // Files and messages.
     FWR_STRING(41249, "Невозможно открыть файл '%s' для записи"),
@@ -28,6 +43,15 @@ constexpr ResourceItem kStrings[] = {
     FWR_STRING(41251, "Нельзя записать файл"),
     FWR_STRING(41252, "Нельзя  переместить позицию в файле"),
     FWR_STRING(41253, "Ошибка"),
+
+    // Routes and GPS messages of the view.
+    FWR_STRING(41256, "Невозможно проложить маршрут"),
+    FWR_STRING(41257, " Длина маршрута: %d км %d м"),
+    FWR_STRING(41258, " Длина маршрута: %d м"),
+    FWR_STRING(41259, "Готово"),
+    FWR_STRING(41261, "Закончено проигрывание GPS"),
+    FWR_STRING(41262, "Ошибка включения GPS"),
+    FWR_STRING(41263, "Режим GPS приемника"),
 
     // GPS status of the drawing pass.
     FWR_STRING(41269, "Ожидание данных от GPS приемника"),
@@ -124,6 +148,9 @@ constexpr ResourceItem kStrings[] = {
     FWR_STRING(41385, "Административные центры"),  // kind 84
     FWR_STRING(41386, "Церкви"),  // kind 85
 
+    // Names that must not be empty.
+    FWR_STRING(41449, "Введите имя маршрута"),
+
     // Action names.
     FWR_STRING(41456, "<Нет>"),  // action 0
     FWR_STRING(41457, "Увеличить масштаб"),  // action 1
@@ -182,6 +209,38 @@ constexpr ResourceItem kStrings[] = {
     FWR_STRING(41512, "Переключить режим сопровождения"),  // action 52
     FWR_STRING(41516, "Вкл./выкл.  режим  'Мои Маршруты/Линейка'"),  // action 55
 
+    // Route ends shown in the status line, the command-bar tooltips (41523
+    // to 41533) and the items of the tap-and-hold menu.
+    FWR_STRING(41517, "Старт: GPS"),
+    FWR_STRING(41518, "Финиш: GPS"),
+    FWR_STRING(41519, "Старт: "),
+    FWR_STRING(41520, "Финиш: "),
+    FWR_STRING(41521, "Финиш: Карта"),
+    FWR_STRING(41522, "Старт: Карта"),
+    FWR_STRING(41523, "Вызвать меню"),
+    FWR_STRING(41524, "Вырезать фрагмент"),
+    FWR_STRING(41525, "Редактирование ребра маршрутной сети"),
+    FWR_STRING(41526, "Поставить закладку"),
+    FWR_STRING(41527, "Увеличить масштаб"),
+    FWR_STRING(41528, "Уменьшить масштаб"),
+    FWR_STRING(41529, "Вызвать диалог 'Общий поиск'"),
+    FWR_STRING(41530, "Задание точки старта по карте"),
+    FWR_STRING(41531, "Задание точки финиша по карте"),
+    FWR_STRING(41532, "Проложить маршрут"),
+    FWR_STRING(41533, "Вызвать диалог 'Вид'"),
+    FWR_STRING(41534, "Справка..."),
+    FWR_STRING(41535, "Общий поиск..."),
+    FWR_STRING(41536, "Поставить закладку"),
+    FWR_STRING(41537, "Старт"),
+    FWR_STRING(41538, "Финиш"),
+    FWR_STRING(41539, "Редактирование"),
+    FWR_STRING(41540, "Настройка GPS..."),
+    FWR_STRING(41541, "Сопровождение..."),
+    FWR_STRING(41542, "Вид..."),
+    FWR_STRING(41543, "Аппаратные кнопки..."),
+    FWR_STRING(41544, "Свернуть"),
+    FWR_STRING(41545, "Выход"),
+
     // Position labels and the bookmark box caption of the map engine.
     FWR_STRING(41548, " - нет данных"),
     FWR_STRING(41549, "Долг."),
@@ -191,14 +250,28 @@ constexpr ResourceItem kStrings[] = {
     FWR_STRING(41553, "сек."),
     FWR_STRING(41567, " Закладка"),
 
+    // Route recording and the route-end menus.
+    FWR_STRING(41581, "Запись маршрута"),
+    FWR_STRING(41582, "Имя маршрута"),
+
     // GPS status of the drawing pass.
     FWR_STRING(41577, "Невозможно открыть GPS приемник"),
 
     // Action names (later additions).
     FWR_STRING(41586, "Показать весь маршрут"),  // action 56
+    FWR_STRING(41587, "Адрес..."),
+    FWR_STRING(41588, "Объект..."),
+    FWR_STRING(41589, "Закладка..."),
+    FWR_STRING(41590, "Координаты..."),
+    FWR_STRING(41591, "Карта"),
+    FWR_STRING(41592, "GPS"),
     FWR_STRING(41593, "Поставить закладку по текущему GPS или по центру карты"),  // action 57
     FWR_STRING(41594, "Переоткрыть порт GPS"),  // action 58
     FWR_STRING(41595, "Показать все панели для настройки"),  // action 59
+
+    // The application shell.
+    FWR_STRING(41600, "Fellwayrover\nкарта города и навигация\n\nКарта, поиск адресов и объектов,\nзакладки, маршруты и сопровождение\nпо GPS для карманного компьютера.\n\nСведения об издателе, о разработчиках\nпрограммы и карт и их адреса\nприведены в документации к карте."),  // the about box, line by line
+    FWR_STRING(41601, "Невозможно добавить точку маршрута"),
 };
 
 #undef FWR_STRING

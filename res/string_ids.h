@@ -97,4 +97,10 @@ inline constexpr int kActBookmarkHere = 41593;         // 57
 inline constexpr int kActReopenGps = 41594;            // 58
 inline constexpr int kActShowPanelsForSetup = 41595;   // 59
 
+// The application shell.
+inline constexpr int kFrameTitle = 128;               // the main frame's title
+inline constexpr int kToolTipMenu = 41523;            // first of the 11 command-bar tooltips
+inline constexpr int kAboutText = 41600;              // lines of the about box
+inline constexpr int kCannotAddRoutePoint = 41601;    // "Невозможно добавить точку маршрута"
+
 }  // namespace sid

@@ -1,0 +1,109 @@
+// The tap-and-hold popup of frequent commands.
+#include "app/main_frame.h"
+#include "app/quor_view.h"
+#include "core/resstring.h"
+#include "platform/fw/menu.h"
+#include "platform/wm/winuser.h"
+
+namespace {
+
+struct TapMenuItem {
+  UINT command;  // 0: a separator
+  UINT textId;
+  const WCHAR* text;
+  enum Kind { kAlways, kState, kIfEnabled, kDatabase } kind;
+};
+
+constexpr TapMenuItem kTapMenu[] = {
+    {kCmdObjectInfo, 41534, u"Справка...", TapMenuItem::kDatabase},
+    {0, 0, nullptr, TapMenuItem::kAlways},
+    {32797, 41524, u"Вырезать фрагмент", TapMenuItem::kState},
+    {32848, 41535, u"Общий поиск...", TapMenuItem::kIfEnabled},
+    {32814, 41536, u"Поставить закладку", TapMenuItem::kState},
+    {0, 0, nullptr, TapMenuItem::kAlways},
+    {32825, 41537, u"Старт", TapMenuItem::kState},
+    {32826, 41538, u"Финиш", TapMenuItem::kState},
+    {32809, 41539, u"Редактирование", TapMenuItem::kState},
+    {0, 0, nullptr, TapMenuItem::kAlways},
+    {32860, 41540, u"Настройка GPS...", TapMenuItem::kState},
+    {32853, 41541, u"Сопровождение...", TapMenuItem::kAlways},
+    {0, 0, nullptr, TapMenuItem::kAlways},
+    {32886, 41542, u"Вид...", TapMenuItem::kAlways},
+    {0, 0, nullptr, TapMenuItem::kAlways},
+    {32879, 41543, u"Аппаратные кнопки...", TapMenuItem::kAlways},
+    {0, 0, nullptr, TapMenuItem::kAlways},
+    {kCmdMinimise, 41544, u"Свернуть", TapMenuItem::kAlways},
+    {kCmdExit, 41545, u"Выход", TapMenuItem::kAlways},
+};
+
+// After these the view hides the taskbar again when in full screen.
+bool ReappliesFullScreen(UINT id) {
+  return id == kCmdObjectInfo || id == 32848 || id == 32853 || id == 32860 || id == 32879 || id == 32886;
+}
+
+}  // namespace
+
+void CQuorView::QueryCommand(UINT id, BOOL* enabled, int* checked) {
+  CMainFrame* frame = ::GetMainFrame();
+  CCmdTarget* target = frame != nullptr ? static_cast<CCmdTarget*>(frame) : static_cast<CCmdTarget*>(this);
+  *enabled = FALSE;
+  *checked = 0;
+  QueryCommandState(target, id, enabled, checked, TRUE);
+}
+
+void CQuorView::ShowTapMenu(int x, int y) {
+  POINT point{x, y};
+  if (m_hWnd != nullptr) CWnd::ClientToScreen(&point);
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  for (const TapMenuItem& item : kTapMenu) {
+    if (item.command == 0) {
+      menu.AppendMenu(MF_SEPARATOR);
+      continue;
+    }
+    BOOL enabled = TRUE;
+    int checked = 0;
+    if (item.kind == TapMenuItem::kDatabase) {
+      enabled = GetAttrDatabase() != nullptr;
+    } else if (item.kind != TapMenuItem::kAlways) {
+      QueryCommand(item.command, &enabled, &checked);
+      if (item.kind == TapMenuItem::kIfEnabled) {
+        if (!enabled) continue;
+        checked = 0;
+      }
+    }
+    ResString text;
+    text.Load(item.textId, item.text);
+    UINT flags = MF_STRING;
+    if (!enabled) flags |= MF_GRAYED;
+    if (checked != 0) flags |= MF_CHECKED;
+    menu.AppendMenu(flags, item.command, text.GetText());
+  }
+
+  HoldSuppression = 1;
+  const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, point.x,
+                                                            point.y, this));
+  HoldSuppression = 0;
+  if (chosen == 0) {
+    // The pen up that follows a cancelled menu is ignored.
+    HoldSuppression = 1;
+    return;
+  }
+  RestoreFullScreenOnFocus = 0;
+  if (chosen == kCmdMinimise) {
+    Minimise();
+  } else if (chosen == kCmdExit) {
+    Exit();
+  } else {
+    // The command goes the way a menu command goes: view, document, frame,
+    // application.
+    CMainFrame* frame = ::GetMainFrame();
+    if (frame != nullptr) {
+      frame->SendMessage(WM_COMMAND, chosen, 0);
+    } else {
+      OnCmdMsg(chosen, CN_COMMAND, nullptr, nullptr);
+    }
+  }
+  RestoreFullScreenOnFocus = 1;
+  if (ReappliesFullScreen(chosen)) SetFullScreenSip();
+}

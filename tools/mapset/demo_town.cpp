@@ -1,0 +1,430 @@
+// The demo town of the navigator's demo: one unit is one metre; streets on
+// a grid of blocks, the river Быстрая across the middle with four bridges.
+#include "tools/mapset/demo_town.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "core/codepage.h"
+#include "mapdata/cdf_io.h"
+#include "platform/gdi/gdi_types.h"
+#include "platform/text/utf.h"
+
+namespace mapset {
+
+namespace {
+
+constexpr std::int32_t kWidth = 6400;
+constexpr std::int32_t kHeight = 5800;
+// The grid: east-west streets (y) and north-south streets (x).
+constexpr std::int32_t kRows[] = {500, 1200, 1900, 2600, 3900, 4600, 5300};
+constexpr std::int32_t kColumns[] = {400, 1100, 1800, 2500, 3200, 3900, 4600, 5300, 6000};
+// The river between the two embankments.
+constexpr std::int32_t kRiverSouth = 3050;
+constexpr std::int32_t kRiverNorth = 3450;
+
+LayerDesc MakeLayer(std::int16_t id, const char16_t* name, const char16_t* stem) {
+  LayerDesc layer;
+  layer.record.Id = id;
+  SetWideField(layer.record.Name, 30, name);
+  SetWideField(layer.record.FileStem, 9, stem);
+  SetWideField(layer.record.TableName, 9, stem);
+  return layer;
+}
+
+ObjectDesc Obj(std::uint8_t type, std::vector<IntPoint> points, const std::string& name = "") {
+  ObjectDesc o;
+  o.type = type;
+  o.points = std::move(points);
+  o.name = name;
+  return o;
+}
+
+// A line from a to b with pieces no longer than 1000 units.
+std::vector<IntPoint> Line(IntPoint a, IntPoint b) {
+  const std::int32_t length = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+  const int pieces = std::max(1, static_cast<int>((length + 999) / 1000));
+  std::vector<IntPoint> line;
+  for (int i = 0; i <= pieces; ++i) line.push_back({a.x + (b.x - a.x) * i / pieces, a.y + (b.y - a.y) * i / pieces});
+  return line;
+}
+
+std::vector<IntPoint> Box(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  return {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+}
+
+// A closed ring around a rectangle with corners every `step` units.
+std::vector<IntPoint> RectRing(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t step) {
+  std::vector<IntPoint> ring;
+  for (std::int32_t x = x1; x < x2; x += step) ring.push_back({x, y1});
+  for (std::int32_t y = y1; y < y2; y += step) ring.push_back({x2, y});
+  for (std::int32_t x = x2; x > x1; x -= step) ring.push_back({x, y2});
+  for (std::int32_t y = y2; y > y1; y -= step) ring.push_back({x1, y});
+  return ring;
+}
+
+// Blocks (column, row of their south-west corner) without houses.
+bool IsOpenBlock(int column, int row) {
+  const std::int32_t x = kColumns[column];
+  const std::int32_t y = kRows[row];
+  if (x == 1100 && y == 1200) return true;  // the park
+  if (x >= 4600 && y == 500) return true;   // the industrial zone
+  if (x == 5300 && y == 4600) return true;  // the forest
+  if (x == 2500 && y == 4600) return true;  // the lake
+  return false;
+}
+
+struct Sign {
+  std::int16_t id;
+  const char16_t* layer;
+  const char16_t* stem;
+  std::int16_t code;  // sign kind + 1021
+  std::vector<std::pair<IntPoint, const char*>> places;
+};
+
+std::vector<Sign> Signs() {
+  return {
+      {20, u"Аптеки", u"pharmacy", 1025, {{{1450, 2250}, "Аптека № 1"}, {{4250, 4250}, "Аптека на Липовой"}}},
+      {21, u"Почта", u"post", 1032, {{{2850, 1550}, "Почта"}}},
+      {22, u"Больницы", u"hospital", 1035, {{{4950, 2250}, "Городская больница"}}},
+      {23, u"АЗС", u"fuel", 1036, {{{5650, 1550}, "АЗС Восточная"}, {{750, 4950}, "АЗС Северная"}}},
+      {24, u"Школы", u"school", 1050, {{{2150, 1550}, "Школа № 1"}, {{3550, 4250}, "Школа № 2"}}},
+      {25, u"Кафе", u"cafe", 1067, {{{3550, 2250}, "Кафе «Берег»"}, {{1800, 3700}, "Кафе «Пляж»"}}},
+      {26, u"Банки", u"bank", 1082, {{{2850, 850}, "Банк"}}},
+      {27, u"Стоянки", u"parking", 1042, {{{4250, 1550}, "Стоянка у вокзала"}}},
+      {28, u"Музеи", u"museum", 1060, {{{2150, 2250}, "Краеведческий музей"}}},
+      {29, u"Церкви", u"church", 1048, {{{1450, 4250}, "Церковь"}}},
+  };
+}
+
+void PutU16(std::vector<BYTE>* out, std::uint32_t v) {
+  out->push_back(static_cast<BYTE>(v & 0xFF));
+  out->push_back(static_cast<BYTE>((v >> 8) & 0xFF));
+}
+void PutU32(std::vector<BYTE>* out, std::uint32_t v) {
+  PutU16(out, v & 0xFFFFu);
+  PutU16(out, v >> 16);
+}
+
+}  // namespace
+
+std::vector<DemoStreet> DemoStreets() {
+  std::vector<DemoStreet> s;
+  const char* rows[] = {"Южная улица",     "Садовая улица",  "Центральная улица", "Набережная улица",
+                        "Заречная улица",  "Луговая улица",  "Северная улица"};
+  for (int i = 0; i < 7; ++i) s.push_back({rows[i], {kColumns[0], kRows[i]}, {kColumns[8], kRows[i]}});
+  // North-south: four cross the river on bridges, the others end at the
+  // embankments and have a name on each bank.
+  struct Column {
+    const char* south;
+    const char* north;  // null: one street over a bridge
+    int oneWay;
+  };
+  const Column columns[] = {
+      {"Западная улица", "Полевая улица", 0},   {"Лесная улица", nullptr, 0},
+      {"Школьная улица", "Рябиновая улица", 0}, {"Мостовая улица", nullptr, 0},
+      {"Торговая улица", "Берёзовая улица", 1}, {"Вокзальная улица", nullptr, 0},
+      {"Кузнечная улица", "Липовая улица", 0},  {"Заводская улица", nullptr, 0},
+      {"Восточная улица", "Озёрная улица", 0},
+  };
+  for (int i = 0; i < 9; ++i) {
+    const std::int32_t x = kColumns[i];
+    if (columns[i].north == nullptr) {
+      s.push_back({columns[i].south, {x, kRows[0]}, {x, kRows[6]}, columns[i].oneWay});
+    } else {
+      s.push_back({columns[i].south, {x, kRows[0]}, {x, kRows[3]}, columns[i].oneWay});
+      s.push_back({columns[i].north, {x, kRows[4]}, {x, kRows[6]}, 0});
+    }
+  }
+  // Lanes in the middle of blocks, most of them one-way.
+  s.push_back({"Почтовый переулок", {750, 1200}, {750, 1900}, 1, true});
+  s.push_back({"Аптечный переулок", {2150, 500}, {2150, 1200}, -1, true});
+  s.push_back({"Кривой переулок", {4250, 1900}, {4250, 2600}, 1, true});
+  s.push_back({"Тихий переулок", {2850, 3900}, {2850, 4600}, -1, true});
+  s.push_back({"Цветочный переулок", {5650, 3900}, {5650, 4600}, 0, true});
+  s.push_back({"Банный переулок", {3200, 850}, {3900, 850}, 1, true});
+  return s;
+}
+
+MapSetDesc DemoTown() {
+  MapSetDesc d;
+  MapConfig& c = d.config;
+  std::memset(c.Title, 0, sizeof c.Title);
+  FromWide(u"Демо-город Быстринск", 20, c.Title, sizeof c.Title);
+  c.ScaleFactor = 1.0f;
+  // 1:25000: at zoom 1 a screen pixel is about 6.6 m, a small screen shows
+  // two blocks.
+  c.ScaleNumber = 25000;
+  c.SizeUnit = 100;
+  c.SizeX = static_cast<std::int16_t>(kWidth / 100);
+  c.SizeY = static_cast<std::int16_t>(kHeight / 100);
+  c.ExtentX = kWidth - 1;
+  c.ExtentY = kHeight - 1;
+  c.GridColumns = 8;
+  c.GridRows = 8;
+  c.BankCode = 7;
+
+  // Areas first: they lie below everything else.
+  LayerDesc areas = MakeLayer(10, u"Зоны", u"zones");
+  areas.record.FillColour = RGB(200, 190, 180);
+  areas.record.FillStyle = -5;
+  areas.objects = {
+      Obj(kObjPolygon, Box(4620, 520, 5980, 1180), "Промзона"),
+  };
+  LayerDesc forest = MakeLayer(11, u"Лес", u"forest");
+  forest.record.FillColour = RGB(120, 180, 110);
+  forest.record.FillStyle = -4;
+  forest.objects = {Obj(kObjArea16, RectRing(5320, 4620, 5980, 5280, 220), "Сосновый бор")};
+  LayerDesc beach = MakeLayer(12, u"Пляж", u"beach");
+  beach.record.FillColour = RGB(240, 220, 150);
+  beach.record.FillStyle = -6;
+  beach.objects = {Obj(kObjPolygon, Box(1200, kRiverNorth, 2400, 3650), "Городской пляж")};
+
+  LayerDesc river = MakeLayer(3, u"Вода", u"water");
+  river.record.FillColour = RGB(140, 180, 230);
+  river.record.FillStyle = -1;
+  std::vector<IntPoint> water;
+  for (std::int32_t x = 0; x <= kWidth - 1; x += 400) water.push_back({x, kRiverSouth + ((x / 400) % 2) * 50});
+  water.push_back({kWidth - 1, kRiverSouth});
+  water.push_back({kWidth - 1, kRiverNorth});
+  for (std::int32_t x = kWidth - 1 - (kWidth - 1) % 400; x >= 0; x -= 400) {
+    water.push_back({x, kRiverNorth - ((x / 400) % 2) * 50});
+  }
+  river.objects = {
+      Obj(kObjArea16, water, "Быстрая"),
+      Obj(kObjPolygon, {{2620, 4700}, {3050, 4720}, {3100, 5050}, {2800, 5200}, {2600, 5000}}, "Озеро Круглое"),
+  };
+
+  LayerDesc park = MakeLayer(4, u"Парк", u"park");
+  park.record.FillColour = RGB(150, 210, 140);
+  park.record.FillStyle = -4;
+  park.objects = {
+      Obj(kObjCompound, RectRing(1120, 1220, 1780, 1880, 110), "Центральный парк"),
+      Obj(kObjArea8, {{1350, 1450}, {1420, 1420}, {1500, 1450}, {1480, 1520}, {1380, 1530}}, "Пруд"),
+      Obj(kObjLine16, {{1120, 1550}, {1240, 1600}, {1360, 1620}, {1480, 1600}, {1600, 1580}, {1780, 1550}}, "Аллея"),
+  };
+
+  const std::vector<DemoStreet> all = DemoStreets();
+  LayerDesc streets = MakeLayer(1, u"Улицы", u"streets");
+  streets.record.OutlineColour = RGB(150, 150, 150);
+  streets.record.PenWidth = 5;
+  streets.record.LabelColour = RGB(0, 0, 0);
+  LayerDesc lanes = MakeLayer(2, u"Переулки", u"lanes");
+  lanes.record.OutlineColour = RGB(190, 150, 110);
+  lanes.record.PenWidth = 3;
+  lanes.record.LabelColour = RGB(60, 40, 20);
+  for (const DemoStreet& s : all) {
+    (s.lane ? lanes : streets).objects.push_back(Obj(kObjLine16, Line(s.a, s.b), s.name));
+  }
+
+  // Houses on both sides of the east-west streets, numbered along the
+  // street: odd to the north, even to the south.
+  LayerDesc houses = MakeLayer(5, u"Дома", u"houses");
+  houses.record.FillColour = RGB(230, 200, 160);
+  houses.record.OutlineColour = RGB(120, 80, 40);
+  struct HouseRef {
+    int street;
+    std::string number;
+  };
+  std::vector<HouseRef> houseRefs;
+  const std::int32_t offsets[] = {50, 190, 410, 550};
+  for (int row = 0; row < 7; ++row) {
+    int odd = 1;
+    int even = 2;
+    const std::int32_t y = kRows[row];
+    for (int column = 0; column < 8; ++column) {
+      for (std::int32_t offset : offsets) {
+        const std::int32_t x = kColumns[column] + offset;
+        // North side: the block whose south edge is this street.
+        if (row < 6 && row != 3 && !IsOpenBlock(column, row)) {
+          houses.objects.push_back(Obj(kObjQuad16, Box(x, y + 40, x + 100, y + 100), std::to_string(odd)));
+          houseRefs.push_back({row, std::to_string(odd)});
+        }
+        odd += 2;
+        // South side: the block below, or the edge of the town.
+        const bool south = row == 0 || (row != 4 && !IsOpenBlock(column, row - 1));
+        if (south) {
+          houses.objects.push_back(Obj(kObjQuad16, Box(x, y - 100, x + 100, y - 40), std::to_string(even)));
+          houseRefs.push_back({row, std::to_string(even)});
+        }
+        even += 2;
+      }
+    }
+  }
+  houses.objects.push_back(Obj(kObjPolygon, Box(4700, 620, 5100, 900), "Цех № 1"));
+  houses.objects.push_back(Obj(kObjPolygon, Box(5400, 650, 5850, 1050), "Склад"));
+  houseRefs.push_back({0, "Цех № 1"});
+  houseRefs.push_back({0, "Склад"});
+
+  LayerDesc bridges = MakeLayer(6, u"Мосты", u"bridges");
+  bridges.record.OutlineColour = RGB(90, 90, 90);
+  bridges.record.PenWidth = 7;
+  bridges.objects = {
+      Obj(kObjSegment, {{1100, 2980}, {1100, 3520}}, "Лесной мост"),
+      Obj(kObjSegment, {{2500, 2980}, {2500, 3520}}, "Старый мост"),
+      Obj(kObjSegment, {{3900, 2980}, {3900, 3520}}, "Вокзальный мост"),
+      Obj(kObjSegment, {{5300, 2980}, {5300, 3520}}, "Заводской мост"),
+  };
+
+  d.layers = {areas, forest, beach, river, park, streets, lanes, houses, bridges};
+  const int firstSignLayer = static_cast<int>(d.layers.size());
+  const std::vector<Sign> signs = Signs();
+  for (const Sign& sign : signs) {
+    LayerDesc layer = MakeLayer(sign.id, sign.layer, sign.stem);
+    layer.record.SignCode = sign.code;
+    for (const auto& [point, name] : sign.places) layer.objects.push_back(Obj(kObjPoint, {point}, name));
+    d.layers.push_back(layer);
+  }
+
+  // Attribute tables: streets of both street layers, the houses with their
+  // street, and the places of the sign layers.
+  const int streetsLayer = 5;
+  const int lanesLayer = 6;
+  const int housesLayer = 7;
+  std::vector<TableKey> streetKeys;
+  int inStreets = 0;
+  int inLanes = 0;
+  for (const DemoStreet& s : all) {
+    const TableKey key = s.lane ? TableKey{lanesLayer, inLanes++, 0} : TableKey{streetsLayer, inStreets++, 0};
+    streetKeys.push_back(key);
+    d.streets.push_back({key, s.name});
+  }
+  for (std::size_t i = 0; i < houseRefs.size(); ++i) {
+    d.houses.push_back({{housesLayer, static_cast<int>(i), 0}, streetKeys[static_cast<std::size_t>(houseRefs[i].street)],
+                        houseRefs[i].number});
+  }
+  ObjectTableDesc places;
+  places.table = {"Объекты", "objects.tbl"};
+  for (std::size_t s = 0; s < signs.size(); ++s) {
+    for (std::size_t p = 0; p < signs[s].places.size(); ++p) {
+      places.rows.push_back({{firstSignLayer + static_cast<int>(s), static_cast<int>(p), 0}, signs[s].places[p].second});
+    }
+    d.layerBases.push_back({signs[s].id, "objects.tbl"});
+  }
+  places.rows.push_back({{4, 0, 0}, "Центральный парк"});
+  places.rows.push_back({{1, 0, 0}, "Сосновый бор"});
+  ObjectTableDesc waters;
+  waters.table = {"Водоёмы", "waters.tbl"};
+  waters.rows.push_back({{3, 0, 0}, "Река Быстрая"});
+  waters.rows.push_back({{3, 1, 0}, "Озеро Круглое"});
+  waters.rows.push_back({{4, 1, 0}, "Пруд в парке"});
+  d.objectTables = {places, waters};
+  d.layerBases.push_back({4, "objects.tbl"});
+  d.layerBases.push_back({11, "objects.tbl"});
+  d.layerBases.push_back({3, "waters.tbl"});
+  return d;
+}
+
+std::vector<BYTE> DemoRoadGraph() {
+  const std::vector<DemoStreet> streets = DemoStreets();
+  auto onStreet = [](const DemoStreet& s, IntPoint p) {
+    return std::min(s.a.x, s.b.x) <= p.x && p.x <= std::max(s.a.x, s.b.x) && std::min(s.a.y, s.b.y) <= p.y &&
+           p.y <= std::max(s.a.y, s.b.y);
+  };
+  // Nodes: the ends of every street and every crossing of two streets.
+  std::vector<IntPoint> candidates;
+  for (const DemoStreet& s : streets) {
+    candidates.push_back(s.a);
+    candidates.push_back(s.b);
+  }
+  for (const DemoStreet& h : streets) {
+    if (h.a.y != h.b.y) continue;
+    for (const DemoStreet& v : streets) {
+      if (v.a.x != v.b.x) continue;
+      const IntPoint p{v.a.x, h.a.y};
+      if (onStreet(h, p) && onStreet(v, p)) candidates.push_back(p);
+    }
+  }
+  std::map<std::pair<std::int32_t, std::int32_t>, int> index;
+  std::vector<IntPoint> nodes;
+  for (IntPoint p : candidates) {
+    if (index.emplace(std::make_pair(p.x, p.y), static_cast<int>(nodes.size())).second) nodes.push_back(p);
+  }
+
+  struct Edge {
+    int from, to, street;
+    std::uint16_t length, day, night;
+  };
+  std::vector<Edge> edges;
+  for (std::size_t si = 0; si < streets.size(); ++si) {
+    const DemoStreet& s = streets[si];
+    std::vector<int> on;
+    for (std::size_t n = 0; n < nodes.size(); ++n) {
+      if (onStreet(s, nodes[n])) on.push_back(static_cast<int>(n));
+    }
+    const bool horizontal = s.a.y == s.b.y;
+    std::sort(on.begin(), on.end(), [&](int l, int r) {
+      return horizontal ? nodes[static_cast<std::size_t>(l)].x < nodes[static_cast<std::size_t>(r)].x
+                        : nodes[static_cast<std::size_t>(l)].y < nodes[static_cast<std::size_t>(r)].y;
+    });
+    // Travel from a to b runs up the sorted order when b lies beyond a.
+    const bool forwardIsUp = horizontal ? s.b.x > s.a.x : s.b.y > s.a.y;
+    for (std::size_t k = 0; k + 1 < on.size(); ++k) {
+      const IntPoint p = nodes[static_cast<std::size_t>(on[k])];
+      const IntPoint q = nodes[static_cast<std::size_t>(on[k + 1])];
+      const auto length = static_cast<std::uint16_t>(std::abs(q.x - p.x) + std::abs(q.y - p.y));
+      const std::uint16_t day = s.lane ? 20 : 40;
+      const std::uint16_t night = s.lane ? 30 : 60;
+      const bool up = s.oneWay == 0 || (s.oneWay > 0) == forwardIsUp;
+      const bool down = s.oneWay == 0 || (s.oneWay > 0) != forwardIsUp;
+      if (up) edges.push_back({on[k], on[k + 1], static_cast<int>(si), length, day, night});
+      if (down) edges.push_back({on[k + 1], on[k], static_cast<int>(si), length, day, night});
+    }
+  }
+  std::stable_sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.from < r.from; });
+
+  std::vector<BYTE> out;
+  PutU32(&out, 5);
+  PutU16(&out, 0);
+  PutU16(&out, 0);
+  PutU32(&out, static_cast<std::uint32_t>(nodes.size()));
+  PutU32(&out, static_cast<std::uint32_t>(edges.size()));
+  PutU32(&out, static_cast<std::uint32_t>(streets.size()));
+  std::size_t first = 0;
+  for (std::size_t n = 0; n < nodes.size(); ++n) {
+    std::size_t count = 0;
+    while (first + count < edges.size() && edges[first + count].from == static_cast<int>(n)) ++count;
+    PutU32(&out, static_cast<std::uint32_t>(nodes[n].x));
+    PutU32(&out, static_cast<std::uint32_t>(nodes[n].y));
+    PutU32(&out, static_cast<std::uint32_t>(first));
+    PutU32(&out, static_cast<std::uint32_t>(count));
+    first += count;
+  }
+  for (const Edge& e : edges) {
+    PutU32(&out, static_cast<std::uint32_t>(e.from));
+    PutU32(&out, static_cast<std::uint32_t>(e.to));
+    PutU32(&out, 0xFFFFFFFFu);
+    PutU32(&out, 0);
+    PutU32(&out, static_cast<std::uint32_t>(e.street));
+    PutU16(&out, e.length);
+    PutU16(&out, e.day);
+    PutU16(&out, e.night);
+    for (int w = 0; w < 4; ++w) PutU16(&out, 0);
+    PutU16(&out, 0xFFFFu);  // no traffic slot
+    out.push_back(1);       // passable
+    out.push_back(0);
+    PutU16(&out, 0xFFFFu);
+  }
+  for (const DemoStreet& s : streets) {
+    char name[40] = {};
+    const std::u16string wide = Utf8ToUtf16(s.name);
+    FromWide(wide.c_str(), static_cast<int>(wide.size()), name, 39);
+    for (int i = 0; i < 40; ++i) out.push_back(static_cast<BYTE>(name[i]));
+    PutU16(&out, 0);
+    PutU16(&out, 0);
+  }
+  PutU32(&out, 0x00808080u);
+  PutU32(&out, 0x000000FFu);
+  PutU32(&out, 0x0000C000u);
+  return out;
+}
+
+int WriteDemoTown(const WCHAR* folder) {
+  if (WriteMapSet(DemoTown(), folder) != 0) return -1;
+  return WriteFileBytes((std::u16string(folder) + u"cdf.grf").c_str(), DemoRoadGraph());
+}
+
+}  // namespace mapset

@@ -1,0 +1,41 @@
+// The demo town: a few dozen streets with houses on both sides, one-way
+// lanes, a river with bridges, a park, a lake, a forest, an industrial
+// zone, a beach, signs of several kinds, and the road graph "cdf.grf" over
+// its streets.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/text/wintypes.h"
+#include "tools/mapset/mapset_writer.h"
+
+namespace mapset {
+
+// One street of the demo as the road graph sees it: an axis-parallel
+// segment; oneWay is +1 for travel towards the second end only, -1 towards
+// the first only, 0 both ways.
+struct DemoStreet {
+  std::string name;  // UTF-8
+  IntPoint a;
+  IntPoint b;
+  int oneWay = 0;
+  bool lane = false;
+};
+
+// The streets of the demo, in the order of the street layers' objects.
+std::vector<DemoStreet> DemoStreets();
+
+MapSetDesc DemoTown();
+
+// The device road graph of the streets: nodes at every crossing and end,
+// one edge per direction of travel, lengths in metres. The byte layout of
+// "cdf.grf" (version 5).
+std::vector<BYTE> DemoRoadGraph();
+
+// Writes the demo town and its road graph into the folder (system path
+// ending with "\"). 0 or -1.
+int WriteDemoTown(const WCHAR* folder);
+
+}  // namespace mapset

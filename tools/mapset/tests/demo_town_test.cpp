@@ -1,0 +1,173 @@
+#include "tools/mapset/demo_town.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include "core/codepage.h"
+#include "mapdata/layer_list.h"
+#include "mapdata/map_config.h"
+#include "platform/os/path.h"
+#include "platform/text/utf.h"
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/fwr_demo_XXXXXX";
+    native = ::mkdtemp(pattern) != nullptr ? pattern : "";
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(native, ec);
+  }
+  std::u16string Folder() const { return SystemPathFromNative(native) + u"\\"; }
+  std::string native;
+};
+
+std::uint32_t U32(const std::vector<BYTE>& b, std::size_t at) {
+  return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
+         static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+std::uint16_t U16(const std::vector<BYTE>& b, std::size_t at) {
+  return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+}
+
+// The device graph read back.
+struct Graph {
+  struct Node {
+    std::int32_t x, y;
+    std::uint32_t first, count;
+  };
+  struct Edge {
+    std::uint32_t from, to, street;
+    std::uint16_t length;
+    BYTE flags;
+  };
+  std::vector<Node> nodes;
+  std::vector<Edge> edges;
+  std::vector<std::string> names;
+};
+
+Graph Read(const std::vector<BYTE>& b) {
+  Graph g;
+  const std::uint32_t n = U32(b, 8), e = U32(b, 12), s = U32(b, 16);
+  EXPECT_EQ(U32(b, 0), 5u);
+  EXPECT_EQ(b.size(), 20u + 16u * n + 40u * e + 44u * s + 12u);
+  if (b.size() != 20u + 16u * n + 40u * e + 44u * s + 12u) return g;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::size_t at = 20 + 16 * i;
+    g.nodes.push_back({static_cast<std::int32_t>(U32(b, at)), static_cast<std::int32_t>(U32(b, at + 4)), U32(b, at + 8),
+                       U32(b, at + 12)});
+  }
+  for (std::uint32_t i = 0; i < e; ++i) {
+    const std::size_t at = 20 + 16 * n + 40 * i;
+    g.edges.push_back({U32(b, at), U32(b, at + 4), U32(b, at + 16), U16(b, at + 20), b[at + 36]});
+  }
+  for (std::uint32_t i = 0; i < s; ++i) {
+    const std::size_t at = 20 + 16 * n + 40 * e + 44 * i;
+    const char* text = reinterpret_cast<const char*>(b.data() + at);
+    WCHAR wide[64] = {};
+    ToWide(text, static_cast<int>(strnlen(text, 39)), wide, 64);
+    g.names.push_back(Utf16ToUtf8(wide));
+  }
+  return g;
+}
+
+// Nodes reachable from node 0 along the edges (or against them).
+std::set<std::uint32_t> Reach(const Graph& g, bool reverse) {
+  std::set<std::uint32_t> seen{0};
+  std::vector<std::uint32_t> todo{0};
+  while (!todo.empty()) {
+    const std::uint32_t at = todo.back();
+    todo.pop_back();
+    for (const Graph::Edge& e : g.edges) {
+      const std::uint32_t from = reverse ? e.to : e.from;
+      const std::uint32_t to = reverse ? e.from : e.to;
+      if (from == at && seen.insert(to).second) todo.push_back(to);
+    }
+  }
+  return seen;
+}
+
+TEST(DemoTown, WritesAMapSetThatTheReadersOpen) {
+  const mapset::MapSetDesc town = mapset::DemoTown();
+  // Every object fits its record type.
+  for (std::size_t l = 0; l < town.layers.size(); ++l) {
+    for (std::size_t o = 0; o < town.layers[l].objects.size(); ++o) {
+      std::vector<BYTE> record;
+      EXPECT_EQ(mapset::EncodeObjectRecord(town.layers[l].objects[o], &record), 0)
+          << "layer " << l << " object " << o << " " << town.layers[l].objects[o].name;
+    }
+  }
+  TempDir dir;
+  ASSERT_EQ(mapset::WriteDemoTown(dir.Folder().c_str()), 0);
+  const std::u16string folder = dir.Folder();
+  MapConfig config;
+  ASSERT_EQ(config.Load((folder + u"config.cdf").c_str()), 0);
+  WCHAR title[81] = {};
+  ToWide(config.Title, static_cast<int>(strnlen(config.Title, 80)), title, 81);
+  EXPECT_EQ(std::u16string(title), u"Демо-город Быстринск");
+  LayerList list;
+  ASSERT_EQ(LoadLayerList(&list, (folder + u"layers.cdf").c_str(), folder.c_str(), u"mlay.cdf", &config), 0);
+  EXPECT_EQ(list.Count(), static_cast<int>(town.layers.size()));
+  EXPECT_TRUE(std::filesystem::exists(dir.native + "/cdf.grf"));
+  // A few dozen streets, and houses with their streets in the table.
+  EXPECT_GE(town.streets.size(), 24u);
+  EXPECT_GE(town.houses.size(), 200u);
+}
+
+TEST(DemoTown, RoadGraphFollowsTheStreetsAndTheirDirections) {
+  const std::vector<mapset::DemoStreet> streets = mapset::DemoStreets();
+  const Graph g = Read(mapset::DemoRoadGraph());
+  ASSERT_FALSE(g.nodes.empty());
+  ASSERT_EQ(g.names.size(), streets.size());
+  for (std::size_t i = 0; i < streets.size(); ++i) EXPECT_EQ(g.names[i], streets[i].name);
+
+  // Each node's edges are its own block of the edge array.
+  std::uint32_t expectFirst = 0;
+  for (std::uint32_t n = 0; n < g.nodes.size(); ++n) {
+    EXPECT_EQ(g.nodes[n].first, expectFirst) << n;
+    for (std::uint32_t k = 0; k < g.nodes[n].count; ++k) EXPECT_EQ(g.edges[g.nodes[n].first + k].from, n);
+    expectFirst += g.nodes[n].count;
+  }
+  EXPECT_EQ(expectFirst, g.edges.size());
+
+  std::set<std::pair<std::uint32_t, std::uint32_t>> directed;
+  for (const Graph::Edge& e : g.edges) directed.insert({e.from, e.to});
+  int oneWayEdges = 0;
+  for (const Graph::Edge& e : g.edges) {
+    ASSERT_LT(e.street, streets.size());
+    const mapset::DemoStreet& s = streets[e.street];
+    const Graph::Node& a = g.nodes[e.from];
+    const Graph::Node& b = g.nodes[e.to];
+    EXPECT_EQ(e.length, std::abs(b.x - a.x) + std::abs(b.y - a.y));
+    EXPECT_EQ(e.flags & 1, 1);
+    const bool reverse = directed.count({e.to, e.from}) != 0;
+    if (s.oneWay == 0) {
+      EXPECT_TRUE(reverse) << s.name;
+    } else {
+      ++oneWayEdges;
+      EXPECT_FALSE(reverse) << s.name;
+      // Travel goes towards b for +1 and towards a for -1.
+      const IntPoint towards = s.oneWay > 0 ? s.b : s.a;
+      const IntPoint away = s.oneWay > 0 ? s.a : s.b;
+      const long before = std::abs(a.x - towards.x) + std::abs(a.y - towards.y);
+      const long after = std::abs(b.x - towards.x) + std::abs(b.y - towards.y);
+      EXPECT_LT(after, before) << s.name;
+      (void)away;
+    }
+  }
+  EXPECT_GT(oneWayEdges, 0);
+  // Every crossing can be reached from every other.
+  EXPECT_EQ(Reach(g, false).size(), g.nodes.size());
+  EXPECT_EQ(Reach(g, true).size(), g.nodes.size());
+}
+
+}  // namespace
