@@ -11,6 +11,7 @@
 #include "mapdata/maphost.h"
 #include "routing/route_net.h"
 #include "search/bookmark_store.h"
+#include "res/fallback_texts.h"
 
 using engine_util::TruncToInt32;
 
@@ -58,11 +59,11 @@ struct ScopeText {
 };
 
 constexpr ScopeText kScopeTexts[kScopeCount] = {
-    {41272, u"По всей карте без ограничений"},
-    {41273, u"В видимой части окна карты"},
-    {41274, u"В окрестности центра окна"},
-    {41275, u"В окрестноти закладки"},
-    {41276, u"В окрестности маршрута"},
+    {41272, fallback::kScopeWholeMap},
+    {41273, fallback::kScopeWindow},
+    {41274, fallback::kScopeCentre},
+    {41275, fallback::kScopeBookmark},
+    {41276, fallback::kScopeRoute},
 };
 
 }  // namespace

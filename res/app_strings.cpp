@@ -56,6 +56,13 @@ constexpr ResourceItem kStrings[] = {
     // GPS status of the drawing pass.
     FWR_STRING(41269, "Ожидание данных от GPS приемника"),
 
+    // Search scopes.
+    FWR_STRING(41272, "По всей карте без ограничений"),
+    FWR_STRING(41273, "В видимой части окна карты"),
+    FWR_STRING(41274, "В окрестности центра окна"),
+    FWR_STRING(41275, "В окрестноти закладки"),
+    FWR_STRING(41276, "В окрестности маршрута"),
+
     // Guidance screen and boxes.
     FWR_STRING(41298, " УХОД "),
     FWR_STRING(41299, " КОНЕЦ МАРШРУТА "),

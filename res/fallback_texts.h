@@ -37,6 +37,11 @@ inline constexpr WCHAR kCannotOpenGps[] = u"Невозможно открыть 
 inline constexpr WCHAR kNoSign[] = u"нет знака";  // 41300
 inline constexpr WCHAR kCircleSign[] = u"круг";  // 41301
 inline constexpr WCHAR kFlagSign[] = u"флаг";  // 41302
+inline constexpr WCHAR kScopeWholeMap[] = u"По всей карте без ограничений";  // 41272
+inline constexpr WCHAR kScopeWindow[] = u"В видимой части окна карты";  // 41273
+inline constexpr WCHAR kScopeCentre[] = u"В окрестности центра окна";  // 41274
+inline constexpr WCHAR kScopeBookmark[] = u"В окрестноти закладки";  // 41275
+inline constexpr WCHAR kScopeRoute[] = u"В окрестности маршрута";  // 41276
 // Interface text without a string id.
 inline constexpr WCHAR kAddressPrefix[] = u"Адрес: ";
 
