@@ -67,7 +67,11 @@ BOOL DlgAbout::OnInitDialog() {
   CenterWindow();
   Version.SubclassDlgItem(kVersionId, this);
   MapName.SubclassDlgItem(kMapNameId, this);
-  if (Version.m_hWnd != nullptr) Version.SetWindowText(u"Версия v 1.0");
+  if (Version.m_hWnd != nullptr) {
+    ResString version;
+    version.Load(sid::kVersionLine, nullptr);
+    Version.SetWindowText(version.GetText());
+  }
   if (MapName.m_hWnd != nullptr) {
     const WCHAR* title = OpenMapTitle();
     MapName.SetWindowText(title != nullptr ? title : u"");

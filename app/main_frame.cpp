@@ -15,6 +15,7 @@
 #include "platform/wm/winuser.h"
 #include "render/screen_transform.h"
 #include "res/command_ids.h"
+#include "res/fallback_texts.h"
 #include "res/image_ids.h"
 #include "res/string_ids.h"
 
@@ -25,19 +26,7 @@ CMainFrame* g_mainFrame = nullptr;
 
 // The tooltips must outlive the call that hands them to the command bar.
 WCHAR g_toolTips[kToolTipCount][256];
-const WCHAR* const kToolTipDefaults[kToolTipCount] = {
-    u"Вызвать меню",
-    u"Вырезать фрагмент",
-    u"Редактирование ребра маршрутной сети",
-    u"Поставить закладку",
-    u"Увеличить масштаб",
-    u"Уменьшить масштаб",
-    u"Вызвать диалог 'Общий поиск'",
-    u"Задание точки старта по карте",
-    u"Задание точки финиша по карте",
-    u"Проложить маршрут",
-    u"Вызвать диалог 'Вид'",
-};
+static_assert(std::size(fallback::kCommandBarTips) == kToolTipCount);
 
 void CopyText(WCHAR* out, int size, const WCHAR* text) {
   int i = 0;
@@ -144,7 +133,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   static const WCHAR* tips[kToolTipCount];
   for (int i = 0; i < kToolTipCount; ++i) {
     ResString text;
-    text.Load(static_cast<UINT>(sid::kToolTipMenu + i), kToolTipDefaults[i]);
+    text.Load(static_cast<UINT>(sid::kToolTipMenu + i), fallback::kCommandBarTips[i]);
     CopyText(g_toolTips[i], 256, text.GetText());
     tips[i] = g_toolTips[i];
   }

@@ -4,6 +4,7 @@
 #include "core/resstring.h"
 #include "platform/fw/menu.h"
 #include "platform/wm/winuser.h"
+#include "res/fallback_texts.h"
 
 namespace {
 
@@ -15,25 +16,25 @@ struct TapMenuItem {
 };
 
 constexpr TapMenuItem kTapMenu[] = {
-    {kCmdObjectInfo, 41534, u"Справка...", TapMenuItem::kDatabase},
+    {kCmdObjectInfo, 41534, fallback::kTapObjectInfo, TapMenuItem::kDatabase},
     {0, 0, nullptr, TapMenuItem::kAlways},
-    {32797, 41524, u"Вырезать фрагмент", TapMenuItem::kState},
-    {32848, 41535, u"Общий поиск...", TapMenuItem::kIfEnabled},
-    {32814, 41536, u"Поставить закладку", TapMenuItem::kState},
+    {32797, 41524, fallback::kTapCutFragment, TapMenuItem::kState},
+    {32848, 41535, fallback::kTapGeneralSearch, TapMenuItem::kIfEnabled},
+    {32814, 41536, fallback::kTapSetBookmark, TapMenuItem::kState},
     {0, 0, nullptr, TapMenuItem::kAlways},
-    {32825, 41537, u"Старт", TapMenuItem::kState},
-    {32826, 41538, u"Финиш", TapMenuItem::kState},
-    {32809, 41539, u"Редактирование", TapMenuItem::kState},
+    {32825, 41537, fallback::kTapStart, TapMenuItem::kState},
+    {32826, 41538, fallback::kTapFinish, TapMenuItem::kState},
+    {32809, 41539, fallback::kTapEditEdge, TapMenuItem::kState},
     {0, 0, nullptr, TapMenuItem::kAlways},
-    {32860, 41540, u"Настройка GPS...", TapMenuItem::kState},
-    {32853, 41541, u"Сопровождение...", TapMenuItem::kAlways},
+    {32860, 41540, fallback::kTapGpsSetup, TapMenuItem::kState},
+    {32853, 41541, fallback::kTapGuidance, TapMenuItem::kAlways},
     {0, 0, nullptr, TapMenuItem::kAlways},
-    {32886, 41542, u"Вид...", TapMenuItem::kAlways},
+    {32886, 41542, fallback::kTapView, TapMenuItem::kAlways},
     {0, 0, nullptr, TapMenuItem::kAlways},
-    {32879, 41543, u"Аппаратные кнопки...", TapMenuItem::kAlways},
+    {32879, 41543, fallback::kTapHardKeys, TapMenuItem::kAlways},
     {0, 0, nullptr, TapMenuItem::kAlways},
-    {kCmdMinimise, 41544, u"Свернуть", TapMenuItem::kAlways},
-    {kCmdExit, 41545, u"Выход", TapMenuItem::kAlways},
+    {kCmdMinimise, 41544, fallback::kTapMinimise, TapMenuItem::kAlways},
+    {kCmdExit, 41545, fallback::kTapExit, TapMenuItem::kAlways},
 };
 
 // After these the view hides the taskbar again when in full screen.

@@ -14,6 +14,7 @@
 #include "platform/os/clock.h"
 #include "platform/text/wformat.h"
 #include "platform/wm/winuser.h"
+#include "res/fallback_texts.h"
 #include "res/string_ids.h"
 #include "ui/screen_panel.h"
 
@@ -207,13 +208,13 @@ void CQuorView::GpsTick() {
     port = receiver != nullptr ? receiver->GetPortSettings() : nullptr;
     if (port != nullptr && port->switchedOn != 0) {
       ResString text;
-      text.Load(41261, u"Закончено проигрывание GPS");
+      text.Load(41261, fallback::kReplayEnded);
       ShowStatusText(text.GetText(), 0, 0);
       receiver->StopReplayAndRecord();
       if (GpsOn(receiver) == 0) {
-        text.Load(41263, u"Режим GPS приемника");
+        text.Load(41263, fallback::kGpsReceiverMode);
       } else {
-        text.Load(41262, u"Ошибка включения GPS");
+        text.Load(41262, fallback::kGpsSwitchOnFailed);
       }
       ShowStatusText(text.GetText(), 0, 0);
     }

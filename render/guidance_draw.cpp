@@ -14,6 +14,7 @@
 #include "render/point_signs.h"
 #include "render/screen_transform.h"
 #include "res/string_ids.h"
+#include "res/fallback_texts.h"
 
 namespace {
 
@@ -30,9 +31,9 @@ constexpr double kMarkerAngle = 1.5728;
 
 constexpr WCHAR kTahoma[] = u"Tahoma";
 constexpr WCHAR kArialCyr[] = u"Arial Cyr";
-constexpr WCHAR kBookmarkFallback[] = u" Закладка";
-constexpr WCHAR kOffRouteFallback[] = u" УХОД ";
-constexpr WCHAR kEndOfRouteFallback[] = u" КОНЕЦ МАРШРУТА ";
+constexpr const WCHAR* kBookmarkFallback = fallback::kBookmarkCaption;
+constexpr const WCHAR* kOffRouteFallback = fallback::kOffRoute;
+constexpr const WCHAR* kEndOfRouteFallback = fallback::kEndOfRoute;
 
 int Clamp32(std::int64_t v) { return static_cast<int>(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v); }
 

@@ -257,12 +257,12 @@ constexpr ResourceItem kStrings[] = {
     FWR_STRING(41553, "сек."),
     FWR_STRING(41567, " Закладка"),
 
+    // GPS status of the drawing pass.
+    FWR_STRING(41577, "Невозможно открыть GPS приемник"),
+
     // Route recording and the route-end menus.
     FWR_STRING(41581, "Запись маршрута"),
     FWR_STRING(41582, "Имя маршрута"),
-
-    // GPS status of the drawing pass.
-    FWR_STRING(41577, "Невозможно открыть GPS приемник"),
 
     // Action names (later additions).
     FWR_STRING(41586, "Показать весь маршрут"),  // action 56
@@ -279,6 +279,7 @@ constexpr ResourceItem kStrings[] = {
     // The application shell.
     FWR_STRING(41600, "Fellwayrover\nкарта города и навигация\n\nКарта, поиск адресов и объектов,\nзакладки, маршруты и сопровождение\nпо GPS для карманного компьютера.\n\nСведения об издателе, о разработчиках\nпрограммы и карт и их адреса\nприведены в документации к карте."),  // the about box, line by line
     FWR_STRING(41601, "Невозможно добавить точку маршрута"),
+    FWR_STRING(41602, "Версия v 1.0"),  // the about box's version line
 };
 
 #undef FWR_STRING

@@ -42,6 +42,43 @@ inline constexpr WCHAR kScopeWindow[] = u"В видимой части окна 
 inline constexpr WCHAR kScopeCentre[] = u"В окрестности центра окна";  // 41274
 inline constexpr WCHAR kScopeBookmark[] = u"В окрестноти закладки";  // 41275
 inline constexpr WCHAR kScopeRoute[] = u"В окрестности маршрута";  // 41276
+inline constexpr WCHAR kObjectNotFound[] = u"Объект не найден";  // 41232
+inline constexpr WCHAR kReplayEnded[] = u"Закончено проигрывание GPS";  // 41261
+inline constexpr WCHAR kGpsSwitchOnFailed[] = u"Ошибка включения GPS";  // 41262
+inline constexpr WCHAR kGpsReceiverMode[] = u"Режим GPS приемника";  // 41263
+
+// The command-bar tooltips, 41523 to 41533 in order.
+inline constexpr const WCHAR* kCommandBarTips[] = {
+    u"Вызвать меню",
+    u"Вырезать фрагмент",
+    u"Редактирование ребра маршрутной сети",
+    u"Поставить закладку",
+    u"Увеличить масштаб",
+    u"Уменьшить масштаб",
+    u"Вызвать диалог 'Общий поиск'",
+    u"Задание точки старта по карте",
+    u"Задание точки финиша по карте",
+    u"Проложить маршрут",
+    u"Вызвать диалог 'Вид'",
+};
+
+// Items of the tap-and-hold menu.
+inline constexpr WCHAR kTapObjectInfo[] = u"Справка...";  // 41534
+inline constexpr WCHAR kTapCutFragment[] = u"Вырезать фрагмент";  // 41524
+inline constexpr WCHAR kTapGeneralSearch[] = u"Общий поиск...";  // 41535
+inline constexpr WCHAR kTapSetBookmark[] = u"Поставить закладку";  // 41536
+inline constexpr WCHAR kTapStart[] = u"Старт";  // 41537
+inline constexpr WCHAR kTapFinish[] = u"Финиш";  // 41538
+inline constexpr WCHAR kTapEditEdge[] = u"Редактирование";  // 41539
+inline constexpr WCHAR kTapGpsSetup[] = u"Настройка GPS...";  // 41540
+inline constexpr WCHAR kTapGuidance[] = u"Сопровождение...";  // 41541
+inline constexpr WCHAR kTapView[] = u"Вид...";  // 41542
+inline constexpr WCHAR kTapHardKeys[] = u"Аппаратные кнопки...";  // 41543
+inline constexpr WCHAR kTapMinimise[] = u"Свернуть";  // 41544
+inline constexpr WCHAR kTapExit[] = u"Выход";  // 41545
+
+inline constexpr WCHAR kOffRoute[] = u" УХОД ";  // 41298
+inline constexpr WCHAR kEndOfRoute[] = u" КОНЕЦ МАРШРУТА ";  // 41299
 // Interface text without a string id.
 inline constexpr WCHAR kAddressPrefix[] = u"Адрес: ";
 

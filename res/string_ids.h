@@ -102,5 +102,6 @@ inline constexpr int kFrameTitle = 128;               // the main frame's title
 inline constexpr int kToolTipMenu = 41523;            // first of the 11 command-bar tooltips
 inline constexpr int kAboutText = 41600;              // lines of the about box
 inline constexpr int kCannotAddRoutePoint = 41601;    // "Невозможно добавить точку маршрута"
+inline constexpr int kVersionLine = 41602;            // "Версия v 1.0" of the about box
 
 }  // namespace sid

@@ -1,7 +1,8 @@
 // The whole program on a fixture map set: started headless in this process
 // with the real application object (driven with commands, stylus taps and
 // the virtual clock), started as its own process with an event script, and
-// started on an X server through the SDL display when xvfb-run is there.
+// started on an X server through the SDL display when xvfb-run is there and
+// ended there with SIGTERM.
 // Each run closes the program and checks what it stored and what it showed.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -274,26 +275,34 @@ TEST(E2eProcess, TheSdlDisplayRunsTheProgramOnAnXServer) {
   const std::u16string config = folder.WriteTown();
   NameTheTown(folder, config);
   // The program runs until its window shows on the X server and a little
-  // longer; then the server's windows are listed and the program is
-  // stopped. (The SDL display takes no end signal while it waits for
-  // events, and the loader's messages about the parts not built yet wait
-  // for a tap, so the close is left to the headless runs.)
+  // longer; then the server's windows are listed and the program is ended
+  // with SIGTERM: it closes its open messages and its window as a user
+  // would, and stores its settings on the way out.
   const std::string windows = folder.Native("windows.txt");
   const std::string inner =
       "\"" + program + "\" 2>\"" + folder.Native("stderr.txt") + "\" & pid=$!; "
       "for i in $(seq 1 300); do xwininfo -root -tree 2>/dev/null | grep -q '\"Fellwayrover' && break; sleep 0.1; "
       "done; sleep 2; kill -0 $pid || exit 3; "
-      "xwininfo -root -tree > \"" + windows + "\" 2>&1; kill -9 $pid; wait $pid; exit 0";
+      "xwininfo -root -tree > \"" + windows + "\" 2>&1; kill -TERM $pid; "
+      "for i in $(seq 1 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; "
+      "if kill -0 $pid 2>/dev/null; then kill -9 $pid; wait $pid; exit 4; fi; "
+      "wait $pid";
   const std::vector<std::string> env = {"FWR_DISPLAY=sdl", "FWR_HOME=" + folder.Native(),
                                         "FWR_STORAGE=" + folder.Native(), "FWR_RUNTIME_DIR=" + folder.Native(),
                                         "FWR_SCREEN=240x320", "FWR_SCALE=1", "ASAN_OPTIONS=detect_leaks=0"};
   const int status =
       RunProgram(env, {xvfb, "-a", "-s", "-screen 0 800x600x24", "/bin/sh", "-c", inner}, 120);
-  ASSERT_EQ(status, 0) << "3: the program ended by itself; " << folder.ReadText("stderr.txt");
+  ASSERT_EQ(status, 0) << "3: the program ended by itself; 4: it did not end on the signal; "
+                       << folder.ReadText("stderr.txt");
   EXPECT_EQ(folder.ReadText("stderr.txt"), "");
   const std::string list = folder.ReadText("windows.txt");
   EXPECT_NE(list.find("\"Fellwayrover"), std::string::npos) << list;
   EXPECT_NE(list.find("240x320"), std::string::npos) << "the device screen at its size\n" << list;
+  // What the close stored.
+  const std::string view = folder.ReadText("town/set.txt");
+  for (const char* key : {"MapScale", "MapX", "MapY"}) EXPECT_FALSE(SettingValue(view, key).empty()) << key;
+  EXPECT_FALSE(SettingValue(folder.ReadText("setglb.txt"), "CQuorView_Mode").empty());
+  EXPECT_TRUE(std::filesystem::exists(folder.Native("town/_td.dat"))) << "the display cache";
 }
 
 }  // namespace

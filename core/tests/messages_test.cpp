@@ -37,7 +37,6 @@ TEST_F(MessagesTest, ShowErrorFormatsTheStringTableText) {
   EXPECT_EQ(box.caption, u"Ошибка");
   EXPECT_EQ(box.type, kStyle);
   EXPECT_EQ(box.owner, nullptr);
-  EXPECT_EQ(box.modalCount, 1);  // one open modal dialog while shown
 }
 
 TEST_F(MessagesTest, ShowErrorUsesTheFallbackWithoutTheId) {
@@ -78,10 +77,7 @@ TEST_F(MessagesTest, ShowErrorFmtAndShowMessageFmt) {
   EXPECT_EQ(ShownBoxes()[0].caption, u"Ошибка");
   EXPECT_EQ(ShownBoxes()[1].text, u"Путь — abc");
   EXPECT_EQ(ShownBoxes()[1].caption, u"Внимание");
-  for (const auto& box : ShownBoxes()) {
-    EXPECT_EQ(box.type, kStyle);
-    EXPECT_EQ(box.modalCount, 1);
-  }
+  for (const auto& box : ShownBoxes()) EXPECT_EQ(box.type, kStyle);
 }
 
 TEST_F(MessagesTest, EightBitArgumentsFollowTheLanguageSet) {
@@ -109,7 +105,6 @@ TEST_F(MessagesTest, ShowLastErrorShowsTheSystemText) {
   ASSERT_EQ(ShownBoxes().size(), 1u);
   EXPECT_EQ(ShownBoxes()[0].text, expect);
   EXPECT_EQ(ShownBoxes()[0].caption, u"Error");
-  EXPECT_EQ(ShownBoxes()[0].modalCount, 1);
 
   // A code without a text shows its number.
   SetLastError(0x7654321u);

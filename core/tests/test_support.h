@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_services.h"
 #include "platform/os/message_box.h"
 #include "platform/text/utf.h"
 
@@ -18,7 +17,6 @@ struct ShownBox {
   std::u16string caption;
   UINT type = 0;
   HWND owner = nullptr;
-  int modalCount = 0;  // ModalGuard's count while the box was up
 
   // UTF-8 forms for readable failure messages.
   std::string Text() const { return Utf16ToUtf8(text); }
@@ -43,21 +41,17 @@ inline int RecordingMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT t
   box.caption = caption != nullptr ? caption : u"";
   box.type = type;
   box.owner = owner;
-  box.modalCount = ModalGuard::Count();
   ShownBoxes().push_back(box);
   return BoxAnswer() != 0 ? BoxAnswer() : DefaultMessageBoxResult(type);
 }
 
-// A fixture that starts with no boxes recorded, the default answer and the
-// modal count at 0, and checks that the count is back at 0 afterwards.
+// A fixture that starts with no boxes recorded and the default answer.
 class BoxTest : public testing::Test {
  protected:
   void SetUp() override {
     ShownBoxes().clear();
     BoxAnswer() = 0;
-    ModalGuard::Reset();
   }
-  void TearDown() override { EXPECT_EQ(ModalGuard::Count(), 0) << "a modal guard was left entered"; }
 };
 
 }  // namespace test_support

@@ -96,6 +96,13 @@ void HeadlessDriver::Run(const Event& event) {
     AdvanceTime(event.ms);
     return;
   }
+  if (event.kind == Event::Kind::Tap) {
+    // As the stylus does: the press is handled before the release comes
+    // (a scroll bar's tracking must see its release).
+    Run(PointerEvent(Event::Kind::Press, event.x, event.y));
+    Run(PointerEvent(Event::Kind::Release, event.x, event.y));
+    return;
+  }
   PumpUntilIdle();
   backend_.Execute(event);
   PumpUntilIdle();

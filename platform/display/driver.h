@@ -24,6 +24,7 @@ class HeadlessDriver {
   HeadlessDriver(const HeadlessDriver&) = delete;
   HeadlessDriver& operator=(const HeadlessDriver&) = delete;
 
+  // Press, pump, release, pump, as the stylus does.
   void Tap(int x, int y);
   void Press(int x, int y);
   void Move(int x, int y);

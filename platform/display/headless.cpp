@@ -101,10 +101,15 @@ void HeadlessBackend::Wait(int timeoutMs) {
 
 void HeadlessBackend::Execute(const Event& e) {
   switch (e.kind) {
-    case Event::Kind::Tap:
+    case Event::Kind::Tap: {
+      // The release becomes the next event, so that the press is handled
+      // before it comes.
       wm::InjectPointer(WM_LBUTTONDOWN, e.x, e.y);
-      wm::InjectPointer(WM_LBUTTONUP, e.x, e.y);
+      Event release = e;
+      release.kind = Event::Kind::Release;
+      events_.push_front(release);
       break;
+    }
     case Event::Kind::Press:
       wm::InjectPointer(WM_LBUTTONDOWN, e.x, e.y);
       break;

@@ -46,7 +46,8 @@ class HeadlessBackend : public wm::DisplayBackend {
   void Enqueue(const std::vector<Event>& events) { events_.insert(events_.end(), events.begin(), events.end()); }
   bool HasEvents() const { return !events_.empty() || waiting_; }
   // Does what the event says at once (a "wait" only starts; Wait lets the
-  // time pass). The caller pumps the queue.
+  // time pass; a "tap" presses and leaves its release as the next event).
+  // The caller pumps the queue.
   void Execute(const Event& event);
 
   // Answers of the next message boxes (by default the box's default

@@ -1,9 +1,14 @@
 #include "platform/display/sdl_backend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/text/utf.h"
 #include "platform/wm/cursor.h"
@@ -13,9 +18,98 @@ namespace display {
 
 namespace {
 
+// The end signals (SIGTERM, SIGINT). The handler only writes a byte into a
+// pipe; a watcher thread turns the byte into an SDL event of the given type,
+// which wakes the wait of the window thread.
+class EndSignals {
+ public:
+  // Catches the end signals; one that the starter set to be ignored stays
+  // ignored. False when there is no pipe or thread.
+  bool Start(Uint32 eventType) {
+    eventType_ = eventType;
+    if (::pipe2(pipe_, O_CLOEXEC) != 0) {
+      pipe_[0] = pipe_[1] = -1;
+      return false;
+    }
+    // The handler must never block, even on a full pipe.
+    ::fcntl(pipe_[1], F_SETFL, ::fcntl(pipe_[1], F_GETFL) | O_NONBLOCK);
+    try {
+      watcher_ = std::thread([this] { Watch(); });
+    } catch (...) {
+      Close();
+      return false;
+    }
+    writeEnd_ = pipe_[1];
+    for (std::size_t i = 0; i < kCount; ++i) {
+      struct sigaction now {};
+      if (::sigaction(kSignals[i], nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
+      struct sigaction action {};
+      action.sa_handler = &EndSignals::Note;
+      sigemptyset(&action.sa_mask);
+      action.sa_flags = SA_RESTART;
+      caught_[i] = ::sigaction(kSignals[i], &action, &previous_[i]) == 0;
+    }
+    return true;
+  }
+
+  // Puts back the dispositions, then ends the watcher.
+  void Stop() {
+    for (std::size_t i = 0; i < kCount; ++i) {
+      if (caught_[i]) ::sigaction(kSignals[i], &previous_[i], nullptr);
+      caught_[i] = false;
+    }
+    writeEnd_ = -1;
+    if (pipe_[1] >= 0) ::close(pipe_[1]);  // the watcher reads the end
+    pipe_[1] = -1;
+    if (watcher_.joinable()) watcher_.join();
+    Close();
+  }
+
+ private:
+  static constexpr int kSignals[] = {SIGTERM, SIGINT};
+  static constexpr std::size_t kCount = sizeof kSignals / sizeof kSignals[0];
+
+  static void Note(int) {
+    const int saved = errno;
+    const int fd = writeEnd_;
+    if (fd >= 0) {
+      const char byte = 1;
+      [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
+    }
+    errno = saved;
+  }
+
+  void Watch() {
+    for (;;) {
+      char byte = 0;
+      const ssize_t n = ::read(pipe_[0], &byte, 1);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      SDL_Event e{};
+      e.type = eventType_;
+      SDL_PushEvent(&e);
+    }
+  }
+
+  void Close() {
+    for (int& fd : pipe_) {
+      if (fd >= 0) ::close(fd);
+      fd = -1;
+    }
+  }
+
+  static inline volatile std::sig_atomic_t writeEnd_ = -1;
+  Uint32 eventType_ = 0;
+  int pipe_[2] = {-1, -1};
+  std::thread watcher_;
+  bool caught_[kCount] = {};
+  struct sigaction previous_[kCount] = {};
+};
+
 class SdlBackend : public wm::DisplayBackend {
  public:
   ~SdlBackend() override {
+    signals_.Stop();
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -25,12 +119,16 @@ class SdlBackend : public wm::DisplayBackend {
   }
 
   bool Open(std::string* error) {
+    // The end signals are ours to handle (SDL's own handler only notes them
+    // for the next time events are pumped, which a long wait never reaches).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       *error = SDL_GetError();
       return false;
     }
     initialised_ = true;
-    wakeEvent_ = SDL_RegisterEvents(1);
+    wakeEvent_ = SDL_RegisterEvents(2);
+    if (wakeEvent_ != static_cast<Uint32>(-1)) endEvent_ = wakeEvent_ + 1;
     width_ = std::max(1, GetSystemMetrics(SM_CXSCREEN));
     height_ = std::max(1, GetSystemMetrics(SM_CYSCREEN));
     scale_ = ChooseScale();
@@ -57,15 +155,21 @@ class SdlBackend : public wm::DisplayBackend {
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     wait_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
     SDL_StartTextInput();
+    if (endEvent_ != 0) signals_.Start(endEvent_);
     return true;
   }
 
   void Wait(int timeoutMs) override {
     SDL_Event e;
-    int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
-    if (!got) return;
-    Handle(e);
+    // While closing there is no waiting: the program is closed round by
+    // round for as long as it is still there.
+    if (!ending_) {
+      const int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+      if (!got) return;
+      Handle(e);
+    }
     while (SDL_PollEvent(&e)) Handle(e);
+    if (ending_) CloseRound();
   }
 
   void Wake() override {
@@ -122,7 +226,25 @@ class SdlBackend : public wm::DisplayBackend {
     SDL_SetWindowSize(window_, width_ * scale_, height_ * scale_);
   }
 
+  // One round of closing after an end signal, each time the queue falls
+  // idle: WM_CLOSE to the active window (a message box or dialog first),
+  // else to the main window; a program still there after many rounds is
+  // told to quit.
+  void CloseRound() {
+    HWND target = GetActiveWindow();
+    if (target == nullptr) target = wm::GetMainWindow();
+    if (target == nullptr || ++endRounds_ > kEndRounds) {
+      PostQuitMessage(0);
+      return;
+    }
+    PostMessageW(target, WM_CLOSE, 0, 0);
+  }
+
   void Handle(const SDL_Event& e) {
+    if (e.type == endEvent_ && endEvent_ != 0) {
+      ending_ = true;
+      return;
+    }
     switch (e.type) {
       case SDL_QUIT: {
         HWND main = wm::GetMainWindow();
@@ -168,8 +290,14 @@ class SdlBackend : public wm::DisplayBackend {
     }
   }
 
+  static constexpr int kEndRounds = 16;
+
+  EndSignals signals_;
+  bool ending_ = false;
+  int endRounds_ = 0;
   bool initialised_ = false;
   Uint32 wakeEvent_ = 0;
+  Uint32 endEvent_ = 0;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

@@ -16,6 +16,17 @@ bool Activatable(HWND h) {
          (w->style & WS_DISABLED) == 0 && (w->exStyle & WS_EX_NOACTIVATE) == 0 && !w->destroying;
 }
 
+// The first window that top owns and that can take the activation (a modal
+// dialog); windows that never take it, such as a command bar or a hint, are
+// passed over.
+HWND ActivatableOwnedWindow(HWND top) {
+  for (HWND t : St().topLevels) {
+    Window* o = Get(t);
+    if (o != nullptr && t != top && o->owner == top && Activatable(t)) return t;
+  }
+  return nullptr;
+}
+
 void RememberFocus(HWND focus) {
   if (focus == nullptr) return;
   Window* top = Get(TopLevelOf(focus));
@@ -150,17 +161,11 @@ BOOL SetForegroundWindow(HWND hwnd) {
   Window* w = Get(top);
   if (w == nullptr) return FALSE;
   if (w->minimized || (w->style & WS_VISIBLE) == 0) ShowWindow(top, SW_RESTORE);
-  // An enabled window it owns (a modal dialog) comes forward with it.
-  HWND target = top;
-  for (HWND t : St().topLevels) {
-    Window* o = Get(t);
-    if (o != nullptr && o->owner == top && (o->style & WS_VISIBLE) && (o->style & WS_DISABLED) == 0) {
-      target = t;
-      break;
-    }
-  }
+  // A window it owns that takes the activation (a modal dialog) comes
+  // forward with it.
+  HWND owned = ActivatableOwnedWindow(top);
   ActivateWindow(top, WA_ACTIVE);
-  if (target != top) ActivateWindow(target, WA_ACTIVE);
+  if (owned != nullptr && Get(owned) != nullptr) ActivateWindow(owned, WA_ACTIVE);
   if (St().backend != nullptr) St().backend->Raised(top);
   return TRUE;
 }
@@ -238,13 +243,8 @@ void InjectPointer(UINT message, int x, int y) {
   if (tw->style & WS_DISABLED) {
     // A click on a window behind a modal one brings the modal one forward.
     if (press) {
-      for (HWND t : s.topLevels) {
-        Window* o = Get(t);
-        if (o != nullptr && o->owner == top && (o->style & WS_VISIBLE) && (o->style & WS_DISABLED) == 0) {
-          ActivateWindow(t, WA_ACTIVE);
-          break;
-        }
-      }
+      HWND owned = ActivatableOwnedWindow(top);
+      if (owned != nullptr) ActivateWindow(owned, WA_ACTIVE);
     }
     return;
   }

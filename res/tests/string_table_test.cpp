@@ -74,6 +74,40 @@ TEST(StringTable, FoundationMessagesAndTheirFallbacks) {
   ClearResources();
 }
 
+// Every built-in text that code passes with an id says what the table says
+// for that id, so a missing table entry shows the same message.
+TEST_F(LoadedStrings, BuiltInTextsMatchTheirTableEntries) {
+  struct Case {
+    int id;
+    const WCHAR* text;
+  } cases[] = {
+      {41216, fallback::kMissingLayer},       {41219, fallback::kCannotOpenDatabase},
+      {41220, fallback::kCannotOpenLayerLinks}, {41221, fallback::kCannotOpenBookmarks},
+      {41222, fallback::kCannotOpenRouteNet}, {41223, fallback::kCannotUseNavigation},
+      {41224, fallback::kCannotUseGuidance},  {41225, fallback::kCannotLoadMap},
+      {41226, fallback::kMissingTable},       {41228, fallback::kCannotSaveDisplay},
+      {41229, fallback::kCannotLoadTable},    {41231, fallback::kTooManyTables},
+      {41232, fallback::kObjectNotFound},     {41261, fallback::kReplayEnded},
+      {41262, fallback::kGpsSwitchOnFailed},  {41263, fallback::kGpsReceiverMode},
+      {41269, fallback::kWaitingForGps},      {41272, fallback::kScopeWholeMap},
+      {41273, fallback::kScopeWindow},        {41274, fallback::kScopeCentre},
+      {41275, fallback::kScopeBookmark},      {41276, fallback::kScopeRoute},
+      {41298, fallback::kOffRoute},           {41299, fallback::kEndOfRoute},
+      {41524, fallback::kTapCutFragment},     {41534, fallback::kTapObjectInfo},
+      {41535, fallback::kTapGeneralSearch},   {41536, fallback::kTapSetBookmark},
+      {41537, fallback::kTapStart},           {41538, fallback::kTapFinish},
+      {41539, fallback::kTapEditEdge},        {41540, fallback::kTapGpsSetup},
+      {41541, fallback::kTapGuidance},        {41542, fallback::kTapView},
+      {41543, fallback::kTapHardKeys},        {41544, fallback::kTapMinimise},
+      {41545, fallback::kTapExit},            {41548, fallback::kNoData},
+      {41549, fallback::kLongitude},          {41550, fallback::kLatitude},
+      {41551, fallback::kDegrees},            {41552, fallback::kMinutes},
+      {41553, fallback::kSeconds},            {41567, fallback::kBookmarkCaption},
+      {41577, fallback::kCannotOpenGps},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Load(c.id), std::u16string(c.text)) << c.id;
+}
+
 // Texts of the drawing pass, the guidance boxes and the map engine; the
 // blanks around some of them are part of the layout.
 TEST_F(LoadedStrings, GuidanceStatusAndEngineTexts) {

@@ -14,6 +14,7 @@
 #include "platform/display/log.h"
 #include "platform/gdi/gdi_surface.h"
 #include "platform/os/clock.h"
+#include "platform/wm/ctl_scrollbar.h"
 #include "platform/wm/winuser.h"
 #include "platform/wm/wm_platform.h"
 
@@ -220,6 +221,59 @@ TEST_F(HeadlessTest, AScriptRunsThroughTheMessageLoopAndTheEndOfInputClosesThePr
   EXPECT_EQ(driver.Now(), start + 3000);
   auto log = driver.Log();
   EXPECT_NE(std::find(log.begin(), log.end(), "end of input: close \"Fellwayrover\""), log.end());
+}
+
+// The press on a scroll bar's arrow starts its tracking and repeat timer;
+// the release must reach the tracking, or the bar keeps scrolling and the
+// next tap finds it still busy.
+TEST_F(HeadlessTest, EachTapOnAScrollBarArrowStepsOnceAndTheBarStopsWithTheRelease) {
+  g_quitOnDestroy = true;
+  RECT wa;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &wa, 0);
+  HWND frame = CreateWindowExW(0, u"HeadlessTestWindow", u"Fellwayrover", WS_POPUP | WS_VISIBLE | WS_VSCROLL, wa.left,
+                               wa.top, wa.right - wa.left, wa.bottom - wa.top, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(frame, nullptr);
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_RANGE | SIF_PAGE;
+  si.nMax = 100;
+  si.nPage = 10;
+  SetScrollInfo(frame, SB_VERT, &si, TRUE);
+  driver.PumpUntilIdle();
+  RECT bar{};
+  ASSERT_TRUE(wm::GetNonClientScrollBarRect(frame, SB_VERT, &bar));
+  RECT wr{};
+  GetWindowRect(frame, &wr);
+  const int x = wr.left + (bar.left + bar.right) / 2;
+  const int y = wr.top + bar.bottom - (bar.right - bar.left) / 2;  // the down arrow
+  const auto lineDowns = [] {
+    int n = 0;
+    for (const Seen& s : Of(WM_VSCROLL)) n += LOWORD(s.wParam) == SB_LINEDOWN ? 1 : 0;
+    return n;
+  };
+
+  g_seen.clear();
+  driver.Tap(x, y);
+  EXPECT_EQ(lineDowns(), 1);
+  driver.Tap(x, y);
+  EXPECT_EQ(lineDowns(), 2);
+  driver.AdvanceTime(3000);
+  EXPECT_EQ(lineDowns(), 2) << "no repeat after the release";
+  EXPECT_EQ(GetCapture(), nullptr);
+
+  // Taps of a script run through the message loop the same way.
+  g_seen.clear();
+  const std::string tap = "tap " + std::to_string(x) + " " + std::to_string(y) + "\n";
+  std::vector<display::Event> events;
+  ASSERT_TRUE(display::ParseScript(tap + tap + "wait 3000\n", &events, nullptr));
+  driver.Backend().Enqueue(events);
+  MSG m;
+  while (GetMessageW(&m, nullptr, 0, 0)) {
+    TranslateMessage(&m);
+    DispatchMessageW(&m);
+  }
+  EXPECT_FALSE(IsWindow(frame));
+  EXPECT_EQ(lineDowns(), 2);
 }
 
 TEST_F(HeadlessTest, ScreenChangesReachTheWindowsAndTheTaskBar) {

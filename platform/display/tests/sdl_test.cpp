@@ -1,11 +1,16 @@
 // The SDL display on a real X server (run under Xvfb by CTest when xvfb-run
 // is there): the window shows the device screen scaled, the mouse is the
 // stylus, F1 is the first application button, closing the window closes the
-// program's main window.
+// program's main window, and the end signals close the program.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/display/display.h"
 #include "platform/display/sdl_backend.h"
@@ -162,6 +167,84 @@ TEST(SdlBackend, AWindowShowsTheScreenAndTakesMouseAndKeys) {
   SDL_Quit();  // lets SDL close its message bus connection too
   ::unsetenv("FWR_DISPLAY");
   ::unsetenv("FWR_SCALE");
+}
+
+// SIGTERM and SIGINT close the program: WM_CLOSE to the active window (an
+// open dialog first), then to the main window, round after round while the
+// program is still there, and at last WM_QUIT. A signal the starter ignores
+// stays ignored; closing the display puts the dispositions back.
+TEST(SdlBackend, AnEndSignalClosesTheProgramWindowByWindow) {
+  const char* x = std::getenv("DISPLAY");
+  if (x == nullptr || x[0] == 0) {
+    if (std::getenv("FWR_EXPECT_DISPLAY") != nullptr) FAIL() << "no display under xvfb-run";
+    GTEST_SKIP() << "no X display";
+  }
+  const auto handlerOf = [](int sig) {
+    struct sigaction now {};
+    ::sigaction(sig, nullptr, &now);
+    return now.sa_handler;
+  };
+  struct sigaction savedTerm {}, savedInt {};
+  ::sigaction(SIGTERM, nullptr, &savedTerm);
+  ::sigaction(SIGINT, nullptr, &savedInt);
+  std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGINT, SIG_IGN);
+
+  ::setenv("FWR_DISPLAY", "sdl", 1);
+  ASSERT_EQ(display::Open(), 0);
+  EXPECT_NE(handlerOf(SIGTERM), SIG_DFL);
+  EXPECT_EQ(handlerOf(SIGINT), SIG_IGN);
+  wm::DisplayBackend* backend = wm::GetDisplayBackend();
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = Proc;  // keeps its window open
+  wc.lpszClassName = u"SdlTestFrame";
+  RegisterClassW(&wc);
+  WNDCLASSW dc{};
+  dc.lpfnWndProc = [](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (msg == WM_CLOSE) {
+      MSG m{};
+      m.hwnd = hwnd;
+      m.message = msg;
+      g_got.push_back(m);
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);  // closes
+  };
+  dc.lpszClassName = u"SdlTestDialog";
+  RegisterClassW(&dc);
+  HWND frame = CreateWindowExW(0, u"SdlTestFrame", u"Fellwayrover", WS_POPUP | WS_VISIBLE, 0, 26, 240, 268, nullptr,
+                               nullptr, nullptr, nullptr);
+  ASSERT_NE(frame, nullptr);
+  HWND dialog = CreateWindowExW(0, u"SdlTestDialog", u"dialog", WS_POPUP | WS_VISIBLE, 20, 60, 200, 150, frame,
+                                nullptr, nullptr, nullptr);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(GetActiveWindow(), dialog);
+  Spin();
+  g_got.clear();
+  EXPECT_FALSE(wm::QuitPosted());
+
+  std::thread([] { ::kill(::getpid(), SIGTERM); }).join();
+  for (int i = 0; i < 20 && !wm::QuitPosted(); ++i) {
+    backend->Wait(1000);
+    wm::PumpUntilIdle();
+  }
+  EXPECT_TRUE(wm::QuitPosted());
+  const auto closes = Of(WM_CLOSE);
+  ASSERT_GE(closes.size(), 2u);
+  EXPECT_EQ(closes[0].hwnd, dialog);
+  EXPECT_FALSE(IsWindow(dialog));
+  for (std::size_t i = 1; i < closes.size(); ++i) EXPECT_EQ(closes[i].hwnd, frame) << i;
+  EXPECT_LE(closes.size(), 20u) << "a window that stays open ends the rounds";
+
+  MSG quit{};
+  PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  wm::Shutdown();
+  display::Close();
+  EXPECT_EQ(handlerOf(SIGTERM), SIG_DFL);
+  EXPECT_EQ(handlerOf(SIGINT), SIG_IGN);
+  SDL_Quit();
+  ::unsetenv("FWR_DISPLAY");
+  ::sigaction(SIGTERM, &savedTerm, nullptr);
+  ::sigaction(SIGINT, &savedInt, nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // focus, double clicks, the non-client area, keys and hot keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/wm/tests/wm_test_util.h"
 #include "platform/wm/winuser.h"
 #include "platform/wm/wm_platform.h"
@@ -143,6 +145,46 @@ TEST_F(InputTest, ClickActivatesAndDialogDestructionReturnsFocusToTheView) {
   EXPECT_EQ(act[1].hwnd, other);
   EXPECT_EQ(LOWORD(act[1].wParam), WA_CLICKACTIVE);
   Release(10, 300);
+}
+
+// A frame owns a command bar that never takes the activation; raising the
+// frame, or tapping it while a dialog it owns is open, activates the frame or
+// the dialog, never the bar, even when the bar lies above the dialog.
+TEST_F(InputTest, RaisingAFramePassesOverOwnedWindowsThatTakeNoActivation) {
+  HWND frame = rec.Top(0, 26, 240, 268, WS_POPUP | WS_VISIBLE, nullptr, u"frame");
+  HWND bar = CreateWindowExW(WS_EX_NOACTIVATE, u"Recorder", u"bar", WS_POPUP | WS_VISIBLE, 0, 294, 240, 26, frame,
+                             nullptr, nullptr, nullptr);
+  ASSERT_NE(bar, nullptr);
+  HWND other = rec.Top(0, 26, 240, 268, WS_POPUP | WS_VISIBLE, nullptr, u"other");
+  ASSERT_EQ(GetActiveWindow(), other);
+  EXPECT_TRUE(SetForegroundWindow(frame));
+  EXPECT_EQ(GetActiveWindow(), frame);
+
+  HWND dialog = rec.Top(20, 60, 200, 150, WS_POPUP | WS_VISIBLE, frame, u"dialog");
+  EnableWindow(frame, FALSE);
+  SetWindowPos(bar, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  auto tops = wm::GetTopLevelWindows();
+  ASSERT_LT(std::find(tops.begin(), tops.end(), bar) - tops.begin(),
+            std::find(tops.begin(), tops.end(), dialog) - tops.begin())
+      << "the bar lies above the dialog";
+  SetActiveWindow(other);
+  EXPECT_TRUE(SetForegroundWindow(frame));
+  EXPECT_EQ(GetActiveWindow(), dialog);
+
+  SetActiveWindow(other);
+  SetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowPos(bar, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ASSERT_EQ(GetActiveWindow(), other);
+  Press(120, 40);  // on the disabled frame, outside the dialog
+  EXPECT_EQ(GetActiveWindow(), dialog);
+  Release(120, 40);
+
+  // With the dialog gone the bar still does not take the raise.
+  EnableWindow(frame, TRUE);
+  DestroyWindow(dialog);
+  SetActiveWindow(other);
+  EXPECT_TRUE(SetForegroundWindow(frame));
+  EXPECT_EQ(GetActiveWindow(), frame);
 }
 
 TEST_F(InputTest, FocusChangesSendKillFocusThenSetFocus) {

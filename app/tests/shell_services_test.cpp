@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "core/messages.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/os/error.h"
+#include "platform/os/message_box.h"
 
 namespace {
 
@@ -21,6 +26,44 @@ TEST(ModalGuard, CountsEntriesAndLeaves) {
   EXPECT_FALSE(ModalGuard::IsOpen());
   ModalGuard::Reset();
   EXPECT_EQ(ModalGuard::Count(), 0);
+}
+
+// The program's message boxes count as an open modal dialog while they are
+// shown, and only then.
+TEST(ModalGuard, HeldByEveryMessageBoxWhileItIsShown) {
+  static std::vector<int> counts;
+  counts.clear();
+  const MessageBoxHook previous = SetMessageBoxHook([](HWND, LPCWSTR, LPCWSTR, UINT type) {
+    counts.push_back(ModalGuard::Count());
+    return DefaultMessageBoxResult(type);
+  });
+  ModalGuard::Reset();
+  struct Case {
+    const char* name;
+    int (*show)();
+  } cases[] = {
+      {"ShowError", [] { return ShowError(41250, u"%s", u"a.txt"); }},
+      {"ShowErrorFmt", [] { return ShowErrorFmt(u"%d", 3); }},
+      {"ShowMessageFmt", [] { return ShowMessageFmt(u"x", u"%S", "abc"); }},
+      {"ShowLastError", [] {
+         SetLastError(ERROR_FILE_NOT_FOUND);
+         return ShowLastError();
+       }},
+  };
+  for (const Case& c : cases) {
+    counts.clear();
+    EXPECT_EQ(c.show(), IDOK) << c.name;
+    EXPECT_EQ(counts, std::vector<int>{1}) << c.name;
+    EXPECT_EQ(ModalGuard::Count(), 0) << c.name << " left the guard entered";
+  }
+  // Inside a dialog already counted, the box adds one.
+  ModalGuard::Enter();
+  counts.clear();
+  ShowErrorFmt(u"x");
+  EXPECT_EQ(counts, std::vector<int>{2});
+  ModalGuard::Leave();
+  EXPECT_EQ(ModalGuard::Count(), 0);
+  SetMessageBoxHook(previous);
 }
 
 TEST(ShellServices, DefaultsUntilTheApplicationInstallsItsOwn) {

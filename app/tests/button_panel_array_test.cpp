@@ -1,5 +1,4 @@
-// The engine's command buttons as ui declares them over the core array. The
-// ui folder has no test program of its own yet; these go there with it.
+// The engine's command buttons as ui declares them over the core array.
 #include <gtest/gtest.h>
 
 #include "core/tests/fixed_array_checks.h"
