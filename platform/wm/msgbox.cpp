@@ -29,22 +29,23 @@ struct Box {
   RECT iconRect{0, 0, 0, 0};
 };
 
+// The device's system language is Russian: the buttons speak it.
 const char16_t* ButtonLabel(int id) {
   switch (id) {
     case IDOK:
-      return u"OK";
+      return u"ОК";
     case IDCANCEL:
-      return u"Cancel";
+      return u"Отмена";
     case IDABORT:
-      return u"Abort";
+      return u"Прервать";
     case IDRETRY:
-      return u"Retry";
+      return u"Повтор";
     case IDIGNORE:
-      return u"Ignore";
+      return u"Пропустить";
     case IDYES:
-      return u"Yes";
+      return u"Да";
     case IDNO:
-      return u"No";
+      return u"Нет";
     default:
       return u"";
   }
@@ -283,10 +284,13 @@ int ShowModalMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   for (const auto& l : box.lines) textW = std::max(textW, Width(dc, l));
   std::u16string title = ToU16(caption);
   int captionW = Width(dc, title) + 2 * pad;
+  for (int id : box.buttons) buttonW = std::max(buttonW, Width(dc, ButtonLabel(id)) + pad + 4);
   SelectObject(dc, oldFont);
   DeleteDC(dc);
 
-  int buttonsW = static_cast<int>(box.buttons.size()) * buttonW + (static_cast<int>(box.buttons.size()) - 1) * pad;
+  int count = static_cast<int>(box.buttons.size());
+  buttonW = std::min(buttonW, std::max(ScaleToDpi(40), (maxWidth - 2 - 2 * pad - (count - 1) * pad) / count));
+  int buttonsW = count * buttonW + (count - 1) * pad;
   int clientW = std::max({2 * pad + (iconSize ? iconSize + pad : 0) + textW, 2 * pad + buttonsW, captionW});
   clientW = std::min(clientW, maxWidth - 2);
   int textH = static_cast<int>(box.lines.size()) * box.lineHeight;

@@ -114,6 +114,18 @@ TEST_F(MessageBoxTest, LongTextsWrapInsideTheScreen) {
   EXPECT_EQ(title, u"Ошибка");
 }
 
+TEST_F(MessageBoxTest, ThreeButtonBoxesFitTheScreen) {
+  for (UINT type : {MB_ABORTRETRYIGNORE, MB_YESNOCANCEL}) {
+    RECT boxRect{};
+    display.actions.push_back([&] { GetWindowRect(Box(), &boxRect); });
+    display.actions.push_back(Key(VK_RETURN));
+    wm::ShowModalMessageBox(nullptr, u"Да", u"Ошибка", type);
+    EXPECT_GE(boxRect.left, 0) << type;
+    EXPECT_LE(boxRect.right, 240) << type;
+    display.actions.clear();
+  }
+}
+
 int RecordingHook(HWND, LPCWSTR, LPCWSTR, UINT) { return IDNO; }
 
 TEST_F(MessageBoxTest, InstallingKeepsAHookATestSetAndOtherwiseShowsTheBox) {
