@@ -56,8 +56,7 @@ int DatumParams::GeocentricToGeodetic(double X, double Y, double Z, double& B,
 
 int ShiftDatum(double X, double Y, double Z, const DatumParams& source,
                const DatumParams& target, double& Xo, double& Yo, double& Zo) {
-  // The rotations enter with the position-vector sign; map offsets are
-  // calibrated against this chain, so keep it.
+  // Position-vector sign, ~23 m off the published Pulkovo 1942 -> WGS 84 sets; map offsets are calibrated on it.
   const double ddX = source.dX - target.dX;
   const double ddY = source.dY - target.dY;
   const double ddZ = source.dZ - target.dZ;

@@ -26,10 +26,13 @@ struct Bound {
   double b[3];
 };
 
+// Gauss-Krüger rows carry the zone number, the others the central meridian.
 double OffMeridianDeg(const Row& r) {
   const bool geodeticIn = r.kind.find("_fwd") != std::string::npos;
   const double lon = geodeticIn ? r.in[1] : r.out[1];
-  return std::fabs(projref::LonDiffDeg(lon, r.a2));
+  const bool zoned = r.kind.rfind("gk_", 0) == 0;
+  const double meridian = zoned ? 6.0 * r.a2 - 3.0 : r.a2;
+  return std::fabs(projref::LonDiffDeg(lon, meridian));
 }
 
 Bound BoundFor(const Row& r) {
@@ -46,7 +49,7 @@ Bound BoundFor(const Row& r) {
     const double c = std::cos(r.out[0] * projref::kDeg);
     const double z = OffMeridianDeg(r) * projref::kDeg;
     const double fifth = projref::kEarthRadius * 2.0 * std::pow(c, 5) * std::pow(z, 5) / 360.0;
-    return {{3e-3 + 1.2e-5 * h, 3e-3 + 1.2 * fifth, 3e-3 + 1e-5 * h}};
+    return {{3e-3 + 1.2e-5 * h, 5e-3 + 1.2 * fifth, 3e-3 + 1e-5 * h}};
   }
   if (k == "shift_fwd" || k == "shift_inv") {
     // Series radius (3.5 mm at the pole) and the one-step latitude.

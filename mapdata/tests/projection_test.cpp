@@ -82,6 +82,19 @@ TEST(GaussKrugerTest, InverseTakesZoneFromEastingMillions) {
   EXPECT_LT(L / kDeg, 37.62 - 6.0);
 }
 
+// Zones of NaN or huge inputs: a value comes out, no trap (UBSan checks the
+// conversions).
+TEST(GaussKrugerTest, NanAndHugeInputsDeriveNoZoneByConversion) {
+  const double nan = std::nan("");
+  double x, y, h, B, L;
+  GaussKrugerForward(55.0 * kDeg, nan, 0.0, 0, x, y, h);
+  EXPECT_TRUE(std::isnan(y));
+  GaussKrugerInverse(6181699.0, 1e300, 0.0, 0, B, L, h);
+  EXPECT_FALSE(std::isfinite(L) && std::fabs(L) < 10.0);
+  GaussKrugerInverse(6181699.0, nan, 0.0, 0, B, L, h);
+  EXPECT_TRUE(std::isnan(L));
+}
+
 TEST(GaussKrugerTest, ChainWorkedExample) {
   double X, Y, H;
   Wgs84ToGaussKruger(55.75 * kDeg, 37.62 * kDeg, 150.0, Chain(0, 0, 0, 0), X, Y, H);
