@@ -154,6 +154,9 @@ int HeadingUpPass(MapEngine* engine, MapRendererBase* renderer, CDC* target, CDC
   SurfaceRecord(engine).Zoom = kForeign;
   const GpsFix* fix = gps->HasFix() != 0 && active ? gps->GetFix() : nullptr;
   if (fix == nullptr) {
+    // The cleared surface shows no window: the display cache must not keep
+    // it as the last north-up map.
+    renderer->SetViewWindow(nullptr, -1.0);
     ShowMapStatus(active ? engine->Texts.WaitingForGps : engine->Texts.CannotOpenGps, 0);
     DrawPanels(&engine->Panels, surface, renderer, paint.left, paint.top, paint.right, paint.bottom, zoom, nullptr);
     renderer->BlitToDC(target, client.left, client.top, client.left, client.top, client.right, client.bottom);

@@ -223,6 +223,28 @@ TEST_F(DrawPassTest, AMapImageRestoredFromTheDisplayCacheServesTheViewItWasSaved
   }
 }
 
+TEST_F(DrawPassTest, AHeadingUpPassWithoutAFixLeavesNoNorthUpImageForTheDisplayCache) {
+  {
+    auto engine = Open();
+    ASSERT_NE(engine, nullptr);
+    ASSERT_EQ(Pass(engine.get(), 1000.0, 2000.0, 1.0), 0);
+    State().gpsActive = 1;
+    State().follow = 1;
+    State().headingUp = 1;
+    State().hasFix = 0;
+    ASSERT_EQ(Pass(engine.get(), 1000.0, 2000.0, 1.0), 0);
+    engine->SaveDisplayCache();
+  }
+  State() = pass_fixture::World{};
+  auto engine = Open();
+  ASSERT_NE(engine, nullptr);
+  engine->LoadDisplayCache();
+  State().highlight = engine->GetStyleRecord0();
+  Log().clear();
+  ASSERT_EQ(Pass(engine.get(), 1000.0, 2000.0, 1.0), 0);
+  EXPECT_TRUE(LayersDrawn());
+}
+
 class BufferPassTest : public DrawPassTest {
  public:
   // The box of the area colour's pixels (right and bottom exclusive).
