@@ -310,6 +310,13 @@ TEST_F(BmpFile, DamagedFilesGiveNone) {
   palette.resize(54 + 40);
   rtest::Put32(palette, 34, 0);
   bad.push_back(palette);
+  std::vector<std::uint8_t> padded = good;
+  padded.resize(good.size() + 4096, 0);
+  rtest::Put32(padded, 34, 4096);  // more pixels than the bitmap it makes, all inside the file
+  bad.push_back(padded);
+  std::vector<std::uint8_t> fields = good;
+  rtest::Put32(fields, 30, 3);  // BI_BITFIELDS: not a plain colour layout
+  bad.push_back(fields);
   for (std::size_t i = 0; i < bad.size(); ++i) {
     const std::u16string path = Write(bad[i]);
     EXPECT_EQ(LoadBmpFile(path.c_str(), nullptr), nullptr) << i;
