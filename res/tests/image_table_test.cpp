@@ -14,7 +14,7 @@
 #include "platform/text/resources.h"
 #include "res/app_resources.h"
 #include "res/image_ids.h"
-#include "res/tests/action_table.h"
+#include "res/action_table.h"
 
 namespace {
 
@@ -252,15 +252,16 @@ TEST_F(Pictures, ActionIconsHaveBothSizesAndDifferentPictures) {
   std::map<std::vector<COLORREF>, int> seen;
   std::set<int> loaded;
   int withIcons = 0;
-  for (const res_test::ActionRow& a : res_test::kActions) {
-    if (a.largeIcon == 0) {
-      EXPECT_EQ(a.smallIcon, 0) << a.code;
+  for (int code = 0; code < res::kActionCount; ++code) {
+    const res::ActionInfo& a = res::kActionTable[code];
+    if (a.LargeIcon == 0) {
+      EXPECT_EQ(a.SmallIcon, 0) << code;
       continue;
     }
     ++withIcons;
-    const std::pair<int, int> sizes[] = {{a.largeIcon, 32}, {a.smallIcon, 16}};
+    const std::pair<int, int> sizes[] = {{a.LargeIcon, 32}, {a.SmallIcon, 16}};
     for (const auto& [id, side] : sizes) {
-      SCOPED_TRACE("action " + std::to_string(a.code) + ", icon " + std::to_string(id));
+      SCOPED_TRACE("action " + std::to_string(code) + ", icon " + std::to_string(id));
       EXPECT_NE(FindResourceItem(ResKind::Icon, id), nullptr);
       if (!loaded.insert(id).second) continue;  // shared by two actions
       Picture p;

@@ -11,7 +11,7 @@
 #include "res/app_resources.h"
 #include "res/fallback_texts.h"
 #include "res/string_ids.h"
-#include "res/tests/action_table.h"
+#include "res/action_table.h"
 
 namespace {
 
@@ -159,13 +159,22 @@ TEST_F(LoadedStrings, SignNamesByKind) {
   EXPECT_EQ(Load(nameId(41)), Load(nameId(82)));
 }
 
-TEST_F(LoadedStrings, EveryActionHasItsName) {
-  std::set<int> ids;
-  for (const res_test::ActionRow& a : res_test::kActions) {
-    EXPECT_TRUE(ids.insert(a.nameId).second) << "action " << a.code;
-    EXPECT_EQ(Load(a.nameId), a.name) << "action " << a.code;
+// Each action's name is its own string; the built-in text is the same with
+// double quotes for single ones (and single spaces in the one with doubles).
+TEST_F(LoadedStrings, EveryActionHasItsNameAndItsBuiltInText) {
+  std::set<UINT> ids;
+  for (int code = 0; code < res::kActionCount; ++code) {
+    const res::ActionInfo& a = res::kActionTable[code];
+    EXPECT_TRUE(ids.insert(a.NameId).second) << "action " << code;
+    std::u16string loaded = Load(static_cast<int>(a.NameId));
+    ASSERT_FALSE(loaded.empty()) << "action " << code;
+    std::u16string expected;
+    for (char16_t c : loaded) {
+      if (c == u' ' && !expected.empty() && expected.back() == u' ') continue;
+      expected.push_back(c == u'\'' ? u'"' : c);
+    }
+    EXPECT_EQ(std::u16string(a.Fallback), expected) << "action " << code;
   }
-  EXPECT_EQ(res_test::kActionCount, 60u);
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+// The action table as buttons and keys read it: names with their built-in
+// texts, icons and the bindable flag, and the codes outside the table.
+#include "ui/actions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/text/resources.h"
+#include "res/app_resources.h"
+
+namespace {
+
+std::u16string Name(int code) {
+  ResString text;
+  return GetActionName(text, code);
+}
+
+TEST(Actions, CodesOutsideTheTableHaveABlankNameNoIconsAndNoBinding) {
+  for (int code : {-1, 60, 1000}) {
+    EXPECT_EQ(Name(code), u" ") << code;
+    EXPECT_EQ(GetActionIconLarge(code), 0) << code;
+    EXPECT_EQ(GetActionIconSmall(code), 0) << code;
+    EXPECT_EQ(IsBindableAction(code), 0) << code;
+  }
+}
+
+TEST(Actions, OnlyThreeActionsMayNotBeBound) {
+  int refused = 0;
+  for (int code = 0; code < 60; ++code) {
+    const bool bindable = code != 7 && code != 32 && code != 37;
+    EXPECT_EQ(IsBindableAction(code), bindable ? 1 : 0) << code;
+    refused += bindable ? 0 : 1;
+  }
+  EXPECT_EQ(refused, 3);
+}
+
+TEST(Actions, IconsByCode) {
+  struct Case {
+    int code, large, small;
+  };
+  const Case cases[] = {{0, 0, 0}, {1, 404, 417}, {3, 0, 0}, {32, 389, 410}, {50, 389, 410}, {58, 537, 538}, {59, 0, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetActionIconLarge(c.code), c.large) << c.code;
+    EXPECT_EQ(GetActionIconSmall(c.code), c.small) << c.code;
+  }
+}
+
+TEST(Actions, NamesComeFromTheStringTableAndElseFromTheBuiltInTexts) {
+  struct Case {
+    int code;
+    const char16_t* loaded;
+    const char16_t* builtIn;
+  };
+  const Case cases[] = {
+      {1, u"Увеличить масштаб", u"Увеличить масштаб"},
+      {8, u"Вкл. сопровождение GPS 'В центре'", u"Вкл. сопровождение GPS \"В центре\""},
+      {55, u"Вкл./выкл.  режим  'Мои Маршруты/Линейка'", u"Вкл./выкл. режим \"Мои Маршруты/Линейка\""},
+  };
+  ClearResources();
+  RegisterAppResources();
+  for (const Case& c : cases) EXPECT_EQ(Name(c.code), c.loaded) << c.code;
+  ClearResources();
+  for (const Case& c : cases) EXPECT_EQ(Name(c.code), c.builtIn) << c.code;
+}
+
+}  // namespace
