@@ -208,10 +208,25 @@ void RestoreCursor(HCURSOR cursor) { SetCursor(cursor); }
 
 void YieldCpu() { Sleep(0); }
 
+namespace {
+
+ScreenDCSource& ScreenSource() {
+  static ScreenDCSource source = nullptr;
+  return source;
+}
+
+}  // namespace
+
+ScreenDCSource SetScreenDCSource(ScreenDCSource source) {
+  ScreenDCSource previous = ScreenSource();
+  ScreenSource() = source;
+  return previous;
+}
+
 int GetScreenSize(int* width, int* height) {
   if (width) *width = 0;
   if (height) *height = 0;
-  HDC dc = GetDC(nullptr);
+  HDC dc = ScreenSource() != nullptr ? ScreenSource()() : GetDC(nullptr);
   if (dc == nullptr) return -1;
   if (width) *width = GetDeviceCaps(dc, HORZRES);
   if (height) *height = GetDeviceCaps(dc, VERTRES);

@@ -35,11 +35,18 @@ LONG ReadExact(const WCHAR* name, void* out, DWORD size) {
   return ERROR_SUCCESS;
 }
 
+// The characters of text to store: -1 and lengths past the terminator give
+// the text and its terminator.
+int StoredLength(const WCHAR* text, int length) {
+  const int whole = static_cast<int>(wcslen(text)) + 1;
+  return length < 0 || length > whole ? whole : length;
+}
+
 }  // namespace
 
 int RegSetProductString(const WCHAR* subKey, const WCHAR* text, int length) {
   if (text == nullptr) return -1;
-  if (length < 0) length = static_cast<int>(wcslen(text)) + 1;
+  length = StoredLength(text, length);
   HKEY product = nullptr;
   DWORD disposition = 0;
   if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kProductKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
@@ -158,6 +165,6 @@ LONG RegReadPanelString(const WCHAR* name, WCHAR* out, int size, const WCHAR* de
 
 LONG RegWritePanelString(const WCHAR* name, const WCHAR* text, int length) {
   if (text == nullptr) return ERROR_INVALID_PARAMETER;
-  if (length < 0) length = static_cast<int>(wcslen(text)) + 1;
+  length = StoredLength(text, length);
   return RegWritePanelValue(text, static_cast<DWORD>(length) * sizeof(WCHAR), name);
 }

@@ -13,8 +13,9 @@ inline constexpr WCHAR kProductKey[] = u"\\SOFTWARE\\Dravolt\\Kestrom";
 inline constexpr WCHAR kPanelKey[] = u"ControlPanel\\Kestrom";
 
 // Sets the default value of the product key's sub-key to text as REG_SZ:
-// length characters, the terminator included (-1: the text's own length and
-// its terminator). 0, or -1 when a key cannot be had or the value written.
+// length characters, the terminator included (-1, or more than the text
+// holds: the text's own length and its terminator). 0, or -1 when a key
+// cannot be had or the value written.
 int RegSetProductString(const WCHAR* subKey, const WCHAR* text, int length);
 
 // Reads a string value of a key under HKEY_LOCAL_MACHINE into buffer (size
@@ -35,5 +36,6 @@ LONG RegWritePanel8(const WCHAR* name, std::int32_t first, std::int32_t second);
 // out emptied, then at most size characters read; on failure the default (at
 // most size - 1 characters). out is always terminated at size - 1.
 LONG RegReadPanelString(const WCHAR* name, WCHAR* out, int size, const WCHAR* defaultValue);
-// length characters (-1: the text's length and its terminator) as REG_BINARY.
+// length characters (-1, or more than the text holds: the text's length and
+// its terminator) as REG_BINARY.
 LONG RegWritePanelString(const WCHAR* name, const WCHAR* text, int length);

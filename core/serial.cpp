@@ -1,5 +1,8 @@
 #include "core/serial.h"
 
+#include <cstdio>
+
+#include "platform/os/error.h"
 #include "platform/os/files.h"
 #include "platform/os/handles.h"
 #include "platform/os/serial.h"
@@ -68,7 +71,11 @@ HANDLE OpenComPort(const ComPortSettings* settings) {
   dcb.Parity = static_cast<BYTE>(s.parity >= 0 && s.parity <= 4 ? s.parity : NOPARITY);
   dcb.ByteSize = static_cast<BYTE>(s.dataBits < 4 ? 4 : (s.dataBits > 8 ? 8 : s.dataBits));
   dcb.StopBits = static_cast<BYTE>(s.stopBits >= 0 && s.stopBits <= 2 ? s.stopBits : ONESTOPBIT);
-  SetCommState(port, &dcb);  // a port that refuses the line settings keeps its own
+  // A port that refuses the line settings keeps its own and is used as it is.
+  if (!SetCommState(port, &dcb)) {
+    std::fprintf(stderr, "fellwayrover: COM%d refused the line settings (error %lu); it keeps its own\n",
+                 s.portNumber, static_cast<unsigned long>(GetLastError()));
+  }
   if (s.setTimeouts != 0) {
     COMMTIMEOUTS t;
     GetCommTimeouts(port, &t);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/tests/file_fixtures.h"
+#include "platform/gdi/gdi_surface.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/os/files.h"
 #include "platform/text/wstr.h"
@@ -213,18 +215,53 @@ TEST(Cursor, WaitCursorAndRestore) {
 }
 
 TEST(Screen, SizeFromTheScreenDeviceContext) {
+  const gdi::ScreenMetrics saved = gdi::GetScreenMetrics();
   int w = -1;
   int h = -1;
   ASSERT_EQ(GetScreenSize(&w, &h), 0);
+  if (std::getenv("FWR_SCREEN") == nullptr) {
+    EXPECT_EQ(w, 240);
+    EXPECT_EQ(h, 320);
+  }
   HDC dc = GetDC(nullptr);
   ASSERT_NE(dc, nullptr);
   EXPECT_EQ(w, GetDeviceCaps(dc, HORZRES));
   EXPECT_EQ(h, GetDeviceCaps(dc, VERTRES));
   ReleaseDC(nullptr, dc);
-  EXPECT_GT(w, 0);
-  EXPECT_GT(h, 0);
-  EXPECT_EQ(IsLandscape(), w > h ? 1 : 0);
   EXPECT_EQ(GetScreenSize(nullptr, nullptr), 0);
+  struct Case {
+    int width, height, landscape;
+  };
+  const Case cases[] = {{240, 320, 0}, {320, 240, 1}, {480, 480, 0}, {641, 640, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    gdi::ScreenMetrics m = saved;
+    m.width = c.width;
+    m.height = c.height;
+    gdi::SetScreenMetrics(m);
+    ASSERT_EQ(GetScreenSize(&w, &h), 0);
+    EXPECT_EQ(w, c.width);
+    EXPECT_EQ(h, c.height);
+    EXPECT_EQ(IsLandscape(), c.landscape);
+  }
+  gdi::SetScreenMetrics(saved);
+}
+
+TEST(Screen, NoDeviceContextGivesNoSize) {
+  const gdi::ScreenMetrics saved = gdi::GetScreenMetrics();
+  gdi::SetScreenMetrics({320, 240, 96, 96});  // landscape, were it read
+  ScreenDCSource before = SetScreenDCSource([]() -> HDC { return nullptr; });
+  EXPECT_TRUE(before == nullptr);  // GetDC by default
+  int w = -1;
+  int h = -1;
+  EXPECT_EQ(GetScreenSize(&w, &h), -1);
+  EXPECT_EQ(w, 0);
+  EXPECT_EQ(h, 0);
+  EXPECT_EQ(GetScreenSize(nullptr, nullptr), -1);
+  EXPECT_EQ(IsLandscape(), 0);
+  SetScreenDCSource(before);
+  EXPECT_EQ(IsLandscape(), 1);
+  gdi::SetScreenMetrics(saved);
 }
 
 }  // namespace

@@ -60,13 +60,42 @@ TEST_F(RegistryValuesTest, ProductStringCountsItsTerminator) {
   EXPECT_EQ(type, REG_SZ);
   EXPECT_EQ(size, 42u);
   RegCloseKey(k);
-  // An explicit length is taken as given.
+  // An explicit length within the text is taken as given.
   ASSERT_EQ(RegSetProductString(u"MapPath", u"\\maps\\town\\config.cdf", 5), 0);
   WCHAR buf[32];
   ASSERT_EQ(RegReadValue(u"SOFTWARE\\Dravolt\\Kestrom\\MapPath", nullptr, buf, 32), 0);
   EXPECT_EQ(std::u16string(buf), u"\\maps");
   ASSERT_EQ(RegReadValue(u"\\software\\dravolt\\kestrom\\EXEPATH", u"", buf, 32), 0);
   EXPECT_EQ(std::u16string(buf), exe);
+}
+
+// An explicit length past the terminator stores the text and its terminator,
+// and reads nothing beyond them.
+TEST_F(RegistryValuesTest, ExplicitLengthsStopAtTheTerminator) {
+  const std::vector<WCHAR> text = {u'a', u'b', u'c', 0};  // on the heap, no room after it
+  auto stored = [](HKEY root, const char16_t* key, const char16_t* name) {
+    HKEY k = nullptr;
+    DWORD size = 0;
+    if (RegOpenKeyExW(root, key, 0, KEY_READ, &k) != ERROR_SUCCESS) return DWORD{0xFFFF};
+    if (RegQueryValueExW(k, name, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) size = 0xFFFF;
+    RegCloseKey(k);
+    return size;
+  };
+  struct Case {
+    int length;
+    DWORD bytes;
+  };
+  const Case cases[] = {{-1, 8}, {3, 6}, {4, 8}, {5, 8}, {4000, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    ASSERT_EQ(RegSetProductString(u"Short", text.data(), c.length), 0);
+    EXPECT_EQ(stored(HKEY_LOCAL_MACHINE, u"\\SOFTWARE\\Dravolt\\Kestrom\\Short", nullptr), c.bytes);
+    ASSERT_EQ(RegWritePanelString(u"Short", text.data(), c.length), ERROR_SUCCESS);
+    EXPECT_EQ(stored(HKEY_CURRENT_USER, kPanelKey, u"Short"), c.bytes);
+  }
+  WCHAR out[8];
+  EXPECT_EQ(RegReadPanelString(u"Short", out, 8, u"d"), ERROR_SUCCESS);
+  EXPECT_EQ(std::u16string(out), u"abc");
 }
 
 TEST_F(RegistryValuesTest, ReadValueStaysInTheBuffer) {

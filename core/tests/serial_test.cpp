@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,8 @@ TEST_F(ComPortTest, LineSettingsAreClampedAndApplied) {
               0u);
     EXPECT_EQ(dcb.fDtrControl, static_cast<DWORD>(DTR_CONTROL_DISABLE));
     EXPECT_EQ(dcb.fRtsControl, static_cast<DWORD>(RTS_CONTROL_DISABLE));
+    // A pseudo-terminal keeps 8 data bits and no parity enable whatever it
+    // is asked, so those two are checked through the control block above.
     termios t = Line(master);
     speed_t speed = c.baud == 9600 ? B9600 : c.baud == 19200 ? B19200 : c.baud == 38400 ? B38400 : B4800;
     EXPECT_EQ(cfgetospeed(&t), speed);
@@ -118,6 +121,34 @@ TEST_F(ComPortTest, LineSettingsAreClampedAndApplied) {
     EXPECT_EQ(t.c_cflag & CRTSCTS, 0u);
     CloseHandle(port);
   }
+}
+
+// Line settings the port refuses: it stays open with its own, and one line
+// on stderr says so.
+TEST_F(ComPortTest, RefusedLineSettingsAreLogged) {
+  int master = MapPort(5);
+  ComPortSettings s;
+  s.SetDefaults();
+  s.portNumber = 5;
+  s.baudRate = 9600;
+  testing::internal::CaptureStderr();
+  HANDLE port = OpenComPort(&s);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_NE(port, INVALID_HANDLE_VALUE);
+  CloseHandle(port);
+  s.baudRate = 0;  // no rate: the control block is refused
+  testing::internal::CaptureStderr();
+  port = OpenComPort(&s);
+  std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_NE(port, INVALID_HANDLE_VALUE);
+  termios t = Line(master);
+  EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B9600));
+  DCB dcb;
+  ASSERT_TRUE(GetCommState(port, &dcb));
+  EXPECT_EQ(dcb.BaudRate, 9600u);
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_NE(log.find("COM5"), std::string::npos) << log;
+  CloseHandle(port);
 }
 
 TEST_F(ComPortTest, TimeoutsOnlyWhenAsked) {

@@ -186,6 +186,13 @@ TEST_F(SettingsTest, FailedSaveKeepsTheOldFile) {
   // A folder that cannot take the temporary file.
   EXPECT_EQ(f.Save(P("none\\set.txt").c_str()), -1);
   ShownBoxes().clear();
+  // The replace is refused: a non-empty folder stands where the file goes.
+  dir_.MakeDir("dir.txt");
+  dir_.Write("dir.txt/inside", "kept");
+  EXPECT_EQ(f.Save(P("dir.txt").c_str()), -1);
+  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"dir.txt", "set.txt"}));
+  EXPECT_EQ(dir_.Read("dir.txt/inside"), "kept");
+  ShownBoxes().clear();
 }
 
 TEST_F(SettingsTest, GettersStoreTheirDefaults) {
@@ -213,6 +220,27 @@ TEST_F(SettingsTest, GettersStoreTheirDefaults) {
   EXPECT_EQ(std::u16string(out), u"Карта-д");
 }
 
+// Doubles are written with "%f" and read back with a point, whatever the
+// process locale.
+void CheckDoubles(SettingsFile* f) {
+  struct DoubleCase {
+    double value;
+    const char* text;
+    double readBack;
+  };
+  const DoubleCase doubles[] = {
+      {0.4, "0.400000", 0.4}, {-1.5, "-1.500000", -1.5}, {1234567.0000004, "1234567.000000", 1234567.0}};
+  for (const DoubleCase& c : doubles) {
+    f->SetDouble("D", c.value);
+    EXPECT_STREQ(f->Find("D"), c.text);
+    EXPECT_DOUBLE_EQ(f->GetDouble("D", 0), c.readBack);
+  }
+  f->SetString("D", "0.25");
+  EXPECT_DOUBLE_EQ(f->GetDouble("D", 0), 0.25);
+  f->SetString("D", "2.5e1x");
+  EXPECT_DOUBLE_EQ(f->GetDouble("D", 0), 25.0);
+}
+
 TEST_F(SettingsTest, NumbersInTheCLocale) {
   SettingsFile f;
   struct IntCase {
@@ -234,24 +262,17 @@ TEST_F(SettingsTest, NumbersInTheCLocale) {
   }
   f.SetInt("I", -12);
   EXPECT_STREQ(f.Find("I"), "-12");
-  struct DoubleCase {
-    double value;
-    const char* text;
-    double readBack;
-  };
-  const DoubleCase doubles[] = {
-      {0.4, "0.400000", 0.4}, {-1.5, "-1.500000", -1.5}, {1234567.0000004, "1234567.000000", 1234567.0}};
-  // A process locale with a decimal comma changes nothing.
+  CheckDoubles(&f);
+}
+
+// A process locale with a decimal comma changes nothing.
+TEST_F(SettingsTest, NumbersIgnoreACommaLocale) {
   const char* old = std::setlocale(LC_NUMERIC, nullptr);
   std::string saved = old ? old : "C";
-  std::setlocale(LC_NUMERIC, "ru_RU.UTF-8");
-  for (const DoubleCase& c : doubles) {
-    f.SetDouble("D", c.value);
-    EXPECT_STREQ(f.Find("D"), c.text);
-    EXPECT_DOUBLE_EQ(f.GetDouble("D", 0), c.readBack);
-  }
-  f.SetString("D", "2.5e1x");
-  EXPECT_DOUBLE_EQ(f.GetDouble("D", 0), 25.0);
+  if (std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") == nullptr) GTEST_SKIP() << "ru_RU.UTF-8 is not installed";
+  EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+  SettingsFile f;
+  CheckDoubles(&f);
   std::setlocale(LC_NUMERIC, saved.c_str());
 }
 

@@ -14,6 +14,7 @@
 namespace {
 
 using file_fixtures::FileTest;
+using file_fixtures::TempDir;
 using test_support::ShownBoxes;
 
 // A stream over bytes in memory: the generic line operations work through
@@ -430,6 +431,42 @@ TEST_F(SafeFileWriterTest, FailedWriteKeepsTheTarget) {
   EXPECT_EQ(w.Write("zk11", 4), 4);
   EXPECT_EQ(w.Close(), 0);
   EXPECT_EQ(dir_.Read("mark.cdf"), "zk11");
+}
+
+// The replace itself fails: the target stays as it was and the temporary
+// file does not linger.
+TEST_F(SafeFileWriterTest, RefusedReplaceKeepsTheTarget) {
+  struct Case {
+    const char* what;
+    bool folderTarget;  // else the temporary file goes before Close
+  };
+  const Case cases[] = {{"a non-empty folder is not replaced", true}, {"the temporary file vanished", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    if (c.folderTarget) {
+      dir.MakeDir("set.txt");
+      dir.Write("set.txt/inside", "kept");
+    } else {
+      dir.Write("set.txt", "old");
+    }
+    SafeFileWriter w;
+    ASSERT_EQ(w.OpenCreate(dir.Sys("set.txt").c_str()), 0);
+    EXPECT_EQ(w.WriteString("new"), 3);
+    if (!c.folderTarget) {
+      ASSERT_EQ(::unlink(dir.Native("set.txt_").c_str()), 0);
+    }
+    EXPECT_EQ(w.Close(), -1);
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"set.txt"}));
+    if (c.folderTarget) {
+      EXPECT_EQ(dir.List("set.txt"), (std::vector<std::string>{"inside"}));
+      EXPECT_EQ(dir.Read("set.txt/inside"), "kept");
+    } else {
+      EXPECT_EQ(dir.Read("set.txt"), "old");
+    }
+    EXPECT_FALSE(w.IsOpen());
+    EXPECT_EQ(w.Close(), 0);
+  }
 }
 
 TEST_F(SafeFileWriterTest, DiscardKeepsTheTarget) {

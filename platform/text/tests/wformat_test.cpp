@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/text/cnum.h"
 #include "platform/text/utf.h"
 
 namespace {
@@ -171,9 +172,16 @@ TEST(FormatLocale, NumbersIgnoreTheProcessLocale) {
     }
   }
   if (set == nullptr) GTEST_SKIP() << "no locale with a decimal comma installed";
+  const std::string point = std::localeconv()->decimal_point;
   std::string f = N("%f %.2e %g", 1.5, 1.5, 0.25);
+  const char* text = "0.25;";
+  const char* end = nullptr;
+  double parsed = ParseDouble8(text, &end);
   std::setlocale(LC_NUMERIC, "C");
+  EXPECT_EQ(point, ",") << set;
   EXPECT_EQ(f, "1.500000 1.50e+00 0.25");
+  EXPECT_DOUBLE_EQ(parsed, 0.25);
+  EXPECT_EQ(end, text + 4);
 }
 
 }  // namespace
