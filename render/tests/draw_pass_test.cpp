@@ -267,8 +267,13 @@ TEST_F(BufferPassTest, AZoomChangeRebuildsTheBufferOnceThenPansOnlyCopy) {
   ASSERT_NE(engine, nullptr);
   MapBufferBase* buffer = engine->ImageCache.Buffer.get();
   ASSERT_NE(buffer, nullptr);
+  const HCURSOR before = GetCursor();
+  State().objectsUnderWaitCursor = 0;
   ASSERT_EQ(Pass(engine.get(), 0.0, 3999.0, 8.0), 0);
   EXPECT_TRUE(LayersDrawn());
+  // The rebuild runs under the wait cursor and puts the old one back.
+  EXPECT_EQ(State().objectsUnderWaitCursor, CountOf("obj "));
+  EXPECT_EQ(GetCursor(), before);
   EXPECT_EQ(buffer->GetScale(), 8.0);
   const CachedView& view = engine->ImageCache.Views[0];
   EXPECT_EQ(view.Zoom, 8.0);

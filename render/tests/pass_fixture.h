@@ -20,6 +20,7 @@
 #include "mapdata/map_engine.h"
 #include "mapdata/tests/engine_fakes.h"
 #include "mapdata/tests/map_fixture.h"
+#include "platform/wm/cursor.h"
 #include "render/map_renderer.h"
 #include "render/render_factories.h"
 #include "render/route_draw.h"
@@ -78,6 +79,7 @@ struct World {
   int fullWindow = 0;
   const LayerRecord* highlight = nullptr;  // the engine's highlight style
   std::uint8_t* cancelAfterObject = nullptr;  // set to 1 after the first object drawn
+  int objectsUnderWaitCursor = 0;
 };
 inline World& State() {
   static World world;
@@ -103,6 +105,7 @@ class LoggingRenderer : public MapRenderer {
     Note("obj " + NameOf(record, avail) + " hl" + std::to_string(highlight) + " sign" + std::to_string(signCode) +
          " c" + Hex(colour) + " " + StyleName(style));
     if (State().cancelAfterObject != nullptr) *State().cancelAfterObject = 1;
+    if (GetCursor() == LoadCursorW(nullptr, IDC_WAIT)) ++State().objectsUnderWaitCursor;
     return MapRenderer::DrawObject(dc, simplify, transform, clip, highlight, colour, record, avail, bounds, window,
                                    style, signCode, width, height);
   }
