@@ -29,6 +29,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   AttrDatabase db;
   KeyGroups groups;
   if (db.LoadList(fuzz::SystemFolder().c_str(), u"bases.txt", &groups) != 0) return 0;
+  // The tables read the input itself, which libFuzzer holds in a heap block
+  // of exactly its size, rather than the mapped file: a read a few bytes
+  // past the end stays inside the view's last page and goes unseen. The
+  // walk that built the key groups over the view is repeated below.
+  for (int t = 0; t < db.GetTableCount(); ++t) {
+    TableFile* table = t == 0 ? static_cast<TableFile*>(db.Houses())
+                              : (t == 1 ? static_cast<TableFile*>(db.Streets()) : db.GetObjectTable(t - 2));
+    if (table == nullptr || table->Start() == nullptr) continue;
+    if (static_cast<std::size_t>(table->End() - table->Start()) != size) __builtin_trap();
+    table->ReadRecordsFrom(data, static_cast<std::int32_t>(size));
+  }
   WCHAR text[132];
   Sink sink;
   db.IsAddressReady();

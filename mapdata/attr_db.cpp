@@ -68,6 +68,11 @@ int TableFile::Close() {
   return IsOpen() ? MappedFileStream::Close() : 0;
 }
 
+void TableFile::ReadRecordsFrom(const BYTE* data, std::int32_t size) {
+  start_ = data != nullptr && size > 0 ? data : nullptr;
+  end_ = start_ != nullptr ? start_ + size : nullptr;
+}
+
 std::int32_t TableFile::RecordCount() const {
   std::int32_t count = 0;
   std::int32_t cursor = 0;

@@ -61,6 +61,11 @@ class TableFile : public MappedFileStream, public TableRecords {
   // 0 or -1.
   virtual int Open(const WCHAR* path, const WCHAR* displayName);
   int Close() override;
+  // Reads the records from size bytes that the caller keeps alive instead
+  // of the mapped view (which stays mapped until Close). Lets a check tool
+  // hold the records in a buffer of exactly their size, where a read past
+  // the end is seen.
+  void ReadRecordsFrom(const BYTE* data, std::int32_t size);
 
   const WCHAR* DisplayName() override { return displayName_; }
   const WCHAR* Path() override { return path_; }

@@ -52,6 +52,13 @@ void NormaliseFolder(WCHAR* folder, int size) {
   }
 }
 
+// A layer left out of the list for its folder name is reported as a
+// missing layer.
+class RefusedLayerWarning : public RefusedLayerSink {
+ public:
+  void Refused(const LayerRecord& record) override { ShowError(41216, fallback::kMissingLayer, record.Name); }
+};
+
 }  // namespace
 
 int MapEngine::Abandon() {
@@ -242,7 +249,10 @@ int MapEngine::LoadConfiguration(const WCHAR* configPath, const WCHAR* programPa
   // 5, 6. Configuration and layer list.
   if (Config.Load(JoinPieces(WorkPath, kEnginePathSize, MapFolder, u"config.cdf")) != 0) return Abandon();
   JoinPieces(WorkPath, kEnginePathSize, MapFolder, u"layers.cdf");
-  if (LoadLayerList(&Layers, WorkPath, DataFolder, u"mlay.cdf", &Config) != 0) return Abandon();
+  RefusedLayerWarning refusedLayers;
+  if (LoadLayerList(&Layers, WorkPath, DataFolder, u"mlay.cdf", &Config, nullptr, &refusedLayers) != 0) {
+    return Abandon();
+  }
 
   // 7. Raster list.
   ResetRasterList(&RasterList, JoinPieces(WorkPath, kEnginePathSize, MapFolder, u"raster"));

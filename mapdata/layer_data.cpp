@@ -65,7 +65,9 @@ int DomainIndex::Load(const WCHAR* path) {
     std::uint32_t size = DomainCellSize(le::U16(cell + 4), le::U16(cell + 6));
     if (offset + size > total) break;
     std::int32_t row = le::U16(cell + 2);
-    if (row < rows) {
+    std::uint32_t column = le::U16(cell);
+    // A cell outside the grid is not indexed and ends its row's run.
+    if (row < rows && column < columns_) {
       RowEntry* entry = rowTable_.At(row);
       if (row != previousRow) {
         *entry = {1, cell};

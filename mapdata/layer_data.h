@@ -56,7 +56,8 @@ class DomainIndex {
 
   // 0, or -1 (the index is then empty and the file closed). Cell records
   // that run past the end of the file, and those after them, are dropped;
-  // records of a row outside the grid are not indexed.
+  // records of a cell outside the grid are not indexed. When a row's records
+  // are split into several runs, only the last run is indexed.
   int Load(const WCHAR* path);
   // The cell record of that cell, or none.
   const BYTE* FindCell(std::int32_t row, std::int32_t column) const;

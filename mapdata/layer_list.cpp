@@ -55,7 +55,7 @@ int LayerList::CanAddLayer(const LayerRecord* record, const MapConfig* config) c
 }
 
 int ReadLayerList(LayerList* list, const WCHAR* path, const WCHAR* folder, const WCHAR* recordFile,
-                  const MapConfig* config, int* version) {
+                  const MapConfig* config, int* version, RefusedLayerSink* refused) {
   if (list == nullptr || path == nullptr) return -1;
   MappedFileStream file;
   if (file.Open(path) != 0) return -1;
@@ -87,7 +87,12 @@ int ReadLayerList(LayerList* list, const WCHAR* path, const WCHAR* folder, const
       }
     }
     if (v < 4 && config != nullptr) record->MapBank.FromConfig(*config);
-    if (list->CanAddLayer(record, config) == 0 || list->Add(record) != 0) delete record;
+    if (list->CanAddLayer(record, config) == 0) {
+      if (refused != nullptr && !IsPlainLayerFolder(record->FileStem)) refused->Refused(*record);
+      delete record;
+      continue;
+    }
+    if (list->Add(record) != 0) delete record;
   }
   list->ResetStyleDefaults();
   if (v >= 3) {
@@ -103,10 +108,10 @@ int ReadLayerList(LayerList* list, const WCHAR* path, const WCHAR* folder, const
 }
 
 int LoadLayerList(LayerList* list, const WCHAR* path, const WCHAR* folder, const WCHAR* recordFile,
-                  const MapConfig* config, int* saved) {
+                  const MapConfig* config, int* saved, RefusedLayerSink* refused) {
   if (saved != nullptr) *saved = 0;
   int version = -1;
-  if (ReadLayerList(list, path, folder, recordFile, config, &version) != 0) return -1;
+  if (ReadLayerList(list, path, folder, recordFile, config, &version, refused) != 0) return -1;
   if (version < kLayerListVersion) {
     int result = SaveLayerList(list, path, folder, recordFile);
     if (saved != nullptr) *saved = result;

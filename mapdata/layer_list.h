@@ -37,18 +37,27 @@ class LayerList : public PtrArray<LayerRecord> {
 // drive, not "." and no "..".
 bool IsPlainLayerFolder(const WCHAR* name);
 
+// Told of each record that a list read leaves out because its folder name
+// is not a plain folder name.
+class RefusedLayerSink {
+ public:
+  virtual ~RefusedLayerSink() = default;
+  virtual void Refused(const LayerRecord& record) = 0;
+};
+
 // Fills the list from "layers.cdf" (each record replaced by its folder's
 // record file when that reads); 0, or -1 when the file cannot be read, or
 // when its count was not 0 and no layer was admitted. The version read goes
-// to *version.
+// to *version; records refused for their folder name go to *refused
+// (optional) before they are deleted.
 int ReadLayerList(LayerList* list, const WCHAR* path, const WCHAR* folder, const WCHAR* recordFile,
-                  const MapConfig* config, int* version);
+                  const MapConfig* config, int* version, RefusedLayerSink* refused = nullptr);
 // ReadLayerList, then, for a list older than version 6, SaveLayerList at
 // once. The result of the read; the result of that upgrade goes to *saved
 // (optional; 0 when none was needed). A failed upgrade keeps the old files
 // and the list as read.
 int LoadLayerList(LayerList* list, const WCHAR* path, const WCHAR* folder, const WCHAR* recordFile,
-                  const MapConfig* config, int* saved = nullptr);
+                  const MapConfig* config, int* saved = nullptr, RefusedLayerSink* refused = nullptr);
 // Writes "layers.cdf" in version 6 and, with folder and record file name,
 // every layer's record file. 0, or -1 when the list file cannot be written
 // (the old file is then kept); failures of the record files do not count.

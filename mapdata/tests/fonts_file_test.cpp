@@ -45,7 +45,7 @@ TEST(FontsFile, SaveAndLoadRoundTrip) {
   EXPECT_EQ(le::I16(bytes.data() + 4), 2);
   EXPECT_EQ(le::I16(bytes.data() + 18), 90);                       // font 0 height
   EXPECT_EQ(le::I16(bytes.data() + 18 + 6), static_cast<std::int16_t>(70000));
-  EXPECT_EQ(std::memcmp(bytes.data() + 18 + 18, "Tahoma", 7), 0);  // face at 18 in the spec
+  EXPECT_EQ(std::memcmp(bytes.data() + 18 + 18, "Tahoma", 7), 0);  // face at 18 in the record
   EXPECT_EQ(le::U32(bytes.data() + 18 + 50), 0xA0B0C0D0u);
   EXPECT_EQ(le::I16(bytes.data() + 72), 91);                       // font 1 height
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <set>
 
@@ -21,6 +22,20 @@ mapset::ObjectDesc Point(std::int32_t x, std::int32_t y, const char* name = "", 
 }
 
 mapset::ObjectDesc Segment(IntPoint a, IntPoint b, bool inRun = true) { return {kObjSegment, {a, b}, "", inRun}; }
+
+// The cell records of an index file, each as its bytes.
+std::vector<std::vector<BYTE>> CellRecords(const std::vector<BYTE>& dom) {
+  std::vector<std::vector<BYTE>> cells;
+  std::size_t at = kDomainHeaderSize;
+  while (at + 8 <= dom.size()) {
+    std::size_t size = DomainCellSize(le::U16(&dom[at + 4]), le::U16(&dom[at + 6]));
+    if (at + size > dom.size()) break;
+    cells.emplace_back(dom.begin() + static_cast<std::ptrdiff_t>(at),
+                       dom.begin() + static_cast<std::ptrdiff_t>(at + size));
+    at += size;
+  }
+  return cells;
+}
 
 // A grid of 10 x 10 cells of 1000 units.
 TileGrid Grid() {
@@ -199,6 +214,40 @@ TEST_F(LayerFixture, DamagedIndexKeepsTheRecordsThatFit) {
   ASSERT_EQ(Reopen(1), 0);
   EXPECT_EQ(data.Index.FindCell(9, 0), nullptr);
   EXPECT_NE(data.Index.FindCell(0, 0), nullptr);
+  // Nor is a cell naming a column outside the grid; it does not hide the
+  // record of its row stored after it.
+  ASSERT_EQ(Open(Layer(1, {Point(500, 500), Point(1500, 500)}), Grid()), 0);
+  dom = files.dom;
+  le::PutU16(dom.data() + kDomainHeaderSize, 40);
+  files.dom = dom;
+  ASSERT_EQ(Reopen(1), 0);
+  EXPECT_EQ(data.Index.FindCell(0, 0), nullptr);
+  const BYTE* cell = data.Index.FindCell(0, 1);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(le::U16(cell), 1);
+}
+
+TEST_F(LayerFixture, RowSplitIntoTwoRunsKeepsTheLaterRun) {
+  ASSERT_EQ(Open(Layer(1, {Point(500, 500), Point(2500, 500), Point(500, 1500)}), Grid()), 0);
+  // The writer stores row 0 column 0, row 0 column 2, row 1 column 0; store
+  // row 0, row 1, row 0 instead.
+  std::vector<std::vector<BYTE>> cells = CellRecords(files.dom);
+  ASSERT_EQ(cells.size(), 3u);
+  ASSERT_EQ(le::U16(&cells[1][0]), 2);
+  ASSERT_EQ(le::U16(&cells[2][2]), 1);
+  std::vector<BYTE> dom(files.dom.begin(), files.dom.begin() + kDomainHeaderSize);
+  for (const std::vector<BYTE>* cell : {&cells[0], &cells[2], &cells[1]}) {
+    dom.insert(dom.end(), cell->begin(), cell->end());
+  }
+  files.dom = dom;
+  ASSERT_EQ(Reopen(1), 0);
+  EXPECT_EQ(data.Index.CellCount(), 3);
+  EXPECT_EQ(data.Index.FindCell(0, 0), nullptr);
+  const BYTE* later = data.Index.FindCell(0, 2);
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(le::U16(later), 2);
+  EXPECT_EQ(le::U16(later + 2), 0);
+  EXPECT_NE(data.Index.FindCell(1, 0), nullptr);
 }
 
 TEST(ScreenPoints, AddAndClose) {

@@ -4,7 +4,11 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "core/stream.h"
 #include "mapdata/cdf_header.h"
@@ -29,6 +33,12 @@ mapset::LayerDesc Layer(std::int16_t id, const char16_t* stem, const char16_t* n
   layer.objects.push_back({kObjPoint, {{10, 10}}, "p", true});
   return layer;
 }
+
+// Collects the names of the records refused for their folder.
+struct Names : RefusedLayerSink {
+  void Refused(const LayerRecord& record) override { names.emplace_back(record.Name); }
+  std::vector<std::u16string> names;
+};
 
 class LayerListFile : public ::testing::Test {
  protected:
@@ -107,6 +117,53 @@ TEST(LayerRecordFile, SizesByVersion) {
     s.position = 0;
     EXPECT_EQ(LayerRecord::Read(&back, &s, v), -1) << v;
   }
+}
+
+TEST(LayerRecordFile, FieldsLieAtTheirFileOffsets) {
+  LayerRecord r;
+  r.Id = 0x1234;
+  SetWideField(r.Name, 30, u"Roads");
+  SetWideField(r.FileStem, 9, u"ROADS");
+  r.SignCode = 1050;
+  r.PenWidth = 7;
+  r.Flags = 0xA5;
+  for (int i = 0; i < 4; ++i) r.OnLevels[i] = static_cast<std::int16_t>(10 + i);
+  r.MapBank.ExtentX = 0x01020304;
+  r.MapBank.BankCode = 9;
+  r.MapBank.CheckValue = r.MapBank.Checksum();
+  for (int i = 0; i < 60; ++i) r.Extra[i] = static_cast<BYTE>(i + 1);
+  mapset::MemoryStream s;
+  ASSERT_EQ(LayerRecord::Write(&r, &s), 0);
+  ASSERT_EQ(s.bytes.size(), sizeof(LayerRecordImage));
+  LayerRecordImage image;
+  std::memcpy(&image, s.bytes.data(), sizeof image);
+  EXPECT_EQ(int{image.Id}, 0x1234);
+  EXPECT_EQ(std::string(image.Name, 5), "Roads");
+  EXPECT_EQ(image.Name[5], 0);
+  EXPECT_EQ(std::string(image.FileStem, 5), "ROADS");
+  EXPECT_EQ(int{image.SignCode}, 1050);
+  EXPECT_EQ(int{image.PenWidth}, 7);
+  EXPECT_EQ(int{image.Flags}, 0xA5);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(int{image.OnLevels[i]}, 10 + i) << i;
+  const MapBankBlock bank = image.MapBank;
+  EXPECT_EQ(bank.ExtentX, 0x01020304);
+  EXPECT_EQ(bank.BankCode, 9);
+  EXPECT_EQ(bank.CheckValue, r.MapBank.CheckValue);
+  EXPECT_EQ(std::memcmp(image.Extra, r.Extra, sizeof r.Extra), 0);
+
+  // Version 3 has no map-bank block: its extra bytes follow the levels.
+  std::vector<BYTE> v3(s.bytes.begin(), s.bytes.begin() + offsetof(LayerRecordImage, MapBank));
+  v3.insert(v3.end(), std::begin(image.Extra), std::end(image.Extra));
+  ASSERT_EQ(v3.size(), static_cast<std::size_t>(kLayerRecordSize[3]));
+  ASSERT_EQ(v3[226], 1);
+  mapset::MemoryStream old;
+  old.bytes = v3;
+  LayerRecord back;
+  ASSERT_EQ(LayerRecord::Read(&back, &old, 3), 0);
+  EXPECT_EQ(std::memcmp(back.Extra, r.Extra, sizeof r.Extra), 0);
+  EXPECT_EQ(back.OnLevels[3], 13);
+  EXPECT_EQ(back.MapBank.ExtentX, 0);
+  EXPECT_EQ(mapset::LayerRecordBytes(r, 3), v3);
 }
 
 TEST(LayerRecordFile, CheckValueAndBankMatch) {
@@ -364,7 +421,27 @@ TEST_F(LayerListFile, FoldersOutsideTheMapFolderAreRefused) {
     LayerList list;
     EXPECT_EQ(Load(&list), -1) << Utf16ToUtf8(stem);
     EXPECT_EQ(list.Count(), 0);
+    // The refused record is handed to the caller, who reports it.
+    Names refused;
+    LayerList again;
+    int version = -1;
+    EXPECT_EQ(ReadLayerList(&again, dir.Path("layers.cdf").c_str(), nullptr, nullptr, nullptr, &version, &refused), -1);
+    EXPECT_EQ(refused.names, std::vector<std::u16string>{u"Roads"}) << Utf16ToUtf8(stem);
   }
+  // Records refused for another reason are not handed over.
+  desc.layers[1].record.Id = desc.layers[0].record.Id;
+  desc.layers[2].record.MapBank.ExtentX = 1;
+  desc.layers[2].keepMapBank = true;
+  ASSERT_EQ(Write(), 0);
+  Names refused;
+  LayerList list;
+  MapConfig config;
+  ASSERT_EQ(config.Load(dir.Path("config.cdf").c_str()), 0);
+  ASSERT_EQ(LoadLayerList(&list, dir.Path("layers.cdf").c_str(), dir.Folder().c_str(), u"mlay.cdf", &config, nullptr,
+                          &refused),
+            0);
+  EXPECT_EQ(list.Count(), 1);
+  EXPECT_TRUE(refused.names.empty());
   EXPECT_TRUE(IsPlainLayerFolder(u"roads"));
   EXPECT_FALSE(IsPlainLayerFolder(u""));
   EXPECT_FALSE(IsPlainLayerFolder(u"x/y"));

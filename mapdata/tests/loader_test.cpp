@@ -2,6 +2,7 @@
 // with the higher subsystems as recording fakes.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -207,6 +208,27 @@ TEST_F(LoaderTest, LayerWithMissingDataIsDroppedInMemoryOnly) {
   // The link of the dropped layer is not made.
   EXPECT_EQ(engine->Links.Find(3), -1);
   EXPECT_EQ(ReadFile(Town("layers.cdf")), listBefore);
+}
+
+TEST_F(LoaderTest, LayerWithARefusedFolderIsReportedAsMissing) {
+  WriteTown();
+  // The third record of the list names a folder above the map folder.
+  std::vector<unsigned char> list = ReadFile(Town("layers.cdf"));
+  const std::size_t stem = 128 + 2 + 2 * 322 + 49;
+  ASSERT_GT(list.size(), stem + 9);
+  ASSERT_EQ(std::string(reinterpret_cast<const char*>(&list[stem])), "river");
+  const char bad[9] = "..\\river";
+  std::memcpy(&list[stem], bad, sizeof bad);
+  map_fixture::WriteFile(Town("layers.cdf"), list);
+  int result = -1;
+  auto engine = Open(&result);
+  ASSERT_EQ(result, 0);
+  EXPECT_EQ(engine->Closed, 0);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Отсутствует слой: Река"});
+  ASSERT_EQ(engine->Layers.Count(), 5);
+  EXPECT_EQ(engine->FindLayer(3), -1);
+  EXPECT_EQ(engine->LayerDataList.Count(), 5);
+  EXPECT_EQ(ReadFile(Town("layers.cdf")), list);
 }
 
 TEST_F(LoaderTest, MapSetWithoutLayersLoadsWithoutTheLayerWarnings) {
