@@ -6,7 +6,10 @@
 #include "app/quor_app.h"
 #include "gps/route_guide.h"
 #include "mapdata/engine_factories.h"
+#include "render/draw_pass.h"
+#include "render/map_renderer.h"
 #include "render/render_factories.h"
+#include "ui/actions.h"
 
 int AppShellServices::IsSmallScreen() {
   CQuorApp* app = GetQuorApp();
@@ -43,8 +46,14 @@ int AppShellServices::ApplyFrameFont() {
 
 namespace {
 
-// The guidance until its subsystem exists: a guide that shows nothing.
+// The map set's loader opens nothing without a guide: until the guidance is
+// built, one that shows nothing lets the map sets open.
 std::unique_ptr<RouteGuide> MakePlainRouteGuide(MapEngine* /*engine*/) { return std::make_unique<RouteGuide>(); }
+
+// The drawing pass's status texts go to the frame's status line.
+void ShowMapStatusOnFrame(const WCHAR* text, int step) {
+  if (CMainFrame* frame = GetMainFrame()) frame->ShowStatusText(text, step, 0);
+}
 
 }  // namespace
 
@@ -52,4 +61,6 @@ void InstallAppFactories() {
   EngineFactories& factories = GetEngineFactories();
   InstallRenderFactories(&factories);
   if (factories.routeGuide == nullptr) factories.routeGuide = &MakePlainRouteGuide;
+  SetActionIconSource(ActionIconSource{&GetActionIconLarge, &GetActionIconSmall});
+  SetMapStatusSink(&ShowMapStatusOnFrame);
 }

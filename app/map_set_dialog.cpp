@@ -1,5 +1,6 @@
 #include "app/map_set_dialog.h"
 
+#include "app/dialog_fonts.h"
 #include "app/shell_services.h"
 #include "platform/wm/winuser.h"
 
@@ -9,6 +10,7 @@ DlgMapOpen::~DlgMapOpen() { ModalGuard::Leave(); }
 
 BOOL DlgMapOpen::OnInitDialog() {
   CDialog::OnInitDialog();
+  SetChildFonts(this);
   if (List.m_hWnd == nullptr) List.SubclassDlgItem(kListId, this);
   if (List.m_hWnd != nullptr && Entries != nullptr) {
     for (std::size_t i = 0; i < Entries->size(); ++i) {

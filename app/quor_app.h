@@ -76,6 +76,7 @@ class AppShellServices : public ShellServices {
   int ApplyFrameFont() override;
 };
 
-// Fills the program's engine factory table: the drawing's slots and the
-// route guidance (a guide that shows nothing until the guidance exists).
+// Fills the program's engine factory table (the drawing's slots and the
+// route guidance: a guide that shows nothing until the guidance exists) and
+// gives the drawing the action icons and the frame's status line.
 void InstallAppFactories();

@@ -117,6 +117,32 @@ std::vector<CString> GetStorageRoots() {
   return roots;
 }
 
+std::vector<CString> SearchStorageRoots() {
+  std::vector<CString> paths;
+  for (const CString& root : GetStorageRoots()) {
+    std::vector<CString> found;
+    FindConfigFiles(&found, root, u"", u"*.*", kConfigName);
+    for (CString& f : found) {
+      bool seen = false;
+      for (const CString& p : paths) seen = seen || p == f;
+      if (!seen) paths.push_back(std::move(f));
+    }
+  }
+  return paths;
+}
+
+namespace {
+
+MapSetSearch g_search = &SearchStorageRoots;
+
+}  // namespace
+
+MapSetSearch SetMapSetSearch(MapSetSearch search) {
+  MapSetSearch previous = g_search;
+  g_search = search != nullptr ? search : &SearchStorageRoots;
+  return previous;
+}
+
 // ---------------------------------------------------------------------------
 
 CQuorDoc::CQuorDoc() = default;
@@ -233,16 +259,7 @@ int FindMapSets(CQuorDoc* doc, int interactive) {
 
   // The search over every storage root, under the wait cursor.
   HCURSOR previous = SetWaitCursor();
-  std::vector<CString> paths;
-  for (const CString& root : GetStorageRoots()) {
-    std::vector<CString> found;
-    FindConfigFiles(&found, root, u"", u"*.*", kConfigName);
-    for (CString& f : found) {
-      bool seen = false;
-      for (const CString& p : paths) seen = seen || p == f;
-      if (!seen) paths.push_back(std::move(f));
-    }
-  }
+  std::vector<CString> paths = g_search();
   RestoreCursor(previous);
 
   if (interactive == 0 && paths.size() == 1) {

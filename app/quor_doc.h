@@ -61,5 +61,11 @@ void FindConfigFiles(std::vector<CString>* list, const WCHAR* root, const WCHAR*
                      const WCHAR* name);
 // The roots FindMapSets searches, in the system's path form.
 std::vector<CString> GetStorageRoots();
+// Every "config.cdf" under the storage roots, each path once.
+std::vector<CString> SearchStorageRoots();
+// The search FindMapSets runs under the wait cursor; none installs
+// SearchStorageRoots again. Returns the previous one.
+using MapSetSearch = std::vector<CString> (*)();
+MapSetSearch SetMapSetSearch(MapSetSearch search);
 // Folder levels FindConfigFiles descends below a root.
 inline constexpr int kMapSearchDepth = 6;

@@ -6,6 +6,7 @@
 
 #include "app/main_frame.h"
 #include "app/quor_doc.h"
+#include "core/fileutil.h"
 #include "mapdata/engine_holder.h"
 #include "mapdata/map_engine.h"
 #include "platform/fw/frame_wnd.h"
@@ -13,6 +14,9 @@
 #include "platform/wm/ctl_toolbar.h"
 #include "platform/wm/winuser.h"
 #include "routing/route_net.h"
+#include "ui/button_panel.h"
+#include "ui/panel_list.h"
+#include "ui/screen_panel.h"
 
 namespace {
 
@@ -117,6 +121,8 @@ void CQuorView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
   CDC* dc = m_hWnd != nullptr ? CWnd::GetDC() : nullptr;
   MapViewport::Attach(GetHolder(), dc);
   if (dc != nullptr) CWnd::ReleaseDC(dc);
+  // The route net reports its computed and cleared routes to the view.
+  if (RouteNet* net = GetRouteNet()) net->SetListener(this);
   LayoutScrollBars();
   LoadSettings(1);
   RegisterHotKeys();
@@ -130,6 +136,12 @@ void CQuorView::OnInitialUpdate() {
 }
 
 void CQuorView::OnSize(UINT type, int cx, int cy) {
+  // The panels keep one rectangle per orientation: those of the one left
+  // are kept, those of the present one come back.
+  if (GetEngine() != nullptr) {
+    if (PanelOrientation != -1) StorePanelLayout(ScreenModeIndex, PanelOrientation, PanelList::kAllPanels);
+    PanelOrientation = LoadPanelLayout(ScreenModeIndex, PanelList::kAllPanels);
+  }
   ScrollXY::OnSize(type, cx, cy);
   double w = 0, h = 0;
   PageForRect(cx, cy, &w, &h);
@@ -142,9 +154,10 @@ void CQuorView::OnSize(UINT type, int cx, int cy) {
 void CQuorView::OnDraw(CDC* dc) {
   RECT client{};
   GetClientRect(&client);
+  MapEngine* engine = GetEngine();
+  if (engine != nullptr) SetPanelHosts(engine, this);
   bool drawn = false;
   if (DrawState != 0) {
-    MapEngine* engine = GetEngine();
     if (DrawState == 1) {
       if (engine != nullptr) engine->LoadDisplayCache();
       DrawState = 2;
@@ -159,6 +172,29 @@ void CQuorView::OnDraw(CDC* dc) {
   }
   if (!drawn) dc->FillSolidRect(&client, RGB(255, 255, 255));
   LastPaintTime = GetTickCount();
+}
+
+// ---------------------------------------------------------------------------
+// Panels
+
+void SetPanelHosts(MapEngine* engine, MapHost* host) {
+  if (engine == nullptr) return;
+  if (engine->ZoomSlider != nullptr) engine->ZoomSlider->SetHost(host);
+  for (int i = 0; i < engine->Buttons.Count(); ++i) engine->Buttons.At(i)->Host = host;
+}
+
+void CQuorView::StorePanelLayout(int mode, int orientation, int filter) {
+  MapEngine* engine = GetEngine();
+  if (engine == nullptr) return;
+  if (orientation < 0) orientation = IsLandscape();
+  engine->Panels.StoreLayout(mode, orientation, filter);
+}
+
+int CQuorView::LoadPanelLayout(int mode, int filter) {
+  const int orientation = IsLandscape();
+  MapEngine* engine = GetEngine();
+  if (engine != nullptr) engine->Panels.LoadLayout(mode, orientation, filter);
+  return orientation;
 }
 
 // ---------------------------------------------------------------------------

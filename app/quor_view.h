@@ -22,6 +22,7 @@ class EngineHolder;
 class GpsReceiver;
 class MyRoutesStore;
 class RouteNet;
+class SavedRoute;
 class ScreenPanel;
 
 // The view's scrolling base: the range and the origin in metres, the page
@@ -203,9 +204,39 @@ class CQuorView : public ScrollXY, public MapViewport {
   int IsHeadingUpActive();
   // 1 while the GPS source is active and the guidance screen is shown.
   int IsGuidanceActive();
+  // 1 while the receiver is active, switched on and the map follows it.
+  int IsTrackingGps();
   // Opens the receiver; arms the re-plan from the first fix when the route
-  // start follows the GPS. The open result.
+  // start follows the GPS or the guide asks for re-planning. The open
+  // result.
   int GpsOn(GpsTickAccess* receiver);
+
+  // ---- Route ends and planning
+  // Places the route start (which non-zero) or finish at (x, y), map
+  // units, with its label when given is non-zero; then moves a GPS-bound
+  // other end to the fix and plans when it can. 0; -1 without a usable
+  // route net.
+  int SetRouteEnd(int which, std::int32_t x, std::int32_t y, const char* label, int given);
+  // Computes the route (none: the current one) inside the modal guard; a
+  // found route is fitted into the view when fit is set and the map does
+  // not follow the GPS.
+  void PlanRoute(int fit, SavedRoute* route);
+  void PlanRoute() override { PlanRoute(1, nullptr); }
+  // The whole route in view; nothing without a usable route net.
+  void ShowWholeRoute();
+  int FitRoute() override {
+    ShowWholeRoute();
+    return 0;
+  }
+  // The zoom at which the route's node box fits the view, centred on it.
+  void FitToRoute();
+
+  // ---- Panels
+  // The panels' rectangles into (from) the layouts of mode m and the
+  // orientation (negative: the present one); the filter as
+  // PanelList::LoadLayout. Loading returns the orientation used.
+  void StorePanelLayout(int mode, int orientation, int filter);
+  int LoadPanelLayout(int mode, int filter);
 
   // ---- Accessors, each none without an open engine
   // The engine's route net while its road graph is loaded.
@@ -277,6 +308,8 @@ class CQuorView : public ScrollXY, public MapViewport {
   DWORD HoldTime = 900;
   std::int32_t MenuBusy = 0;
   std::int32_t HoldSuppression = 0;
+  std::int32_t ScreenModeIndex = 0;    // current screen mode 0..2
+  std::int32_t PanelOrientation = -1;  // orientation of the panels' rectangles; -1 none yet
   std::int32_t FocusState = -2;  // -2 never focused, -1 lost, 1 focused
   std::int32_t RestoreFullScreenOnFocus = 1;
   std::uint8_t TickBusy = 0;
@@ -297,5 +330,5 @@ class CQuorView : public ScrollXY, public MapViewport {
   void PageForRect(int cx, int cy, double* w, double* h) const;
 };
 
-// The string id of the action's name, 0 outside the action codes.
-int ActionNameId(int action);
+// The zoom slider and every button panel of the engine take the host.
+void SetPanelHosts(MapEngine* engine, MapHost* host);

@@ -1,21 +1,23 @@
 // The view's periodic tick: the held button's hint, tap and hold, the GPS
 // status line, the watchdog and framing scan of the receiver, the engine's
-// poll, the end of a replay and keeping the device awake.
+// poll, the end of a replay, keeping the device awake, re-planning from the
+// first GPS fix and redrawing for new traffic data.
 #include "app/view_tick.h"
 
-#include <iterator>
 #include <new>
 
 #include "app/quor_view.h"
 #include "app/shell_services.h"
 #include "core/resstring.h"
 #include "gps/gps_receiver.h"
+#include "gps/route_guide.h"
 #include "mapdata/map_engine.h"
 #include "platform/os/clock.h"
 #include "platform/text/wformat.h"
 #include "platform/wm/winuser.h"
 #include "res/fallback_texts.h"
-#include "res/string_ids.h"
+#include "routing/route_net.h"
+#include "ui/actions.h"
 #include "ui/screen_panel.h"
 
 namespace {
@@ -26,71 +28,6 @@ constexpr DWORD kHintDelayMs = 500;
 constexpr DWORD kForcedRedrawMs = 5000;
 constexpr DWORD kFramingBytes = 800;
 constexpr DWORD kSilentTicksBeforeReconnect = 27;
-
-// String ids of the action names by action code.
-constexpr int kActionNameIds[] = {
-    sid::kActNone,
-    sid::kActZoomIn,
-    sid::kActZoomOut,
-    sid::kActPanUp,
-    sid::kActPanDown,
-    sid::kActPanLeft,
-    sid::kActPanRight,
-    sid::kActFullScreen,
-    sid::kActFollowCentre,
-    sid::kActFollowBottom,
-    sid::kActFollowPointer,
-    sid::kActFollowOff,
-    sid::kActGeneralSearch,
-    sid::kActAddressSearch,
-    sid::kActDatabaseSearch,
-    sid::kActBookmarkSearch,
-    sid::kActHardKeySetup,
-    sid::kActFinishAtBookmark,
-    sid::kActStartAtBookmark,
-    sid::kActFinishAtGps,
-    sid::kActStartAtGps,
-    sid::kActCoordinateSearch,
-    sid::kActRouteStreets,
-    sid::kActTrafficPortSetup,
-    sid::kActTrafficViewSetup,
-    sid::kActGuidanceSetup,
-    sid::kActGpsSetup,
-    sid::kActCancelRoute,
-    sid::kActToggleTurnPanel,
-    sid::kActToggleScaleBarPanel,
-    sid::kActMainMenu,
-    sid::kActChooseFinish,
-    sid::kActToggleFollowBottom,
-    sid::kActToggleGpsGaugePanel,
-    sid::kActToggleZoomPanel,
-    sid::kActToggleHelpPanel,
-    sid::kActToggleSoftButtons,
-    sid::kActToggleAllPanels,
-    sid::kActChooseStart,
-    sid::kActExit,
-    sid::kActHelp,
-    sid::kActSetBookmark,
-    sid::kActStartOnMap,
-    sid::kActFinishOnMap,
-    sid::kActMinimize,
-    sid::kActInterfaceViewDialog,
-    sid::kActSwitchInterfaceView,
-    sid::kActEditRoadGraph,
-    sid::kActCutMapFragment,
-    sid::kActToggleFollowCentre,
-    sid::kActToggleFollowLow,
-    sid::kActToggleFollowPointer,
-    sid::kActSwitchFollowMode,
-    sid::kActSaveRoute,
-    sid::kActToggleAutoZoom,
-    sid::kActToggleMyRoutes,
-    sid::kActShowWholeRoute,
-    sid::kActBookmarkHere,
-    sid::kActReopenGps,
-    sid::kActShowPanelsForSetup,
-};
-static_assert(std::size(kActionNameIds) == 60, "one name per action code");
 
 // "s:%d v:%2d  lt:%02d°%02d'%02.2f"  ln:%02d°%02d'%02.2f""
 constexpr WCHAR kGpsFixFormat[] = u"s:%d v:%2d  lt:%02d\u00B0%02d'%02.2f\"  ln:%02d\u00B0%02d'%02.2f\"";
@@ -117,10 +54,6 @@ void StepSerialFraming(ComPortSettings* settings) {
   if (++settings->dataBits >= 9) settings->dataBits = 7;
 }
 
-int ActionNameId(int action) {
-  return action >= 0 && action < static_cast<int>(std::size(kActionNameIds)) ? kActionNameIds[action] : 0;
-}
-
 void CQuorView::OnTick() {
   if (TickBusy != 0) return;
   TickBusy = 1;
@@ -133,7 +66,12 @@ int CQuorView::GpsOn(GpsTickAccess* receiver) {
   GpsReplanArmed = -1;
   if (receiver == nullptr) return -1;
   const int result = receiver->Open();
-  if (receiver->IsOpen() != 0 && receiver->GetFlagStartGPS() != 0) GpsReplanArmed = 1;
+  MapEngine* engine = GetEngine();
+  GpsReceiver* gps = engine != nullptr ? engine->Gps.get() : nullptr;
+  RouteGuide* guide = engine != nullptr ? engine->Guide.get() : nullptr;
+  const bool startFollows = gps != nullptr && gps->GetFlagStartGPS() != 0;
+  const bool guideReplans = guide != nullptr && guide->GetReplanSwitch() != 0;
+  if (receiver->IsOpen() != 0 && (startFollows || guideReplans)) GpsReplanArmed = 1;
   return result;
 }
 
@@ -147,7 +85,7 @@ void CQuorView::GpsTick() {
       held->Type == kPanelButton && held->HintShown == 0) {
     held->HintShown = 1;
     ResString name;
-    name.Load(static_cast<UINT>(ActionNameId(held->Val)), nullptr);
+    GetActionName(name, held->Val);
     POINT point{Tracker.CurX, Tracker.CurY};
     if (m_hWnd != nullptr) CWnd::ClientToScreen(&point);
     ShowHint(name.GetText(), point.x, point.y);
@@ -221,6 +159,21 @@ void CQuorView::GpsTick() {
     return;
   }
 
+  // Open as the status line and the watchdog see it.
   GpsReceiver* gps = engine->Gps.get();
-  if (gps != nullptr && gps->IsActive() != 0 && SleepOff != 0) SystemIdleTimerReset();
+  const bool open = receiver != nullptr ? receiver->IsOpen() != 0 : gps != nullptr && gps->IsActive() != 0;
+  if (open && SleepOff != 0) SystemIdleTimerReset();
+
+  // The start waits for the first fix: place it there and plan; without a
+  // route it is cleared again for the next tick.
+  RouteNet* net = GetRouteNet();
+  const bool followsGps = gps != nullptr && (gps->GetFlagStartGPS() != 0 ||
+                                             (engine->Guide != nullptr && engine->Guide->GetReplanSwitch() != 0));
+  if (GpsReplanArmed > 0 && gps != nullptr && gps->HasFix() != 0 && followsGps && net != nullptr &&
+      net->GetFinishX() != 0 && net->GetFinishY() != 0 && (net->GetStartX() == 0 || net->GetStartY() == 0)) {
+    SetRouteEnd(0, 0, 0, nullptr, 0);
+    if (net->GetRouteState() != 2) net->InsertStartPoint(0, 0, nullptr, nullptr);
+  }
+
+  if (net != nullptr && net->RefreshJams() > 0) Invalidate();
 }

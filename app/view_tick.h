@@ -42,8 +42,6 @@ class GpsTickAccess {
   virtual int SaveSettings() { return -1; }
   // Opens the source; 0, or -1 after the receiver's own message.
   virtual int Open() { return -1; }
-  // The route start follows the GPS position.
-  virtual int GetFlagStartGPS() { return 0; }
 };
 
 // The receiver's tick operations for an engine, or none.

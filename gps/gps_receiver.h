@@ -57,6 +57,9 @@ class GpsReceiver {
   virtual int HasFix() { return 0; }
   // The current fix, or none.
   virtual const GpsFix* GetFix() { return nullptr; }
+  // The route start (finish) follows the GPS position.
+  virtual int GetFlagStartGPS() { return 0; }
+  virtual int GetFlagFinishGPS() { return 0; }
 
   int IsFollowing() { return GetFollow(); }
   int IsHeadingUp() { return GetHeadingUp(); }

@@ -36,6 +36,8 @@ class RouteGuide {
   // 1 loads, 0 saves the guide's parameters.
   virtual void LoadSaveParams(int /*load*/) {}
   virtual void OnGpsUpdate(MapHost* /*host*/) {}
+  // 1 while the guide wants the route planned again from the GPS position.
+  virtual int GetReplanSwitch() { return 0; }
   // Draws the full-window guidance screen into the rectangle; -1 without a
   // renderer, else 0.
   virtual int DrawState(CDC* /*dc*/, MapRendererBase* renderer, int /*left*/, int /*top*/, int /*right*/,

@@ -1,6 +1,5 @@
-// The user actions by code 0..59: name string, its built-in text, the large
-// (32 x 32) and small (16 x 16) icon resources (0: none) and whether the
-// action may be put on a button or key.
+// The user actions by code 0..59: name string, its built-in text and the
+// large (32 x 32) and small (16 x 16) icon resources (0: none).
 #pragma once
 
 #include "platform/text/wintypes.h"
@@ -12,7 +11,6 @@ struct ActionInfo {
   const WCHAR* Fallback;
   int LargeIcon;
   int SmallIcon;
-  bool Bindable;
 };
 
 inline constexpr int kActionCount = 60;

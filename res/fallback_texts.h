@@ -46,6 +46,8 @@ inline constexpr WCHAR kObjectNotFound[] = u"Объект не найден";  /
 inline constexpr WCHAR kReplayEnded[] = u"Закончено проигрывание GPS";  // 41261
 inline constexpr WCHAR kGpsSwitchOnFailed[] = u"Ошибка включения GPS";  // 41262
 inline constexpr WCHAR kGpsReceiverMode[] = u"Режим GPS приемника";  // 41263
+inline constexpr WCHAR kStartAtGps[] = u"Старт: GPS";  // 41517
+inline constexpr WCHAR kFinishAtGps[] = u"Финиш: GPS";  // 41518
 
 // The command-bar tooltips, 41523 to 41533 in order.
 inline constexpr const WCHAR* kCommandBarTips[] = {

@@ -14,6 +14,7 @@
 
 class CDC;
 class MapEngine;
+class MapHost;
 class SavedRoute;
 class SavedRouteList;
 
@@ -137,6 +138,45 @@ class RouteNet {
   // Edge i with its values as edited; -1 without edges or for an index
   // outside them.
   virtual int GetEdge(RouteEdge* /*out*/, int /*index*/) { return -1; }
+
+  // The route and its ends as the map view plans them. Ends are map units;
+  // 0 means not set.
+  // 2 with a computed route, 1 with both ends set, 0 otherwise; -1 without
+  // a graph.
+  virtual int GetRouteState() { return -1; }
+  // Computes the route through the points of route (none: the current
+  // route) and reports it to the listener; 0 when every leg was found.
+  virtual int CalcRoute(SavedRoute* /*route*/) { return -1; }
+  // Puts the start (or the finish) at the point with its name and second
+  // text (each may be none); all zero clears the start. 0.
+  virtual int InsertStartPoint(std::int32_t /*x*/, std::int32_t /*y*/, const char* /*name*/,
+                               const char* /*text*/) {
+    return -1;
+  }
+  virtual int AppendFinishPoint(std::int32_t /*x*/, std::int32_t /*y*/, const char* /*name*/,
+                                const char* /*text*/) {
+    return -1;
+  }
+  virtual std::int32_t GetStartX() { return 0; }
+  virtual std::int32_t GetStartY() { return 0; }
+  virtual std::int32_t GetFinishX() { return 0; }
+  virtual std::int32_t GetFinishY() { return 0; }
+  // 1 when the end is snapped to a node of the graph.
+  virtual int IsStartNodeValid() { return 0; }
+  virtual int IsFinishNodeValid() { return 0; }
+  // The box of the route's nodes in metres (what the box mode selects); 0,
+  // or non-zero without one.
+  virtual int GetNodeExtent(double* /*x1*/, double* /*y1*/, double* /*x2*/, double* /*y2*/) { return -1; }
+  // Which part of the route the node box covers: 0 the whole route.
+  virtual void SetNodeBoxMode(int /*mode*/) {}
+  // Selects a street run of the route; -1, -1 selects none.
+  virtual void SelectRouteStreet(int /*street*/, int /*run*/) {}
+  // Applies the traffic data when that is due; above 0 when the drawing
+  // changed.
+  virtual int RefreshJams() { return 0; }
+  // The map view that hears of every computed and cleared route (none: no
+  // one); not owned.
+  virtual void SetListener(MapHost* /*listener*/) {}
 
   // The engine gives itself and its map-unit factor after the graph step.
   void SetEngine(MapEngine* engine, double factor) {

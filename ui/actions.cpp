@@ -30,8 +30,3 @@ int GetActionIconSmall(int code) {
   const res::ActionInfo* action = Find(code);
   return action != nullptr ? action->SmallIcon : 0;
 }
-
-int IsBindableAction(int code) {
-  const res::ActionInfo* action = Find(code);
-  return action != nullptr && action->Bindable ? 1 : 0;
-}

@@ -1,5 +1,5 @@
-// The user actions (codes 0..59) as buttons and keys show them: name, icons
-// and whether they may be bound.
+// The user actions (codes 0..59) as buttons and keys show them: name and
+// icons. Which may be bound is IsBindableAction (ui/button_panel.h).
 #pragma once
 
 #include "core/resstring.h"
@@ -10,5 +10,3 @@ const WCHAR* GetActionName(ResString& text, int code);
 // none or the code is outside 0..59.
 int GetActionIconLarge(int code);
 int GetActionIconSmall(int code);
-// 1 for the codes 0..59 except 7, 32 and 37; 0 otherwise.
-int IsBindableAction(int code);

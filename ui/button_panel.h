@@ -7,6 +7,7 @@
 #include "core/button_panel_array.h"
 
 class MapEngine;
+class MapHost;
 
 // Action codes 0..59 of the hardware and on-screen buttons.
 inline constexpr int kActionCodeCount = 60;
@@ -40,6 +41,7 @@ class ButtonPanel {
     DX = kDefaultSize;
     DY = kDefaultSize;
     Engine = nullptr;
+    Host = nullptr;
   }
 
   std::int32_t Type;   // panel type, 6
@@ -51,6 +53,7 @@ class ButtonPanel {
   std::int32_t DX;     // width
   std::int32_t DY;     // height
   MapEngine* Engine;   // owner engine; nothing is drawn while null
+  MapHost* Host;       // the map view that runs the action; set when the view paints
 };
 
 // The engine's command buttons: up to 32 panels held by value.

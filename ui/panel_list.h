@@ -17,9 +17,46 @@ class PanelList : public PtrArray<ScreenPanel> {
     return nullptr;
   }
 
+  // Panel filters of the layout exchange.
+  static constexpr int kAllPanels = 0;
+  static constexpr int kButtonPanels = 1;
+  static constexpr int kOtherPanels = 2;
+
+  // Each panel that passes the filter (kAllPanels, kButtonPanels, any other
+  // value: all but the buttons) takes its rectangle and Show from layout
+  // mode * 2 + orientation, or gives them to it; an index outside the six
+  // layouts selects nothing.
+  void LoadLayout(int mode, int orientation, int filter) { ExchangeLayout(mode, orientation, filter, true); }
+  void StoreLayout(int mode, int orientation, int filter) { ExchangeLayout(mode, orientation, filter, false); }
+
   std::int32_t ShowButPanel = 1;   // button panels are drawn and hit
   std::int32_t ShowAllPanel = 1;   // any panel is drawn
   std::int32_t AutoMovePanel = 1;
+
+ private:
+  void ExchangeLayout(int mode, int orientation, int filter, bool load) {
+    const int k = mode * 2 + orientation;
+    if (k < 0 || k >= ScreenPanel::kLayoutCount) return;
+    for (ScreenPanel* panel : *this) {
+      if (panel == nullptr) continue;
+      const bool button = panel->Type == kPanelButton;
+      if (filter == kButtonPanels ? !button : filter != kAllPanels && button) continue;
+      PanelLayout& layout = panel->Layouts[k];
+      if (load) {
+        panel->X1 = layout.X1;
+        panel->Y1 = layout.Y1;
+        panel->DX = layout.DX;
+        panel->DY = layout.DY;
+        panel->Show = layout.Show;
+      } else {
+        layout.X1 = panel->X1;
+        layout.Y1 = panel->Y1;
+        layout.DX = panel->DX;
+        layout.DY = panel->DY;
+        layout.Show = panel->Show;
+      }
+    }
+  }
 };
 
 // Draws every shown panel from the last entry to the first (so the first

@@ -11,6 +11,7 @@
 
 class CDC;
 class MapEngine;
+class MapHost;
 class MapRendererBase;
 struct RotatedTransform;
 struct SettingsPair;
@@ -64,6 +65,9 @@ class ScreenPanel {
   virtual void* GetTarget() { return nullptr; }
   // The turn panel's own object, none for other panels.
   virtual ScreenPanel* GetGuideBox() { return nullptr; }
+  // The map view's host, handed to the panels that work through it (the
+  // zoom slider) each time the view paints; the others ignore it.
+  virtual void SetHost(MapHost* /*host*/) {}
 
   PanelLayout Layouts[kLayoutCount];
   std::int32_t Type = 0;

@@ -6,7 +6,9 @@
 #include "app/about_dialog.h"
 #include "app/map_set_dialog.h"
 #include "app/startup_windows.h"
+#include "app/shell_services.h"
 #include "app/tests/app_test_util.h"
+#include "core/codepage.h"
 #include "core/resstring.h"
 #include "platform/fw/controls.h"
 #include "platform/wm/ctl_listbox.h"
@@ -173,6 +175,65 @@ TEST_F(MapChooserTest, NoEntriesGiveAnEmptyList) {
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(dialog.Selected, -1);
+}
+
+// The shell's fonts without a main frame.
+class FontServices : public ShellServices {
+ public:
+  FrameFonts* GetFrameFonts() override { return fonts; }
+  FrameFonts* fonts = nullptr;
+};
+
+TEST_F(MapChooserTest, ControlsTakeTheDialogFontOutsideLanguageSet1) {
+  FrameFonts fonts;
+  LOGFONTW spec{};
+  spec.lfHeight = -13;
+  fonts.fonts[0].Attach(CreateFontIndirectW(&spec));
+  ASSERT_NE(fonts.fonts[0].Get(), nullptr);
+  FontServices services;
+  ShellServices* previous = SetShellServices(&services);
+  const int langSet = GetLangSet();
+  struct Case {
+    const char* name;
+    int langSet;
+    bool frameFonts;
+    bool dialogFont;
+    bool given;
+  } cases[] = {
+      {"language set 2", 2, true, true, true},
+      {"language set 3", 3, true, true, true},
+      {"language set 1 keeps the template's fonts", 1, true, true, false},
+      {"no frame fonts", 2, false, true, false},
+      {"no dialog font", 2, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetLangSet(c.langSet);
+    services.fonts = c.frameFonts ? &fonts : nullptr;
+    HFONT kept = c.dialogFont ? nullptr : fonts.fonts[0].Detach();
+    std::vector<UINT> ids;
+    std::vector<bool> withFont;
+    Answers().answer = [&](CDialog* dialog, UINT) -> int {
+      for (UINT id : {static_cast<UINT>(DlgMapOpen::kListId), 1u, 2u}) {
+        CWnd* control = dialog->GetDlgItem(static_cast<int>(id));
+        ids.push_back(control != nullptr ? id : 0);
+        const HFONT now = control != nullptr
+                              ? reinterpret_cast<HFONT>(control->SendMessage(WM_GETFONT))
+                              : nullptr;
+        withFont.push_back(now != nullptr && now == fonts.fonts[0].Get());
+      }
+      return IDCANCEL;
+    };
+    {
+      DlgMapOpen dialog;
+      dialog.DoModal();
+    }
+    if (kept != nullptr) fonts.fonts[0].Attach(kept);
+    EXPECT_EQ(ids, (std::vector<UINT>{static_cast<UINT>(DlgMapOpen::kListId), 1u, 2u}));
+    EXPECT_EQ(withFont, std::vector<bool>(3, c.given));
+  }
+  SetLangSet(langSet);
+  SetShellServices(previous);
 }
 
 TEST_F(MapChooserTest, GuardHeldWithoutAWindow) {

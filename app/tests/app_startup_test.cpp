@@ -7,6 +7,7 @@
 
 #include "app/startup_windows.h"
 #include "app/tests/app_test_util.h"
+#include "core/registry.h"
 #include "platform/os/clock.h"
 #include "platform/os/error.h"
 #include "platform/os/handles.h"
@@ -243,6 +244,49 @@ TEST_F(StartUpTest, StartsOnTheLastMapSetAndEndsGivingTheTaskbarBack) {
   app.CloseAllDocuments(FALSE);
   app.ExitInstance();
   EXPECT_TRUE(IsWindowVisible(taskBar));
+}
+
+TEST_F(StartUpTest, AConfigurationOnTheCommandLineIsOpenedInsteadOfTheLastOne) {
+  WriteMapSet(storage + "/a", u"Тест 1");
+  WriteMapSet(storage + "/b", u"Тест 2");
+  WriteTruncatedConfig(storage + "/bad");
+  struct Case {
+    const char* name;
+    std::string arg;
+    bool started;
+    const char16_t* title;
+  } cases[] = {
+      {"a map set", storage + "/b/config.cdf", true, u"Fellwayrover - Тест 2"},
+      {"a configuration that does not load ends start-up", storage + "/bad/config.cdf", false, nullptr},
+      {"a missing file ends start-up", storage + "/none/config.cdf", false, nullptr},
+  };
+  app.InitApplication();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetKestPath(storage + "/a/config.cdf");
+    RegSetProductString(u"MapPath", u"", -1);
+    Answers().seen.clear();
+    std::string arg0 = "fellwayrover";
+    std::string arg1 = c.arg;
+    char* argv[] = {arg0.data(), arg1.data()};
+    app.SetCommandLine(2, argv);
+    EXPECT_EQ(app.InitInstance() != FALSE, c.started);
+    EXPECT_TRUE(Answers().seen.empty()) << "neither the last map set nor the chooser";
+    WCHAR recorded[261] = {};
+    RegReadValue(u"\\SOFTWARE\\Dravolt\\Kestrom\\MapPath", nullptr, recorded, 261);
+    if (c.started) {
+      ASSERT_NE(GetMainFrame(), nullptr);
+      EXPECT_EQ(wm::GetWindowTitle(GetMainFrame()->m_hWnd), c.title);
+      EXPECT_EQ(std::u16string(recorded), Sys(c.arg));
+    } else {
+      EXPECT_EQ(GetMainFrame(), nullptr);
+      EXPECT_EQ(std::u16string(recorded), u"");
+    }
+    EXPECT_EQ(ModalGuard::Count(), 0);
+    app.CloseAllDocuments(FALSE);
+    driver.PumpUntilIdle();
+    ReleaseSingleInstance();
+  }
 }
 
 TEST_F(StartUpTest, EndsQuietlyWithoutAMapSet) {

@@ -12,6 +12,7 @@
 #include "app/tests/app_test_util.h"
 #include "core/registry.h"
 #include "core/settings.h"
+#include "platform/wm/cursor.h"
 
 using namespace apptest;
 
@@ -87,6 +88,8 @@ TEST_F(DocTest, StartUpWithoutKestPath) {
       {"one map set that fails to load: start-up goes on", {}, {"bad"}, "", nullptr, true, false, u"Fellwayrover"},
       {"KestPath to a missing file: the search", {"only"}, {}, "gone/config.cdf", nullptr, true, false,
        u"Fellwayrover - Тест only"},
+      {"KestPath to a map set that fails to load: the search", {"only"}, {"../outside"}, "../outside/config.cdf",
+       nullptr, true, false, u"Fellwayrover - Тест only"},
       {"no map set: empty chooser, Cancel ends start-up", {}, {}, "", nullptr, false, true, nullptr},
       {"two map sets: the chosen one opens", {"x", "y"}, {}, "", u"Тест y", true, true, u"Fellwayrover - Тест y"},
       {"two map sets, Cancel: start-up ends", {"x", "y"}, {}, "", nullptr, false, true, nullptr},
@@ -211,6 +214,64 @@ TEST_F(DocTest, MenuCommandWithAMapSetOpen) {
   WCHAR module[261] = {};
   GetModuleFileNameW(nullptr, module, 261);
   EXPECT_EQ(std::u16string(value), std::u16string(module));
+}
+
+TEST_F(DocTest, OpeningAnotherMapSetStoresTheViewSettingsOfTheOpenOneFirst) {
+  WriteMapSet(storage + "/a", u"Тест 1");
+  WriteMapSet(storage + "/b", u"Тест 2");
+  SetKestPath(storage + "/a/config.cdf");
+  ASSERT_TRUE(Start());
+  MapEngine* first = doc->GetEngine();
+  ASSERT_NE(first, nullptr);
+  // No search and no chooser: the document is asked to open the file.
+  Log() = ViewLog{};
+  EXPECT_TRUE(doc->OnOpenDocument(Sys(storage + "/b/config.cdf").c_str()));
+  EXPECT_EQ(Log().loadSettings, std::vector<int>{0});
+  EXPECT_EQ(Log().engineAtStore, std::vector<MapEngine*>{first});
+  EXPECT_EQ(Title(), u"Fellwayrover - Тест 2");
+  EXPECT_TRUE(Answers().seen.empty());
+
+  // With nothing open there is nothing to store.
+  doc->Holder.Close();
+  Log() = ViewLog{};
+  EXPECT_TRUE(doc->OnOpenDocument(Sys(storage + "/a/config.cdf").c_str()));
+  EXPECT_TRUE(Log().loadSettings.empty());
+}
+
+// The search as FindMapSets runs it, seeing the cursor.
+int g_cursorDuringSearch = 0;
+std::vector<CString> SearchSeeingTheCursor() {
+  g_cursorDuringSearch = GetCursorShape(GetCursor());
+  return SearchStorageRoots();
+}
+
+TEST_F(DocTest, TheSearchRunsUnderTheWaitCursor) {
+  WriteMapSet(storage + "/a", u"Тест 1");
+  WriteMapSet(storage + "/b", u"Тест 2");
+  const MapSetSearch previous = SetMapSetSearch(&SearchSeeingTheCursor);
+  // At start-up (the chooser shows the result) and from the menu.
+  g_cursorDuringSearch = 0;
+  Chooser seen;
+  int cursorAtChooser = 0;
+  AnswerChooser(&seen, u"Тест 1");
+  auto answer = Answers().answer;
+  Answers().answer = [&](CDialog* dialog, UINT id) {
+    cursorAtChooser = GetCursorShape(GetCursor());
+    return answer(dialog, id);
+  };
+  const int before = GetCursorShape(GetCursor());
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(g_cursorDuringSearch, 32514);
+  EXPECT_EQ(cursorAtChooser, before);
+  EXPECT_EQ(seen.entries.size(), 2u);
+
+  g_cursorDuringSearch = 0;
+  cursorAtChooser = 0;
+  frame->SendMessage(WM_COMMAND, 32856);
+  EXPECT_EQ(g_cursorDuringSearch, 32514);
+  EXPECT_EQ(cursorAtChooser, before);
+  EXPECT_EQ(GetCursorShape(GetCursor()), before);
+  SetMapSetSearch(previous);
 }
 
 TEST_F(DocTest, FailedOpenFromTheChooserLeavesNoMapSetAndAPlainCaption) {

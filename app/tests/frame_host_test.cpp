@@ -7,7 +7,10 @@
 #include "platform/fw/menu.h"
 #include "app/tests/app_test_util.h"
 #include "platform/wm/wm_platform.h"
+#include "mapdata/map_engine.h"
 #include "res/command_ids.h"
+#include "render/draw_pass.h"
+#include "render/map_renderer_base.h"
 
 using namespace apptest;
 
@@ -217,6 +220,29 @@ TEST_F(FrameHostTest, NestedSubmenuTakesTheStateOfItsFirstItem) {
   const std::vector<wm::MenuItemInfo> inner = wm::DescribeMenu(items[0].submenu);
   EXPECT_TRUE(inner[0].grayed);
   EXPECT_FALSE(inner[1].grayed);
+}
+
+}  // namespace
+
+namespace {
+
+// What the application gives the drawing: the action icons of the buttons
+// and the status line for the pass's texts.
+TEST_F(FrameHostTest, TheDrawingGetsTheActionIconsAndTheStatusLine) {
+  MapEngine* engine = view->GetEngine();
+  ASSERT_NE(engine, nullptr);
+  ASSERT_NE(engine->Renderer, nullptr);
+  const IconTable* icons = engine->Renderer->GetIconTable();
+  ASSERT_EQ(icons->Count, 60);
+  EXPECT_NE(icons->Entries[1].Large, nullptr);  // zoom in
+  EXPECT_NE(icons->Entries[1].Small, nullptr);
+  EXPECT_EQ(icons->Entries[3].Large, nullptr);  // move up has none
+
+  const MapStatusSink sink = SetMapStatusSink(nullptr);
+  SetMapStatusSink(sink);
+  ASSERT_NE(sink, nullptr);
+  sink(u"Ожидание данных от GPS приемника", 0);
+  EXPECT_EQ(Pane(), u"Ожидание данных от GPS приемника");
 }
 
 }  // namespace

@@ -79,10 +79,20 @@ class RecordingView : public CQuorView {
     ++sipCalls;
     return CQuorView::SetFullScreenSip();
   }
+  void Invalidate() override {
+    ++invalidates;
+    CQuorView::Invalidate();
+  }
+  void RedrawNow() override {
+    ++redraws;
+    CQuorView::RedrawNow();
+  }
   std::vector<Text> statuses;
   std::vector<std::string> hints;
   std::vector<POINT> hintPoints;
   int sipCalls = 0;
+  int invalidates = 0;
+  int redraws = 0;
 };
 
 class TestApp : public CWinApp {
@@ -96,6 +106,10 @@ struct GpsScript {
   int active = 0;
   int pollResult = 0;
   int polls = 0;
+  int hasFix = 0;
+  GpsFix fix{};
+  int flagStart = 0;
+  int flagFinish = 0;
 };
 inline GpsScript& Gps() {
   static GpsScript script;
@@ -113,6 +127,10 @@ class FakeGps : public GpsReceiver {
   void SetFollow(int on) override { follow = on; }
   int GetHeadingUp() override { return headingUp; }
   void SetHeadingUp(int on) override { headingUp = on; }
+  int HasFix() override { return Gps().hasFix; }
+  const GpsFix* GetFix() override { return Gps().hasFix != 0 ? &Gps().fix : nullptr; }
+  int GetFlagStartGPS() override { return Gps().flagStart; }
+  int GetFlagFinishGPS() override { return Gps().flagFinish; }
   int follow = 0;
   int headingUp = 0;
 };
@@ -185,9 +203,9 @@ inline std::string SettingValue(const std::string& text, const std::string& key)
   return "";
 }
 
-// The application with a document, a frame of class Frame and the real
-// view (recording), on a headless 240 x 320 screen.
-template <class Frame>
+// The application (App) with a document, a frame of class Frame and the
+// real view (recording), on a headless 240 x 320 screen.
+template <class Frame, class App = TestApp>
 class ViewTestBase : public ::testing::Test {
  protected:
   ViewTestBase() : driver(240, 320, 96) {
@@ -268,7 +286,7 @@ class ViewTestBase : public ::testing::Test {
   display::HeadlessDriver driver;
   ProgramFolder folder;
   EngineFactories savedFactories;
-  TestApp app;
+  App app;
   Frame* frame = nullptr;
   RecordingView* view = nullptr;
   CQuorDoc* doc = nullptr;

@@ -45,7 +45,6 @@ class FakeTickAccess : public GpsTickAccess {
     if (openResult == 0) open = 1;
     return openResult;
   }
-  int GetFlagStartGPS() override { return flagStart; }
 
   int open = 1;
   DWORD bytes = 0;
@@ -56,7 +55,6 @@ class FakeTickAccess : public GpsTickAccess {
   int reconnects = 0;
   int saves = 0;
   int openResult = 0;
-  int flagStart = 0;
   std::vector<std::string> events;
 };
 
@@ -170,9 +168,7 @@ TEST_P(ViewTickHint, ShowsTheActionNameOnce) {
   Ticks(2);
   ASSERT_EQ(static_cast<int>(view->hints.size()), c.hintsAfterThree);
   if (c.hintsAfterThree > 0) {
-    ResString name;
-    name.Load(static_cast<UINT>(ActionNameId(1)), nullptr);
-    EXPECT_EQ(view->hints[0], Utf16ToUtf8(name.GetText()));
+    EXPECT_EQ(view->hints[0], "Увеличить масштаб");
     EXPECT_EQ(panel.HintShown, 1);
     POINT p{20, 30};
     view->ClientToScreen(&p);
@@ -191,15 +187,6 @@ INSTANTIATE_TEST_SUITE_P(
                       HintCase{"beingDragged", kPanelButton, 1, 1, 1000, 0, 0},
                       HintCase{"penUp", kPanelButton, 0, 0, 1000, 0, 0}),
     [](const ::testing::TestParamInfo<HintCase>& info) { return std::string(info.param.name); });
-
-TEST(ActionNames, EveryActionHasAName) {
-  for (int action = 0; action < 60; ++action) EXPECT_NE(ActionNameId(action), 0) << action;
-  EXPECT_EQ(ActionNameId(-1), 0);
-  EXPECT_EQ(ActionNameId(60), 0);
-  EXPECT_EQ(ActionNameId(1), 41457);
-  EXPECT_EQ(ActionNameId(32), 41467);
-  EXPECT_EQ(ActionNameId(59), 41595);
-}
 
 // ---------------------------------------------------------------------------
 // Tap and hold
@@ -529,7 +516,7 @@ class ViewTickReplay : public ViewTick, public ::testing::WithParamInterface<Rep
 TEST_P(ViewTickReplay, SwitchesBackToThePort) {
   const ReplayCase& c = GetParam();
   access.openResult = c.openResult;
-  access.flagStart = c.flagStart;
+  Gps().flagStart = c.flagStart;
   access.open = 0;
   Gps().pollResult = 1;
   Ticks(1);
@@ -561,17 +548,33 @@ TEST_F(ViewTick, EndOfReplayWithTheReceiverSwitchedOffSaysNothing) {
 // Keeping the device awake
 
 TEST_F(ViewTick, AnOpenReceiverKeepsTheDeviceAwake) {
-  Gps().active = 1;
-  const int before = wm::GetIdleTimerResetCount();
-  Ticks(3);
-  EXPECT_EQ(wm::GetIdleTimerResetCount(), before + 3);
-  view->SleepOff = 0;
-  Ticks(2);
-  EXPECT_EQ(wm::GetIdleTimerResetCount(), before + 3);
-  view->SleepOff = 1;
-  Gps().active = 0;
-  Ticks(2);
-  EXPECT_EQ(wm::GetIdleTimerResetCount(), before + 3);
+  // Open is what the status line and the watchdog see; the receiver's
+  // drawing side may say otherwise.
+  struct Case {
+    const char* name;
+    bool tickAccess;
+    int accessOpen;
+    int gpsActive;
+    int sleepOff;
+    int resets;  // over two ticks
+  } cases[] = {
+      {"open", true, 1, 1, 1, 2},
+      {"open, the drawing side not active", true, 1, 0, 1, 2},
+      {"closed, the drawing side still active", true, 0, 1, 1, 0},
+      {"open but SleepOff 0", true, 1, 1, 0, 0},
+      {"no tick access: the drawing side's state", false, 0, 1, 1, 2},
+      {"no tick access, not active", false, 0, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetGpsTickAccessProvider(c.tickAccess ? &ProvideAccess : nullptr);
+    access.open = c.accessOpen;
+    Gps().active = c.gpsActive;
+    view->SleepOff = c.sleepOff;
+    const int before = wm::GetIdleTimerResetCount();
+    Ticks(2);
+    EXPECT_EQ(wm::GetIdleTimerResetCount(), before + c.resets);
+  }
 }
 
 }  // namespace

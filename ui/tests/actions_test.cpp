@@ -1,5 +1,5 @@
 // The action table as buttons and keys read it: names with their built-in
-// texts, icons and the bindable flag, and the codes outside the table.
+// texts and icons, and the codes outside the table.
 #include "ui/actions.h"
 
 #include <gtest/gtest.h>
@@ -16,23 +16,12 @@ std::u16string Name(int code) {
   return GetActionName(text, code);
 }
 
-TEST(Actions, CodesOutsideTheTableHaveABlankNameNoIconsAndNoBinding) {
+TEST(Actions, CodesOutsideTheTableHaveABlankNameAndNoIcons) {
   for (int code : {-1, 60, 1000}) {
     EXPECT_EQ(Name(code), u" ") << code;
     EXPECT_EQ(GetActionIconLarge(code), 0) << code;
     EXPECT_EQ(GetActionIconSmall(code), 0) << code;
-    EXPECT_EQ(IsBindableAction(code), 0) << code;
   }
-}
-
-TEST(Actions, OnlyThreeActionsMayNotBeBound) {
-  int refused = 0;
-  for (int code = 0; code < 60; ++code) {
-    const bool bindable = code != 7 && code != 32 && code != 37;
-    EXPECT_EQ(IsBindableAction(code), bindable ? 1 : 0) << code;
-    refused += bindable ? 0 : 1;
-  }
-  EXPECT_EQ(refused, 3);
 }
 
 TEST(Actions, IconsByCode) {

@@ -1,0 +1,149 @@
+// The built commands' enabled and checked states in the program's frame,
+// for each world state (no map set, a map set, the guidance screen shown)
+// and each place the state shows (a menu item, a toolbar button).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/tests/view_test_fixture.h"
+#include "gps/route_guide.h"
+#include "platform/fw/afx_ids.h"
+#include "platform/fw/cmd_target.h"
+#include "platform/fw/menu.h"
+#include "platform/wm/ctl_toolbar.h"
+#include "res/command_ids.h"
+
+using namespace viewtest;
+
+namespace {
+
+class FullWindowGuide : public RouteGuide {
+ public:
+  int GetFullWindow() override { return full; }
+  void SetFullWindow(int on) override { full = on; }
+  int full = 0;
+};
+std::unique_ptr<RouteGuide> MakeGuide(MapEngine* /*engine*/) { return std::make_unique<FullWindowGuide>(); }
+
+// A toolbar button's update: what the handler decided and what it sent to
+// the bar.
+class ToolbarUI : public CCmdUI {
+ public:
+  Source GetSource() const override { return Source::Toolbar; }
+};
+
+class BarRecorder : public CWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == TB_ENABLEBUTTON && wParam == id) enabled = LOWORD(lParam);
+    if (message == TB_CHECKBUTTON && wParam == id) checked = LOWORD(lParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  WPARAM id = 0;
+  int enabled = -1;  // -1: not sent
+  int checked = -1;
+};
+
+enum World { kNoMap, kMap, kGuidance };
+const char* const kWorldNames[] = {"no map set", "map set", "guidance screen"};
+
+class CommandStates : public ViewTestBase<CMainFrame, CQuorApp> {
+ protected:
+  void SetUp() override {
+    GetEngineFactories().gpsReceiver = &MakeFakeGps;
+    GetEngineFactories().routeGuide = &MakeGuide;
+  }
+  void TearDown() override { Close(); }
+
+  // Enters the world state.
+  void Enter(World world) {
+    if (world == kNoMap) {
+      if (view == nullptr) {
+        Start(false);
+      } else {
+        Close();
+        MapToOpen().clear();
+        Reopen();
+      }
+      return;
+    }
+    if (view == nullptr) Start();
+    view->SetZoom(1.0);
+    view->MoveMapStep(view->GetMapWidth() / 2, view->GetMapHeight() / 2);
+    Gps().active = world == kGuidance ? 1 : 0;
+    view->SetTrackingMode(world == kGuidance ? 3 : 0);
+  }
+
+  // The state of the command as a menu item shows it.
+  void FromMenu(UINT id, BOOL* enabled, int* checked) {
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    ASSERT_TRUE(menu.AppendMenu(MF_STRING, id, u"x"));
+    CCmdUI ui;
+    ui.m_nID = id;
+    ui.m_pMenu = &menu;
+    ui.m_nIndex = 0;
+    ui.m_nIndexMax = 1;
+    ui.DoUpdate(frame, TRUE);
+    const UINT state = menu.GetMenuState(0, MF_BYPOSITION);
+    *enabled = (state & MF_GRAYED) == 0 ? TRUE : FALSE;
+    *checked = (state & MF_CHECKED) != 0 ? 1 : 0;
+    EXPECT_EQ(ui.m_bEnabled, *enabled) << "the item shows what the handler decided";
+    menu.DestroyMenu();
+  }
+
+  // The state as a toolbar button's update gives it; a handler that sets
+  // the button itself must agree.
+  void FromToolbar(UINT id, BOOL* enabled, int* checked) {
+    BarRecorder bar;
+    ASSERT_TRUE(bar.CreateEx(0, AfxRegisterWndClass(0), u"", WS_CHILD, 0, 0, 10, 10, frame->GetSafeHwnd(), nullptr));
+    bar.id = id;
+    ToolbarUI ui;
+    ui.m_nID = id;
+    ui.m_pOther = &bar;
+    ui.DoUpdate(frame, TRUE);
+    *enabled = ui.m_bEnabled;
+    *checked = ui.m_nCheck;
+    if (bar.enabled != -1) {
+      EXPECT_EQ(bar.enabled != 0, ui.m_bEnabled != FALSE);
+    }
+    if (bar.checked != -1) {
+      EXPECT_EQ(bar.checked, ui.m_nCheck);
+    }
+    bar.DestroyWindow();
+  }
+};
+
+TEST_F(CommandStates, EveryBuiltCommandInEveryWorldFromMenuAndToolbar) {
+  struct Row {
+    UINT id;
+    BOOL enabled[3];  // no map set, map set, guidance screen
+  } rows[] = {
+      {32771, {FALSE, TRUE, FALSE}},  // zoom out
+      {32772, {FALSE, TRUE, FALSE}},  // zoom in
+      {cmd::kOpenMapSet, {TRUE, TRUE, TRUE}},
+      {32818, {FALSE, FALSE, FALSE}},  // the toolbar switch, never
+      {ID_APP_ABOUT, {TRUE, TRUE, TRUE}},
+      {32887, {TRUE, TRUE, TRUE}},  // minimise
+  };
+  for (World world : {kMap, kGuidance, kNoMap}) {
+    Enter(world);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(Engine() != nullptr, world != kNoMap);
+    ASSERT_EQ(view->IsGuidanceActive(), world == kGuidance ? 1 : 0);
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(kWorldNames[world]) + ", command " + std::to_string(r.id));
+      BOOL enabled = -1;
+      int checked = -1;
+      FromMenu(r.id, &enabled, &checked);
+      EXPECT_EQ(enabled, r.enabled[world]) << "menu";
+      EXPECT_EQ(checked, 0) << "menu";
+      FromToolbar(r.id, &enabled, &checked);
+      EXPECT_EQ(enabled, r.enabled[world]) << "toolbar";
+      EXPECT_EQ(checked, 0) << "toolbar";
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,530 @@
+// The view's side of the route: the net's listener, the tick's re-plan from
+// the first GPS fix and its redraw for new traffic data, placing a route
+// end with a GPS-bound other end, planning inside the modal guard and
+// fitting the route into the view; the panels' host and their rectangles
+// per orientation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/shell_services.h"
+#include "app/tests/view_test_fixture.h"
+#include "core/codepage.h"
+#include "core/fileutil.h"
+#include "gps/route_guide.h"
+#include "platform/wm/wm_platform.h"
+#include "routing/route_net.h"
+#include "ui/panel_list.h"
+#include "ui/screen_panel.h"
+
+using namespace viewtest;
+
+namespace {
+
+// What the fake net holds and was asked.
+struct NetScript {
+  int loadStatus = 0;
+  std::int32_t startX = 0, startY = 0, finishX = 0, finishY = 0;
+  int startSnapped = 0, finishSnapped = 0;
+  int findsRoute = 0;  // a computation with both ends gives a route
+  int routeFound = 0;
+  int jams = 0;  // what RefreshJams answers
+  int refreshes = 0;
+  int modalAtCalc = -1;
+  int extentResult = 0;
+  double extent[4] = {0, 0, 0, 0};
+  MapHost* listener = nullptr;
+  std::vector<std::string> calls;
+};
+NetScript& Net() {
+  static NetScript script;
+  return script;
+}
+
+std::string Label(const char* name) {
+  if (name == nullptr) return "-";
+  WCHAR wide[200] = {};
+  ToWide(name, static_cast<int>(std::char_traits<char>::length(name)), wide, 200);
+  return Utf16ToUtf8(wide);
+}
+
+std::string End(const char* which, std::int32_t x, std::int32_t y, const std::string& label) {
+  return std::string(which) + " " + std::to_string(x) + "," + std::to_string(y) + " " + label;
+}
+
+class FakeNet : public RouteNet {
+ public:
+  int LoadGraph(const WCHAR* /*path*/) override { return 0; }
+  int GetLoadStatus() override { return Net().loadStatus; }
+  int GetRouteState() override {
+    if (Net().routeFound != 0) return 2;
+    return Net().startX != 0 && Net().finishX != 0 ? 1 : 0;
+  }
+  int CalcRoute(SavedRoute* /*route*/) override {
+    Net().calls.push_back("calc");
+    Net().modalAtCalc = ModalGuard::Count();
+    Net().routeFound = Net().findsRoute != 0 && Net().startX != 0 && Net().finishX != 0 ? 1 : 0;
+    return Net().routeFound != 0 ? 0 : 1;
+  }
+  int InsertStartPoint(std::int32_t x, std::int32_t y, const char* name, const char* /*text*/) override {
+    Net().calls.push_back(End("start", x, y, Label(name)));
+    Net().startX = x;
+    Net().startY = y;
+    Net().startSnapped = x != 0 || y != 0 ? 1 : 0;
+    return 0;
+  }
+  int AppendFinishPoint(std::int32_t x, std::int32_t y, const char* name, const char* /*text*/) override {
+    Net().calls.push_back(End("finish", x, y, Label(name)));
+    Net().finishX = x;
+    Net().finishY = y;
+    Net().finishSnapped = x != 0 || y != 0 ? 1 : 0;
+    return 0;
+  }
+  std::int32_t GetStartX() override { return Net().startX; }
+  std::int32_t GetStartY() override { return Net().startY; }
+  std::int32_t GetFinishX() override { return Net().finishX; }
+  std::int32_t GetFinishY() override { return Net().finishY; }
+  int IsStartNodeValid() override { return Net().startSnapped; }
+  int IsFinishNodeValid() override { return Net().finishSnapped; }
+  int GetNodeExtent(double* x1, double* y1, double* x2, double* y2) override {
+    *x1 = Net().extent[0];
+    *y1 = Net().extent[1];
+    *x2 = Net().extent[2];
+    *y2 = Net().extent[3];
+    return Net().extentResult;
+  }
+  void SetNodeBoxMode(int mode) override { Net().calls.push_back("box " + std::to_string(mode)); }
+  void SelectRouteStreet(int street, int run) override {
+    Net().calls.push_back("select " + std::to_string(street) + "," + std::to_string(run));
+  }
+  int RefreshJams() override {
+    ++Net().refreshes;
+    return Net().jams;
+  }
+  void SetListener(MapHost* listener) override { Net().listener = listener; }
+};
+std::unique_ptr<RouteNet> MakeFakeNet(MapEngine* /*engine*/) { return std::make_unique<FakeNet>(); }
+
+struct GuideScript {
+  int replan = 0;
+  int fullWindow = 0;
+};
+GuideScript& Guide() {
+  static GuideScript script;
+  return script;
+}
+class FakeGuide : public RouteGuide {
+ public:
+  int GetFullWindow() override { return Guide().fullWindow; }
+  void SetFullWindow(int on) override { Guide().fullWindow = on; }
+  int GetReplanSwitch() override { return Guide().replan; }
+};
+std::unique_ptr<RouteGuide> MakeFakeGuide(MapEngine* /*engine*/) { return std::make_unique<FakeGuide>(); }
+
+// The receiver switched on, as the framing scan sees it.
+class SwitchedOnReceiver : public GpsTickAccess {
+ public:
+  SwitchedOnReceiver() {
+    port.SetDefaults();
+    port.switchedOn = 1;
+  }
+  int IsOpen() override { return 1; }
+  ComPortSettings* GetPortSettings() override { return &port; }
+  ComPortSettings port{};
+};
+SwitchedOnReceiver* g_receiver = nullptr;
+GpsTickAccess* ProvideReceiver(MapEngine* /*engine*/) { return g_receiver; }
+
+// A panel that keeps the host it was given.
+class HostPanel : public ScreenPanel {
+ public:
+  void SetHost(MapHost* host) override { Host = host; }
+  MapHost* Host = nullptr;
+};
+std::unique_ptr<ScreenPanel> MakeHostPanel(MapEngine* /*engine*/, int type) {
+  auto panel = std::make_unique<HostPanel>();
+  panel->Type = type;
+  return panel;
+}
+
+class ViewRoute : public ViewTestBase<PlainFrame> {
+ protected:
+  void SetUp() override {
+    Net() = NetScript{};
+    Guide() = GuideScript{};
+    EngineFactories& f = GetEngineFactories();
+    f.routeNet = &MakeFakeNet;
+    f.gpsReceiver = &MakeFakeGps;
+    f.routeGuide = &MakeFakeGuide;
+    f.panel = &MakeHostPanel;
+    g_receiver = &receiver;
+    SetGpsTickAccessProvider(&ProvideReceiver);
+  }
+  void TearDown() override {
+    Close();
+    g_receiver = nullptr;
+    ModalGuard::Reset();
+  }
+  // Starts on the town with the clock on the tick.
+  void Begin() {
+    Start();
+    DWORD next = 0;
+    for (const wm::TimerInfo& t : wm::GetTimers()) {
+      if (t.hwnd == nullptr && t.elapseMs == CQuorView::kTickMs) next = t.due;
+    }
+    ASSERT_NE(next, 0u);
+    if (next > driver.Now()) driver.AdvanceTime(next - driver.Now());
+    Net().calls.clear();
+    Net().refreshes = 0;
+  }
+  void Ticks(int n) { driver.AdvanceTime(CQuorView::kTickMs * static_cast<DWORD>(n)); }
+  // The fix at (x, y) metres and its position in map units.
+  void FixAt(double x, double y, std::int32_t* gx, std::int32_t* gy) {
+    Gps().hasFix = 1;
+    Gps().fix.Reset();
+    Gps().fix.x = x;
+    Gps().fix.y = y;
+    Gps().fix.time = 3600;
+    const double inverse = 1.0 / static_cast<double>(Engine()->Config.ScaleFactor);
+    *gx = static_cast<std::int32_t>(std::trunc(x * inverse));
+    *gy = static_cast<std::int32_t>(std::trunc(y * inverse));
+  }
+
+  SwitchedOnReceiver receiver;
+};
+
+// ---------------------------------------------------------------------------
+// The net's listener
+
+TEST_F(ViewRoute, TheViewHearsOfRoutesOnceTheGraphIsLoaded) {
+  Begin();
+  EXPECT_EQ(Net().listener, static_cast<MapHost*>(view));
+}
+
+TEST_F(ViewRoute, NoListenerWithoutALoadedGraph) {
+  Net().loadStatus = -1;
+  Begin();
+  EXPECT_EQ(Net().listener, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// The tick: re-plan from the first fix, traffic redraw
+
+TEST_F(ViewRoute, TickPlansTheStartFromTheFirstFix) {
+  Begin();
+  std::int32_t gx = 0, gy = 0;
+  FixAt(1234.7, 2345.2, &gx, &gy);
+  const std::string atFix = End("start", gx, gy, "Старт: GPS");
+  // A found route is then shown whole.
+  const std::string select = "select -1,-1", box = "box 0";
+  struct Case {
+    const char* name;
+    int armed, hasFix, flagStart, replan, finishSnapped, findsRoute, loaded;
+    std::int32_t startX, finishX;
+    std::vector<std::string> calls;  // over two ticks
+    int armedAfter;
+  } cases[] = {
+      {"a route from the first fix disarms", 1, 1, 1, 0, 1, 1, 0, 0, 500, {atFix, "calc", select, box}, -1},
+      {"no route: the start is cleared and planning repeats", 1, 1, 1, 0, 1, 0, 0, 0, 500,
+       {atFix, "calc", "start 0,0 -", atFix, "calc", "start 0,0 -"}, 1},
+      {"the guide's re-planning with a snapped finish", 1, 1, 0, 1, 1, 1, 0, 0, 500, {atFix, "calc", select, box},
+       -1},
+      {"not armed", -1, 1, 1, 0, 1, 1, 0, 0, 500, {}, -1},
+      {"no fix", 1, 0, 1, 0, 1, 1, 0, 0, 500, {}, 1},
+      {"the start does not follow the GPS", 1, 1, 0, 0, 1, 1, 0, 0, 500, {}, 1},
+      {"no finish", 1, 1, 1, 0, 0, 1, 0, 0, 0, {}, 1},
+      {"a start already placed", 1, 1, 1, 0, 1, 1, 0, 700, 500, {}, 1},
+      {"graph not loaded", 1, 1, 1, 0, 1, 1, -1, 0, 500, {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Net().calls.clear();
+    Net().routeFound = 0;
+    Net().loadStatus = c.loaded;
+    Net().startX = c.startX;
+    Net().startY = c.startX;
+    Net().startSnapped = c.startX != 0 ? 1 : 0;
+    Net().finishX = c.finishX;
+    Net().finishY = c.finishX;
+    Net().finishSnapped = c.finishSnapped;
+    Net().findsRoute = c.findsRoute;
+    Gps().hasFix = c.hasFix;
+    Gps().flagStart = c.flagStart;
+    Guide().replan = c.replan;
+    view->GpsReplanArmed = c.armed;
+    Ticks(2);
+    EXPECT_EQ(Net().calls, c.calls);
+    EXPECT_EQ(view->GpsReplanArmed, c.armedAfter);
+    EXPECT_EQ(Net().modalAtCalc, c.calls.empty() ? -1 : 1);
+    Net().modalAtCalc = -1;
+  }
+}
+
+TEST_F(ViewRoute, NewTrafficDataRedrawsTheView) {
+  Begin();
+  struct Case {
+    const char* name;
+    int jams;
+    int loaded;
+    int refreshes;
+    int invalidates;
+  } cases[] = {
+      {"new data", 1, 0, 1, 1},
+      {"nothing due", 0, 0, 1, 0},
+      {"a failure", -1, 0, 1, 0},
+      {"graph not loaded: not asked", 1, -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Net().jams = c.jams;
+    Net().loadStatus = c.loaded;
+    Net().refreshes = 0;
+    const int before = view->invalidates;
+    Ticks(1);
+    EXPECT_EQ(Net().refreshes, c.refreshes);
+    EXPECT_EQ(view->invalidates - before, c.invalidates);
+  }
+}
+
+TEST_F(ViewRoute, NoRouteWorkWhileADialogIsOpen) {
+  Begin();
+  std::int32_t gx = 0, gy = 0;
+  FixAt(1000, 1000, &gx, &gy);
+  Gps().flagStart = 1;
+  Net().finishX = Net().finishY = 500;
+  Net().jams = 1;
+  view->GpsReplanArmed = 1;
+  ModalGuard::Enter();
+  Ticks(2);
+  ModalGuard::Leave();
+  EXPECT_TRUE(Net().calls.empty());
+  EXPECT_EQ(Net().refreshes, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Placing an end
+
+TEST_F(ViewRoute, PlacingAnEndMovesAGpsBoundOtherEndAndPlans) {
+  Begin();
+  std::int32_t gx = 0, gy = 0;
+  FixAt(1500.4, 1700.9, &gx, &gy);
+  struct Case {
+    const char* name;
+    int which;
+    int hasFix, flagStart, flagFinish, replan;
+    int startSnapped, finishSnapped;  // before
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"finish placed while the start follows the GPS", 0, 1, 1, 0, 0, 1, 1,
+       {"finish 100,200 Финиш: X", End("start", gx, gy, "Старт: GPS"), "calc"}},
+      {"start placed, both snapped, the finish not bound", 1, 1, 0, 0, 0, 1, 1, {"start 100,200 Финиш: X", "calc"}},
+      {"start placed while the finish follows the GPS", 1, 1, 0, 1, 0, 0, 0,
+       {"start 100,200 Финиш: X", End("finish", gx, gy, "Финиш: GPS"), "calc"}},
+      {"finish placed, no start, the guide re-plans", 0, 1, 0, 0, 1, 0, 0,
+       {"finish 100,200 Финиш: X", End("start", gx, gy, "Старт: GPS"), "calc"}},
+      {"the same without the guide's re-planning: nothing planned", 0, 1, 0, 0, 0, 0, 0,
+       {"finish 100,200 Финиш: X"}},
+      {"no fix: the bound start stays where it is", 0, 0, 1, 0, 0, 0, 0, {"finish 100,200 Финиш: X"}},
+  };
+  char label[64] = {};
+  const std::u16string wide = u"Финиш: X";
+  FromWide(wide.c_str(), static_cast<int>(wide.size()), label, sizeof label);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Net().calls.clear();
+    Net().startX = Net().startY = Net().finishX = Net().finishY = 0;
+    Net().startSnapped = c.startSnapped;
+    Net().finishSnapped = c.finishSnapped;
+    Gps().hasFix = c.hasFix;
+    Gps().flagStart = c.flagStart;
+    Gps().flagFinish = c.flagFinish;
+    Guide().replan = c.replan;
+    const int redraws = view->redraws;
+    EXPECT_EQ(view->SetRouteEnd(c.which, 100, 200, label, 1), 0);
+    EXPECT_EQ(Net().calls, c.calls);
+    EXPECT_GE(view->redraws, redraws + 1);
+  }
+  // Without a usable net nothing is placed.
+  Net().calls.clear();
+  Net().loadStatus = -1;
+  EXPECT_EQ(view->SetRouteEnd(1, 100, 200, label, 1), -1);
+  EXPECT_TRUE(Net().calls.empty());
+}
+
+// ---------------------------------------------------------------------------
+// Planning and fitting
+
+TEST_F(ViewRoute, PlanningRunsInsideTheModalGuardAndFitsAFoundRoute) {
+  Begin();
+  const double cx = view->GetMapWidth() / 2, cy = view->GetMapHeight() / 2;
+  Net().extent[0] = cx - 100;
+  Net().extent[1] = cy - 100;
+  Net().extent[2] = cx + 100;
+  Net().extent[3] = cy + 100;
+  struct Case {
+    const char* name;
+    int findsRoute;
+    bool tracking;
+    std::vector<std::string> calls;
+    int invalidates;
+  } cases[] = {
+      {"found: the whole route is shown", 1, false, {"calc", "select -1,-1", "box 0"}, 0},
+      {"found while the map follows the GPS: left as it is", 1, true, {"calc"}, 0},
+      {"both ends and no route: the view is repainted", 0, false, {"calc"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Net().calls.clear();
+    Net().startX = Net().finishX = 10;
+    Net().routeFound = 0;
+    Net().findsRoute = c.findsRoute;
+    Gps().active = c.tracking ? 1 : 0;
+    view->SetTrackingMode(c.tracking ? 1 : 0);
+    view->SetZoom(4.0);
+    const int invalidates = view->invalidates;
+    view->PlanRoute();
+    EXPECT_EQ(Net().calls, c.calls);
+    EXPECT_EQ(Net().modalAtCalc, 1);
+    EXPECT_EQ(ModalGuard::Count(), 0);
+    EXPECT_EQ(view->invalidates - invalidates, c.invalidates);
+    if (c.calls.size() > 1) {
+      EXPECT_NE(view->Zoom, 4.0);
+      EXPECT_NEAR(view->GetCentreX(), cx, 1e-6);
+      EXPECT_NEAR(view->GetCentreY(), cy, 1e-6);
+    } else {
+      EXPECT_EQ(view->Zoom, 4.0);
+    }
+  }
+}
+
+TEST_F(ViewRoute, FitToRouteZoomsUntilTheBoxWithItsMarginFits) {
+  Begin();
+  view->SetZoom(1.0);
+  const double w = view->PageW, h = view->PageH;
+  const double cx = view->GetMapWidth() / 2, cy = view->GetMapHeight() / 2;
+  struct Case {
+    const char* name;
+    double boxW, boxH;  // the margin of 50 m comes on top
+    double zoom;
+  } cases[] = {
+      {"fits, but not into half the view: zoom 1", w * 0.9 - 50, 0, 1.0},
+      {"a single point fits half the view: 0.5", 0, 0, 0.5},
+      {"ten and a half views wide: 16", w * 10.5 - 50, 0, 16.0},
+      {"a little more than one view high: 2", 0, h, 2.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Net().extent[0] = cx - c.boxW / 2;
+    Net().extent[1] = cy - c.boxH / 2;
+    Net().extent[2] = cx + c.boxW / 2;
+    Net().extent[3] = cy + c.boxH / 2;
+    view->SetZoom(3.0);
+    view->FitToRoute();
+    EXPECT_DOUBLE_EQ(view->Zoom, c.zoom);
+  }
+  // Without a box nothing changes.
+  Net().extentResult = -1;
+  view->SetZoom(3.0);
+  view->FitToRoute();
+  EXPECT_DOUBLE_EQ(view->Zoom, 3.0);
+}
+
+// ---------------------------------------------------------------------------
+// Panels
+
+TEST_F(ViewRoute, EveryPaintHandsTheViewToTheSliderAndTheButtons) {
+  Begin();
+  MapEngine* engine = Engine();
+  auto* slider = dynamic_cast<HostPanel*>(engine->ZoomSlider.get());
+  ASSERT_NE(slider, nullptr);
+  ASSERT_GT(engine->Buttons.Count(), 0);
+  slider->Host = nullptr;
+  for (int i = 0; i < engine->Buttons.Count(); ++i) engine->Buttons.At(i)->Host = nullptr;
+  auto* gauge = dynamic_cast<HostPanel*>(engine->GpsGauge.get());
+  ASSERT_NE(gauge, nullptr);
+  view->RedrawNow();
+  EXPECT_EQ(slider->Host, static_cast<MapHost*>(view));
+  for (int i = 0; i < engine->Buttons.Count(); ++i) {
+    EXPECT_EQ(engine->Buttons.At(i)->Host, static_cast<MapHost*>(view)) << i;
+  }
+  EXPECT_EQ(gauge->Host, nullptr) << "the gauge works with the engine, not the view";
+}
+
+TEST_F(ViewRoute, ResizingKeepsOneRectangleOfThePanelsPerOrientation) {
+  Begin();
+  ASSERT_FALSE(IsLandscape());
+  ScreenPanel* panel = Engine()->ZoomSlider.get();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(Engine()->Panels.Find(kPanelZoomSlider, 0), nullptr);
+  const int portrait = view->ScreenModeIndex * 2;  // layout of this mode, portrait
+  panel->Layouts[portrait] = PanelLayout{11, 22, 33, 44, 1};
+  panel->Layouts[portrait + 1] = PanelLayout{55, 66, 77, 88, 0};
+  RECT rc{};
+  view->GetWindowRect(&rc);
+  const int width = rc.right - rc.left, height = rc.bottom - rc.top;
+  auto resize = [&](int dy) { view->MoveWindow(0, 0, width, height - dy, TRUE); };
+
+  // The first resize takes the present orientation's rectangle.
+  view->PanelOrientation = -1;
+  resize(10);
+  EXPECT_EQ(view->PanelOrientation, 0);
+  EXPECT_EQ(panel->X1, 11);
+  EXPECT_EQ(panel->DY, 44);
+
+  // A panel moved since is kept for it.
+  panel->X1 = 99;
+  resize(20);
+  EXPECT_EQ(panel->Layouts[portrait].X1, 99);
+  EXPECT_EQ(panel->X1, 99);
+
+  // Rectangles of the other orientation go to its layout, and those of
+  // the present one come back.
+  view->PanelOrientation = 1;
+  panel->X1 = 123;
+  panel->Show = 0;
+  resize(30);
+  EXPECT_EQ(panel->Layouts[portrait + 1].X1, 123);
+  EXPECT_EQ(panel->Layouts[portrait + 1].Show, 0);
+  EXPECT_EQ(panel->X1, 99);
+  EXPECT_EQ(panel->Show, 1);
+  EXPECT_EQ(view->PanelOrientation, 0);
+}
+
+TEST(PanelLayouts, FilterAndIndex) {
+  ScreenPanel slider, button;
+  slider.Type = kPanelZoomSlider;
+  button.Type = kPanelButton;
+  PanelList list;
+  list.Add(&slider);
+  list.Add(&button);
+  struct Case {
+    int mode, orientation, filter;
+    bool slider, button;
+  } cases[] = {
+      {0, 1, PanelList::kAllPanels, true, true},
+      {1, 0, PanelList::kButtonPanels, false, true},
+      {2, 1, PanelList::kOtherPanels, true, false},
+      {3, 0, PanelList::kAllPanels, false, false},   // no such layout
+      {-1, 1, PanelList::kAllPanels, false, false},  // mode -1: none
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.orientation) + " " + std::to_string(c.filter));
+    for (ScreenPanel* p : {&slider, &button}) {
+      for (PanelLayout& l : p->Layouts) l = PanelLayout{1, 1, 1, 1, 1};
+      p->X1 = 500;
+    }
+    list.StoreLayout(c.mode, c.orientation, c.filter);
+    const int k = c.mode * 2 + c.orientation;
+    const bool valid = k >= 0 && k < ScreenPanel::kLayoutCount;
+    EXPECT_EQ(valid && slider.Layouts[k].X1 == 500, c.slider);
+    EXPECT_EQ(valid && button.Layouts[k].X1 == 500, c.button);
+    slider.X1 = button.X1 = 0;
+    list.LoadLayout(c.mode, c.orientation, c.filter);
+    EXPECT_EQ(slider.X1 == 500, c.slider);
+    EXPECT_EQ(button.X1 == 500, c.button);
+  }
+}
+
+}  // namespace
