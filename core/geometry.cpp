@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <numbers>
+#include <utility>
 
 #include "platform/text/cnum.h"
 
@@ -258,6 +259,26 @@ int AngleDiffDeg(std::int32_t ax1, std::int32_t ay1, std::int32_t ax2, std::int3
     diff += 360;
   }
   return diff;
+}
+
+void NormalizeBounds(IntRect* rect) {
+  if (rect == nullptr) return;
+  if (rect->x1 > rect->x2) std::swap(rect->x1, rect->x2);
+  if (rect->y1 > rect->y2) std::swap(rect->y1, rect->y2);
+}
+
+void InflateBounds(IntRect* rect, std::int32_t m) {
+  if (rect == nullptr) return;
+  constexpr i64 kMax = INT32_MAX;
+  auto clamp = [](i64 v) { return static_cast<std::int32_t>(v > kMax ? kMax : (v < INT32_MIN ? INT32_MIN : v)); };
+  auto low = [m, clamp](std::int32_t v) { return v > m ? clamp(static_cast<i64>(v) - m) : 0; };
+  auto high = [m, clamp](std::int32_t v) {
+    return static_cast<i64>(v) < kMax - m ? clamp(static_cast<i64>(v) + m) : static_cast<std::int32_t>(kMax);
+  };
+  rect->x1 = low(rect->x1);
+  rect->y1 = low(rect->y1);
+  rect->x2 = high(rect->x2);
+  rect->y2 = high(rect->y2);
 }
 
 int AppendWideSegmentCorners(IntPointArray* array, std::int32_t x1, std::int32_t y1, std::int32_t x2,

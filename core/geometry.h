@@ -1,5 +1,6 @@
 // Integer planar geometry over map units: segment, polyline and ring tests,
-// rectangle clipping, directions and the corridor boxes around polylines.
+// rectangle clipping, ordering and widening, directions and the corridor
+// boxes around polylines.
 //
 // Results "true" and "false" are 1 and 0. Rectangles are x1, y1, x2, y2 with
 // x1 <= x2 and y1 <= y2, borders included. Point lists are contiguous
@@ -83,6 +84,11 @@ double DirectionAngle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::in
 // Turn from segment 1 to segment 2 in whole degrees, -180..180.
 int AngleDiffDeg(std::int32_t ax1, std::int32_t ay1, std::int32_t ax2, std::int32_t ay2, std::int32_t bx1,
                  std::int32_t by1, std::int32_t bx2, std::int32_t by2);
+
+// Orders x1 <= x2 and y1 <= y2 of an inclusive map rectangle.
+void NormalizeBounds(IntRect* rect);
+// Widens the rectangle by m on every side, keeping it within 0..2147483647.
+void InflateBounds(IntRect* rect, std::int32_t m);
 
 // Appends the four corners of the box around the segment widened by w on
 // both sides and lengthened by w beyond both ends. 1 when all four were

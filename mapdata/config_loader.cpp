@@ -227,8 +227,12 @@ int MapEngine::LoadConfiguration(const WCHAR* configPath, const WCHAR* programPa
   WaitCursorScope cursor;
   SettingsPair* pair = &Settings;
 
-  // 1.
+  // 1. Close does nothing after an abandoned load, whose renderer is still
+  // held.
   Close();
+  ReleaseTrafficReceiver();
+  ReleaseRenderers();
+  ReleaseGuide();
   Closed = 0;
   LoadEngineTexts(&Texts);
 

@@ -119,6 +119,22 @@ int LoadLayerList(LayerList* list, const WCHAR* path, const WCHAR* folder, const
   return 0;
 }
 
+namespace {
+
+// One layer's own record file in the current version; -1 when it cannot be
+// opened, written or committed (the old file is then kept).
+int SaveRecordFile(const LayerRecord* record, const WCHAR* path) {
+  SafeFileWriter own;
+  if (own.OpenCreate(path) != 0) return -1;
+  if (CdfHeader::Write(&own, kLayerListVersion) != 0 || LayerRecord::Write(record, &own) != 0) {
+    own.Discard();
+    return -1;
+  }
+  return own.Close();
+}
+
+}  // namespace
+
 int SaveLayerList(const LayerList* list, const WCHAR* path, const WCHAR* folder, const WCHAR* recordFile) {
   if (list == nullptr || path == nullptr) return -1;
   SafeFileWriter writer;
@@ -135,13 +151,9 @@ int SaveLayerList(const LayerList* list, const WCHAR* path, const WCHAR* folder,
     if (folder == nullptr || recordFile == nullptr || !IsPlainLayerFolder(record->FileStem)) continue;
     WCHAR recordPath[MAX_PATH];
     if (!LayerFilePath(folder, record->FileStem, recordFile, recordPath, MAX_PATH)) continue;
-    SafeFileWriter own;
-    if (own.OpenCreate(recordPath) != 0) continue;
-    if (CdfHeader::Write(&own, kLayerListVersion) != 0 || LayerRecord::Write(record, &own) != 0) {
-      own.Discard();
-      continue;
-    }
-    own.Close();
+    // A record file that fails keeps its old content and does not fail the
+    // list.
+    SaveRecordFile(record, recordPath);
   }
   for (const LayerRecord& style : list->StyleRecords) {
     if (LayerRecord::Write(&style, &writer) != 0) return fail();

@@ -312,8 +312,8 @@ class MapEngine {
   // no ortho layers.
   void Reset();
   void LayOutDefaultButtons();
-  // The steps of Close and the destructor that free the renderers, the
-  // traffic receiver and the guide.
+  // The steps of Close, the destructor and the loader's first step that free
+  // the renderers, the traffic receiver and the guide.
   void ReleaseTrafficReceiver();
   void ReleaseRenderers();
   void ReleaseGuide();

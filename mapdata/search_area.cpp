@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstddef>
-#include <utility>
 
+#include "core/geometry.h"
 #include "core/objtest.h"
 #include "core/objtest_record.h"
 #include "mapdata/engine_util.h"
@@ -17,29 +17,9 @@ using engine_util::TruncToInt32;
 
 namespace {
 
-constexpr std::int64_t kMapUnitMax = 2147483647;
 // The band along a segment in which a small object counts as near, map
 // units; it does not follow the radius.
 constexpr double kSegmentBand = 150.0;
-
-// Orders an inclusive map rectangle.
-void OrderBounds(IntRect* rect) {
-  if (rect->x1 > rect->x2) std::swap(rect->x1, rect->x2);
-  if (rect->y1 > rect->y2) std::swap(rect->y1, rect->y2);
-}
-
-// Widens an inclusive map rectangle by m, staying inside 0..2147483647.
-void WidenBounds(IntRect* rect, std::int32_t m) {
-  auto low = [m](std::int32_t v) { return v > m ? static_cast<std::int32_t>(static_cast<std::int64_t>(v) - m) : 0; };
-  auto high = [m](std::int32_t v) {
-    return static_cast<std::int64_t>(v) < kMapUnitMax - m ? static_cast<std::int32_t>(static_cast<std::int64_t>(v) + m)
-                                                           : static_cast<std::int32_t>(kMapUnitMax);
-  };
-  rect->x1 = low(rect->x1);
-  rect->y1 = low(rect->y1);
-  rect->x2 = high(rect->x2);
-  rect->y2 = high(rect->y2);
-}
 
 double SquaredDistance(double ax, double ay, double bx, double by) {
   const double dx = ax - bx;
@@ -97,7 +77,7 @@ void RouteCorridorFilter::Set(MapEngine* engine, RouteNet* routes, std::int32_t 
   if (routes == nullptr) return;
   routes->GetRouteBox(&CorridorBox.x1, &CorridorBox.y1, &CorridorBox.x2, &CorridorBox.y2);
   RouteBox = CorridorBox;
-  WidenBounds(&CorridorBox, r);
+  InflateBounds(&CorridorBox, r);
 }
 
 int RouteCorridorFilter::Test(ObjectId id) {
@@ -116,8 +96,8 @@ int RouteCorridorFilter::Test(ObjectId id) {
   if (large) {
     for (std::int32_t i = 1; i < n; ++i) {
       IntRect segment{points[i - 1].x, points[i - 1].y, points[i].x, points[i].y};
-      OrderBounds(&segment);
-      WidenBounds(&segment, Radius);
+      NormalizeBounds(&segment);
+      InflateBounds(&segment, Radius);
       if (MapObjectShapeInRect(record, avail, segment.x1, segment.y1, segment.x2, segment.y2, &Engine->PickPoints) !=
           0) {
         return 1;

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <utility>
 
 #include "mapdata/map_engine.h"
 #include "routing/route_net.h"
@@ -60,7 +59,7 @@ int PointBuffer::FindBySource(std::int32_t s) const {
 }
 
 // ---------------------------------------------------------------------------
-// Distances and rectangles
+// Distances
 
 namespace {
 
@@ -85,25 +84,6 @@ std::int64_t OctagonalLength(std::int64_t a, std::int64_t b) {
 
 std::int64_t OctagonalDistance(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
   return OctagonalLength(x1 - x0, y1 - y0);
-}
-
-void NormalizeBounds(IntRect* rect) {
-  if (rect == nullptr) return;
-  if (rect->x1 > rect->x2) std::swap(rect->x1, rect->x2);
-  if (rect->y1 > rect->y2) std::swap(rect->y1, rect->y2);
-}
-
-void InflateBounds(IntRect* rect, std::int32_t m) {
-  if (rect == nullptr) return;
-  auto low = [m](std::int32_t v) { return v > m ? Clamp32(static_cast<std::int64_t>(v) - m) : 0; };
-  auto high = [m](std::int32_t v) {
-    return static_cast<std::int64_t>(v) < kInt32Max - m ? Clamp32(static_cast<std::int64_t>(v) + m)
-                                                        : static_cast<std::int32_t>(kInt32Max);
-  };
-  rect->x1 = low(rect->x1);
-  rect->y1 = low(rect->y1);
-  rect->x2 = high(rect->x2);
-  rect->y2 = high(rect->y2);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,8 +3,7 @@
 // nodes, the route with its direction arrows, the edge picked for editing
 // and the traffic levels of the roads. Also the helpers only this drawing
 // needs: the point buffer and polyline simplification that place the route's
-// arrows, the arrowhead, the octagonal distance estimate and two inclusive
-// map-rectangle routines.
+// arrows, the arrowhead and the octagonal distance estimate.
 #pragma once
 
 #include <cstdint>
@@ -69,11 +68,6 @@ class PointBuffer : public PointBufferBase {
 // square root, within 6 % of the true length.
 std::int64_t OctagonalLength(std::int64_t a, std::int64_t b);
 std::int64_t OctagonalDistance(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
-
-// Orders x1 <= x2 and y1 <= y2 of an inclusive map rectangle.
-void NormalizeBounds(IntRect* rect);
-// Widens the rectangle by m on every side, keeping it within 0..2147483647.
-void InflateBounds(IntRect* rect, std::int32_t m);
 
 // Keeps a subset of the n points such that every dropped point lies within
 // the tolerance (map units) of the chord between the kept points around it;

@@ -350,4 +350,34 @@ TEST(Corridor, BuildAndMeet) {
   EXPECT_EQ(BuildCorridorQuads(&line, &noRoom, 5), 0);
 }
 
+TEST(Bounds, NormalizeAndInflateStayInsideTheMapRange) {
+  IntRect r{50, 80, 10, 20};
+  NormalizeBounds(&r);
+  EXPECT_EQ(r.x1, 10);
+  EXPECT_EQ(r.y1, 20);
+  EXPECT_EQ(r.x2, 50);
+  EXPECT_EQ(r.y2, 80);
+
+  struct Case {
+    IntRect in;
+    std::int32_t m;
+    IntRect out;
+  };
+  const Case cases[] = {
+      {{3, 3, 100, 100}, 5, {0, 0, 105, 105}},  // 3 - 5 is held at 0
+      {{6, 7, 100, 100}, 5, {1, 2, 105, 105}},
+      {{5, 5, 10, 10}, 5, {0, 0, 15, 15}},  // exactly m: 0
+      {{10, 10, INT32_MAX - 3, INT32_MAX - 5}, 5, {5, 5, INT32_MAX, INT32_MAX}},
+      {{10, 10, INT32_MAX, INT32_MAX}, INT32_MAX, {0, 0, INT32_MAX, INT32_MAX}},
+  };
+  for (const Case& c : cases) {
+    IntRect box = c.in;
+    InflateBounds(&box, c.m);
+    EXPECT_EQ(box.x1, c.out.x1);
+    EXPECT_EQ(box.y1, c.out.y1);
+    EXPECT_EQ(box.x2, c.out.x2);
+    EXPECT_EQ(box.y2, c.out.y2);
+  }
+}
+
 }  // namespace

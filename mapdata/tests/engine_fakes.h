@@ -35,7 +35,8 @@ struct Script {
   int gpsSettings = 0;
   bool makeGuide = true;
   bool makeTraffic = true;
-  int rendererInit = 0;
+  int screenRendererInit = 0;  // Init(1)
+  int bufferRendererInit = 0;  // Init(0)
   int bufferCreate = 0;
   int gpsPoll = 0;
   int gpsHasFix = 0;
@@ -166,8 +167,10 @@ class FakeHardKeys : public HardKeyTable {
     Record("hardkeys.Load");
     return 0;
   }
-  int Save(MapEngine*) override {
+  // Writes a key into "set.txt", as the real table does.
+  int Save(MapEngine* engine) override {
     Record("hardkeys.Save");
+    SetSettingInt(engine->GetSettings(), "HardKeysSaved", 1, kSettingsMap);
     return 0;
   }
 };
@@ -183,14 +186,19 @@ class FakePanel : public ScreenPanel {
 
 class FakeGuide : public RouteGuide {
  public:
-  FakeGuide() { panel_.Type = kPanelGuide; }
+  explicit FakeGuide(MapEngine* engine) : engine_(engine) { panel_.Type = kPanelGuide; }
   ~FakeGuide() override { Record("guide.delete"); }
   void Release() override { Record("guide.Release"); }
   ScreenPanel* GetPanel() override { return Answers().guidePanel ? &panel_ : nullptr; }
-  void LoadSaveParams(int load) override { Record("guide.LoadSaveParams " + std::to_string(load)); }
+  // Saving writes a key into "setglb.txt".
+  void LoadSaveParams(int load) override {
+    Record("guide.LoadSaveParams " + std::to_string(load));
+    if (load == 0) SetSettingInt(engine_->GetSettings(), "GuideSaved", 1, kSettingsGlobal);
+  }
   void OnGpsUpdate(MapHost*) override { Record("guide.OnGpsUpdate"); }
 
  private:
+  MapEngine* engine_;
   FakePanel panel_{kPanelGuide};
 };
 
@@ -217,7 +225,7 @@ class FakeRenderer : public MapRendererBase {
   }
   int Init(int surfaces) override {
     Record(Tag() + ".Init " + std::to_string(surfaces));
-    return Answers().rendererInit;
+    return surfaces != 0 ? Answers().screenRendererInit : Answers().bufferRendererInit;
   }
   int SetBackColor(COLORREF colour) override {
     Answers().rendererColour = colour;
@@ -289,10 +297,10 @@ inline EngineFactories FakeFactories() {
   f.gpsReceiver = [](MapEngine*) -> std::unique_ptr<GpsReceiver> { return std::make_unique<FakeGps>(); };
   f.hardKeys = [](MapEngine*) -> std::unique_ptr<HardKeyTable> { return std::make_unique<FakeHardKeys>(); };
   f.panel = [](MapEngine*, int type) -> std::unique_ptr<ScreenPanel> { return std::make_unique<FakePanel>(type); };
-  f.routeGuide = [](MapEngine*) -> std::unique_ptr<RouteGuide> {
+  f.routeGuide = [](MapEngine* engine) -> std::unique_ptr<RouteGuide> {
     Record("guide.Create");
     if (!Answers().makeGuide) return nullptr;
-    return std::make_unique<FakeGuide>();
+    return std::make_unique<FakeGuide>(engine);
   };
   f.trafficReceiver = [](const WCHAR*, SettingsPair*) -> std::unique_ptr<UpiReceiver> {
     if (!Answers().makeTraffic) return nullptr;

@@ -93,8 +93,11 @@ TEST_F(MapEngineTest, CloseSavesInItsOrder) {
   EXPECT_EQ(engine->Folders.Count, 0);
   // Layers stay until the next load.
   EXPECT_EQ(engine->GetLayerCount(), 6);
-  EXPECT_TRUE(fs::exists(Town("set.txt")));
-  EXPECT_TRUE(fs::exists(Prog("setglb.txt")));
+  // The keys of the hardware keys and the guidance are in the saved files.
+  const std::vector<unsigned char> map = map_fixture::ReadFile(Town("set.txt"));
+  const std::vector<unsigned char> global = map_fixture::ReadFile(Prog("setglb.txt"));
+  EXPECT_NE(std::string(map.begin(), map.end()).find("HardKeysSaved = 1"), std::string::npos);
+  EXPECT_NE(std::string(global.begin(), global.end()).find("GuideSaved = 1"), std::string::npos);
 
   // A second close and the destruction save nothing more.
   Log().clear();

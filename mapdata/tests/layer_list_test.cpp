@@ -509,6 +509,23 @@ TEST_F(LayerListFile, FailedRecordFileKeepsTheOldOne) {
   EXPECT_EQ(ListBytes()[128 + 2 + 208], 33);
 }
 
+TEST_F(LayerListFile, RecordFileThatCannotBeReplacedFailsAloneAndLeavesNoTemporaryFile) {
+  ASSERT_EQ(Write(), 0);
+  LayerList list;
+  ASSERT_EQ(Load(&list), 0);
+  // A non-empty folder where the record file should be: written, but the
+  // replace at the close is refused.
+  std::filesystem::remove(dir.Native("roads/mlay.cdf"));
+  std::filesystem::create_directories(dir.Native("roads/mlay.cdf/inner"));
+  list[0]->PenWidth = 33;
+  list[1]->PenWidth = 34;
+  EXPECT_EQ(SaveLayerList(&list, dir.Path("layers.cdf").c_str(), dir.Folder().c_str(), u"mlay.cdf"), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Native("roads/mlay.cdf/inner")));
+  EXPECT_FALSE(std::filesystem::exists(dir.Native("roads/mlay.cdf_")));
+  EXPECT_EQ(map_fixture::ReadFile(dir.Native("homes/mlay.cdf"))[128 + 208], 34);
+  EXPECT_EQ(ListBytes()[128 + 2 + 208], 33);
+}
+
 TEST_F(LayerListFile, FailedUpgradeKeepsTheOldFilesAndTheList) {
   desc.listVersion = 2;
   for (auto& layer : desc.layers) layer.recordFileVersion = -1;

@@ -146,11 +146,42 @@ TEST_F(LoaderTest, DestroyingAfterAnAbandonedLoadFreesTheRenderer) {
   EXPECT_EQ(Log(), (std::vector<std::string>{"renderer0.Close", "renderer0.delete"}));
 }
 
+TEST_F(LoaderTest, LoadAfterAnAbandonedLoadFreesTheOldRendererFirst) {
+  Answers().makeGuide = false;
+  int result = 0;
+  auto engine = Open(&result);
+  ASSERT_EQ(result, -1);
+  ASSERT_NE(engine->Renderer, nullptr);
+  Answers().makeGuide = true;
+  Log().clear();
+  ASSERT_EQ(engine->LoadConfiguration(ConfigPath().c_str(), ProgramPath().c_str()), 0);
+  EXPECT_EQ(Events("renderer"), (std::vector<std::string>{"renderer0.Close", "renderer0.delete", "renderer1.Init 1"}));
+  // Nothing of the abandoned load is saved.
+  EXPECT_TRUE(Events("route.Save").empty());
+  EXPECT_FALSE(fs::exists(Town("set.txt")));
+}
+
+TEST_F(LoaderTest, ScreenRendererThatCannotStartIsDroppedAndTheLoadGoesOn) {
+  WriteTown();
+  WriteText(Prog("setglb.txt"), "MaxSizeBMPBuf = 512\r\n");
+  Answers().screenRendererInit = -1;
+  int result = -1;
+  auto engine = Open(&result);
+  ASSERT_EQ(result, 0);
+  EXPECT_TRUE(Messages().empty()) << Messages().front();
+  EXPECT_EQ(engine->Renderer, nullptr);
+  EXPECT_EQ(Events("renderer0"), (std::vector<std::string>{"renderer0.Init 1", "renderer0.Close", "renderer0.delete"}));
+  // The buffer's own renderer has its own answer.
+  EXPECT_NE(engine->ImageCache.BufferRenderer, nullptr);
+  EXPECT_EQ(Events("renderer1"), std::vector<std::string>{"renderer1.Init 0"});
+}
+
 TEST_F(LoaderTest, WarningsShowAndTheLoadGoesOn) {
   struct Case {
     const char* name;
     std::function<void(LoaderTest*)> setup;
     std::vector<std::string> messages;
+    int panels = 6;
   };
   const std::vector<Case> cases = {
       {"bookmarks", [](LoaderTest*) { Answers().bookmarksLoad = 1; }, {"Невозможно открыть файл закладок"}},
@@ -158,6 +189,9 @@ TEST_F(LoaderTest, WarningsShowAndTheLoadGoesOn) {
       {"GPS settings", [](LoaderTest*) { Answers().gpsSettings = 1; }, {"Невозможно использовать Навигацию"}},
       {"layer links", [](LoaderTest* t) { fs::remove(t->Town("layrbase.txt")); },
        {"Невозможно открыть файл связи слоев с базами данных"}},
+      // Silent: both may be missing.
+      {"no traffic receiver", [](LoaderTest*) { Answers().makeTraffic = false; }, {}},
+      {"guide without a panel", [](LoaderTest*) { Answers().guidePanel = false; }, {}, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -171,6 +205,8 @@ TEST_F(LoaderTest, WarningsShowAndTheLoadGoesOn) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(engine->Closed, 0);
     EXPECT_EQ(Messages(), c.messages);
+    EXPECT_EQ(engine->TrafficReceiver != nullptr, Answers().makeTraffic);
+    EXPECT_EQ(engine->Panels.Count(), c.panels);
   }
 }
 
@@ -427,6 +463,12 @@ TEST_F(LoaderTest, MapBufferIsMadeOnlyWhenAsked) {
       {"none by default", nullptr, 0, 0, false, {}},
       {"made", "512", 0, 0, true, {"buffer.Create", "renderer1.Init 0"}},
       {"bitmap refused", "512", -1, 0, false, {"buffer.Create", "buffer.Release", "buffer.delete"}},
+      {"buffer renderer refused",
+       "512",
+       0,
+       -1,
+       false,
+       {"buffer.Create", "renderer1.Init 0", "renderer1.Close", "renderer1.delete", "buffer.Release", "buffer.delete"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -436,6 +478,7 @@ TEST_F(LoaderTest, MapBufferIsMadeOnlyWhenAsked) {
     WriteTown();
     if (c.size != nullptr) WriteText(Prog("setglb.txt"), std::string("MaxSizeBMPBuf = ") + c.size + "\r\n");
     Answers().bufferCreate = c.create;
+    Answers().bufferRendererInit = c.rendererInit;
     auto engine = Open();
     std::vector<std::string> seen;
     for (const std::string& e : Log()) {
@@ -444,6 +487,8 @@ TEST_F(LoaderTest, MapBufferIsMadeOnlyWhenAsked) {
     EXPECT_EQ(seen, c.events);
     EXPECT_EQ(engine->ImageCache.Buffer != nullptr, c.made);
     EXPECT_EQ(engine->ImageCache.BufferRenderer != nullptr, c.made);
+    // The screen renderer does not share the buffer renderer's answer.
+    EXPECT_NE(engine->Renderer, nullptr);
     if (c.made) {
       EXPECT_DOUBLE_EQ(Answers().bufferAspectX, 2000.0);
       EXPECT_DOUBLE_EQ(Answers().bufferAspectY, 1500.0);

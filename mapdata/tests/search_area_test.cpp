@@ -179,6 +179,40 @@ TEST_F(SearchAreaTest, TheBookmarkScopeNeedsABookmarkOfTheList) {
   EXPECT_EQ(area.RectFilter.Test(MakeObjectId(99, 0)), 0);
 }
 
+TEST_F(SearchAreaTest, TheBookmarkSquareIsTakenInWorldUnits) {
+  struct Case {
+    float factor;
+    IntRect expected;
+  };
+  // The bookmark at map (2000, 1500), radius 100 world units.
+  const Case cases[] = {
+      {2.0f, {1950, 1450, 2050, 1550}},
+      {0.5f, {1800, 1300, 2200, 1700}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.factor);
+    desc_.config.ScaleFactor = c.factor;
+    WriteTown();
+    auto engine = Open();
+    ASSERT_EQ(engine->Closed, 0);
+    PointRecord mark;
+    PointRecord::Init(&mark);
+    mark.x = 2000;
+    mark.y = 1500;
+    engine->Bookmarks->Points().Append(mark);
+    SearchArea& area = engine->Search;
+    area.Settings.Scope = kScopeBookmark;
+    area.Settings.Radius = 100;
+    area.Settings.BookmarkIndex = 0;
+    const RectAreaFilter* filter = AsRect(area.GetFilter(nullptr));
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->X1, c.expected.x1);
+    EXPECT_EQ(filter->Y1, c.expected.y1);
+    EXPECT_EQ(filter->X2, c.expected.x2);
+    EXPECT_EQ(filter->Y2, c.expected.y2);
+  }
+}
+
 TEST_F(SearchAreaTest, WholeMapAndUnknownScopesPassEveryObject) {
   auto engine = Open();
   for (std::int32_t scope : {kScopeWholeMap, 9, -4}) {

@@ -54,6 +54,25 @@ TEST(MapBuffer, RefusesAxesThatGiveNoSize) {
   }
 }
 
+TEST(MapBuffer, RefusedWhenTheBitmapCannotBeMade) {
+  struct Case {
+    const char* name;
+    std::int32_t kilobytes;
+  };
+  // At 32 bits: sides of 22637 (too many pixels) and 80010 (too wide).
+  const Case cases[] = {{"too many pixels", 8000000}, {"too wide", 100000000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapBuffer buffer;
+    buffer.SetScreenCaps({32, 240, 320});
+    EXPECT_EQ(buffer.Create(1.0, 1.0, c.kilobytes, 0xFFFFFF), -1);
+    EXPECT_EQ(buffer.Width(), 0);
+    EXPECT_EQ(buffer.Height(), 0);
+    EXPECT_EQ(buffer.GetDC()->GetSafeHdc(), nullptr);
+    EXPECT_EQ(buffer.AspectX(), 0.0);
+  }
+}
+
 TEST(MapBuffer, ReleaseForgetsTheImageAndKeepsTheColour) {
   MapBuffer buffer;
   buffer.SetScreenCaps({32, 100, 100});

@@ -40,36 +40,6 @@ TEST(OctagonalLength, EstimatesWithoutASquareRoot) {
   EXPECT_EQ(OctagonalDistance(10, 10, 7, 6), 5);
 }
 
-TEST(Bounds, NormalizeAndInflateStayInsideTheMapRange) {
-  IntRect r{50, 80, 10, 20};
-  NormalizeBounds(&r);
-  EXPECT_EQ(r.x1, 10);
-  EXPECT_EQ(r.y1, 20);
-  EXPECT_EQ(r.x2, 50);
-  EXPECT_EQ(r.y2, 80);
-
-  struct Case {
-    IntRect in;
-    std::int32_t m;
-    IntRect out;
-  };
-  const Case cases[] = {
-      {{3, 3, 100, 100}, 5, {0, 0, 105, 105}},  // 3 - 5 is held at 0
-      {{6, 7, 100, 100}, 5, {1, 2, 105, 105}},
-      {{5, 5, 10, 10}, 5, {0, 0, 15, 15}},  // exactly m: 0
-      {{10, 10, kMax - 3, kMax - 5}, 5, {5, 5, kMax, kMax}},
-      {{10, 10, kMax, kMax}, kMax, {0, 0, kMax, kMax}},
-  };
-  for (const Case& c : cases) {
-    IntRect box = c.in;
-    InflateBounds(&box, c.m);
-    EXPECT_EQ(box.x1, c.out.x1);
-    EXPECT_EQ(box.y1, c.out.y1);
-    EXPECT_EQ(box.x2, c.out.x2);
-    EXPECT_EQ(box.y2, c.out.y2);
-  }
-}
-
 TEST(PointBufferTest, GrowsByItsStepAndFindsSources) {
   PointBuffer b;
   EXPECT_EQ(b.Count(), 0);
