@@ -28,6 +28,7 @@ struct FontCache {
 
 struct State {
   bool antialias = true;
+  bool facesHidden = false;
   FontCache fonts;
   std::vector<std::pair<SizeKey, std::weak_ptr<SizedFace>>> sizes;
   std::unordered_set<const FontImpl*> live;
@@ -318,7 +319,8 @@ std::shared_ptr<const Font> GetFont(const LOGFONTW& lfIn) {
 
   const bool bold = lf.lfWeight >= 600;
   const bool italic = lf.lfItalic != 0;
-  font::FaceMatch match = font::MatchFace(SubstituteFaceName(font::FaceName(lf)), bold, italic);
+  font::FaceMatch match =
+      st.facesHidden ? font::FaceMatch{} : font::MatchFace(SubstituteFaceName(font::FaceName(lf)), bold, italic);
   if (match.entry == nullptr) return nullptr;
   const font::FaceEntry& e = *match.entry;
 
@@ -352,6 +354,7 @@ std::shared_ptr<const Font> GetFont(const LOGFONTW& lfIn) {
 }
 
 void SetTextAntialias(bool on) { font::St().antialias = on; }
+void SetFacesHidden(bool on) { font::St().facesHidden = on; }
 bool GetTextAntialias() { return font::St().antialias; }
 
 void ClearFontCaches() {

@@ -87,6 +87,10 @@ class Font {
 // Null only when the system has no usable font file at all.
 std::shared_ptr<const Font> GetFont(const LOGFONTW& lf);
 
+// While set, no face matches: a font not already cached resolves to null, as
+// on a system without a usable font file. For tests of that failure path.
+void SetFacesHidden(bool on);
+
 // Greyscale antialiasing (default) or monochrome rendering (exact pixels).
 void SetTextAntialias(bool on);
 bool GetTextAntialias();

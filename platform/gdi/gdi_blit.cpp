@@ -11,6 +11,15 @@ namespace gdi::detail {
 namespace {
 
 using i64 = std::int64_t;
+using i128 = __int128;
+
+// Nearest source index for destination index k (0 <= k < dlen) of a
+// stretch from slen to dlen pixels, by pixel centres. At the int32 limits
+// (2k + 1) * slen comes within 2^33 of the int64 limit; it is formed in 128
+// bits so that nothing rests on how k is bounded.
+i64 StretchIndex(i64 s0, i64 k, i64 slen, i64 dlen) {
+  return s0 + static_cast<i64>((static_cast<i128>(2 * k + 1) * slen) / (static_cast<i128>(2) * dlen));
+}
 
 // The pattern of a raster operation: the DC's brush (a null brush is black).
 Paint PatternPaint(const DC* dc, const Target& t) {
@@ -237,7 +246,7 @@ BOOL StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int sx,
              // centres); -1 where it falls outside the source.
              std::vector<i64> cols(static_cast<std::size_t>(n));
              for (int i = 0; i < n; ++i) {
-               const i64 c = sx0 + (2 * (ax + i - dx0) + 1) * swidth / (2LL * width);
+               const i64 c = StretchIndex(sx0, ax + i - dx0, swidth, width);
                cols[i] = (c >= st.clip.left && c < st.clip.right) ? c : -1;
              }
              const SourceMap map = MakeSourceMap(dst, dt, src, st);
@@ -252,7 +261,7 @@ BOOL StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int sx,
                  overlap ? gdi::Surface{scratch.data(), st.surface.width, st.surface.height, st.surface.stride}
                          : st.surface;
              for (i64 py = ay; py < by; ++py) {
-               const i64 r = sy0 + (2 * (py - dy0) + 1) * sheight / (2LL * height);
+               const i64 r = StretchIndex(sy0, py - dy0, sheight, height);
                if (r < st.clip.top || r >= st.clip.bottom) continue;
                const std::uint32_t* s = Row(source, static_cast<int>(r));
                std::uint32_t* d = Row(dt.surface, static_cast<int>(py)) + ax;

@@ -1,9 +1,10 @@
 // Device contexts: the screen and window DCs, memory DCs, their drawing
 // state and the device capabilities.
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <new>
 #include <optional>
+#include <string_view>
 
 #include "platform/gdi/gdi_internal.h"
 
@@ -11,30 +12,14 @@ namespace gdi::detail {
 
 namespace {
 
-ScreenMetrics ReadScreenSettings() {
-  ScreenMetrics m{240, 320, 96, 96, 32};
-  if (const char* s = std::getenv("FWR_SCREEN")) {
-    int w = 0, h = 0;
-    char sep = 0, extra = 0;
-    if (std::sscanf(s, "%d%c%d%c", &w, &sep, &h, &extra) == 3 && (sep == 'x' || sep == 'X') && w >= 16 &&
-        h >= 16 && w <= 16384 && h <= 16384) {
-      m.width = w;
-      m.height = h;
-    }
-  }
-  if (const char* s = std::getenv("FWR_DPI")) {
-    int d = 0;
-    char extra = 0;
-    if (std::sscanf(s, "%d%c", &d, &extra) == 1 && d >= 24 && d <= 1200) {
-      m.dpiX = d;
-      m.dpiY = d;
-    }
-  }
-  return m;
+// A whole decimal number, nothing before or after it.
+bool ParseInt(std::string_view s, int* out) {
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+  return ec == std::errc() && end == s.data() + s.size() && !s.empty();
 }
 
 ScreenMetrics& MutableScreen() {
-  static ScreenMetrics m = ReadScreenSettings();
+  static ScreenMetrics m = ParseScreenSettings(std::getenv("FWR_SCREEN"), std::getenv("FWR_DPI"));
   return m;
 }
 
@@ -66,6 +51,26 @@ void SelectDefaults(DC* dc, HDC h) {
 }  // namespace
 
 const ScreenMetrics& Screen() { return MutableScreen(); }
+
+ScreenMetrics ParseScreenSettings(const char* screen, const char* dpi) {
+  ScreenMetrics m{240, 320, 96, 96, 32};
+  if (screen != nullptr) {
+    const std::string_view s(screen);
+    const std::size_t sep = s.find_first_of("xX");
+    int w = 0, h = 0;
+    if (sep != std::string_view::npos && ParseInt(s.substr(0, sep), &w) && ParseInt(s.substr(sep + 1), &h) &&
+        w >= 16 && h >= 16 && w <= 16384 && h <= 16384) {
+      m.width = w;
+      m.height = h;
+    }
+  }
+  int d = 0;
+  if (dpi != nullptr && ParseInt(dpi, &d) && d >= 24 && d <= 1200) {
+    m.dpiX = d;
+    m.dpiY = d;
+  }
+  return m;
+}
 
 Target::Target(DC* dc, bool write) : write_(write) {
   if (dc == nullptr || dc->recordOnly) return;

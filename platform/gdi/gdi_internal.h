@@ -46,7 +46,9 @@ struct Brush : Object {
 struct FontObj : Object {
   FontObj() : Object(Kind::Font) {}
   LOGFONTW lf{};
-  const gdi::Font& Resolve() const;
+  // The font engine's font; null when no usable face exists (tried again on
+  // the next call).
+  const gdi::Font* Resolve() const;
  private:
   mutable std::shared_ptr<const gdi::Font> resolved_;
 };
@@ -192,5 +194,8 @@ gdi::DrawCall MakeCall(DC* dc, gdi::DrawOp op);
 
 // Screen settings read from the environment.
 const ScreenMetrics& Screen();
+// The screen settings FWR_SCREEN ("480x640") and FWR_DPI ("192") give; null,
+// malformed or out-of-range values leave the defaults (240x320, 96 dpi).
+ScreenMetrics ParseScreenSettings(const char* screen, const char* dpi);
 
 }  // namespace gdi::detail

@@ -168,9 +168,9 @@ Icon* NewIcon(int width, int height, HICON* handle) {
   }
 }
 
-const gdi::Font& FontObj::Resolve() const {
+const gdi::Font* FontObj::Resolve() const {
   if (!resolved_) resolved_ = gdi::GetFont(lf);
-  return *resolved_;
+  return resolved_.get();
 }
 
 Pen* DCPen(DC* dc) {

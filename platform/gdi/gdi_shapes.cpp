@@ -203,7 +203,9 @@ void ClipSpan(const RECT& clip, i64 y, i64 x0, i64 x1, SpanFn out) {
 
 // Fills the whole shape with a paint.
 void FillShape(const RowShape& s, const RECT& clip, SpanFn out) {
+  if (s.box.r <= clip.left || s.box.l >= clip.right) return;
   const i64 y0 = std::max<i64>(s.box.t, clip.top), y1 = std::min<i64>(s.box.b, clip.bottom);
+  Stats().rows += static_cast<std::uint64_t>(std::max<i64>(0, y1 - y0));
   for (i64 y = y0; y < y1; ++y) {
     i64 a, b;
     if (s.Span(y, &a, &b)) ClipSpan(clip, y, a, b, out);
@@ -213,7 +215,9 @@ void FillShape(const RowShape& s, const RECT& clip, SpanFn out) {
 // The shape's one-pixel outline (pixels with a 4-neighbour outside) and its
 // interior, each painted once.
 void RingAndInterior(const RowShape& s, const RECT& clip, SpanFn* ring, SpanFn* interior) {
+  if (s.box.r <= clip.left || s.box.l >= clip.right) return;
   const i64 y0 = std::max<i64>(s.box.t, clip.top), y1 = std::min<i64>(s.box.b, clip.bottom);
+  Stats().rows += static_cast<std::uint64_t>(std::max<i64>(0, y1 - y0));
   for (i64 y = y0; y < y1; ++y) {
     i64 a, b;
     if (!s.Span(y, &a, &b)) continue;
@@ -237,19 +241,51 @@ void RingAndInterior(const RowShape& s, const RECT& clip, SpanFn* ring, SpanFn* 
   }
 }
 
+// Chords of a flattened curve near the clip stay this close to the curve.
+constexpr double kFlatness = 0.25;
+
+// Points of an elliptic arc at(f) for f = 0, 1, ..., pieces (the last only
+// when withEnd); `turn` is the angle of one piece and `radius` the larger
+// semi-axis. Far from the clip a chord may cut inside the curve unseen; a
+// piece whose chord, grown by that inset and `margin`, reaches the clip is
+// split so that its chords stay within kFlatness of the curve. The work
+// depends on the pieces and the clip, not on the radius.
+template <class At>
+void AppendArc(At at, int pieces, double turn, double radius, const RECT& clip, double margin, bool withEnd,
+               std::vector<DPoint2>* out) {
+  const double q = std::sin(turn / 4.0);
+  const double inset = 2.0 * radius * q * q;  // radius * (1 - cos(turn / 2))
+  const int split = inset > kFlatness ? static_cast<int>(std::ceil(std::sqrt(inset / kFlatness))) : 1;
+  const double grow = inset + margin;
+  DPoint2 p = at(0.0);
+  for (int i = 0; i < pieces; ++i) {
+    const DPoint2 next = at(static_cast<double>(i + 1));
+    out->push_back(p);
+    if (split > 1 && std::min(p.x, next.x) - grow < clip.right && std::max(p.x, next.x) + grow > clip.left &&
+        std::min(p.y, next.y) - grow < clip.bottom && std::max(p.y, next.y) + grow > clip.top) {
+      for (int j = 1; j < split; ++j) out->push_back(at(i + static_cast<double>(j) / split));
+    }
+    p = next;
+  }
+  if (withEnd) out->push_back(p);
+}
+
 // Points of an ellipse's centre line (pixel-index space).
-void FlattenEllipse(double cx, double cy, double a, double b, std::vector<DPoint2>* out) {
+void FlattenEllipse(double cx, double cy, double a, double b, const RECT& clip, double margin,
+                    std::vector<DPoint2>* out) {
   out->clear();
   const double r = std::max(a, b);
   int n = static_cast<int>(std::ceil(std::sqrt(std::max(r, 1.0)) * 8.0));
   n = std::clamp(n, 16, 4096);
-  for (int i = 0; i < n; ++i) {
-    const double t = 2.0 * std::numbers::pi * i / n;
-    out->push_back(DPoint2{cx + a * std::cos(t), cy + b * std::sin(t)});
-  }
+  AppendArc(
+      [&](double f) {
+        const double t = 2.0 * std::numbers::pi * f / n;
+        return DPoint2{cx + a * std::cos(t), cy + b * std::sin(t)};
+      },
+      n, 2.0 * std::numbers::pi / n, r, clip, margin, false, out);
 }
 
-void FlattenRoundRect(const Box& box, i64 ew, i64 eh, std::vector<DPoint2>* out) {
+void FlattenRoundRect(const Box& box, i64 ew, i64 eh, const RECT& clip, double margin, std::vector<DPoint2>* out) {
   out->clear();
   const double l = static_cast<double>(box.l), t = static_cast<double>(box.t);
   const double r = static_cast<double>(box.r - 1), b = static_cast<double>(box.b - 1);
@@ -258,10 +294,12 @@ void FlattenRoundRect(const Box& box, i64 ew, i64 eh, std::vector<DPoint2>* out)
   const double cxs[4] = {r - ax, l + ax, l + ax, r - ax};
   const double cys[4] = {t + ay, t + ay, b - ay, b - ay};
   for (int q = 0; q < 4; ++q) {
-    for (int i = 0; i <= n; ++i) {
-      const double ang = (q * 90.0 + 90.0 * i / n) * std::numbers::pi / 180.0;
-      out->push_back(DPoint2{cxs[q] + ax * std::cos(ang), cys[q] - ay * std::sin(ang)});
-    }
+    AppendArc(
+        [&](double f) {
+          const double ang = (q * 90.0 + 90.0 * f / n) * std::numbers::pi / 180.0;
+          return DPoint2{cxs[q] + ax * std::cos(ang), cys[q] - ay * std::sin(ang)};
+        },
+        n, std::numbers::pi / 2.0 / n, std::max(ax, ay), clip, margin, true, out);
   }
 }
 
@@ -320,8 +358,10 @@ BOOL DrawBoxShape(HDC hdc, Shape shape, int left, int top, int right, int bottom
     const double a = (box.r - box.l - 1) / 2.0, b = (box.b - box.t - 1) / 2.0;
     const double ao = a + w / 2.0, bo = b + w / 2.0;
     const double ai = a - w / 2.0, bi = b - w / 2.0;
+    if (cx + ao < t.clip.left - 1 || cx - ao > t.clip.right + 1) return TRUE;
     const i64 y0 = std::max<i64>(static_cast<i64>(std::ceil(cy - bo)), t.clip.top);
     const i64 y1 = std::min<i64>(static_cast<i64>(std::floor(cy + bo)), t.clip.bottom - 1);
+    Stats().rows += static_cast<std::uint64_t>(std::max<i64>(0, y1 + 1 - y0));
     for (i64 y = y0; y <= y1; ++y) {
       const double v = (y - cy) / bo;
       if (v * v > 1.0) continue;
@@ -365,11 +405,12 @@ BOOL DrawBoxShape(HDC hdc, Shape shape, int left, int top, int right, int bottom
     return TRUE;
   }
   thread_local std::vector<DPoint2> path;
+  const double margin = pen->width / 2.0 + 2.0;
   if (shape == Shape::Ellipse) {
     FlattenEllipse((box.l + box.r - 1) / 2.0, (box.t + box.b - 1) / 2.0, (box.r - box.l - 1) / 2.0,
-                   (box.b - box.t - 1) / 2.0, &path);
+                   (box.b - box.t - 1) / 2.0, t.clip, margin, &path);
   } else {
-    FlattenRoundRect(box, cw, ch, &path);
+    FlattenRoundRect(box, cw, ch, t.clip, margin, &path);
   }
   StrokeCurve(dc, pen, t, path, true);
   return TRUE;

@@ -88,6 +88,9 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
   }
   Target t(dc, true);
   if (!t.ok) return TRUE;
+  // Without a font nothing is drawn, not even the opaque rectangle.
+  const gdi::Font* font = n > 0 ? DCFont(dc)->Resolve() : nullptr;
+  if (n > 0 && font == nullptr) return FALSE;
   RECT clip = t.clip;
   if (rect != nullptr) {
     const std::int64_t l = static_cast<std::int64_t>(rect->left) + t.origin.x;
@@ -104,12 +107,11 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
     }
   }
   if (n == 0) return TRUE;
-  const gdi::Font& font = DCFont(dc)->Resolve();
   const std::int64_t px = static_cast<std::int64_t>(x) + t.origin.x;
   const std::int64_t py = static_cast<std::int64_t>(y) + t.origin.y;
   if (dc->bkMode == OPAQUE) {
     double cx[4], cy[4];
-    font.CellBox(text, n, dx, cx, cy);
+    font->CellBox(text, n, dx, cx, cy);
     FixPoint box[4];
     for (int i = 0; i < 4; ++i) {
       box[i] = FixPoint{static_cast<std::int64_t>(std::llround((cx[i] + static_cast<double>(px)) * kFix)),
@@ -124,7 +126,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
   // Monochrome bitmaps hold black and white only: no greys at glyph edges.
   const bool antialias = gdi::GetTextAntialias();
   if (t.mono && antialias) gdi::SetTextAntialias(false);
-  font.Draw(t.surface, SaturatedInt(px), SaturatedInt(py), text, n, color, &clip, dx);
+  font->Draw(t.surface, SaturatedInt(px), SaturatedInt(py), text, n, color, &clip, dx);
   if (t.mono && antialias) gdi::SetTextAntialias(true);
   return TRUE;
 }
@@ -137,21 +139,31 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count) {
 BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, SIZE* size) {
   DC* dc = AsDC(hdc);
   if (dc == nullptr || size == nullptr || count < 0 || (count > 0 && text == nullptr)) return FALSE;
-  const gdi::Font& font = DCFont(dc)->Resolve();
-  size->cx = count > 0 ? font.Extent(text, count) : 0;
-  size->cy = font.Metrics().height;
+  const gdi::Font* font = DCFont(dc)->Resolve();
+  if (font == nullptr) {
+    *size = SIZE{0, 0};
+    return FALSE;
+  }
+  size->cx = count > 0 ? font->Extent(text, count) : 0;
+  size->cy = font->Metrics().height;
   return TRUE;
 }
 
 BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR text, int count, int maxExtent, int* fit, int* partial, SIZE* size) {
   DC* dc = AsDC(hdc);
   if (dc == nullptr || size == nullptr || count < 0 || (count > 0 && text == nullptr)) return FALSE;
-  const gdi::Font& font = DCFont(dc)->Resolve();
+  const gdi::Font* font = DCFont(dc)->Resolve();
+  if (font == nullptr) {
+    if (fit != nullptr) *fit = 0;
+    if (partial != nullptr) std::fill(partial, partial + count, 0);
+    *size = SIZE{0, 0};
+    return FALSE;
+  }
   int total = 0;
   int fits = 0;
   bool fitting = true;
   for (int i = 0; i < count; ++i) {
-    total += font.Advance(text[i]);
+    total += font->Advance(text[i]);
     if (partial != nullptr) partial[i] = total;
     if (fitting && total <= maxExtent) {
       fits = i + 1;
@@ -161,14 +173,19 @@ BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR text, int count, int maxExtent, int*
   }
   if (fit != nullptr) *fit = fits;
   size->cx = total;
-  size->cy = font.Metrics().height;
+  size->cy = font->Metrics().height;
   return TRUE;
 }
 
 BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* tm) {
   DC* dc = AsDC(hdc);
   if (dc == nullptr || tm == nullptr) return FALSE;
-  FillTextMetrics(DCFont(dc)->Resolve(), tm);
+  const gdi::Font* font = DCFont(dc)->Resolve();
+  if (font == nullptr) {
+    std::memset(tm, 0, sizeof(*tm));
+    return FALSE;
+  }
+  FillTextMetrics(*font, tm);
   return TRUE;
 }
 
@@ -179,8 +196,12 @@ int GetTextFaceW(HDC hdc, int count, LPWSTR face) {
   std::u16string name;
   for (int i = 0; i < LF_FACESIZE && f->lf.lfFaceName[i] != 0; ++i) name.push_back(f->lf.lfFaceName[i]);
   if (name.empty()) {
-    const std::string& family = f->Resolve().FaceFamily();
-    for (char c : family) name.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    const gdi::Font* font = f->Resolve();
+    if (font == nullptr) {
+      if (face != nullptr && count > 0) face[0] = 0;
+      return 0;
+    }
+    for (char c : font->FaceFamily()) name.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
   }
   if (face == nullptr) return static_cast<int>(name.size()) + 1;
   if (count <= 0) return 0;

@@ -82,7 +82,7 @@ bool EllipseRowInset(std::int64_t width, std::int64_t height, std::int64_t row, 
 
 // Counters of visited work, for tests that check clipping happens first.
 struct RasterStats {
-  std::uint64_t rows = 0;   // rows scanned by polygon fills
+  std::uint64_t rows = 0;   // rows scanned by polygon fills and box shapes
   std::uint64_t edges = 0;  // polygon edges set up for scanning
   std::uint64_t steps = 0;  // pixels stepped by one-pixel lines
   std::uint64_t capsules = 0;  // stroke pieces that reached the clip

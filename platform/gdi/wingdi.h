@@ -274,7 +274,7 @@ using FONTENUMPROCW = int(CALLBACK*)(const LOGFONTW* lf, const TEXTMETRICW* tm, 
 // Device contexts
 
 // The screen's DC (hwnd null) or a window's. Drawing reaches the surface the
-// display registered (gdi_screen.h); without one, it is measured but not drawn.
+// display registered (gdi_surface.h); without one, it is measured but not drawn.
 HDC GetDC(HWND hwnd);
 HDC GetWindowDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC hdc);
@@ -289,8 +289,10 @@ int GetDeviceCaps(HDC hdc, int index);
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj);
 HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
 HGDIOBJ GetStockObject(int index);
-// Deletes a pen, brush, font or bitmap. Stock objects are kept (TRUE);
-// objects selected into a DC are not deleted (FALSE).
+// Deletes a pen, brush, font or bitmap. Stock objects are kept (TRUE). An
+// object still selected into a DC answers FALSE but is marked: it can no
+// longer be selected, and it is freed when the last DC holding it lets go
+// of it (deselects it or is deleted).
 BOOL DeleteObject(HGDIOBJ obj);
 DWORD GetObjectType(HGDIOBJ obj);
 // Copies a BITMAP (or DIBSECTION), LOGPEN, LOGBRUSH or LOGFONTW; with a null

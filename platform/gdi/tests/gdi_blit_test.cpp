@@ -2,6 +2,7 @@
 // monochrome conversions, stretching and DIB sections.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -165,6 +166,32 @@ TEST(StretchBlt, EnlargesAndShrinksByNearestPixelCentres) {
   EXPECT_EQ(part.At(0, 0), Tag(4, 4));
   EXPECT_EQ(part.At(3, 3), kGreen);
   EXPECT_EQ(part.At(1, 2), kGreen);
+
+  // Sizes near 2^31 with only the far end of the destination on the canvas:
+  // the same mapping holds there.
+  const int s = (1 << 30) - 1;
+  struct Extreme {
+    const char* name;
+    int x, width, sx, swidth;  // the same in y
+    int shown;                 // destination pixels on the canvas
+    int (*source)(int i);      // source pixel of destination pixel i
+  };
+  const Extreme extremes[] = {
+      {"copy", -(INT_MAX - 4), INT_MAX, -(INT_MAX - 4), INT_MAX, 4, [](int i) { return i; }},
+      {"enlarge", -(2 * s - 6), 2 * s, -(s - 3), s, 6, [](int i) { return i / 2; }},
+      {"shrink", -(s - 3), s, -(2 * s - 6), 2 * s, 3, [](int i) { return 2 * i + 1; }},
+  };
+  for (const Extreme& k : extremes) {
+    Canvas dst(7, 7, kGreen);
+    EXPECT_TRUE(StretchBlt(dst.dc(), k.x, k.x, k.width, k.width, src.dc(), k.sx, k.sx, k.swidth, k.swidth, SRCCOPY))
+        << k.name;
+    for (int y = 0; y < 7; ++y) {
+      for (int x = 0; x < 7; ++x) {
+        const COLORREF want = x < k.shown && y < k.shown ? Tag(k.source(x), k.source(y)) : kGreen;
+        EXPECT_EQ(dst.At(x, y), want) << k.name << " " << x << "," << y;
+      }
+    }
+  }
 }
 
 BITMAPINFO Info24(int width, int height) {

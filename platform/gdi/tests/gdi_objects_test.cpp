@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/gdi_surface.h"
 #include "platform/gdi/tests/gdi_test_util.h"
 #include "platform/gdi/wingdi.h"
@@ -249,6 +250,40 @@ TEST(DeviceCaps, ScreenAndMemoryDCsReportTheScreen) {
   DeleteDC(mem);
   EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
   gdi::SetScreenMetrics(saved);
+}
+
+TEST(DeviceCaps, ScreenSettingsAreParsedStrictlyWithinTheirRanges) {
+  struct Case {
+    const char* screen;
+    const char* dpi;
+    int width, height, dpiValue;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, 240, 320, 96},
+      {"480x640", "192", 480, 640, 192},
+      {"480X640", nullptr, 480, 640, 96},
+      {"16x16384", "24", 16, 16384, 24},
+      {"640x480", "1200", 640, 480, 1200},
+      {"8x8", "96dpi", 240, 320, 96},
+      {"15x640", "23", 240, 320, 96},
+      {"480x16385", "1201", 240, 320, 96},
+      {"abc", "0", 240, 320, 96},
+      {"480x640 ", "192 ", 240, 320, 96},
+      {"480x640x2", "+192", 240, 320, 96},
+      {"480*640", "", 240, 320, 96},
+      {"x640", "-96", 240, 320, 96},
+      {"99999999999x640", "99999999999", 240, 320, 96},
+  };
+  for (const Case& k : cases) {
+    const gdi::ScreenMetrics m = gdi::detail::ParseScreenSettings(k.screen, k.dpi);
+    const char* screen = k.screen != nullptr ? k.screen : "(none)";
+    const char* dpi = k.dpi != nullptr ? k.dpi : "(none)";
+    EXPECT_EQ(m.width, k.width) << screen;
+    EXPECT_EQ(m.height, k.height) << screen;
+    EXPECT_EQ(m.dpiX, k.dpiValue) << dpi;
+    EXPECT_EQ(m.dpiY, k.dpiValue) << dpi;
+    EXPECT_EQ(m.bitsPixel, 32) << screen;
+  }
 }
 
 TEST(DeviceCaps, ScreenDCDrawsOnTheRegisteredSurface) {

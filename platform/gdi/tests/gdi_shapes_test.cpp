@@ -2,7 +2,9 @@
 // pens, raster operations, pattern brushes, clipping of far-off geometry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <functional>
 #include <map>
 #include <numbers>
@@ -311,6 +313,200 @@ TEST(Polygons, FarOffGeometryIsClippedBeforeScanning) {
   }
 }
 
+// Distance from (px, py) to the segment a-b, computed in long double.
+long double SegmentDistance(long double px, long double py, long double ax, long double ay, long double bx,
+                            long double by) {
+  const long double dx = bx - ax, dy = by - ay;
+  const long double len2 = dx * dx + dy * dy;
+  long double u = len2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / len2 : 0;
+  u = std::clamp<long double>(u, 0, 1);
+  return std::hypot(px - (ax + u * dx), py - (ay + u * dy));
+}
+
+// Pieces of a path a pen inks: whole segments, or the "on" parts of a dash
+// pattern (on, off) that runs on from the path's start. Only pieces that may
+// come within `reach` of the canvas are listed.
+struct Piece {
+  long double ax, ay, bx, by;
+};
+std::vector<Piece> InkedPieces(const std::vector<POINT>& pts, bool closed, int on, int off, int width, int height,
+                               long double reach) {
+  std::vector<Piece> out;
+  long double phase = 0;
+  const std::size_t segs = closed ? pts.size() : pts.size() - 1;
+  for (std::size_t i = 0; i < segs; ++i) {
+    const POINT a = pts[i], b = pts[(i + 1) % pts.size()];
+    const long double dx = static_cast<long double>(b.x) - a.x, dy = static_cast<long double>(b.y) - a.y;
+    const long double len = std::hypot(dx, dy);
+    auto at = [&](long double s) { return std::pair<long double, long double>{a.x + dx * s / len, a.y + dy * s / len}; };
+    if (on == 0) {
+      out.push_back({static_cast<long double>(a.x), static_cast<long double>(a.y), static_cast<long double>(b.x),
+                     static_cast<long double>(b.y)});
+    } else {
+      // Arc lengths of the canvas's corners along the segment.
+      long double lo = len, hi = 0;
+      for (long double cx : {-reach, width + reach}) {
+        for (long double cy : {-reach, height + reach}) {
+          const long double s = ((cx - a.x) * dx + (cy - a.y) * dy) / len;
+          lo = std::min(lo, s);
+          hi = std::max(hi, s);
+        }
+      }
+      const long double period = on + off;
+      for (long double k = std::floor((lo + phase) / period) - 1; k <= std::floor((hi + phase) / period) + 1; ++k) {
+        const long double s0 = std::max<long double>(0, k * period - phase);
+        const long double s1 = std::min<long double>(len, k * period - phase + on);
+        if (s0 >= s1) continue;
+        const auto p0 = at(s0), p1 = at(s1);
+        out.push_back({p0.first, p0.second, p1.first, p1.second});
+      }
+    }
+    phase += len;
+  }
+  return out;
+}
+
+TEST(Clipping, WideStrokesFromFarOffAreExactAndCheap) {
+  const int big = 100000000;
+  struct Case {
+    const char* name;
+    bool polygon;
+    std::vector<POINT> pts;
+    int shownSegments;  // segments that cross the canvas
+  };
+  const std::vector<Case> cases = {
+      {"shallow line", false, {{-big, 3}, {big, 29}}, 1},
+      {"diagonal with a far joint", false, {{-big, -big + 5}, {big, big + 5}, {big, -big}}, 1},
+      {"band", true, {{-big, 4}, {big, 4}, {big, 24}, {-big, 24}}, 2},
+  };
+  const int W = 40, H = 30;
+  for (const Case& k : cases) {
+    for (int width : {3, 9}) {
+      for (bool dashed : {false, true}) {
+        const std::string name = std::string(k.name) + (dashed ? " dashed " : " solid ") + std::to_string(width);
+        // The dash pattern of wide pens: 18 on, 6 off, scaled by half the width.
+        const int on = dashed ? 18 * width / 2 : 0, off = dashed ? 6 * width / 2 : 0;
+        const long double r = width / 2.0L;
+        const std::vector<Piece> pieces = InkedPieces(k.pts, k.polygon, on, off, W, H, r + 2);
+        Canvas c(W, H);
+        const gdi::detail::RasterStats before = gdi::detail::Stats();
+        WithPenBrush(c.dc(), CreatePen(dashed ? PS_DASH : PS_SOLID, width, kBlack), CreateSolidBrush(kRed), [&] {
+          if (k.polygon) {
+            Polygon(c.dc(), k.pts.data(), static_cast<int>(k.pts.size()));
+          } else {
+            Polyline(c.dc(), k.pts.data(), static_cast<int>(k.pts.size()));
+          }
+        });
+        const std::uint64_t capsules = gdi::detail::Stats().capsules - before.capsules;
+        EXPECT_LE(capsules, static_cast<std::uint64_t>(k.shownSegments * (dashed ? 4 : 1))) << name;
+        EXPECT_GE(capsules, 1u) << name;
+        int black = 0;
+        for (int y = 0; y < H; ++y) {
+          for (int x = 0; x < W; ++x) {
+            long double d = std::numeric_limits<long double>::infinity();
+            for (const Piece& p : pieces) d = std::min(d, SegmentDistance(x, y, p.ax, p.ay, p.bx, p.by));
+            if (std::fabs(d - r) < 1e-6L) continue;  // too close to call
+            const bool inside = k.polygon && y >= 4 && y < 24;
+            const COLORREF want = d < r ? kBlack : inside ? kRed : kWhite;
+            EXPECT_EQ(c.At(x, y), want) << name << " at " << x << "," << y;
+            black += want == kBlack ? 1 : 0;
+          }
+        }
+        EXPECT_GT(black, 0) << name;
+      }
+    }
+  }
+}
+
+TEST(Clipping, HugeBoxShapesDrawTheirVisiblePartWithBoundedWork) {
+  const int W = 40, H = 30;
+  const long long R = 100000000;
+  enum Kind { kRect, kEllipse, kRound };
+  struct Placement {
+    std::string name;
+    long long l, t, r, b;
+    // Signed distance of pixel (x, y) from the shape's centre line, negative
+    // inside; null when the shape misses the canvas.
+    std::function<long double(int, int)> distance;
+  };
+  auto placements = [&](Kind kind) {
+    std::vector<Placement> out;
+    out.push_back({"far off", R, R, R + 50, R + 40, nullptr});
+    out.push_back({"far left", -R - 50, 5, -R, 25, nullptr});
+    out.push_back({"covering", -R, -R, R, R, [](int, int) { return -1e6L; }});
+    if (kind == kRect) {
+      // Bottom-right corner at pixel (19, 14).
+      out.push_back({"corner", -R, -R, 20, 15, [](int x, int y) -> long double {
+                       if (x <= 19 && y <= 14) return -std::min(19 - x, 14 - y);
+                       return std::hypot(static_cast<long double>(std::max(0, x - 19)), std::max(0, y - 14));
+                     }});
+    } else {
+      // A circle of radius R whose edge meets the canvas at angle a.
+      for (double a : {std::numbers::pi / 4096, 0.3, 1.1, 2.5, 4.0, 5.5}) {
+        const long long cx = std::llround(20 - R * std::cos(a)), cy = std::llround(15 - R * std::sin(a));
+        out.push_back({"edge at " + std::to_string(a), cx - R, cy - R, cx + R + 1, cy + R + 1,
+                       [cx, cy, R](int x, int y) {
+                         return std::hypot(static_cast<long double>(x - cx), static_cast<long double>(y - cy)) - R;
+                       }});
+      }
+    }
+    return out;
+  };
+  for (Kind kind : {kRect, kEllipse, kRound}) {
+    for (const Placement& p : placements(kind)) {
+      for (int style : {PS_SOLID, PS_DASH}) {
+        for (int width : {1, 5}) {
+          const std::string name = std::string(kind == kRect ? "rectangle " : kind == kEllipse ? "ellipse " : "round ") +
+                                   p.name + (style == PS_DASH ? " dashed " : " solid ") + std::to_string(width);
+          Canvas c(W, H);
+          const gdi::detail::RasterStats before = gdi::detail::Stats();
+          WithPenBrush(c.dc(), CreatePen(style, width, kBlack), CreateSolidBrush(kRed), [&] {
+            const int l = static_cast<int>(p.l), t = static_cast<int>(p.t);
+            const int r = static_cast<int>(p.r), b = static_cast<int>(p.b);
+            if (kind == kRect) {
+              Rectangle(c.dc(), l, t, r, b);
+            } else if (kind == kEllipse) {
+              Ellipse(c.dc(), l, t, r, b);
+            } else {
+              RoundRect(c.dc(), l, t, r, b, r - l, b - t);
+            }
+          });
+          const gdi::detail::RasterStats after = gdi::detail::Stats();
+          EXPECT_LE(after.rows - before.rows, static_cast<std::uint64_t>(2 * H)) << name;
+          EXPECT_LE(after.capsules - before.capsules, 16u) << name;
+          EXPECT_LE(after.steps - before.steps, static_cast<std::uint64_t>(4 * (W + H))) << name;
+          if (!p.distance) {
+            EXPECT_EQ(c.Ink(), 0) << name;
+            EXPECT_EQ(after.rows - before.rows, 0u) << name;
+            continue;
+          }
+          // The pen covers up to width / 2 either side of the centre line;
+          // allow a pixel for rounding, no more.
+          const long double reach = width / 2.0L + 1;
+          int black = 0;
+          for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+              const long double d = p.distance(x, y);
+              const COLORREF at = c.At(x, y);
+              if (d < -reach) {
+                EXPECT_EQ(at, kRed) << name << " at " << x << "," << y;
+              } else if (d > reach) {
+                EXPECT_EQ(at, kWhite) << name << " at " << x << "," << y;
+              } else if (style == PS_SOLID && std::fabs(d) <= width / 2.0L - 1) {
+                EXPECT_EQ(at, kBlack) << name << " at " << x << "," << y;
+              }
+              black += at == kBlack ? 1 : 0;
+            }
+          }
+          if (p.name != "covering") {
+            EXPECT_GT(black, 0) << name;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(Clipping, AWindowOfTheSurfaceDrawsTheSamePixelsAsTheWholeSurface) {
   // Random shapes drawn on a 64 x 64 canvas, and shifted onto a 20 x 20 one
   // that sees the window (22, 22)-(42, 42): clipping must not change pixels.
@@ -395,25 +591,46 @@ TEST(Polygons, TwentyThousandPointsOfAHugeCircleDrawTheVisibleArc) {
 }
 
 TEST(WidePens, StrokesAreCentredOnThePath) {
-  for (int w = 2; w <= 9; ++w) {
-    Canvas c(40, 30);
-    HPEN pen = CreatePen(PS_SOLID, w, kBlack);
+  // A negative width is taken by its size.
+  struct Case {
+    int width;  // given to CreatePen
+    int w;      // drawn
+  };
+  std::vector<Case> cases;
+  for (int w = 2; w <= 9; ++w) cases.push_back({w, w});
+  cases.push_back({255, 255});
+  cases.push_back({-3, 3});
+  cases.push_back({-8, 8});
+  for (const Case& k : cases) {
+    const int w = k.w;
+    // The line runs 20 pixels from (x0, y0) along each axis in turn.
+    const int x0 = w / 2 + 3, y0 = w / 2 + 3, size = 20 + w + 6;
+    Canvas c(size, w + 6);
+    HPEN pen = CreatePen(PS_SOLID, k.width, kBlack);
     Selected s(c.dc(), pen);
-    MoveToEx(c.dc(), 10, 12, nullptr);
-    LineTo(c.dc(), 30, 12);
+    MoveToEx(c.dc(), x0, y0, nullptr);
+    LineTo(c.dc(), x0 + 20, y0);
     const RECT box = c.InkBox();
     // w / 2 above, (w - 1) / 2 below; round caps reach as far past the ends.
-    EXPECT_EQ(box.top, 12 - w / 2) << w;
-    EXPECT_EQ(box.bottom - 1, 12 + (w - 1) / 2) << w;
-    EXPECT_EQ(box.left, 10 - w / 2) << w;
-    EXPECT_EQ(box.right - 1, 30 + (w - 1) / 2) << w;
-    Canvas v(30, 40);
-    HPEN vpen = CreatePen(PS_SOLID, w, kBlack);
+    EXPECT_EQ(box.top, y0 - w / 2) << k.width;
+    EXPECT_EQ(box.bottom - 1, y0 + (w - 1) / 2) << k.width;
+    EXPECT_EQ(box.left, x0 - w / 2) << k.width;
+    EXPECT_EQ(box.right - 1, x0 + 20 + (w - 1) / 2) << k.width;
+    // Across the middle of the line the stroke is exactly w pixels thick.
+    int thick = 0;
+    for (int y = 0; y < c.height(); ++y) thick += c.At(x0 + 10, y) == kBlack ? 1 : 0;
+    EXPECT_EQ(thick, w) << k.width;
+    Canvas v(w + 6, size);
+    HPEN vpen = CreatePen(PS_SOLID, k.width, kBlack);
     Selected vs(v.dc(), vpen);
-    MoveToEx(v.dc(), 12, 10, nullptr);
-    LineTo(v.dc(), 12, 30);
-    EXPECT_EQ(v.InkBox().left, 12 - w / 2) << w;
-    EXPECT_EQ(v.InkBox().right - 1, 12 + (w - 1) / 2) << w;
+    MoveToEx(v.dc(), x0, y0, nullptr);
+    LineTo(v.dc(), x0, y0 + 20);
+    EXPECT_EQ(v.InkBox().left, x0 - w / 2) << k.width;
+    EXPECT_EQ(v.InkBox().right - 1, x0 + (w - 1) / 2) << k.width;
+    EXPECT_EQ(v.InkBox().bottom - 1, y0 + 20 + (w - 1) / 2) << k.width;
+    LOGPEN lp{};
+    ASSERT_EQ(GetObjectW(pen, sizeof lp, &lp), static_cast<int>(sizeof lp));
+    EXPECT_EQ(lp.lopnWidth.x, w) << k.width;
   }
 }
 

@@ -153,6 +153,73 @@ TEST_F(Text, FitCountAndPartialExtentsFollowTheAdvances) {
   EXPECT_FALSE(GetTextExtentPoint32W(c.dc(), text.data(), -1, &empty));
 }
 
+// Hides the installed faces for the scope, as on a system without fonts.
+struct NoFaces {
+  NoFaces() {
+    gdi::ClearFontCaches();
+    gdi::SetFacesHidden(true);
+  }
+  ~NoFaces() { gdi::SetFacesHidden(false); }
+};
+
+TEST_F(Text, WithoutAUsableFaceTextCallsFailAndDrawNothing) {
+  Canvas c(60, 30);
+  LOGFONTW named = Face(u"Tahoma", 14);
+  LOGFONTW unnamed = Face(u"", 15);
+  HFONT font = CreateFontIndirectW(&named);
+  HFONT nameless = CreateFontIndirectW(&unnamed);
+  HGDIOBJ old = SelectObject(c.dc(), font);
+  const std::u16string text = u"Ёж 12";
+  const int n = static_cast<int>(text.size());
+  {
+    NoFaces hidden;
+    RECT box{0, 0, 60, 30};
+    SetBkMode(c.dc(), OPAQUE);
+    SetBkColor(c.dc(), kRed);
+    EXPECT_FALSE(ExtTextOutW(c.dc(), 2, 2, ETO_OPAQUE | ETO_CLIPPED, &box, text.data(), n, nullptr));
+    EXPECT_FALSE(TextOutW(c.dc(), 2, 2, text.data(), n));
+    EXPECT_EQ(c.Ink(), 0);  // not even the opaque rectangle
+    // A run of no characters needs no face.
+    EXPECT_TRUE(ExtTextOutW(c.dc(), 2, 2, 0, nullptr, text.data(), 0, nullptr));
+
+    SIZE size{5, 5};
+    EXPECT_FALSE(GetTextExtentPoint32W(c.dc(), text.data(), n, &size));
+    EXPECT_EQ(size.cx, 0);
+    EXPECT_EQ(size.cy, 0);
+    int fit = 3;
+    std::vector<int> partial(n, 9);
+    size = SIZE{5, 5};
+    EXPECT_FALSE(GetTextExtentExPointW(c.dc(), text.data(), n, 100, &fit, partial.data(), &size));
+    EXPECT_EQ(fit, 0);
+    EXPECT_EQ(partial, std::vector<int>(n, 0));
+    EXPECT_EQ(size.cx, 0);
+    EXPECT_EQ(size.cy, 0);
+    TEXTMETRICW tm;
+    std::memset(&tm, 0x55, sizeof tm);
+    EXPECT_FALSE(GetTextMetricsW(c.dc(), &tm));
+    EXPECT_EQ(tm.tmHeight, 0);
+    EXPECT_EQ(tm.tmAveCharWidth, 0);
+
+    // The face name comes from the font's own name when it has one.
+    WCHAR face[LF_FACESIZE] = {u'?'};
+    EXPECT_EQ(GetTextFaceW(c.dc(), LF_FACESIZE, face), 7);
+    SelectObject(c.dc(), nameless);
+    face[0] = u'?';
+    EXPECT_EQ(GetTextFaceW(c.dc(), LF_FACESIZE, face), 0);
+    EXPECT_EQ(face[0], 0);
+    SelectObject(c.dc(), font);
+  }
+  // The same font resolves once faces are found again.
+  SIZE size{};
+  EXPECT_TRUE(GetTextExtentPoint32W(c.dc(), text.data(), n, &size));
+  EXPECT_GT(size.cx, 0);
+  EXPECT_TRUE(TextOutW(c.dc(), 2, 2, text.data(), n));
+  EXPECT_GT(c.Ink(), 0);
+  SelectObject(c.dc(), old);
+  DeleteObject(font);
+  DeleteObject(nameless);
+}
+
 // True when (px, py) lies in the convex quadrilateral (corners in order).
 bool InQuad(const double* qx, const double* qy, double px, double py) {
   int sign = 0;
