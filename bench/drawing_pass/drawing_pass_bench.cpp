@@ -11,87 +11,55 @@
 // second.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/common/map_bench.h"
 #include "mapdata/map_engine.h"
 #include "platform/gdi/afxgdi.h"
 #include "platform/gdi/gdi_surface.h"
-#include "platform/os/message_box.h"
-#include "platform/os/path.h"
 #include "render/draw_pass.h"
 #include "render/map_renderer.h"
-#include "render/render_factories.h"
 #include "render/screen_transform.h"
-#include "res/app_resources.h"
+#include "tools/mapset/desc_parts.h"
 #include "tools/mapset/mapset_writer.h"
 
 namespace {
 
-struct Lcg {
-  std::uint32_t state = 4711;
-  std::int32_t Next(std::int32_t n) {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<std::int32_t>((state >> 8) % static_cast<std::uint32_t>(n));
-  }
-};
-
-mapset::LayerDesc Layer(std::int16_t id, const char16_t* stem) {
-  mapset::LayerDesc l;
-  l.record.Id = id;
-  SetWideField(l.record.FileStem, 9, stem);
-  SetWideField(l.record.Name, 30, stem);
-  return l;
-}
-
-mapset::ObjectDesc Object(std::uint8_t type, std::vector<IntPoint> points, std::string name) {
-  mapset::ObjectDesc o;
-  o.type = type;
-  o.points = std::move(points);
-  o.name = std::move(name);
-  return o;
-}
+using bench::BenchLayer;
+using mapset::MakeObject;
 
 // Blocks of 200 m between streets; four houses and a sign in every block,
 // a park in every fourth, a kiosk in every second, rivers across.
 mapset::MapSetDesc DenseTown() {
-  mapset::MapSetDesc d;
+  mapset::MapSetDesc d = bench::BenchMapSet();
   MapConfig& c = d.config;
-  std::snprintf(c.Title, sizeof c.Title, "Bench");
   c.ScaleNumber = 10000;
-  c.ScaleFactor = 1.0f;
   c.SizeUnit = 100;
   c.SizeX = 200;
   c.SizeY = 200;
-  c.ExtentX = 19999;
-  c.ExtentY = 19999;
-  c.GridColumns = 64;
-  c.GridRows = 64;
-  Lcg random;
+  bench::Lcg random(4711);
 
-  mapset::LayerDesc streets = Layer(1, u"streets");
+  mapset::LayerDesc streets = BenchLayer(1, u"streets");
   streets.record.OutlineColour = RGB(128, 128, 128);
   streets.record.PenWidth = 3;
   for (int k = 0; k < 100; ++k) {
     const std::int32_t at = 100 + 200 * k;
     for (std::int32_t from = 0; from < 20000; from += 1000) {
       const std::string name = "street " + std::to_string(k);
-      streets.objects.push_back(Object(kObjPolyline, {{from, at}, {from + 1000, at}}, name));
-      streets.objects.push_back(Object(kObjPolyline, {{at, from}, {at, from + 1000}}, "avenue " + std::to_string(k)));
+      streets.objects.push_back(MakeObject(kObjPolyline, {{from, at}, {from + 1000, at}}, name));
+      streets.objects.push_back(
+          MakeObject(kObjPolyline, {{at, from}, {at, from + 1000}}, "avenue " + std::to_string(k)));
     }
   }
-  mapset::LayerDesc houses = Layer(2, u"houses");
+  mapset::LayerDesc houses = BenchLayer(2, u"houses");
   houses.record.FillColour = RGB(230, 200, 160);
   houses.record.OutlineColour = RGB(120, 80, 40);
-  mapset::LayerDesc parks = Layer(3, u"parks");
+  mapset::LayerDesc parks = BenchLayer(3, u"parks");
   parks.record.FillColour = RGB(150, 210, 140);
-  mapset::LayerDesc kiosks = Layer(4, u"kiosks");
+  mapset::LayerDesc kiosks = BenchLayer(4, u"kiosks");
   kiosks.record.FillColour = RGB(250, 250, 120);
-  mapset::LayerDesc signs = Layer(5, u"signs");
+  mapset::LayerDesc signs = BenchLayer(5, u"signs");
   signs.record.SignCode = 1024;
   for (int bx = 0; bx < 99; ++bx) {
     for (int by = 0; by < 99; ++by) {
@@ -100,24 +68,24 @@ mapset::MapSetDesc DenseTown() {
       for (int h = 0; h < 4; ++h) {
         const std::int32_t hx = x + 10 + (h % 2) * 90;
         const std::int32_t hy = y + 10 + (h / 2) * 90;
-        houses.objects.push_back(Object(kObjQuad16, {{hx, hy}, {hx + 50, hy}, {hx + 50, hy + 40}, {hx, hy + 40}},
-                                        std::to_string(1 + h + 4 * by)));
+        houses.objects.push_back(MakeObject(kObjQuad16, {{hx, hy}, {hx + 50, hy}, {hx + 50, hy + 40}, {hx, hy + 40}},
+                                            std::to_string(1 + h + 4 * by)));
       }
       if ((bx + by) % 4 == 0) {
-        parks.objects.push_back(Object(kObjPolygon,
-                                       {{x + 65, y + 65}, {x + 95, y + 60}, {x + 110, y + 90}, {x + 90, y + 110},
-                                        {x + 62, y + 100}},
-                                       "park"));
+        parks.objects.push_back(MakeObject(kObjPolygon,
+                                           {{x + 65, y + 65}, {x + 95, y + 60}, {x + 110, y + 90}, {x + 90, y + 110},
+                                            {x + 62, y + 100}},
+                                           "park"));
       }
       if ((bx + by) % 2 == 0) {
         const std::int32_t kx = x + 75 + random.Next(10);
         kiosks.objects.push_back(
-            Object(kObjQuad8, {{kx, y + 140}, {kx + 12, y + 140}, {kx + 12, y + 150}, {kx, y + 150}}, "kiosk"));
+            MakeObject(kObjQuad8, {{kx, y + 140}, {kx + 12, y + 140}, {kx + 12, y + 150}, {kx, y + 150}}, "kiosk"));
       }
-      signs.objects.push_back(Object(kObjPoint, {{x + 80, y + 80}}, "sign"));
+      signs.objects.push_back(MakeObject(kObjPoint, {{x + 80, y + 80}}, "sign"));
     }
   }
-  mapset::LayerDesc rivers = Layer(6, u"rivers");
+  mapset::LayerDesc rivers = BenchLayer(6, u"rivers");
   rivers.record.OutlineColour = RGB(80, 120, 220);
   rivers.record.PenWidth = 4;
   for (int r = 0; r < 50; ++r) {
@@ -127,13 +95,11 @@ mapset::MapSetDesc DenseTown() {
       course.push_back({x, y});
       y += random.Next(21) - 10;
     }
-    rivers.objects.push_back(Object(kObjPolyline, course, "river " + std::to_string(r)));
+    rivers.objects.push_back(MakeObject(kObjPolyline, course, "river " + std::to_string(r)));
   }
   d.layers = {signs, kiosks, streets, houses, parks, rivers};
   return d;
 }
-
-int QuietBox(HWND, LPCWSTR, LPCWSTR, UINT) { return IDOK; }
 
 // The working renderer counting the objects it draws.
 class CountingRenderer : public MapRenderer {
@@ -152,22 +118,13 @@ std::unique_ptr<MapRendererBase> MakeRenderer() {
   CacheScreenCaps();
   return std::make_unique<CountingRenderer>();
 }
-std::unique_ptr<RouteGuide> MakeGuide(MapEngine*) { return std::make_unique<RouteGuide>(); }
 
 class Fixture {
  public:
-  Fixture() {
-    char pattern[] = "/tmp/fwr_bench_pass_XXXXXX";
-    root_ = ::mkdtemp(pattern) != nullptr ? pattern : "";
-    std::filesystem::create_directories(root_ + "/prog");
+  Fixture() : folder_("fwr_bench_pass_") {
     const mapset::MapSetDesc town = DenseTown();
     for (const mapset::LayerDesc& l : town.layers) objects_ += static_cast<long long>(l.objects.size());
-    const std::u16string folder = SystemPathFromNative(root_ + "/town") + u"\\";
-    if (mapset::WriteMapSet(town, folder.c_str()) == 0) config_ = folder + u"config.cdf";
-  }
-  ~Fixture() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
+    config_ = folder_.WriteMapSet(town, "town");
   }
 
   // An engine on the town at the screen size (with a map buffer of that
@@ -180,23 +137,18 @@ class Fixture {
     gdi::SetScreenMetrics(m);
     SetScreenCaps(0, 0);
     const std::string global = "MaxSizeBMPBuf = " + std::to_string(bufferKilobytes) + "\r\n";
-    FILE* f = std::fopen((root_ + "/prog/setglb.txt").c_str(), "wb");
-    if (f == nullptr) return nullptr;
-    std::fputs(global.c_str(), f);
-    std::fclose(f);
-    EngineFactories factories;
-    InstallRenderFactories(&factories);
+    if (folder_.WriteGlobalSettings(global) != 0) return nullptr;
+    EngineFactories factories = bench::MapBenchFactories();
     factories.renderer = &MakeRenderer;
-    factories.routeGuide = &MakeGuide;
     auto engine = std::make_unique<MapEngine>(factories);
-    const std::u16string program = SystemPathFromNative(root_ + "/prog/bench.exe");
+    const std::u16string program = folder_.Program();
     if (config_.empty() || engine->LoadConfiguration(config_.c_str(), program.c_str()) != 0) return nullptr;
     return engine;
   }
   long long Objects() const { return objects_; }
 
  private:
-  std::string root_;
+  bench::BenchFolder folder_;
   std::u16string config_;
   long long objects_ = 0;
 };
@@ -309,12 +261,4 @@ BENCHMARK(BM_BufferPan)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  RegisterAppResources();
-  SetMessageBoxHook(&QuietBox);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunMapBenchmarks(argc, argv); }

@@ -4,51 +4,25 @@
 // growing numbers of objects show how the cost grows.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
-#include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "bench/common/map_bench.h"
 #include "mapdata/map_engine.h"
-#include "platform/os/message_box.h"
-#include "platform/os/path.h"
-#include "render/render_factories.h"
-#include "res/app_resources.h"
 #include "tools/mapset/mapset_writer.h"
 
 namespace {
 
-// Deterministic pseudo-random numbers.
-struct Lcg {
-  std::uint32_t state = 12345;
-  std::int32_t Next(std::int32_t n) {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<std::int32_t>((state >> 8) % static_cast<std::uint32_t>(n));
-  }
-};
-
 // A town of 6 layers of objectsPerLayer objects each: points, stepped lines
 // and quadrilaterals with names, on a 20 km square.
 mapset::MapSetDesc LargeTown(int objectsPerLayer) {
-  mapset::MapSetDesc d;
-  MapConfig& c = d.config;
-  std::snprintf(c.Title, sizeof c.Title, "Bench");
-  c.ScaleFactor = 1.0f;
-  c.ExtentX = 19999;
-  c.ExtentY = 19999;
-  c.GridColumns = 64;
-  c.GridRows = 64;
-  c.BankCode = 7;
-  Lcg random;
+  mapset::MapSetDesc d = bench::BenchMapSet();
+  d.config.BankCode = 7;
+  bench::Lcg random(12345);
   for (int layer = 0; layer < 6; ++layer) {
-    mapset::LayerDesc l;
-    l.record.Id = static_cast<std::int16_t>(layer + 1);
-    WCHAR stem[9] = {u'l', u'a', u'y', static_cast<WCHAR>(u'0' + layer), 0};
-    SetWideField(l.record.FileStem, 9, stem);
-    SetWideField(l.record.Name, 30, stem);
+    const WCHAR stem[9] = {u'l', u'a', u'y', static_cast<WCHAR>(u'0' + layer), 0};
+    mapset::LayerDesc l = bench::BenchLayer(static_cast<std::int16_t>(layer + 1), stem);
     l.objects.reserve(static_cast<std::size_t>(objectsPerLayer));
     for (int i = 0; i < objectsPerLayer; ++i) {
       const std::int32_t x = 200 + random.Next(19600);
@@ -76,35 +50,22 @@ mapset::MapSetDesc LargeTown(int objectsPerLayer) {
   return d;
 }
 
-std::unique_ptr<RouteGuide> MakeGuide(MapEngine*) { return std::make_unique<RouteGuide>(); }
-
-int QuietBox(HWND, LPCWSTR, LPCWSTR, UINT) { return IDOK; }
-
 class Fixture {
  public:
-  Fixture() {
-    char pattern[] = "/tmp/fwr_bench_engine_XXXXXX";
-    root_ = ::mkdtemp(pattern) != nullptr ? pattern : "";
-    std::filesystem::create_directories(root_ + "/prog");
-  }
-  ~Fixture() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
+  Fixture() : folder_("fwr_bench_engine_") {}
 
   // The configuration path of the town of that size, written once.
   std::u16string Town(int objects) {
     auto it = towns_.find(objects);
     if (it != towns_.end()) return it->second;
-    const std::string folder = root_ + "/town" + std::to_string(objects);
-    const std::u16string system = SystemPathFromNative(folder) + u"\\";
-    if (mapset::WriteMapSet(LargeTown(objects), system.c_str()) != 0) return u"";
-    return towns_[objects] = system + u"config.cdf";
+    const std::u16string config = folder_.WriteMapSet(LargeTown(objects), "town" + std::to_string(objects));
+    if (config.empty()) return u"";
+    return towns_[objects] = config;
   }
-  std::u16string Program() const { return SystemPathFromNative(root_ + "/prog/bench.exe"); }
+  std::u16string Program() const { return folder_.Program(); }
 
  private:
-  std::string root_;
+  bench::BenchFolder folder_;
   std::map<int, std::u16string> towns_;
 };
 
@@ -121,9 +82,7 @@ void BM_OpenAndCloseMapSet(benchmark::State& state) {
     state.SkipWithError("the map set could not be written");
     return;
   }
-  EngineFactories factories;
-  InstallRenderFactories(&factories);
-  factories.routeGuide = &MakeGuide;
+  const EngineFactories factories = bench::MapBenchFactories();
   for (auto _ : state) {
     auto engine = std::make_unique<MapEngine>(factories);
     if (engine->LoadConfiguration(config.c_str(), program.c_str()) != 0) {
@@ -140,12 +99,4 @@ BENCHMARK(BM_OpenAndCloseMapSet)->Arg(2000)->Arg(20000)->Arg(60000)->Unit(benchm
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  RegisterAppResources();
-  SetMessageBoxHook(&QuietBox);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunMapBenchmarks(argc, argv); }

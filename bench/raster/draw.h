@@ -46,4 +46,8 @@ class CairoTarget {
 // The same scene through cairo with antialiasing off.
 void DrawCairo(const CairoTarget& target, const Scene& scene);
 
+// Starts a new path through the points, each moved by `offset` in x and y,
+// closed when asked.
+void TracePath(cairo_t* cr, const std::vector<POINT>& pts, double offset, bool close);
+
 }  // namespace bench

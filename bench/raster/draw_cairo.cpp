@@ -10,14 +10,14 @@ void SetColor(cairo_t* cr, COLORREF c) {
   cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 
-void Path(cairo_t* cr, const std::vector<POINT>& pts, bool close) {
+}  // namespace
+
+void TracePath(cairo_t* cr, const std::vector<POINT>& pts, double offset, bool close) {
   cairo_new_path(cr);
-  cairo_move_to(cr, pts[0].x + 0.5, pts[0].y + 0.5);
-  for (std::size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x + 0.5, pts[i].y + 0.5);
+  cairo_move_to(cr, pts[0].x + offset, pts[0].y + offset);
+  for (std::size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x + offset, pts[i].y + offset);
   if (close) cairo_close_path(cr);
 }
-
-}  // namespace
 
 CairoTarget::CairoTarget(int width, int height, const Scene& scene) {
   surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
@@ -62,7 +62,7 @@ void DrawCairo(const CairoTarget& target, const Scene& scene) {
   for (const AreaLayer& layer : scene.areaLayers) {
     cairo_set_operator(cr, layer.fill == Fill::Darken ? CAIRO_OPERATOR_MULTIPLY : CAIRO_OPERATOR_OVER);
     for (const auto& a : layer.areas) {
-      Path(cr, a, true);
+      TracePath(cr, a, 0.5, true);
       if (layer.fill == Fill::Pattern) {
         cairo_set_source(cr, target.pattern());
       } else {
@@ -83,7 +83,7 @@ void DrawCairo(const CairoTarget& target, const Scene& scene) {
     SetColor(cr, layer.color);
     cairo_set_line_width(cr, layer.width);
     for (const auto& l : layer.lines) {
-      Path(cr, l, false);
+      TracePath(cr, l, 0.5, false);
       cairo_stroke(cr);
     }
   }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/raster/draw.h"
@@ -40,25 +41,19 @@ void SetCounters(benchmark::State& state, const Scene& s) {
   state.counters["points"] = static_cast<double>(c.areaPoints + c.linePoints);
 }
 
-void SceneGdi(benchmark::State& state, int scale) {
+// The whole scene drawn on a target of the kind.
+template <typename Target, void (*Draw)(const Target&, const Scene&)>
+void DrawScene(benchmark::State& state, int scale) {
   const Scene& s = SceneAt(scale);
-  GdiTarget t(s.width, s.height, s);
+  Target t(s.width, s.height, s);
   for (auto _ : state) {
-    bench::DrawGdi(t, s);
+    Draw(t, s);
     benchmark::ClobberMemory();
   }
   SetCounters(state, s);
 }
-
-void SceneCairo(benchmark::State& state, int scale) {
-  const Scene& s = SceneAt(scale);
-  CairoTarget t(s.width, s.height, s);
-  for (auto _ : state) {
-    bench::DrawCairo(t, s);
-    benchmark::ClobberMemory();
-  }
-  SetCounters(state, s);
-}
+constexpr auto SceneGdi = DrawScene<GdiTarget, bench::DrawGdi>;
+constexpr auto SceneCairo = DrawScene<CairoTarget, bench::DrawCairo>;
 
 // An 8000-vertex star-shaped area, most of it far off the surface.
 std::vector<POINT> ClippedPolygon() {
@@ -86,63 +81,81 @@ std::vector<POINT> WideLine() {
   return pts;
 }
 
-void PolygonGdi(benchmark::State& state) {
-  const Scene& s = SceneAt(1);
-  GdiTarget t(s.width, s.height, s);
-  const std::vector<POINT> pts = ClippedPolygon();
-  HBRUSH brush = CreateSolidBrush(RGB(30, 120, 200));
-  HGDIOBJ ob = SelectObject(t.dc(), brush);
-  HGDIOBJ op = SelectObject(t.dc(), GetStockObject(NULL_PEN));
-  for (auto _ : state) Polygon(t.dc(), pts.data(), static_cast<int>(pts.size()));
-  SelectObject(t.dc(), ob);
-  SelectObject(t.dc(), op);
-  DeleteObject(brush);
-}
+// A GDI object selected into a DC while the holder lives, then deselected
+// and, unless it is a stock object, deleted.
+class Selection {
+ public:
+  Selection(HDC dc, HGDIOBJ object, bool stock = false)
+      : dc_(dc), object_(object), old_(SelectObject(dc, object)), stock_(stock) {}
+  ~Selection() {
+    SelectObject(dc_, old_);
+    if (!stock_) DeleteObject(object_);
+  }
+  Selection(const Selection&) = delete;
+  Selection& operator=(const Selection&) = delete;
 
-void PolygonCairo(benchmark::State& state) {
-  const Scene& s = SceneAt(1);
-  CairoTarget t(s.width, s.height, s);
-  const std::vector<POINT> pts = ClippedPolygon();
-  cairo_t* cr = t.cr();
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  cairo_set_source_rgb(cr, 0.1, 0.5, 0.8);
+ private:
+  HDC dc_;
+  HGDIOBJ object_;
+  HGDIOBJ old_;
+  bool stock_;
+};
+
+// A target of the kind over the scene at the scale, and the points one
+// primitive draws.
+template <typename Target>
+struct Primitive {
+  Primitive(int scale, std::vector<POINT> points)
+      : scene(SceneAt(scale)), target(scene.width, scene.height, scene), pts(std::move(points)) {}
+  const Scene& scene;
+  Target target;
+  const std::vector<POINT> pts;
+};
+
+// Times filling (closed) or stroking the path through the points, with the
+// source and line settings already made.
+void TimeCairoPath(benchmark::State& state, const Primitive<CairoTarget>& p, double offset, bool fill) {
+  cairo_t* cr = p.target.cr();
   for (auto _ : state) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, pts[0].x, pts[0].y);
-    for (std::size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x, pts[i].y);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-    cairo_surface_flush(t.surface());
+    bench::TracePath(cr, p.pts, offset, fill);
+    if (fill) {
+      cairo_fill(cr);
+    } else {
+      cairo_stroke(cr);
+    }
+    cairo_surface_flush(p.target.surface());
   }
 }
 
+void PolygonGdi(benchmark::State& state) {
+  const Primitive<GdiTarget> p(1, ClippedPolygon());
+  const Selection brush(p.target.dc(), CreateSolidBrush(RGB(30, 120, 200)));
+  const Selection pen(p.target.dc(), GetStockObject(NULL_PEN), true);
+  for (auto _ : state) Polygon(p.target.dc(), p.pts.data(), static_cast<int>(p.pts.size()));
+}
+
+void PolygonCairo(benchmark::State& state) {
+  const Primitive<CairoTarget> p(1, ClippedPolygon());
+  cairo_t* cr = p.target.cr();
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_set_source_rgb(cr, 0.1, 0.5, 0.8);
+  TimeCairoPath(state, p, 0.0, true);
+}
+
 void WideLineGdi(benchmark::State& state) {
-  const Scene& s = SceneAt(2);
-  GdiTarget t(s.width, s.height, s);
-  const std::vector<POINT> pts = WideLine();
-  HPEN pen = CreatePen(PS_SOLID, static_cast<int>(state.range(0)), RGB(200, 60, 20));
-  HGDIOBJ op = SelectObject(t.dc(), pen);
-  for (auto _ : state) Polyline(t.dc(), pts.data(), static_cast<int>(pts.size()));
-  SelectObject(t.dc(), op);
-  DeleteObject(pen);
+  const Primitive<GdiTarget> p(2, WideLine());
+  const Selection pen(p.target.dc(), CreatePen(PS_SOLID, static_cast<int>(state.range(0)), RGB(200, 60, 20)));
+  for (auto _ : state) Polyline(p.target.dc(), p.pts.data(), static_cast<int>(p.pts.size()));
 }
 
 void WideLineCairo(benchmark::State& state) {
-  const Scene& s = SceneAt(2);
-  CairoTarget t(s.width, s.height, s);
-  const std::vector<POINT> pts = WideLine();
-  cairo_t* cr = t.cr();
+  const Primitive<CairoTarget> p(2, WideLine());
+  cairo_t* cr = p.target.cr();
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_set_line_width(cr, static_cast<double>(state.range(0)));
   cairo_set_source_rgb(cr, 0.8, 0.25, 0.1);
-  for (auto _ : state) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, pts[0].x + 0.5, pts[0].y + 0.5);
-    for (std::size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x + 0.5, pts[i].y + 0.5);
-    cairo_stroke(cr);
-    cairo_surface_flush(t.surface());
-  }
+  TimeCairoPath(state, p, 0.5, false);
 }
 
 void TextGdi(benchmark::State& state, int height, int escapement, const char16_t* text, bool cold) {

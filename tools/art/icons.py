@@ -5,7 +5,7 @@ bright fills, a dark outline around every part, smoothed inside, with a
 one-bit mask at the edge. Strokes keep at least a pixel at the small size.
 """
 
-from raster import Canvas, arc_points, circle, polygon, rect, stroke, union
+from raster import Canvas, arc_points, circle, polygon, rect, ring, stroke, union
 
 OUTLINE = (36, 36, 36)
 WHITE = (255, 255, 255)
@@ -306,8 +306,8 @@ def icon_cut_map(p):
     # Scissors.
     p.line([(10, 8), (20, 22)], 2.4, GREY)
     p.line([(22, 8), (12, 22)], 2.4, GREY)
-    p.fill(circle(10, 26, 3.8) - circle(10, 26, 1.8), RED)
-    p.fill(circle(22, 26, 3.8) - circle(22, 26, 1.8), RED)
+    p.fill(ring(10, 26, 3.8, 1.8), RED)
+    p.fill(ring(22, 26, 3.8, 1.8), RED)
 
 
 def icon_my_routes(p):

@@ -90,6 +90,11 @@ def circle(cx, cy, r):
     return Shape(lambda x, y: math.hypot(x - cx, y - cy) - r, (cx - r, cy - r, cx + r, cy + r))
 
 
+def ring(cx, cy, r_out, r_in):
+    """The band between two circles about (cx, cy)."""
+    return circle(cx, cy, r_out) - circle(cx, cy, r_in)
+
+
 def ellipse(cx, cy, rx, ry):
     # Distance scaled by the smaller radius: exact enough for drawing.
     k = min(rx, ry)

@@ -4,14 +4,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <utility>
 
 #include "core/codepage.h"
-#include "mapdata/cdf_io.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/text/utf.h"
+#include "tools/mapset/desc_parts.h"
 
 namespace mapset {
 
@@ -26,44 +25,14 @@ constexpr std::int32_t kColumns[] = {400, 1100, 1800, 2500, 3200, 3900, 4600, 53
 constexpr std::int32_t kRiverSouth = 3050;
 constexpr std::int32_t kRiverNorth = 3450;
 
-LayerDesc MakeLayer(std::int16_t id, const char16_t* name, const char16_t* stem) {
-  LayerDesc layer;
-  layer.record.Id = id;
-  SetWideField(layer.record.Name, 30, name);
-  SetWideField(layer.record.FileStem, 9, stem);
-  SetWideField(layer.record.TableName, 9, stem);
-  return layer;
-}
-
-ObjectDesc Obj(std::uint8_t type, std::vector<IntPoint> points, const std::string& name = "") {
-  ObjectDesc o;
-  o.type = type;
-  o.points = std::move(points);
-  o.name = name;
-  return o;
-}
-
 // A line from a to b with pieces no longer than 1000 units.
-std::vector<IntPoint> Line(IntPoint a, IntPoint b) {
+std::vector<IntPoint> StreetLine(IntPoint a, IntPoint b) {
   const std::int32_t length = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
-  const int pieces = std::max(1, static_cast<int>((length + 999) / 1000));
-  std::vector<IntPoint> line;
-  for (int i = 0; i <= pieces; ++i) line.push_back({a.x + (b.x - a.x) * i / pieces, a.y + (b.y - a.y) * i / pieces});
-  return line;
+  return Line(a, b, std::max(1, static_cast<int>((length + 999) / 1000)));
 }
 
 std::vector<IntPoint> Box(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   return {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
-}
-
-// A closed ring around a rectangle with corners every `step` units.
-std::vector<IntPoint> RectRing(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t step) {
-  std::vector<IntPoint> ring;
-  for (std::int32_t x = x1; x < x2; x += step) ring.push_back({x, y1});
-  for (std::int32_t y = y1; y < y2; y += step) ring.push_back({x2, y});
-  for (std::int32_t x = x2; x > x1; x -= step) ring.push_back({x, y2});
-  for (std::int32_t y = y2; y > y1; y -= step) ring.push_back({x1, y});
-  return ring;
 }
 
 // Blocks (column, row of their south-west corner) without houses.
@@ -152,36 +121,29 @@ std::vector<DemoStreet> DemoStreets() {
 MapSetDesc DemoTown() {
   MapSetDesc d;
   MapConfig& c = d.config;
-  std::memset(c.Title, 0, sizeof c.Title);
-  FromWide(u"Демо-город Быстринск", 20, c.Title, sizeof c.Title);
-  c.ScaleFactor = 1.0f;
+  SetTownFrame(&c, u"Демо-город Быстринск", kWidth, kHeight);
   // 1:25000: at zoom 1 a screen pixel is about 6.6 m, a small screen shows
   // two blocks.
   c.ScaleNumber = 25000;
   c.SizeUnit = 100;
   c.SizeX = static_cast<std::int16_t>(kWidth / 100);
   c.SizeY = static_cast<std::int16_t>(kHeight / 100);
-  c.ExtentX = kWidth - 1;
-  c.ExtentY = kHeight - 1;
-  c.GridColumns = 8;
-  c.GridRows = 8;
-  c.BankCode = 7;
 
   // Areas first: they lie below everything else.
   LayerDesc areas = MakeLayer(10, u"Зоны", u"zones");
   areas.record.FillColour = RGB(200, 190, 180);
   areas.record.FillStyle = -5;
   areas.objects = {
-      Obj(kObjPolygon, Box(4620, 520, 5980, 1180), "Промзона"),
+      MakeObject(kObjPolygon, Box(4620, 520, 5980, 1180), "Промзона"),
   };
   LayerDesc forest = MakeLayer(11, u"Лес", u"forest");
   forest.record.FillColour = RGB(120, 180, 110);
   forest.record.FillStyle = -4;
-  forest.objects = {Obj(kObjArea16, RectRing(5320, 4620, 5980, 5280, 220), "Сосновый бор")};
+  forest.objects = {MakeObject(kObjArea16, RectRing(5320, 4620, 5980, 5280, 220), "Сосновый бор")};
   LayerDesc beach = MakeLayer(12, u"Пляж", u"beach");
   beach.record.FillColour = RGB(240, 220, 150);
   beach.record.FillStyle = -6;
-  beach.objects = {Obj(kObjPolygon, Box(1200, kRiverNorth, 2400, 3650), "Городской пляж")};
+  beach.objects = {MakeObject(kObjPolygon, Box(1200, kRiverNorth, 2400, 3650), "Городской пляж")};
 
   LayerDesc river = MakeLayer(3, u"Вода", u"water");
   river.record.FillColour = RGB(140, 180, 230);
@@ -194,17 +156,19 @@ MapSetDesc DemoTown() {
     water.push_back({x, kRiverNorth - ((x / 400) % 2) * 50});
   }
   river.objects = {
-      Obj(kObjArea16, water, "Быстрая"),
-      Obj(kObjPolygon, {{2620, 4700}, {3050, 4720}, {3100, 5050}, {2800, 5200}, {2600, 5000}}, "Озеро Круглое"),
+      MakeObject(kObjArea16, water, "Быстрая"),
+      MakeObject(kObjPolygon, {{2620, 4700}, {3050, 4720}, {3100, 5050}, {2800, 5200}, {2600, 5000}},
+                 "Озеро Круглое"),
   };
 
   LayerDesc park = MakeLayer(4, u"Парк", u"park");
   park.record.FillColour = RGB(150, 210, 140);
   park.record.FillStyle = -4;
   park.objects = {
-      Obj(kObjCompound, RectRing(1120, 1220, 1780, 1880, 110), "Центральный парк"),
-      Obj(kObjArea8, {{1350, 1450}, {1420, 1420}, {1500, 1450}, {1480, 1520}, {1380, 1530}}, "Пруд"),
-      Obj(kObjLine16, {{1120, 1550}, {1240, 1600}, {1360, 1620}, {1480, 1600}, {1600, 1580}, {1780, 1550}}, "Аллея"),
+      MakeObject(kObjCompound, RectRing(1120, 1220, 1780, 1880, 110), "Центральный парк"),
+      MakeObject(kObjArea8, {{1350, 1450}, {1420, 1420}, {1500, 1450}, {1480, 1520}, {1380, 1530}}, "Пруд"),
+      MakeObject(kObjLine16, {{1120, 1550}, {1240, 1600}, {1360, 1620}, {1480, 1600}, {1600, 1580}, {1780, 1550}},
+                 "Аллея"),
   };
 
   const std::vector<DemoStreet> all = DemoStreets();
@@ -217,7 +181,7 @@ MapSetDesc DemoTown() {
   lanes.record.PenWidth = 3;
   lanes.record.LabelColour = RGB(60, 40, 20);
   for (const DemoStreet& s : all) {
-    (s.lane ? lanes : streets).objects.push_back(Obj(kObjLine16, Line(s.a, s.b), s.name));
+    (s.lane ? lanes : streets).objects.push_back(MakeObject(kObjLine16, StreetLine(s.a, s.b), s.name));
   }
 
   // Houses on both sides of the east-west streets, numbered along the
@@ -240,22 +204,22 @@ MapSetDesc DemoTown() {
         const std::int32_t x = kColumns[column] + offset;
         // North side: the block whose south edge is this street.
         if (row < 6 && row != 3 && !IsOpenBlock(column, row)) {
-          houses.objects.push_back(Obj(kObjQuad16, Box(x, y + 40, x + 100, y + 100), std::to_string(odd)));
+          houses.objects.push_back(MakeObject(kObjQuad16, Box(x, y + 40, x + 100, y + 100), std::to_string(odd)));
           houseRefs.push_back({row, std::to_string(odd)});
         }
         odd += 2;
         // South side: the block below, or the edge of the town.
         const bool south = row == 0 || (row != 4 && !IsOpenBlock(column, row - 1));
         if (south) {
-          houses.objects.push_back(Obj(kObjQuad16, Box(x, y - 100, x + 100, y - 40), std::to_string(even)));
+          houses.objects.push_back(MakeObject(kObjQuad16, Box(x, y - 100, x + 100, y - 40), std::to_string(even)));
           houseRefs.push_back({row, std::to_string(even)});
         }
         even += 2;
       }
     }
   }
-  houses.objects.push_back(Obj(kObjPolygon, Box(4700, 620, 5100, 900), "Цех № 1"));
-  houses.objects.push_back(Obj(kObjPolygon, Box(5400, 650, 5850, 1050), "Склад"));
+  houses.objects.push_back(MakeObject(kObjPolygon, Box(4700, 620, 5100, 900), "Цех № 1"));
+  houses.objects.push_back(MakeObject(kObjPolygon, Box(5400, 650, 5850, 1050), "Склад"));
   houseRefs.push_back({0, "Цех № 1"});
   houseRefs.push_back({0, "Склад"});
 
@@ -263,10 +227,10 @@ MapSetDesc DemoTown() {
   bridges.record.OutlineColour = RGB(90, 90, 90);
   bridges.record.PenWidth = 7;
   bridges.objects = {
-      Obj(kObjSegment, {{1100, 2980}, {1100, 3520}}, "Лесной мост"),
-      Obj(kObjSegment, {{2500, 2980}, {2500, 3520}}, "Старый мост"),
-      Obj(kObjSegment, {{3900, 2980}, {3900, 3520}}, "Вокзальный мост"),
-      Obj(kObjSegment, {{5300, 2980}, {5300, 3520}}, "Заводской мост"),
+      MakeObject(kObjSegment, {{1100, 2980}, {1100, 3520}}, "Лесной мост"),
+      MakeObject(kObjSegment, {{2500, 2980}, {2500, 3520}}, "Старый мост"),
+      MakeObject(kObjSegment, {{3900, 2980}, {3900, 3520}}, "Вокзальный мост"),
+      MakeObject(kObjSegment, {{5300, 2980}, {5300, 3520}}, "Заводской мост"),
   };
 
   d.layers = {areas, forest, beach, river, park, streets, lanes, houses, bridges};
@@ -275,7 +239,7 @@ MapSetDesc DemoTown() {
   for (const Sign& sign : signs) {
     LayerDesc layer = MakeLayer(sign.id, sign.layer, sign.stem);
     layer.record.SignCode = sign.code;
-    for (const auto& [point, name] : sign.places) layer.objects.push_back(Obj(kObjPoint, {point}, name));
+    for (const auto& [point, name] : sign.places) layer.objects.push_back(MakeObject(kObjPoint, {point}, name));
     d.layers.push_back(layer);
   }
 

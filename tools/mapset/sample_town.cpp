@@ -1,66 +1,15 @@
 // The sample town of the map-set command: streets with houses, a river with
 // bridges, a park with a pond and a path, a school yard and signs. One unit
 // is one metre; every object type of the layer files occurs.
-#include <cstring>
-
-#include "core/codepage.h"
-#include "mapdata/layer_list.h"
 #include "platform/gdi/gdi_types.h"
+#include "tools/mapset/desc_parts.h"
 #include "tools/mapset/mapset_writer.h"
 
 namespace mapset {
 
-namespace {
-
-LayerDesc MakeLayer(std::int16_t id, const char16_t* name, const char16_t* stem) {
-  LayerDesc layer;
-  layer.record.Id = id;
-  SetWideField(layer.record.Name, 30, name);
-  SetWideField(layer.record.FileStem, 9, stem);
-  SetWideField(layer.record.TableName, 9, stem);
-  return layer;
-}
-
-ObjectDesc Obj(std::uint8_t type, std::vector<IntPoint> points, const char* name = "") {
-  ObjectDesc o;
-  o.type = type;
-  o.points = std::move(points);
-  o.name = name;
-  return o;
-}
-
-// A closed ring around a rectangle with corners every `step` units.
-std::vector<IntPoint> RectRing(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
-                               std::int32_t step) {
-  std::vector<IntPoint> ring;
-  for (std::int32_t x = x1; x < x2; x += step) ring.push_back({x, y1});
-  for (std::int32_t y = y1; y < y2; y += step) ring.push_back({x2, y});
-  for (std::int32_t x = x2; x > x1; x -= step) ring.push_back({x, y2});
-  for (std::int32_t y = y2; y > y1; y -= step) ring.push_back({x1, y});
-  return ring;
-}
-
-std::vector<IntPoint> Line(IntPoint a, IntPoint b, int pieces) {
-  std::vector<IntPoint> line;
-  for (int i = 0; i <= pieces; ++i) {
-    line.push_back({a.x + (b.x - a.x) * i / pieces, a.y + (b.y - a.y) * i / pieces});
-  }
-  return line;
-}
-
-}  // namespace
-
 MapSetDesc SampleTown() {
   MapSetDesc d;
-  MapConfig& c = d.config;
-  std::memset(c.Title, 0, sizeof c.Title);
-  FromWide(u"Заречный", 8, c.Title, sizeof c.Title);
-  c.ScaleFactor = 1.0f;
-  c.ExtentX = 3999;
-  c.ExtentY = 3999;
-  c.GridColumns = 8;
-  c.GridRows = 8;
-  c.BankCode = 7;
+  SetTownFrame(&d.config, u"Заречный", 4000, 4000);
 
   // Streets: lines with 16-bit steps, one lane as a plain polyline.
   LayerDesc streets = MakeLayer(1, u"Улицы", u"streets");
@@ -68,11 +17,11 @@ MapSetDesc SampleTown() {
   streets.record.PenWidth = 3;
   streets.record.LabelColour = RGB(0, 0, 0);
   streets.objects = {
-      Obj(kObjLine16, Line({200, 1000}, {3800, 1000}, 6), "Садовая улица"),
-      Obj(kObjLine16, Line({200, 2000}, {3800, 2000}, 6), "Речная улица"),
-      Obj(kObjLine16, Line({1000, 200}, {1000, 2800}, 4), "Лесная улица"),
-      Obj(kObjLine16, Line({2500, 200}, {2500, 2800}, 4), "Школьная улица"),
-      Obj(kObjPolyline, {{1000, 1500}, {1600, 1600}, {2500, 1500}}, "Полевой переулок"),
+      MakeObject(kObjLine16, Line({200, 1000}, {3800, 1000}, 6), "Садовая улица"),
+      MakeObject(kObjLine16, Line({200, 2000}, {3800, 2000}, 6), "Речная улица"),
+      MakeObject(kObjLine16, Line({1000, 200}, {1000, 2800}, 4), "Лесная улица"),
+      MakeObject(kObjLine16, Line({2500, 200}, {2500, 2800}, 4), "Школьная улица"),
+      MakeObject(kObjPolyline, {{1000, 1500}, {1600, 1600}, {2500, 1500}}, "Полевой переулок"),
   };
 
   // Houses: 16-bit quadrilaterals along the two long streets, 8-bit kiosks.
@@ -92,9 +41,9 @@ MapSetDesc SampleTown() {
   };
   for (const HouseAt& h : houseList) {
     houses.objects.push_back(
-        Obj(kObjQuad16, {{h.x, h.y}, {h.x + 60, h.y}, {h.x + 60, h.y + 40}, {h.x, h.y + 40}}, h.number));
+        MakeObject(kObjQuad16, {{h.x, h.y}, {h.x + 60, h.y}, {h.x + 60, h.y + 40}, {h.x, h.y + 40}}, h.number));
   }
-  houses.objects.push_back(Obj(kObjQuad8, {{2600, 1040}, {2620, 1040}, {2620, 1055}, {2600, 1055}}, "Киоск"));
+  houses.objects.push_back(MakeObject(kObjQuad8, {{2600, 1040}, {2620, 1040}, {2620, 1055}, {2600, 1055}}, "Киоск"));
 
   // The river: a 16-bit stepped area across the town, bridges as segments.
   LayerDesc river = MakeLayer(3, u"Река", u"river");
@@ -103,12 +52,12 @@ MapSetDesc SampleTown() {
   std::vector<IntPoint> water;
   for (std::int32_t x = 0; x <= 3999; x += 500) water.push_back({x, 2900 + ((x / 500) % 2) * 60});
   for (std::int32_t x = 3999; x >= 0; x -= 500) water.push_back({x, 3100 + ((x / 500) % 2) * 60});
-  river.objects = {Obj(kObjArea16, water, "Быстрая")};
+  river.objects = {MakeObject(kObjArea16, water, "Быстрая")};
   LayerDesc bridges = MakeLayer(6, u"Мосты", u"bridges");
   bridges.record.PenWidth = 4;
   bridges.objects = {
-      Obj(kObjSegment, {{1000, 2850}, {1000, 3250}}, "Лесной мост"),
-      Obj(kObjSegment, {{2500, 2850}, {2500, 3250}}, "Школьный мост"),
+      MakeObject(kObjSegment, {{1000, 2850}, {1000, 3250}}, "Лесной мост"),
+      MakeObject(kObjSegment, {{2500, 2850}, {2500, 3250}}, "Школьный мост"),
   };
 
   // The park: a compound area with 8-bit steps, a pond and a path inside;
@@ -117,20 +66,20 @@ MapSetDesc SampleTown() {
   park.record.FillColour = RGB(150, 210, 140);
   park.record.FillStyle = -4;
   park.objects = {
-      Obj(kObjCompound, RectRing(1200, 1150, 1600, 1450, 100), "Городской парк"),
-      Obj(kObjArea8, {{1300, 1250}, {1360, 1230}, {1420, 1260}, {1400, 1320}, {1320, 1330}}, "Пруд"),
-      Obj(kObjLine8, {{1200, 1300}, {1300, 1350}, {1420, 1360}, {1510, 1330}, {1600, 1300}}, "Аллея"),
-      Obj(kObjPolygon, {{2600, 1100}, {2900, 1100}, {2900, 1400}, {2600, 1400}}, "Школьный двор"),
+      MakeObject(kObjCompound, RectRing(1200, 1150, 1600, 1450, 100), "Городской парк"),
+      MakeObject(kObjArea8, {{1300, 1250}, {1360, 1230}, {1420, 1260}, {1400, 1320}, {1320, 1330}}, "Пруд"),
+      MakeObject(kObjLine8, {{1200, 1300}, {1300, 1350}, {1420, 1360}, {1510, 1330}, {1600, 1300}}, "Аллея"),
+      MakeObject(kObjPolygon, {{2600, 1100}, {2900, 1100}, {2900, 1400}, {2600, 1400}}, "Школьный двор"),
   };
 
   // Signs: points.
   LayerDesc signs = MakeLayer(5, u"Знаки", u"signs");
   signs.record.SignCode = 1024;
   signs.objects = {
-      Obj(kObjPoint, {{2750, 1250}}, "Школа"),
-      Obj(kObjPoint, {{1100, 1060}}, "Аптека"),
-      Obj(kObjPoint, {{2400, 2060}}, "Почта"),
-      Obj(kObjPoint, {{3700, 960}}, "Автозаправка"),
+      MakeObject(kObjPoint, {{2750, 1250}}, "Школа"),
+      MakeObject(kObjPoint, {{1100, 1060}}, "Аптека"),
+      MakeObject(kObjPoint, {{2400, 2060}}, "Почта"),
+      MakeObject(kObjPoint, {{3700, 960}}, "Автозаправка"),
   };
 
   d.layers = {streets, houses, river, park, signs, bridges};

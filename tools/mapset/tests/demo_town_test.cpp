@@ -12,24 +12,10 @@
 #include "core/codepage.h"
 #include "mapdata/layer_list.h"
 #include "mapdata/map_config.h"
-#include "platform/os/path.h"
 #include "platform/text/utf.h"
+#include "tools/mapset/temp_folder.h"
 
 namespace {
-
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/fwr_demo_XXXXXX";
-    native = ::mkdtemp(pattern) != nullptr ? pattern : "";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(native, ec);
-  }
-  std::u16string Folder() const { return SystemPathFromNative(native) + u"\\"; }
-  std::string native;
-};
 
 std::uint32_t U32(const std::vector<BYTE>& b, std::size_t at) {
   return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
@@ -106,7 +92,7 @@ TEST(DemoTown, WritesAMapSetThatTheReadersOpen) {
           << "layer " << l << " object " << o << " " << town.layers[l].objects[o].name;
     }
   }
-  TempDir dir;
+  const mapset::TempFolder dir("fwr_demo_");
   ASSERT_EQ(mapset::WriteDemoTown(dir.Folder().c_str()), 0);
   const std::u16string folder = dir.Folder();
   MapConfig config;
@@ -117,7 +103,7 @@ TEST(DemoTown, WritesAMapSetThatTheReadersOpen) {
   LayerList list;
   ASSERT_EQ(LoadLayerList(&list, (folder + u"layers.cdf").c_str(), folder.c_str(), u"mlay.cdf", &config), 0);
   EXPECT_EQ(list.Count(), static_cast<int>(town.layers.size()));
-  EXPECT_TRUE(std::filesystem::exists(dir.native + "/cdf.grf"));
+  EXPECT_TRUE(std::filesystem::exists(dir.Native() + "/cdf.grf"));
   // A few dozen streets, and houses with their streets in the table.
   EXPECT_GE(town.streets.size(), 24u);
   EXPECT_GE(town.houses.size(), 200u);

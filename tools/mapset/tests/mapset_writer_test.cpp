@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -15,24 +13,10 @@
 #include "mapdata/layer_list.h"
 #include "mapdata/map_config.h"
 #include "mapdata/object_iter.h"
-#include "platform/os/path.h"
 #include "platform/text/utf.h"
+#include "tools/mapset/temp_folder.h"
 
 namespace {
-
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/fwr_mapset_XXXXXX";
-    native = ::mkdtemp(pattern) != nullptr ? pattern : "";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(native, ec);
-  }
-  std::u16string Folder() const { return SystemPathFromNative(native) + u"\\"; }
-  std::string native;
-};
 
 TEST(EncodeObjectRecord, LayoutsByType) {
   std::vector<BYTE> out;
@@ -75,7 +59,7 @@ TEST(EncodeObjectRecord, LayoutsByType) {
 }
 
 TEST(WriteMapSet, SampleTownOpensThroughTheReaders) {
-  TempDir dir;
+  const mapset::TempFolder dir("fwr_mapset_");
   mapset::MapSetDesc town = mapset::SampleTown();
   ASSERT_EQ(mapset::WriteMapSet(town, dir.Folder().c_str()), 0);
   std::u16string folder = dir.Folder();
@@ -132,7 +116,7 @@ TEST(WriteMapSet, SampleTownOpensThroughTheReaders) {
   EXPECT_EQ(Utf16ToUtf8(text), "Школа (Объекты)");
   EXPECT_GE(db.FindTableByPath((folder + u"objects.tbl").c_str()), 2);
 
-  std::ifstream links(dir.native + "/layrbase.txt", std::ios::binary);
+  std::ifstream links(dir.Native() + "/layrbase.txt", std::ios::binary);
   std::string content((std::istreambuf_iterator<char>(links)), std::istreambuf_iterator<char>());
   EXPECT_EQ(content.substr(0, 15), "5\r\nobjects.tbl\r");
 }
@@ -142,7 +126,7 @@ TEST(WriteMapSet, RefusesAFolderWithoutSeparator) {
   mapset::MapSetDesc bad;
   bad.layers.push_back({});
   bad.layers.back().objects.push_back({kObjLine8, {{0, 0}, {500, 0}}, "", true});
-  TempDir dir;
+  const mapset::TempFolder dir("fwr_mapset_");
   EXPECT_EQ(mapset::WriteMapSet(bad, dir.Folder().c_str()), -1);
 }
 
