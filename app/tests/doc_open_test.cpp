@@ -58,7 +58,16 @@ std::u16string Label(const char16_t* title, const std::string& configNative) {
   return std::u16string(title) + u"-'" + Sys(configNative) + u"'";
 }
 
-class DocTest : public ShellTest {};
+class DocTest : public ShellTest {
+ protected:
+  // Two map sets in the storage, started on the first; its engine.
+  MapEngine* StartOnTheFirstOfTwo() {
+    WriteMapSet(storage + "/a", u"Тест 1");
+    WriteMapSet(storage + "/b", u"Тест 2");
+    SetKestPath(storage + "/a/config.cdf");
+    return Start() ? doc->GetEngine() : nullptr;
+  }
+};
 
 TEST_F(DocTest, KestPathOpensTheMapSetWithoutSearchOrChooser) {
   WriteMapSet(storage + "/a", u"Тест 1");
@@ -167,11 +176,7 @@ TEST_F(DocTest, FoldersDifferingOnlyInCaseAreBothListedAndTheFirstMatchIsPresele
 }
 
 TEST_F(DocTest, MenuCommandWithAMapSetOpen) {
-  WriteMapSet(storage + "/a", u"Тест 1");
-  WriteMapSet(storage + "/b", u"Тест 2");
-  SetKestPath(storage + "/a/config.cdf");
-  ASSERT_TRUE(Start());
-  MapEngine* first = doc->GetEngine();
+  MapEngine* first = StartOnTheFirstOfTwo();
   ASSERT_NE(first, nullptr);
   ASSERT_EQ(doc->GetViewHost(), static_cast<MapHost*>(view));
 
@@ -217,11 +222,7 @@ TEST_F(DocTest, MenuCommandWithAMapSetOpen) {
 }
 
 TEST_F(DocTest, OpeningAnotherMapSetStoresTheViewSettingsOfTheOpenOneFirst) {
-  WriteMapSet(storage + "/a", u"Тест 1");
-  WriteMapSet(storage + "/b", u"Тест 2");
-  SetKestPath(storage + "/a/config.cdf");
-  ASSERT_TRUE(Start());
-  MapEngine* first = doc->GetEngine();
+  MapEngine* first = StartOnTheFirstOfTwo();
   ASSERT_NE(first, nullptr);
   // No search and no chooser: the document is asked to open the file.
   Log() = ViewLog{};

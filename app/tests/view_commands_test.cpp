@@ -26,13 +26,6 @@ class FullWindowGuide : public RouteGuide {
 };
 std::unique_ptr<RouteGuide> MakeGuide(MapEngine* /*engine*/) { return std::make_unique<FullWindowGuide>(); }
 
-// A toolbar button's update: what the handler decided and what it sent to
-// the bar.
-class ToolbarUI : public CCmdUI {
- public:
-  Source GetSource() const override { return Source::Toolbar; }
-};
-
 class BarRecorder : public CWnd {
  public:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {

@@ -216,12 +216,6 @@ TEST_F(ViewZoom, ZoomInAndOutHalveAndDoubleAndRepaint) {
   EXPECT_DOUBLE_EQ(view->Zoom, 2.0);
 }
 
-// A toolbar button's update: the handler also sends the states to the bar.
-class ToolbarUI : public CCmdUI {
- public:
-  Source GetSource() const override { return Source::Toolbar; }
-};
-
 class BarRecorder : public CWnd {
  public:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {

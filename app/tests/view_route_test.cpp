@@ -170,16 +170,10 @@ class ViewRoute : public ViewTestBase<PlainFrame> {
   // Starts on the town with the clock on the tick.
   void Begin() {
     Start();
-    DWORD next = 0;
-    for (const wm::TimerInfo& t : wm::GetTimers()) {
-      if (t.hwnd == nullptr && t.elapseMs == CQuorView::kTickMs) next = t.due;
-    }
-    ASSERT_NE(next, 0u);
-    if (next > driver.Now()) driver.AdvanceTime(next - driver.Now());
+    AlignToTick();
     Net().calls.clear();
     Net().refreshes = 0;
   }
-  void Ticks(int n) { driver.AdvanceTime(CQuorView::kTickMs * static_cast<DWORD>(n)); }
   // The fix at (x, y) metres and its position in map units.
   void FixAt(double x, double y, std::int32_t* gx, std::int32_t* gy) {
     Gps().hasFix = 1;

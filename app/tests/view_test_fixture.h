@@ -25,16 +25,24 @@
 #include "mapdata/engine_holder.h"
 #include "mapdata/map_engine.h"
 #include "platform/display/driver.h"
+#include "platform/fw/cmd_target.h"
 #include "platform/fw/doc_template.h"
 #include "platform/fw/frame_wnd.h"
 #include "platform/fw/win_app.h"
 #include "platform/os/module.h"
 #include "platform/os/path.h"
 #include "platform/text/utf.h"
+#include "platform/wm/wm_platform.h"
 #include "res/app_resources.h"
 #include "tools/mapset/mapset_writer.h"
 
 namespace viewtest {
+
+// A toolbar button's update: the handler also sends the states to the bar.
+class ToolbarUI : public CCmdUI {
+ public:
+  Source GetSource() const override { return Source::Toolbar; }
+};
 
 // What the next document opens: a configuration path, or nothing.
 inline std::u16string& MapToOpen() {
@@ -245,6 +253,18 @@ class ViewTestBase : public ::testing::Test {
     ASSERT_NE(doc, nullptr);
     driver.PumpUntilIdle();
   }
+  // Lines the virtual clock up with the view's next tick (the first comes
+  // 1100 ms after the view was made).
+  void AlignToTick() {
+    DWORD next = 0;
+    for (const wm::TimerInfo& t : wm::GetTimers()) {
+      if (t.hwnd == nullptr && t.elapseMs == CQuorView::kTickMs) next = t.due;
+    }
+    ASSERT_NE(next, 0u);
+    if (next > driver.Now()) driver.AdvanceTime(next - driver.Now());
+  }
+  // Advances the clock by n ticks.
+  void Ticks(int n) { driver.AdvanceTime(CQuorView::kTickMs * static_cast<DWORD>(n)); }
   // Closes the document as the frame's close does.
   void Close() {
     if (frame != nullptr && ::IsWindow(frame->GetSafeHwnd())) frame->SendMessage(WM_CLOSE);

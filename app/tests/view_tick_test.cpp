@@ -75,14 +75,7 @@ class ViewTick : public ViewTestBase<PlainFrame> {
     g_access = &access;
     SetGpsTickAccessProvider(&ProvideAccess);
     Start();
-    // The first tick comes 1100 ms after the view was made: line the clock
-    // up with the ticks.
-    DWORD next = 0;
-    for (const wm::TimerInfo& t : wm::GetTimers()) {
-      if (t.hwnd == nullptr && t.elapseMs == CQuorView::kTickMs) next = t.due;
-    }
-    ASSERT_NE(next, 0u);
-    if (next > driver.Now()) driver.AdvanceTime(next - driver.Now());
+    AlignToTick();
     Gps().polls = 0;
     view->statuses.clear();
     view->hints.clear();
@@ -92,7 +85,6 @@ class ViewTick : public ViewTestBase<PlainFrame> {
     g_access = nullptr;
     ModalGuard::Reset();
   }
-  void Ticks(int n) { driver.AdvanceTime(CQuorView::kTickMs * static_cast<DWORD>(n)); }
   std::vector<std::string> StatusTexts() const {
     std::vector<std::string> out;
     for (const RecordingView::Text& t : view->statuses) out.push_back(t.text);

@@ -65,6 +65,18 @@ class SearchAreaTest : public engine_fixture::EngineTest {
   }
   static RouteFake* RoutesOf(MapEngine* engine) { return static_cast<RouteFake*>(engine->Routes.get()); }
   static const RectAreaFilter* AsRect(AreaFilter* filter) { return dynamic_cast<RectAreaFilter*>(filter); }
+  // One bookmark at map (2000, 1500) and the bookmark scope of radius 100.
+  static SearchArea& BookmarkScope(MapEngine* engine) {
+    PointRecord mark;
+    PointRecord::Init(&mark);
+    mark.x = 2000;
+    mark.y = 1500;
+    engine->Bookmarks->Points().Append(mark);
+    SearchArea& area = engine->Search;
+    area.Settings.Scope = kScopeBookmark;
+    area.Settings.Radius = 100;
+    return area;
+  }
 };
 
 TEST_F(SearchAreaTest, TheLoaderAttachesTheAreaAndHandsItToTheDatabase) {
@@ -155,14 +167,7 @@ TEST_F(SearchAreaTest, TheWindowScopesTakeTheViewsWindowInMapUnits) {
 TEST_F(SearchAreaTest, TheBookmarkScopeNeedsABookmarkOfTheList) {
   auto engine = Open();
   ASSERT_EQ(engine->Closed, 0);
-  PointRecord mark;
-  PointRecord::Init(&mark);
-  mark.x = 2000;
-  mark.y = 1500;
-  engine->Bookmarks->Points().Append(mark);
-  SearchArea& area = engine->Search;
-  area.Settings.Scope = kScopeBookmark;
-  area.Settings.Radius = 100;
+  SearchArea& area = BookmarkScope(engine.get());
   for (std::int32_t index : {-1, 1, 7}) {
     area.Settings.BookmarkIndex = index;
     EXPECT_EQ(area.GetFilter(nullptr), nullptr) << index;
@@ -195,14 +200,7 @@ TEST_F(SearchAreaTest, TheBookmarkSquareIsTakenInWorldUnits) {
     WriteTown();
     auto engine = Open();
     ASSERT_EQ(engine->Closed, 0);
-    PointRecord mark;
-    PointRecord::Init(&mark);
-    mark.x = 2000;
-    mark.y = 1500;
-    engine->Bookmarks->Points().Append(mark);
-    SearchArea& area = engine->Search;
-    area.Settings.Scope = kScopeBookmark;
-    area.Settings.Radius = 100;
+    SearchArea& area = BookmarkScope(engine.get());
     area.Settings.BookmarkIndex = 0;
     const RectAreaFilter* filter = AsRect(area.GetFilter(nullptr));
     ASSERT_NE(filter, nullptr);
