@@ -20,6 +20,8 @@
 
 namespace {
 
+void SetPanelHosts(MapEngine* engine, MapHost* host);
+
 // The view the tick's timer callback runs on.
 CQuorView* g_tickView = nullptr;
 
@@ -177,11 +179,15 @@ void CQuorView::OnDraw(CDC* dc) {
 // ---------------------------------------------------------------------------
 // Panels
 
+namespace {
+
+// The zoom slider and every button panel of the engine take the host.
 void SetPanelHosts(MapEngine* engine, MapHost* host) {
-  if (engine == nullptr) return;
   if (engine->ZoomSlider != nullptr) engine->ZoomSlider->SetHost(host);
   for (int i = 0; i < engine->Buttons.Count(); ++i) engine->Buttons.At(i)->Host = host;
 }
+
+}  // namespace
 
 void CQuorView::StorePanelLayout(int mode, int orientation, int filter) {
   MapEngine* engine = GetEngine();

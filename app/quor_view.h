@@ -206,6 +206,9 @@ class CQuorView : public ScrollXY, public MapViewport {
   int IsGuidanceActive();
   // 1 while the receiver is active, switched on and the map follows it.
   int IsTrackingGps();
+  // True when the route start follows the GPS: the receiver's flag, or a
+  // guide that re-plans.
+  bool StartFollowsGps();
   // Opens the receiver; arms the re-plan from the first fix when the route
   // start follows the GPS or the guide asks for re-planning. The open
   // result.
@@ -330,5 +333,6 @@ class CQuorView : public ScrollXY, public MapViewport {
   void PageForRect(int cx, int cy, double* w, double* h) const;
 };
 
-// The zoom slider and every button panel of the engine take the host.
-void SetPanelHosts(MapEngine* engine, MapHost* host);
+// The zoom, doubled from zoom up to cap, at which a box of w x h metres
+// fits inside a page of pageW x pageH metres at zoom.
+double ZoomToTake(double w, double h, double pageW, double pageH, double zoom, double cap);

@@ -29,6 +29,13 @@ int CQuorView::IsTrackingGps() {
   return GetTrackingMode() != 0 ? 1 : 0;
 }
 
+bool CQuorView::StartFollowsGps() {
+  MapEngine* engine = GetEngine();
+  if (engine == nullptr) return false;
+  if (engine->Gps != nullptr && engine->Gps->GetFlagStartGPS() != 0) return true;
+  return engine->Guide != nullptr && engine->Guide->GetReplanSwitch() != 0;
+}
+
 int CQuorView::SetRouteEnd(int which, std::int32_t x, std::int32_t y, const char* label, int given) {
   RouteNet* net = GetRouteNet();
   if (net == nullptr) return -1;
@@ -40,16 +47,11 @@ int CQuorView::SetRouteEnd(int which, std::int32_t x, std::int32_t y, const char
       net->AppendFinishPoint(x, y, label, nullptr);
     }
   }
-  if (engine == nullptr) {
-    RedrawNow();
-    return 0;
-  }
-
   bool planned = false;
   GpsReceiver* gps = engine->Gps.get();
   const GpsFix* fix = gps != nullptr && gps->HasFix() != 0 ? gps->GetFix() : nullptr;
   if (fix != nullptr) {
-    const double inverse = 1.0 / static_cast<double>(engine->Config.ScaleFactor);
+    const double inverse = engine->InverseScale();
     const auto gx = static_cast<std::int32_t>(std::trunc(fix->x * inverse));
     const auto gy = static_cast<std::int32_t>(std::trunc(fix->y * inverse));
     ResString text;
@@ -125,14 +127,8 @@ void CQuorView::FitToRoute() {
       f *= 0.5;
     }
   } else {
-    double f = 1.0;
-    while (zoom < kFitZoomMax) {
-      if (dw < f * w && dh < f * h) break;
-      f *= 2.0;
-      zoom *= 2.0;
-    }
+    zoom = ZoomToTake(dw, dh, w, h, zoom, kFitZoomMax);
   }
   SetZoom(zoom);
-  MoveMapStep((x1 + x2) * 0.5, (y1 + y2) * 0.5);
-  RedrawNow();
+  ScrollTo((x1 + x2) * 0.5, (y1 + y2) * 0.5);
 }

@@ -10,7 +10,6 @@
 #include "app/shell_services.h"
 #include "core/resstring.h"
 #include "gps/gps_receiver.h"
-#include "gps/route_guide.h"
 #include "mapdata/map_engine.h"
 #include "platform/os/clock.h"
 #include "platform/text/wformat.h"
@@ -66,12 +65,7 @@ int CQuorView::GpsOn(GpsTickAccess* receiver) {
   GpsReplanArmed = -1;
   if (receiver == nullptr) return -1;
   const int result = receiver->Open();
-  MapEngine* engine = GetEngine();
-  GpsReceiver* gps = engine != nullptr ? engine->Gps.get() : nullptr;
-  RouteGuide* guide = engine != nullptr ? engine->Guide.get() : nullptr;
-  const bool startFollows = gps != nullptr && gps->GetFlagStartGPS() != 0;
-  const bool guideReplans = guide != nullptr && guide->GetReplanSwitch() != 0;
-  if (receiver->IsOpen() != 0 && (startFollows || guideReplans)) GpsReplanArmed = 1;
+  if (receiver->IsOpen() != 0 && StartFollowsGps()) GpsReplanArmed = 1;
   return result;
 }
 
@@ -167,9 +161,7 @@ void CQuorView::GpsTick() {
   // The start waits for the first fix: place it there and plan; without a
   // route it is cleared again for the next tick.
   RouteNet* net = GetRouteNet();
-  const bool followsGps = gps != nullptr && (gps->GetFlagStartGPS() != 0 ||
-                                             (engine->Guide != nullptr && engine->Guide->GetReplanSwitch() != 0));
-  if (GpsReplanArmed > 0 && gps != nullptr && gps->HasFix() != 0 && followsGps && net != nullptr &&
+  if (GpsReplanArmed > 0 && gps != nullptr && gps->HasFix() != 0 && StartFollowsGps() && net != nullptr &&
       net->GetFinishX() != 0 && net->GetFinishY() != 0 && (net->GetStartX() == 0 || net->GetStartY() == 0)) {
     SetRouteEnd(0, 0, 0, nullptr, 0);
     if (net->GetRouteState() != 2) net->InsertStartPoint(0, 0, nullptr, nullptr);

@@ -108,17 +108,19 @@ int CQuorView::ShowObjectInfo(ObjectId id) {
     const double scale = GetObjectLayerScale(id);
     if (Zoom >= scale && scale * 0.5 != 0) SetZoom(scale * 0.5);
   } else {
-    double k = 1.0;
-    double zoom = Zoom;
-    while (zoom < kFitZoomMax && !(w < PageW * k && h < PageH * k)) {
-      k *= 2.0;
-      zoom *= 2.0;
-    }
-    SetZoom(zoom);
+    SetZoom(ZoomToTake(w, h, PageW, PageH, Zoom, kFitZoomMax));
   }
-  MoveMapStep((x1 + x2) / 2, (y1 + y2) / 2);
-  RedrawNow();
+  ScrollTo((x1 + x2) / 2, (y1 + y2) / 2);
   return 0;
+}
+
+double ZoomToTake(double w, double h, double pageW, double pageH, double zoom, double cap) {
+  double k = 1.0;
+  while (zoom < cap && !(w < pageW * k && h < pageH * k)) {
+    k *= 2.0;
+    zoom *= 2.0;
+  }
+  return zoom;
 }
 
 int CQuorView::ZoomToRect(double x1, double y1, double x2, double y2) {

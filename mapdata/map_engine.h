@@ -307,6 +307,9 @@ class MapEngine {
   std::unique_ptr<MyRoutesStore> MyRoutes;
   EngineTexts Texts;
 
+  // Metres to map units: 1 / ScaleFactor.
+  double InverseScale() const { return 1.0 / static_cast<double>(Config.ScaleFactor); }
+
  private:
   // Folders, renderer, guide and traffic pointers forgotten, SaveDisplay 1,
   // no ortho layers.
@@ -331,7 +334,6 @@ class MapEngine {
   int OwnName(ObjectId id, WCHAR* text, int length);
   // The first object of layer index i that the query hits; false when none.
   bool FirstHit(int index, const PickQuery& query, ObjectId* id);
-  double InverseScale() const { return 1.0 / static_cast<double>(Config.ScaleFactor); }
 
   EngineFactories factories_;
 };

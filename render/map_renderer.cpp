@@ -8,10 +8,9 @@
 #include "render/image_scale.h"
 #include "render/layer_style.h"
 #include "platform/text/resources.h"
+#include "ui/button_panel.h"
 
 namespace {
-
-constexpr int kActionCount = 60;
 
 ActionIconSource& IconSource() {
   static ActionIconSource source;
@@ -84,7 +83,7 @@ int MapRenderer::Init(int createSurfaces) {
   const int py = GetScreenPercentY();
   if (icons_.Count < 1) {
     const ActionIconSource& source = GetActionIconSource();
-    for (int k = 0; k < kActionCount; ++k) {
+    for (int k = 0; k < kActionCodeCount; ++k) {
       IconEntry entry{nullptr, nullptr, 0, 0};
       const int largeId = source.Large != nullptr ? source.Large(k) : 0;
       if (largeId > 0) {

@@ -5,12 +5,13 @@
 #include <cstdint>
 
 #include "core/button_panel_array.h"
+#include "res/action_table.h"
 
 class MapEngine;
 class MapHost;
 
 // Action codes 0..59 of the hardware and on-screen buttons.
-inline constexpr int kActionCodeCount = 60;
+inline constexpr int kActionCodeCount = res::kActionCount;
 
 // True for the action codes that may be put on a button: 0..59 except 7, 32
 // and 37.

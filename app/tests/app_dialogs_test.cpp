@@ -186,9 +186,9 @@ class FontServices : public ShellServices {
 
 TEST_F(MapChooserTest, ControlsTakeTheDialogFontOutsideLanguageSet1) {
   FrameFonts fonts;
-  LOGFONTW spec{};
-  spec.lfHeight = -13;
-  fonts.fonts[0].Attach(CreateFontIndirectW(&spec));
+  LOGFONTW lf{};
+  lf.lfHeight = -13;
+  fonts.fonts[0].Attach(CreateFontIndirectW(&lf));
   ASSERT_NE(fonts.fonts[0].Get(), nullptr);
   FontServices services;
   ShellServices* previous = SetShellServices(&services);

@@ -174,16 +174,14 @@ class ViewRoute : public ViewTestBase<PlainFrame> {
     Net().calls.clear();
     Net().refreshes = 0;
   }
-  // The fix at (x, y) metres and its position in map units.
-  void FixAt(double x, double y, std::int32_t* gx, std::int32_t* gy) {
+  // The fix at (x, y) metres (the town's map unit is one metre).
+  void FixAt(double x, double y) {
+    ASSERT_EQ(Engine()->Config.ScaleFactor, 1.0f);
     Gps().hasFix = 1;
     Gps().fix.Reset();
     Gps().fix.x = x;
     Gps().fix.y = y;
     Gps().fix.time = 3600;
-    const double inverse = 1.0 / static_cast<double>(Engine()->Config.ScaleFactor);
-    *gx = static_cast<std::int32_t>(std::trunc(x * inverse));
-    *gy = static_cast<std::int32_t>(std::trunc(y * inverse));
   }
 
   SwitchedOnReceiver receiver;
@@ -208,9 +206,8 @@ TEST_F(ViewRoute, NoListenerWithoutALoadedGraph) {
 
 TEST_F(ViewRoute, TickPlansTheStartFromTheFirstFix) {
   Begin();
-  std::int32_t gx = 0, gy = 0;
-  FixAt(1234.7, 2345.2, &gx, &gy);
-  const std::string atFix = End("start", gx, gy, "Старт: GPS");
+  FixAt(1234.7, 2345.2);
+  const std::string atFix = End("start", 1234, 2345, "Старт: GPS");  // truncated
   // A found route is then shown whole.
   const std::string select = "select -1,-1", box = "box 0";
   struct Case {
@@ -284,8 +281,7 @@ TEST_F(ViewRoute, NewTrafficDataRedrawsTheView) {
 
 TEST_F(ViewRoute, NoRouteWorkWhileADialogIsOpen) {
   Begin();
-  std::int32_t gx = 0, gy = 0;
-  FixAt(1000, 1000, &gx, &gy);
+  FixAt(1000, 1000);
   Gps().flagStart = 1;
   Net().finishX = Net().finishY = 500;
   Net().jams = 1;
@@ -302,8 +298,8 @@ TEST_F(ViewRoute, NoRouteWorkWhileADialogIsOpen) {
 
 TEST_F(ViewRoute, PlacingAnEndMovesAGpsBoundOtherEndAndPlans) {
   Begin();
-  std::int32_t gx = 0, gy = 0;
-  FixAt(1500.4, 1700.9, &gx, &gy);
+  FixAt(1500.4, 1700.9);
+  const std::int32_t gx = 1500, gy = 1700;
   struct Case {
     const char* name;
     int which;

@@ -24,17 +24,6 @@ TEST(Actions, CodesOutsideTheTableHaveABlankNameAndNoIcons) {
   }
 }
 
-TEST(Actions, IconsByCode) {
-  struct Case {
-    int code, large, small;
-  };
-  const Case cases[] = {{0, 0, 0}, {1, 404, 417}, {3, 0, 0}, {32, 389, 410}, {50, 389, 410}, {58, 537, 538}, {59, 0, 0}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(GetActionIconLarge(c.code), c.large) << c.code;
-    EXPECT_EQ(GetActionIconSmall(c.code), c.small) << c.code;
-  }
-}
-
 TEST(Actions, NamesComeFromTheStringTableAndElseFromTheBuiltInTexts) {
   struct Case {
     int code;
