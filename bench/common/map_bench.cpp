@@ -48,6 +48,7 @@ BenchFolder::BenchFolder(const char* prefix) : folder_(prefix) {
 }
 
 std::u16string BenchFolder::WriteMapSet(const mapset::MapSetDesc& desc, const std::string& name) const {
+  if (folder_.Native().empty()) return u"";
   const std::u16string system = SystemPathFromNative(folder_.Native() + "/" + name) + u"\\";
   if (mapset::WriteMapSet(desc, system.c_str()) != 0) return u"";
   return system + u"config.cdf";
@@ -56,9 +57,8 @@ std::u16string BenchFolder::WriteMapSet(const mapset::MapSetDesc& desc, const st
 int BenchFolder::WriteGlobalSettings(const std::string& text) const {
   FILE* f = std::fopen((folder_.Native() + "/prog/setglb.txt").c_str(), "wb");
   if (f == nullptr) return -1;
-  std::fputs(text.c_str(), f);
-  std::fclose(f);
-  return 0;
+  const bool written = std::fputs(text.c_str(), f) >= 0;
+  return std::fclose(f) == 0 && written ? 0 : -1;
 }
 
 std::u16string BenchFolder::Program() const { return SystemPathFromNative(folder_.Native() + "/prog/bench.exe"); }

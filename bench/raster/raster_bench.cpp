@@ -20,6 +20,7 @@
 #include "bench/raster/draw.h"
 #include "platform/gdi/font_engine.h"
 #include "platform/gdi/gdi_surface.h"
+#include "platform/gdi/tests/gdi_test_util.h"
 
 namespace {
 
@@ -81,26 +82,6 @@ std::vector<POINT> WideLine() {
   return pts;
 }
 
-// A GDI object selected into a DC while the holder lives, then deselected
-// and, unless it is a stock object, deleted.
-class Selection {
- public:
-  Selection(HDC dc, HGDIOBJ object, bool stock = false)
-      : dc_(dc), object_(object), old_(SelectObject(dc, object)), stock_(stock) {}
-  ~Selection() {
-    SelectObject(dc_, old_);
-    if (!stock_) DeleteObject(object_);
-  }
-  Selection(const Selection&) = delete;
-  Selection& operator=(const Selection&) = delete;
-
- private:
-  HDC dc_;
-  HGDIOBJ object_;
-  HGDIOBJ old_;
-  bool stock_;
-};
-
 // A target of the kind over the scene at the scale, and the points one
 // primitive draws.
 template <typename Target>
@@ -129,8 +110,8 @@ void TimeCairoPath(benchmark::State& state, const Primitive<CairoTarget>& p, dou
 
 void PolygonGdi(benchmark::State& state) {
   const Primitive<GdiTarget> p(1, ClippedPolygon());
-  const Selection brush(p.target.dc(), CreateSolidBrush(RGB(30, 120, 200)));
-  const Selection pen(p.target.dc(), GetStockObject(NULL_PEN), true);
+  const gdi::test::Selected brush(p.target.dc(), CreateSolidBrush(RGB(30, 120, 200)));
+  const gdi::test::Selected pen(p.target.dc(), GetStockObject(NULL_PEN));  // a stock object outlives DeleteObject
   for (auto _ : state) Polygon(p.target.dc(), p.pts.data(), static_cast<int>(p.pts.size()));
 }
 
@@ -144,7 +125,7 @@ void PolygonCairo(benchmark::State& state) {
 
 void WideLineGdi(benchmark::State& state) {
   const Primitive<GdiTarget> p(2, WideLine());
-  const Selection pen(p.target.dc(), CreatePen(PS_SOLID, static_cast<int>(state.range(0)), RGB(200, 60, 20)));
+  const gdi::test::Selected pen(p.target.dc(), CreatePen(PS_SOLID, static_cast<int>(state.range(0)), RGB(200, 60, 20)));
   for (auto _ : state) Polyline(p.target.dc(), p.pts.data(), static_cast<int>(p.pts.size()));
 }
 

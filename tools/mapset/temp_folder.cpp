@@ -20,6 +20,9 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(native_, ec);
 }
 
-std::u16string TempFolder::Folder() const { return SystemPathFromNative(native_) + u"\\"; }
+std::u16string TempFolder::Folder() const {
+  if (native_.empty()) return u"";
+  return SystemPathFromNative(native_) + u"\\";
+}
 
 }  // namespace mapset

@@ -15,7 +15,8 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::string& Native() const { return native_; }
-  // The system path of the folder, ending with "\".
+  // The system path of the folder, ending with "\"; empty when the folder
+  // could not be made.
   std::u16string Folder() const;
 
  private:
