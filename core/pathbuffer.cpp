@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+PathBuffer::PathBuffer() { Allocate(kPathLength, kDefaultGrowStep); }
+
 int PathBuffer::Allocate(int n, int growStep) {
   Free();
   growStep_ = growStep;
@@ -20,4 +22,5 @@ void PathBuffer::Free() {
   std::free(data_);
   data_ = nullptr;
   size_ = 0;
+  growStep_ = kDefaultGrowStep;
 }

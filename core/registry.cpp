@@ -35,11 +35,15 @@ LONG ReadExact(const WCHAR* name, void* out, DWORD size) {
   return ERROR_SUCCESS;
 }
 
-// The characters of text to store: -1 and lengths past the terminator give
-// the text and its terminator.
+// The characters of text to store: -1 gives the text and its terminator;
+// an explicit length stops after the terminator and reads nothing beyond
+// length characters.
 int StoredLength(const WCHAR* text, int length) {
-  const int whole = static_cast<int>(wcslen(text)) + 1;
-  return length < 0 || length > whole ? whole : length;
+  if (length < 0) return static_cast<int>(wcslen(text)) + 1;
+  for (int i = 0; i < length; ++i) {
+    if (text[i] == 0) return i + 1;
+  }
+  return length;
 }
 
 }  // namespace

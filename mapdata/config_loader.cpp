@@ -227,12 +227,8 @@ int MapEngine::LoadConfiguration(const WCHAR* configPath, const WCHAR* programPa
   WaitCursorScope cursor;
   SettingsPair* pair = &Settings;
 
-  // 1. Close does nothing after an abandoned load, whose renderer is still
-  // held.
-  Close();
-  ReleaseTrafficReceiver();
-  ReleaseRenderers();
-  ReleaseGuide();
+  // 1. Close, and free what an abandoned load left.
+  CloseAndRelease();
   Closed = 0;
   LoadEngineTexts(&Texts);
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/fileutil.h"
+#include "core/pathbuffer.h"
 #include "core/stream.h"
 #include "mapdata/cdf_header.h"
 #include "mapdata/map_config.h"
@@ -57,6 +58,8 @@ int LayerList::CanAddLayer(const LayerRecord* record, const MapConfig* config) c
 int ReadLayerList(LayerList* list, const WCHAR* path, const WCHAR* folder, const WCHAR* recordFile,
                   const MapConfig* config, int* version, RefusedLayerSink* refused) {
   if (list == nullptr || path == nullptr) return -1;
+  PathBuffer recordPath;
+  if (recordPath.Data() == nullptr) return -1;
   MappedFileStream file;
   if (file.Open(path) != 0) return -1;
   int v = CdfHeader::Identify(&file);
@@ -73,10 +76,9 @@ int ReadLayerList(LayerList* list, const WCHAR* path, const WCHAR* folder, const
       return -1;
     }
     if (folder != nullptr && recordFile != nullptr && IsPlainLayerFolder(record->FileStem)) {
-      WCHAR recordPath[MAX_PATH];
       MappedFileStream own;
-      if (LayerFilePath(folder, record->FileStem, recordFile, recordPath, MAX_PATH) && FileExists(recordPath) &&
-          own.Open(recordPath) == 0) {
+      if (LayerFilePath(folder, record->FileStem, recordFile, recordPath.Data(), recordPath.Size()) &&
+          FileExists(recordPath.Data()) && own.Open(recordPath.Data()) == 0) {
         LayerRecord* second = new (std::nothrow) LayerRecord();
         if (second != nullptr && LoadLayerRecord(&own, second) == 0) {
           SetWideField(second->FileStem, 9, record->FileStem);
@@ -149,11 +151,12 @@ int SaveLayerList(const LayerList* list, const WCHAR* path, const WCHAR* folder,
   for (const LayerRecord* record : *list) {
     if (LayerRecord::Write(record, &writer) != 0) return fail();
     if (folder == nullptr || recordFile == nullptr || !IsPlainLayerFolder(record->FileStem)) continue;
-    WCHAR recordPath[MAX_PATH];
-    if (!LayerFilePath(folder, record->FileStem, recordFile, recordPath, MAX_PATH)) continue;
+    PathBuffer recordPath;
+    if (recordPath.Data() == nullptr) return fail();
+    if (!LayerFilePath(folder, record->FileStem, recordFile, recordPath.Data(), recordPath.Size())) continue;
     // A record file that fails keeps its old content and does not fail the
     // list.
-    SaveRecordFile(record, recordPath);
+    SaveRecordFile(record, recordPath.Data());
   }
   for (const LayerRecord& style : list->StyleRecords) {
     if (LayerRecord::Write(&style, &writer) != 0) return fail();

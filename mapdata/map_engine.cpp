@@ -190,9 +190,10 @@ void MapEngine::LayOutDefaultButtons() {
   }
 }
 
-MapEngine::~MapEngine() {
+MapEngine::~MapEngine() { CloseAndRelease(); }
+
+void MapEngine::CloseAndRelease() {
   Close();
-  // What an abandoned load made is still held.
   ReleaseTrafficReceiver();
   ReleaseRenderers();
   ReleaseGuide();

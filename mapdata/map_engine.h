@@ -320,6 +320,9 @@ class MapEngine {
   void ReleaseTrafficReceiver();
   void ReleaseRenderers();
   void ReleaseGuide();
+  // Close, then what an abandoned load still holds (Close does nothing after
+  // one): the destructor and the loader's first step.
+  void CloseAndRelease();
   // Loader steps.
   int Abandon();
   void DeriveFolders(const WCHAR* configPath, const WCHAR* programPath);

@@ -6,8 +6,17 @@
 
 namespace {
 
+TEST(PathBuffer, StartsAsAZeroedSystemPath) {
+  PathBuffer b;
+  ASSERT_NE(b.Data(), nullptr);
+  EXPECT_EQ(b.Size(), 260);
+  EXPECT_EQ(b.GrowStep(), 5);
+  EXPECT_EQ(std::u16string(b.Data(), 260), std::u16string(260, u'\0'));
+}
+
 // Each case starts from a buffer that holds filled characters: Allocate
-// drops them first and keeps the growth step whatever n is.
+// drops them first and takes the growth step whatever n is; Free puts the
+// step back to 5.
 TEST(PathBuffer, AllocateFillAndFree) {
   struct Case {
     int n;
@@ -44,7 +53,7 @@ TEST(PathBuffer, AllocateFillAndFree) {
     b.Free();
     EXPECT_EQ(b.Data(), nullptr);
     EXPECT_EQ(b.Size(), 0);
-    EXPECT_EQ(b.GrowStep(), c.growStep);
+    EXPECT_EQ(b.GrowStep(), 5);
     b.Free();  // twice is harmless
   }
 }

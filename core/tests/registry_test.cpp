@@ -96,6 +96,12 @@ TEST_F(RegistryValuesTest, ExplicitLengthsStopAtTheTerminator) {
   WCHAR out[8];
   EXPECT_EQ(RegReadPanelString(u"Short", out, 8, u"d"), ERROR_SUCCESS);
   EXPECT_EQ(std::u16string(out), u"abc");
+  // A text without terminator within its explicit length is read no further.
+  const std::vector<WCHAR> bare = {u'x', u'y'};
+  ASSERT_EQ(RegSetProductString(u"Short", bare.data(), 2), 0);
+  EXPECT_EQ(stored(HKEY_LOCAL_MACHINE, u"\\SOFTWARE\\Dravolt\\Kestrom\\Short", nullptr), 4u);
+  ASSERT_EQ(RegWritePanelString(u"Short", bare.data(), 2), ERROR_SUCCESS);
+  EXPECT_EQ(stored(HKEY_CURRENT_USER, kPanelKey, u"Short"), 4u);
 }
 
 TEST_F(RegistryValuesTest, ReadValueStaysInTheBuffer) {
