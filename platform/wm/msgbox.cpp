@@ -253,6 +253,11 @@ int MessageBoxThroughWindowLayer(HWND owner, LPCWSTR text, LPCWSTR caption, UINT
 
 namespace wm {
 
+std::vector<RECT> GetMessageBoxButtons(HWND box) {
+  const detail::Box* b = GetClassName(box) == detail::kBoxClass ? detail::BoxOf(box) : nullptr;
+  return b != nullptr ? b->buttonRects : std::vector<RECT>{};
+}
+
 int ShowModalMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   using namespace detail;
   NoteWindowThread();
@@ -271,7 +276,7 @@ int ShowModalMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   int sh = GetSystemMetrics(SM_CYSCREEN);
   int pad = ScaleToDpi(8);
   int iconSize = (type & MB_ICONMASK) ? ScaleToDpi(24) : 0;
-  int buttonW = ScaleToDpi(56), buttonH = ScaleToDpi(22);
+  int buttonH = ScaleToDpi(22);
   int maxWidth = std::max(ScaleToDpi(120), sw - ScaleToDpi(16));
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
@@ -284,13 +289,29 @@ int ShowModalMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   for (const auto& l : box.lines) textW = std::max(textW, Width(dc, l));
   std::u16string title = ToU16(caption);
   int captionW = Width(dc, title) + 2 * pad;
-  for (int id : box.buttons) buttonW = std::max(buttonW, Width(dc, ButtonLabel(id)) + pad + 4);
+  std::vector<int> labelW;
+  for (int id : box.buttons) labelW.push_back(Width(dc, ButtonLabel(id)));
   SelectObject(dc, oldFont);
   DeleteDC(dc);
 
-  int count = static_cast<int>(box.buttons.size());
-  buttonW = std::min(buttonW, std::max(ScaleToDpi(40), (maxWidth - 2 - 2 * pad - (count - 1) * pad) / count));
-  int buttonsW = count * buttonW + (count - 1) * pad;
+  // Each button takes its label with a margin, at least the standard width;
+  // a row too long for the screen drops the standard width, then narrows
+  // the gaps.
+  const int count = static_cast<int>(box.buttons.size());
+  const int room = maxWidth - 2 - 2 * pad;
+  std::vector<int> buttonW(labelW.size());
+  int gap = pad;
+  auto rowWidth = [&] {
+    int w = (count - 1) * gap;
+    for (int b : buttonW) w += b;
+    return w;
+  };
+  for (std::size_t i = 0; i < labelW.size(); ++i) buttonW[i] = std::max(ScaleToDpi(56), labelW[i] + pad + 4);
+  if (rowWidth() > room) {
+    for (std::size_t i = 0; i < labelW.size(); ++i) buttonW[i] = labelW[i] + pad;
+  }
+  if (rowWidth() > room) gap = ScaleToDpi(2);
+  const int buttonsW = rowWidth();
   int clientW = std::max({2 * pad + (iconSize ? iconSize + pad : 0) + textW, 2 * pad + buttonsW, captionW});
   clientW = std::min(clientW, maxWidth - 2);
   int textH = static_cast<int>(box.lines.size()) * box.lineHeight;
@@ -305,8 +326,8 @@ int ShowModalMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   int bx = (clientW - buttonsW) / 2;
   int by = clientH - pad - buttonH;
   for (std::size_t i = 0; i < box.buttons.size(); ++i) {
-    box.buttonRects.push_back(RECT{bx, by, bx + buttonW, by + buttonH});
-    bx += buttonW + pad;
+    box.buttonRects.push_back(RECT{bx, by, bx + buttonW[i], by + buttonH});
+    bx += buttonW[i] + gap;
   }
   RECT wa{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &wa, 0);

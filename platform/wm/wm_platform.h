@@ -124,6 +124,9 @@ PopupMenuHook SetPopupMenuHook(PopupMenuHook hook);
 // hook is already set.
 int ShowModalMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 void InstallMessageBox();
+// The button rectangles of a shown message box (client coordinates, in
+// button order); none for other windows.
+std::vector<RECT> GetMessageBoxButtons(HWND box);
 
 // ---------------------------------------------------------------------------
 // State views (tests, the headless log)

@@ -114,16 +114,44 @@ TEST_F(MessageBoxTest, LongTextsWrapInsideTheScreen) {
   EXPECT_EQ(title, u"Ошибка");
 }
 
-TEST_F(MessageBoxTest, ThreeButtonBoxesFitTheScreen) {
-  for (UINT type : {MB_ABORTRETRYIGNORE, MB_YESNOCANCEL}) {
-    RECT boxRect{};
-    display.actions.push_back([&] { GetWindowRect(Box(), &boxRect); });
+// Every button holds its label inside the box, the buttons side by side.
+TEST_F(MessageBoxTest, ButtonsHoldTheirLabelsInsideTheBox) {
+  struct Case {
+    UINT type;
+    std::vector<const char16_t*> labels;
+  };
+  const Case cases[] = {
+      {MB_OK, {u"ОК"}},
+      {MB_YESNOCANCEL, {u"Да", u"Нет", u"Отмена"}},
+      {MB_ABORTRETRYIGNORE, {u"Прервать", u"Повтор", u"Пропустить"}},
+  };
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    std::vector<RECT> buttons;
+    RECT client{};
+    display.actions.push_back([&] {
+      buttons = wm::GetMessageBoxButtons(Box());
+      GetClientRect(Box(), &client);
+    });
     display.actions.push_back(Key(VK_RETURN));
-    wm::ShowModalMessageBox(nullptr, u"Да", u"Ошибка", type);
-    EXPECT_GE(boxRect.left, 0) << type;
-    EXPECT_LE(boxRect.right, 240) << type;
+    wm::ShowModalMessageBox(nullptr, u"Да", u"Ошибка", c.type);
+    ASSERT_EQ(buttons.size(), c.labels.size());
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      SIZE ext{0, 0};
+      GetTextExtentPoint32W(dc, c.labels[i], static_cast<int>(std::u16string(c.labels[i]).size()), &ext);
+      EXPECT_GE(buttons[i].right - buttons[i].left, ext.cx + 4) << i;
+      EXPECT_GE(buttons[i].left, client.left) << i;
+      EXPECT_LE(buttons[i].right, client.right) << i;
+      if (i > 0) {
+        EXPECT_GT(buttons[i].left, buttons[i - 1].right) << i;
+      }
+    }
     display.actions.clear();
   }
+  SelectObject(dc, old);
+  DeleteDC(dc);
 }
 
 int RecordingHook(HWND, LPCWSTR, LPCWSTR, UINT) { return IDNO; }
