@@ -26,7 +26,18 @@ std::string Text(const std::string& native) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-class LoaderTest : public engine_fixture::EngineTest {};
+class LoaderTest : public engine_fixture::EngineTest {
+ protected:
+  // A load abandoned at the guide step (no guide), its renderer still held.
+  std::unique_ptr<MapEngine> OpenAbandoned() {
+    Answers().makeGuide = false;
+    int result = 0;
+    auto engine = Open(&result);
+    EXPECT_EQ(result, -1);
+    EXPECT_NE(engine->Renderer, nullptr);
+    return engine;
+  }
+};
 
 TEST_F(LoaderTest, CompleteMapSetOpensWithEveryMember) {
   int result = -1;
@@ -136,22 +147,16 @@ TEST_F(LoaderTest, AbandonedLoadLeavesTheEngineClosedAndSavesNothing) {
 }
 
 TEST_F(LoaderTest, DestroyingAfterAnAbandonedLoadFreesTheRenderer) {
-  Answers().makeGuide = false;
-  int result = 0;
-  auto engine = Open(&result);
-  ASSERT_EQ(result, -1);
-  ASSERT_NE(engine->Renderer, nullptr);
+  auto engine = OpenAbandoned();
+  ASSERT_FALSE(HasFailure());
   Log().clear();
   engine.reset();
   EXPECT_EQ(Log(), (std::vector<std::string>{"renderer0.Close", "renderer0.delete"}));
 }
 
 TEST_F(LoaderTest, LoadAfterAnAbandonedLoadFreesTheOldRendererFirst) {
-  Answers().makeGuide = false;
-  int result = 0;
-  auto engine = Open(&result);
-  ASSERT_EQ(result, -1);
-  ASSERT_NE(engine->Renderer, nullptr);
+  auto engine = OpenAbandoned();
+  ASSERT_FALSE(HasFailure());
   Answers().makeGuide = true;
   Log().clear();
   ASSERT_EQ(engine->LoadConfiguration(ConfigPath().c_str(), ProgramPath().c_str()), 0);
