@@ -4,8 +4,8 @@
 
 #include "platform/os/error.h"
 #include "platform/text/wstr.h"
-#include "platform/wm/winuser.h"
 #include "platform/wm/window_internal.h"
+#include "platform/wm/winuser.h"
 #include "platform/wm/wm_internal.h"
 
 namespace wm::detail {
