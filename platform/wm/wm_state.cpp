@@ -81,7 +81,7 @@ void Shutdown() {
   s.leftDown = s.rightDown = false;
   s.lastClickWindow = nullptr;
   std::fill(std::begin(s.keyDown), std::end(s.keyDown), 0);
-  std::fill(std::begin(s.keyTakenByHotKey), std::end(s.keyTakenByHotKey), false);
+  std::fill(std::begin(s.keyTakenByHotKey), std::end(s.keyTakenByHotKey), TakenKey{});
   s.windowThreadSet = false;
   s.menuTracking = false;
   s.menuEndRequested = false;

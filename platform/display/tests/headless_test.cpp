@@ -295,6 +295,43 @@ TEST_F(HeadlessTest, ScreenChangesReachTheWindowsAndTheTaskBar) {
   wm::SetScreenSize(240, 320);
 }
 
+// A button registered as a hot key gives its window WM_HOTKEY on the press
+// and the key's WM_KEYUP on the release; other keys go to the focus.
+TEST_F(HeadlessTest, AHotKeyButtonGivesItsWindowTheHotKeyThenTheKeyRelease) {
+  HWND frame = Frame();
+  HWND view = CreateWindowExW(0, u"HeadlessTestWindow", u"view", WS_CHILD | WS_VISIBLE, 0, 0, 240, 200, frame,
+                              nullptr, nullptr, nullptr);
+  ASSERT_TRUE(RegisterHotKey(view, 2, MOD_WIN, VK_APP2));
+  SetFocus(frame);
+  driver.PumpUntilIdle();
+  auto keys = [] {
+    std::vector<Seen> out;
+    for (const Seen& s : g_seen) {
+      if (s.msg == WM_HOTKEY || s.msg == WM_KEYDOWN || s.msg == WM_KEYUP) out.push_back(s);
+    }
+    return out;
+  };
+  g_seen.clear();
+  ASSERT_TRUE(driver.RunScript("key APP2\n"));
+  auto seen = keys();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].hwnd, view);
+  EXPECT_EQ(seen[0].msg, static_cast<UINT>(WM_HOTKEY));
+  EXPECT_EQ(seen[0].wParam, 2u);
+  EXPECT_EQ(seen[1].hwnd, view);
+  EXPECT_EQ(seen[1].msg, static_cast<UINT>(WM_KEYUP));
+  EXPECT_EQ(seen[1].wParam, static_cast<WPARAM>(VK_APP2));
+  g_seen.clear();
+  driver.Key(VK_APP3);
+  seen = keys();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].hwnd, frame);
+  EXPECT_EQ(seen[0].msg, static_cast<UINT>(WM_KEYDOWN));
+  EXPECT_EQ(seen[1].hwnd, frame);
+  EXPECT_EQ(seen[1].msg, static_cast<UINT>(WM_KEYUP));
+  EXPECT_EQ(seen[1].wParam, static_cast<WPARAM>(VK_APP3));
+}
+
 TEST(HeadlessEnvironment, OpenReadsTheScriptAndWritesTheLog) {
   std::string dir = TempDir();
   std::string script = dir + "/run.txt";
