@@ -7,6 +7,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"
 #include "platform/text/utf.h"
+#include "platform/wm/input_panel.h"
 
 namespace display {
 
@@ -138,6 +139,10 @@ void HeadlessBackend::Execute(const Event& e) {
       break;
     case Event::Kind::Shot:
       Shot(e.path);
+      break;
+    case Event::Kind::Sip:
+      Log(e.up ? "sip up" : "sip down");
+      wm::ShowInputPanel(e.up);
       break;
   }
 }

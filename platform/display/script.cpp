@@ -128,6 +128,11 @@ bool ParseScript(const std::string& text, std::vector<Event>* events, std::strin
       while (!path.empty() && (path.back() == ' ' || path.back() == '\t')) path.pop_back();
       e.kind = Event::Kind::Shot;
       e.path = path;
+    } else if (verb == "SIP") {
+      std::string state = w.size() == 2 ? Upper(w[1]) : std::string();
+      if (state != "UP" && state != "DOWN") return fail("expected \"sip up\" or \"sip down\"");
+      e.kind = Event::Kind::Sip;
+      e.up = state == "UP";
     } else {
       return fail("unknown event \"" + w[0] + "\"");
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "platform/gdi/gdi_surface.h"
 #include "platform/os/clock.h"
 #include "platform/wm/ctl_scrollbar.h"
+#include "platform/wm/input_panel.h"
 #include "platform/wm/winuser.h"
 #include "platform/wm/wm_platform.h"
 
@@ -330,6 +332,30 @@ TEST_F(HeadlessTest, AHotKeyButtonGivesItsWindowTheHotKeyThenTheKeyRelease) {
   EXPECT_EQ(seen[1].hwnd, frame);
   EXPECT_EQ(seen[1].msg, static_cast<UINT>(WM_KEYUP));
   EXPECT_EQ(seen[1].wParam, static_cast<WPARAM>(VK_APP3));
+}
+
+// A script raises and lowers the input panel as the shell would, so a run can
+// show how a window takes it.
+TEST_F(HeadlessTest, AScriptShowsAndHidesTheInputPanel) {
+  HWND frame = Frame();
+  driver.PumpUntilIdle();
+  g_seen.clear();
+  ASSERT_TRUE(driver.RunScript("sip up\n"));
+  EXPECT_TRUE(wm::IsInputPanelShown());
+  RECT strip = wm::GetInputPanelRect();
+  EXPECT_EQ(driver.Pixel(120, strip.top + 2), GetSysColor(COLOR_BTNFACE));
+  ASSERT_TRUE(driver.RunScript("sip up\nsip down\n"));
+  EXPECT_FALSE(wm::IsInputPanelShown());
+  EXPECT_EQ(driver.Pixel(120, strip.top + 2), RGB(0, 128, 0));
+  auto changes = Of(WM_SETTINGCHANGE);
+  ASSERT_EQ(changes.size(), 2u);
+  for (const Seen& c : changes) {
+    EXPECT_EQ(c.hwnd, frame);
+    EXPECT_EQ(c.wParam, static_cast<WPARAM>(SPI_SETSIPINFO));
+  }
+  auto log = driver.Log();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "sip up"), 2);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "sip down"), 1);
 }
 
 TEST(HeadlessEnvironment, OpenReadsTheScriptAndWritesTheLog) {
