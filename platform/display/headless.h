@@ -1,7 +1,8 @@
 // The headless display: the device screen as a bitmap, a virtual clock that
 // drives GetTickCount and the timers (Sleep on the window thread advances it
-// without waiting), input from a queue of events, and message boxes and
-// popup menus answered from queues and written to the log.
+// without waiting), input from a queue of events, message boxes and popup
+// menus answered from queues and written to the log, and sounds written to
+// the log instead of played.
 #pragma once
 
 #include <atomic>
@@ -93,6 +94,7 @@ class HeadlessBackend : public wm::DisplayBackend {
   const void* previousClock_ = nullptr;
   void* previousBoxHook_ = nullptr;
   wm::PopupMenuHook previousPopupHook_ = nullptr;
+  const void* previousSoundHost_ = nullptr;
 };
 
 }  // namespace display
