@@ -2,12 +2,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 
 namespace audio {
 
 namespace {
+
+constexpr std::uint64_t kMaxConverted = std::uint64_t{256} << 20;
 
 SDL_AudioFormat SdlFormat(const PcmFormat& f) { return f.bits == 8 ? AUDIO_U8 : AUDIO_S16LSB; }
 
@@ -31,13 +35,21 @@ bool ConvertPcm(const PcmFormat& from, const BYTE* samples, std::size_t bytes, c
                         SdlFormat(to), static_cast<Uint8>(to.channels), static_cast<int>(to.rate)) < 0) {
     return false;
   }
-  // SDL converts in place in a buffer of int length: long sounds go in
-  // pieces of whole frames (a piece's edge may round a sample or two).
-  const std::size_t piece = (std::size_t{1} << 22) - (std::size_t{1} << 22) % from.BlockAlign();
+  // At most 256 MiB of converted samples (over 25 minutes at 44100 Hz in
+  // stereo).
+  std::uint64_t frames = bytes / from.BlockAlign();
+  if (frames * to.rate / from.rate * to.BlockAlign() > kMaxConverted) return false;
+  // SDL converts in place in a buffer of int length, len_mult times the
+  // input: long sounds go in pieces of whole frames whose buffer stays under
+  // 64 MiB (a piece's edge may round a sample or two).
+  const std::size_t mult = static_cast<std::size_t>(std::max(cvt.len_mult, 1));
+  std::size_t piece = std::min<std::size_t>(std::size_t{1} << 22, (std::size_t{64} << 20) / mult);
+  piece -= piece % from.BlockAlign();
+  if (piece == 0) return false;
   std::vector<BYTE> work;
   for (std::size_t at = 0; at < bytes; at += piece) {
     std::size_t n = bytes - at < piece ? bytes - at : piece;
-    work.assign(n * static_cast<std::size_t>(cvt.len_mult), 0);
+    work.assign(n * mult, 0);
     std::memcpy(work.data(), samples + at, n);
     cvt.buf = work.data();
     cvt.len = static_cast<int>(n);
@@ -45,7 +57,7 @@ bool ConvertPcm(const PcmFormat& from, const BYTE* samples, std::size_t bytes, c
       out->clear();
       return false;
     }
-    std::size_t made = static_cast<std::size_t>(cvt.len_cvt);
+    std::size_t made = std::min(static_cast<std::size_t>(cvt.len_cvt < 0 ? 0 : cvt.len_cvt), work.size());
     out->insert(out->end(), work.begin(), work.begin() + static_cast<std::ptrdiff_t>(made - made % to.BlockAlign()));
   }
   return true;
@@ -84,7 +96,7 @@ std::unique_ptr<SdlOutput> SdlOutput::Open() {
   o->s_ = std::make_unique<State>();
   SDL_AudioSpec want{};
   want.freq = 44100;
-  want.format = AUDIO_S16SYS;
+  want.format = AUDIO_S16LSB;
   want.channels = 2;
   want.samples = 1024;
   want.callback = &State::Fill;

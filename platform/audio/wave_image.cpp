@@ -21,6 +21,7 @@ WORD U16(const BYTE* p) { return static_cast<WORD>(p[0] | p[1] << 8); }
 
 bool Is(const BYTE* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
 
+constexpr DWORD kMinRate = 1000;
 constexpr DWORD kMaxRate = 384000;
 constexpr off_t kMaxSoundFile = 64 << 20;
 
@@ -47,7 +48,7 @@ bool ReadWaveImage(const void* image, std::size_t length, WaveImage* out) {
       WORD align = U16(f + 12);
       format.bits = U16(f + 14);
       if (U16(f) != 1 || format.channels < 1 || format.channels > 8 || (format.bits != 8 && format.bits != 16) ||
-          format.rate < 1 || format.rate > kMaxRate || align != format.BlockAlign()) {
+          format.rate < kMinRate || format.rate > kMaxRate || align != format.BlockAlign()) {
         return false;
       }
       haveFormat = true;

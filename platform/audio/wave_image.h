@@ -27,8 +27,8 @@ struct WaveImage {
 
 // Reads the image of length bytes: "RIFF", a size, "WAVE", then chunks of
 // id, size and body (padded to an even length), among them a PCM "fmt "
-// chunk (8 or 16 bits, 1 to 8 channels, a rate of 1 to 384000, the block
-// align of PCM) and after it a "data" chunk; other chunks are skipped. A
+// chunk (8 or 16 bits, 1 to 8 channels, a rate of 1000 to 384000, the
+// block align of PCM) and after it a "data" chunk; other chunks are skipped. A
 // data chunk longer than the image gives the whole frames that are there.
 // False for anything else; nothing outside [image, image + length) is read.
 bool ReadWaveImage(const void* image, std::size_t length, WaveImage* out);
