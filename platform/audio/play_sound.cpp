@@ -86,6 +86,7 @@ void CloseSoundDevices() {
   StopLocked(p);
   p.sdl.reset();
   p.sdlFailed = false;
+  p.lastDevice.clear();
 }
 
 std::string PlaybackDevice() {

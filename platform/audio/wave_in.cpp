@@ -60,9 +60,8 @@ bool PcmFormatOf(const WAVEFORMATEX& f, PcmFormat* out) {
   out->channels = f.nChannels;
   out->bits = f.wBitsPerSample;
   return f.wFormatTag == WAVE_FORMAT_PCM && (f.nChannels == 1 || f.nChannels == 2) &&
-         (f.wBitsPerSample == 8 || f.wBitsPerSample == 16) && f.nSamplesPerSec >= 1000 &&
-         f.nSamplesPerSec <= 192000 && f.nBlockAlign == out->BlockAlign() &&
-         f.nAvgBytesPerSec == f.nSamplesPerSec * f.nBlockAlign;
+         (f.wBitsPerSample == 8 || f.wBitsPerSample == 16) && f.nSamplesPerSec >= 1000 && f.nSamplesPerSec <= 192000 &&
+         f.nBlockAlign == out->BlockAlign() && f.nAvgBytesPerSec == f.nSamplesPerSec * f.nBlockAlign;
 }
 
 struct WaveIn {
@@ -74,9 +73,9 @@ struct WaveIn {
   std::unique_ptr<SdlCapture> capture;
   std::deque<WAVEHDR*> queue;
   bool running = false;
-  DWORD runStart = 0;           // the tick of the last start
-  std::uint64_t runBase = 0;    // frames produced before it
-  std::uint64_t produced = 0;   // frames since the open or the last reset
+  DWORD runStart = 0;          // the tick of the last start
+  std::uint64_t runBase = 0;   // frames produced before it
+  std::uint64_t produced = 0;  // frames since the open or the last reset
 
   HWAVEIN Handle() { return reinterpret_cast<HWAVEIN>(this); }
 };
@@ -141,7 +140,8 @@ void Pump(WaveIn& w, DWORD now) {
     w.capture->Discard();
     return;
   }
-  std::uint64_t due = w.runBase + static_cast<std::uint64_t>(static_cast<DWORD>(now - w.runStart)) * w.format.rate / 1000;
+  std::uint64_t due =
+      w.runBase + static_cast<std::uint64_t>(static_cast<DWORD>(now - w.runStart)) * w.format.rate / 1000;
   while (w.produced < due) {
     if (w.queue.empty()) {
       w.produced = due;

@@ -107,8 +107,7 @@ TEST_F(WaveInTest, OneDeviceWithEveryFormat) {
 TEST_F(WaveInTest, OpenChecksTheDeviceFormatAndCallback) {
   HWAVEIN h = nullptr;
   WAVEFORMATEX good = Pcm(11025, 1, 8);
-  EXPECT_EQ(waveInOpen(&h, 1, &good, reinterpret_cast<DWORD_PTR>(window_), 0, CALLBACK_WINDOW),
-            MMSYSERR_BADDEVICEID);
+  EXPECT_EQ(waveInOpen(&h, 1, &good, reinterpret_cast<DWORD_PTR>(window_), 0, CALLBACK_WINDOW), MMSYSERR_BADDEVICEID);
   struct Case {
     const char* name;
     WAVEFORMATEX f;
