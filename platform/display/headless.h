@@ -1,8 +1,7 @@
 // The headless display: the device screen as a bitmap, a virtual clock that
 // drives GetTickCount and the timers (Sleep on the window thread advances it
-// without waiting), input from a queue of events, message boxes and popup
-// menus answered from queues and written to the log, and sounds written to
-// the log instead of played.
+// without waiting), input from a queue of events, and message boxes and
+// popup menus answered from queues and written to the log.
 #pragma once
 
 #include <atomic>
