@@ -2,6 +2,7 @@
 // from the sample town.
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,33 @@ std::vector<char> Read(const std::string& path) {
 void Write(const std::string& path, const std::vector<char>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void Put(std::vector<char>* b, std::uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) b->push_back(static_cast<char>(v >> (8 * i)));
+}
+
+// A PCM WAV file of frames of a rising ramp; formatSize 16, or 18 with the
+// extra-size field.
+std::vector<char> Wav(std::uint32_t rate, int channels, int bits, int formatSize, int frames) {
+  const std::uint32_t align = static_cast<std::uint32_t>(channels * bits / 8);
+  const std::uint32_t data = align * static_cast<std::uint32_t>(frames);
+  const std::uint32_t fmt = formatSize == 18 ? 18 : 16;
+  std::vector<char> b = {'R', 'I', 'F', 'F'};
+  Put(&b, 4 + 8 + fmt + 8 + data, 4);
+  for (char c : std::string("WAVEfmt ")) b.push_back(c);
+  Put(&b, fmt, 4);
+  Put(&b, 1, 2);
+  Put(&b, static_cast<std::uint32_t>(channels), 2);
+  Put(&b, rate, 4);
+  Put(&b, rate * align, 4);
+  Put(&b, align, 2);
+  Put(&b, static_cast<std::uint32_t>(bits), 2);
+  if (fmt == 18) Put(&b, 0, 2);
+  for (char c : std::string("data")) b.push_back(c);
+  Put(&b, data, 4);
+  for (std::uint32_t i = 0; i < data; ++i) b.push_back(static_cast<char>(i * 7));
+  return b;
 }
 
 }  // namespace
@@ -52,5 +80,8 @@ int main(int argc, char** argv) {
   for (const char* table : {"houses.tbl", "streets.tbl", "objects.tbl"}) {
     Write(dir + "/fuzz_attr_table/" + table, Read(town + "/" + table));
   }
+  ::mkdir((dir + "/fuzz_wave_image").c_str(), 0755);
+  Write(dir + "/fuzz_wave_image/mono8.wav", Wav(11025, 1, 8, 0, 300));
+  Write(dir + "/fuzz_wave_image/stereo16.wav", Wav(22050, 2, 16, 18, 200));
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/audio/sound_host.h"
 #include "platform/display/headless.h"
 #include "platform/display/log.h"
 #include "platform/display/script.h"
@@ -65,6 +66,9 @@ int Open() {
     }
     wm::SetDisplayBackend(o.sdl.get());
     wm::InstallMessageBox();
+    // Sounds reach the audio device when there is one, and the log.
+    static const audio::SoundHost sounds = {&Log, false};
+    audio::SetSoundHost(&sounds);
   } else {
     auto h = std::make_unique<HeadlessBackend>();
     const char* script = std::getenv("FWR_SCRIPT");
@@ -95,6 +99,8 @@ int Open() {
 void Close() {
   Opened& o = O();
   if (o.kind == Kind::Sdl) {
+    audio::SetSoundHost(nullptr);
+    audio::CloseSoundDevices();
     wm::SetDisplayBackend(nullptr);
     o.sdl.reset();
   } else if (o.kind == Kind::Headless) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/audio/sound_host.h"
 #include "platform/display/log.h"
 #include "platform/gdi/gdi_surface.h"
 #include "platform/os/clock.h"
@@ -54,6 +55,9 @@ void HeadlessBackend::Install() {
   previousBackend_ = wm::SetDisplayBackend(this);
   previousBoxHook_ = reinterpret_cast<void*>(SetMessageBoxHook(&HeadlessBackend::AnswerMessageBox));
   previousPopupHook_ = wm::SetPopupMenuHook(&HeadlessBackend::AnswerPopup);
+  // Sounds are written to the log and play on the virtual clock only.
+  static const audio::SoundHost sounds = {&Log, true};
+  previousSoundHost_ = audio::SetSoundHost(&sounds);
   installed_ = true;
 }
 
@@ -64,6 +68,7 @@ void HeadlessBackend::Uninstall() {
   wm::SetDisplayBackend(previousBackend_);
   SetMessageBoxHook(reinterpret_cast<MessageBoxHook>(previousBoxHook_));
   wm::SetPopupMenuHook(previousPopupHook_);
+  audio::SetSoundHost(static_cast<const audio::SoundHost*>(previousSoundHost_));
   if (g_current == this) g_current = nullptr;
 }
 

@@ -93,6 +93,7 @@ class HeadlessBackend : public wm::DisplayBackend {
   const void* previousClock_ = nullptr;
   void* previousBoxHook_ = nullptr;
   wm::PopupMenuHook previousPopupHook_ = nullptr;
+  const void* previousSoundHost_ = nullptr;
 };
 
 }  // namespace display
