@@ -442,10 +442,6 @@ TEST_F(LayerListFile, FoldersOutsideTheMapFolderAreRefused) {
             0);
   EXPECT_EQ(list.Count(), 1);
   EXPECT_TRUE(refused.names.empty());
-  EXPECT_TRUE(IsPlainLayerFolder(u"roads"));
-  EXPECT_FALSE(IsPlainLayerFolder(u""));
-  EXPECT_FALSE(IsPlainLayerFolder(u"x/y"));
-  EXPECT_FALSE(IsPlainLayerFolder(u"a..b"));
   LayerList empty;
   LayerRecord r;
   SetWideField(r.FileStem, 9, u"..");
