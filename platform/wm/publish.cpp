@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +56,35 @@ bool ProcessAlive(int pid) {
   if (pid <= 0) return false;
   if (::kill(pid, 0) == 0) return true;
   return errno == EPERM;
+}
+
+// The process that an entry of the runtime folder ("<pid>.sock",
+// "<pid>-<window>.win" and its ".tmp") belongs to; 0 for other names.
+int EntryOwner(const std::string& name) {
+  char* end = nullptr;
+  long pid = std::strtol(name.c_str(), &end, 10);
+  if (end == name.c_str() || pid <= 0 || pid > INT32_MAX) return 0;
+  const std::string rest(end);
+  if (rest == ".sock") return static_cast<int>(pid);
+  if (rest.empty() || rest[0] != '-') return 0;
+  std::size_t dot = rest.find('.');
+  if (dot == std::string::npos) return 0;
+  const std::string kind = rest.substr(dot);
+  return kind == ".win" || kind == ".win.tmp" ? static_cast<int>(pid) : 0;
+}
+
+// Removes what runs that were killed left in the folder, so that it does not
+// grow from run to run.
+void RemoveStaleEntries(const std::string& folder) {
+  DIR* d = ::opendir(folder.c_str());
+  if (d == nullptr) return;
+  const int self = ::getpid();
+  while (struct dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    const int owner = EntryOwner(name);
+    if (owner != 0 && owner != self && !ProcessAlive(owner)) ::unlink((folder + "/" + name).c_str());
+  }
+  ::closedir(d);
 }
 
 bool WriteRecord(const std::string& path, const Window* w) {
@@ -155,6 +185,7 @@ void Publish(Window* w) {
   std::string path = folder + "/" + std::to_string(::getpid()) + "-" + HandleHex(w->handle) + ".win";
   Publisher& p = Pub();
   std::lock_guard<std::mutex> guard(p.lock);
+  if (p.fd < 0) RemoveStaleEntries(folder);
   if (!WriteRecord(path, w)) return;
   w->publishedPath = path;
   p.records.insert(path);
