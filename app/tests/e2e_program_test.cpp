@@ -23,6 +23,8 @@
 #include "app/quor_app.h"
 #include "app/tests/view_test_fixture.h"
 #include "platform/gdi/gdi_surface.h"
+#include "platform/os/handles.h"
+#include "platform/os/mutex.h"
 #include "platform/wm/ctl_toolbar.h"
 #include "platform/wm/wm_platform.h"
 
@@ -289,6 +291,40 @@ TEST(E2eProcess, AFileSizeLimitCostsOnlyTheDisplayCache) {
   EXPECT_FALSE(SettingValue(folder.ReadText("setglb.txt"), "CQuorView_Mode").empty());
   EXPECT_FALSE(std::filesystem::exists(folder.Native("town/_td.dat")));
   EXPECT_FALSE(std::filesystem::exists(folder.Native("town/_td.dat_")));
+}
+
+// A second start finds the first copy (here this test process, holding the
+// program's mutex and publishing its main window), brings it to the front
+// and ends, saying so on stderr and in the display log.
+TEST(E2eProcess, ASecondStartSaysThatTheFirstWasRaised) {
+  const std::string program = ProgramBinary();
+  if (program.empty()) GTEST_SKIP() << "the program is not built next to the tests";
+  ProgramFolder folder;
+  ::setenv("FWR_RUNTIME_DIR", folder.Native().c_str(), 1);
+  display::HeadlessDriver driver(240, 320, 96);
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, kInstanceName);
+  ASSERT_NE(mutex, nullptr);
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpszClassName = kFrameClassName;
+  ASSERT_NE(RegisterClassW(&wc), 0);
+  HWND first = CreateWindowExW(0, kFrameClassName, u"Fellwayrover", WS_POPUP | WS_VISIBLE, 0, 26, 240, 268,
+                               nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(first, nullptr);
+  const std::string log = folder.Native("log.txt");
+  const std::string err = folder.Native("stderr.txt");
+  const std::vector<std::string> env = {"FWR_DISPLAY=headless", "FWR_HOME=" + folder.Native(),
+                                        "FWR_STORAGE=" + folder.Native(), "FWR_RUNTIME_DIR=" + folder.Native(),
+                                        "FWR_LOG=" + log, "FWR_SCREEN=240x320"};
+  ASSERT_EQ(RunProgram(env, {"/bin/sh", "-c", "exec \"" + program + "\" 2>\"" + err + "\""}, 60), 0);
+  const std::string said = folder.ReadText("stderr.txt");
+  EXPECT_NE(said.find("another copy runs (process " + std::to_string(::getpid()) + ")"), std::string::npos) << said;
+  const std::string logged = folder.ReadText("log.txt");
+  EXPECT_NE(logged.find("raise other process " + std::to_string(::getpid()) + " \"Fellwayrover\""), std::string::npos)
+      << logged;
+  DestroyWindow(first);
+  CloseHandle(mutex);
+  ::unsetenv("FWR_RUNTIME_DIR");
 }
 
 TEST(E2eProcess, TheSdlDisplayRunsTheProgramOnAnXServer) {

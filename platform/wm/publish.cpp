@@ -25,6 +25,7 @@
 #include "platform/text/utf.h"
 #include "platform/text/wstr.h"
 #include "platform/wm/winuser.h"
+#include "platform/wm/wm_platform.h"
 #include "platform/wm/wm_internal.h"
 
 namespace wm::detail {
@@ -276,6 +277,18 @@ bool RaiseRemote(Window* proxy) {
   int n = std::snprintf(msg, sizeof msg, "raise %llx", static_cast<unsigned long long>(proxy->remoteHandle));
   bool ok = ::sendto(fd, msg, static_cast<std::size_t>(n), 0, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == n;
   ::close(fd);
+  if (ok) {
+    // Handing over to a copy that already runs is silent on the device; here
+    // it says so, or a scripted second start would seem to do nothing.
+    char record[64];
+    std::snprintf(record, sizeof record, "/%d-%llx.win", proxy->remotePid,
+                  static_cast<unsigned long long>(proxy->remoteHandle));
+    std::u16string cls, title;
+    ReadRecord(RuntimeFolderNative() + record, &cls, &title);
+    std::fprintf(stderr, "fellwayrover: another copy runs (process %d): it was brought to the front\n",
+                 proxy->remotePid);
+    if (DisplayBackend* backend = GetDisplayBackend()) backend->OtherProcessRaised(proxy->remotePid, title);
+  }
   return ok;
 }
 
