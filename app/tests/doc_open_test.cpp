@@ -99,6 +99,8 @@ TEST_F(DocTest, StartUpWithoutKestPath) {
        u"Fellwayrover - Тест only"},
       {"KestPath to a map set that fails to load: the search", {"only"}, {"../outside"}, "../outside/config.cdf",
        nullptr, true, false, u"Fellwayrover - Тест only"},
+      {"KestPath to the one map set, which fails to load: not loaded again", {}, {"bad"}, "bad/config.cdf",
+       nullptr, true, false, u"Fellwayrover"},
       {"no map set: empty chooser, Cancel ends start-up", {}, {}, "", nullptr, false, true, nullptr},
       {"two map sets: the chosen one opens", {"x", "y"}, {}, "", u"Тест y", true, true, u"Fellwayrover - Тест y"},
       {"two map sets, Cancel: start-up ends", {"x", "y"}, {}, "", nullptr, false, true, nullptr},
