@@ -12,6 +12,7 @@
 #include "app/tests/app_test_util.h"
 #include "core/registry.h"
 #include "core/settings.h"
+#include "platform/display/log.h"
 #include "platform/wm/cursor.h"
 
 using namespace apptest;
@@ -291,6 +292,20 @@ TEST_F(DocTest, FailedOpenFromTheChooserLeavesNoMapSetAndAPlainCaption) {
   EXPECT_EQ(doc->GetEngine(), nullptr);
   EXPECT_EQ(Title(), u"Fellwayrover");
   EXPECT_TRUE(frame->IsWindowVisible());
+}
+
+// The last map set fails to load and is the only one on the storage: its
+// message shows once, not once more from the search.
+TEST_F(DocTest, AMapSetThatFailsToLoadAtStartShowsItsMessageOnce) {
+  WriteMapSet(storage + "/bad", u"Тест 1");
+  std::filesystem::remove(storage + "/bad/layers.cdf");
+  SetKestPath(storage + "/bad/config.cdf");
+  display::ClearLog();
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(doc->GetEngine(), nullptr);
+  int shown = 0;
+  for (const std::string& line : display::LogLines()) shown += line.find("Невозможно загрузить карту") != std::string::npos;
+  EXPECT_EQ(shown, 1);
 }
 
 TEST_F(DocTest, TryMapFolderResults) {
