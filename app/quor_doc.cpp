@@ -169,11 +169,12 @@ BOOL CQuorDoc::OnNewDocument() {
     SettingsFile settings;
     if (settings.Load(settingsPath, 768, 768) == 0) settings.GetWideString("KestPath", u"", kestPath, kPathSize + 1);
   }
-  if (kestPath[0] != 0 && TryMapFolder(kestPath, 1) == 1) {
+  const int tried = kestPath[0] != 0 ? TryMapFolder(kestPath, 1) : 0;
+  if (tried == 1) {
     SetTitle(GetEngine() != nullptr ? GetEngine()->GetMapTitle() : nullptr);
     return TRUE;
   }
-  if (FindMapSets(this, 0) != 1) return FALSE;
+  if (FindMapSets(this, 0, tried == -1 ? kestPath : nullptr) != 1) return FALSE;
   SetTitle(GetEngine() != nullptr ? GetEngine()->GetMapTitle() : nullptr);
   return TRUE;
 }
@@ -249,7 +250,7 @@ const CommandTable* CQuorDoc::GetCommandTable() const {
 
 // ---------------------------------------------------------------------------
 
-int FindMapSets(CQuorDoc* doc, int interactive) {
+int FindMapSets(CQuorDoc* doc, int interactive, const WCHAR* failed) {
   if (doc == nullptr) return 0;
   std::u16string current;
   if (MapEngine* engine = doc->GetEngine(); engine != nullptr && engine->GetMapTitle() != nullptr) {
@@ -263,7 +264,7 @@ int FindMapSets(CQuorDoc* doc, int interactive) {
   RestoreCursor(previous);
 
   if (interactive == 0 && paths.size() == 1) {
-    doc->TryMapFolder(paths[0], 1);
+    if (failed == nullptr || paths[0].CompareNoCase(failed) != 0) doc->TryMapFolder(paths[0], 1);
     return 1;
   }
 

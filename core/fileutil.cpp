@@ -84,6 +84,13 @@ int MoveFileTo(const WCHAR* oldPath, const WCHAR* newPath) { return MoveFileW(ol
 
 int CreateDir(const WCHAR* path) { return CreateDirectoryW(path, nullptr) ? 0 : -1; }
 
+bool IsPlainFileName(const WCHAR* name) {
+  if (name == nullptr || name[0] == 0) return false;
+  if (wcschr(name, u'\\') != nullptr || wcschr(name, u'/') != nullptr || wcschr(name, u':') != nullptr) return false;
+  if (wcsstr(name, u"..") != nullptr) return false;
+  return !(name[0] == u'.' && name[1] == 0);
+}
+
 int RemoveDir(const WCHAR* path) { return RemoveDirectoryW(path) ? 0 : -1; }
 
 int GetProgramFilePath(const WCHAR* name, WCHAR* out, int size) {

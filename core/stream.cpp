@@ -151,6 +151,11 @@ int FileHandle::OpenAlways(const WCHAR* path) { return OpenForWrite(path, OPEN_A
 
 int FileHandle::OpenWrite(const WCHAR* path) { return OpenForWrite(path, OPEN_EXISTING); }
 
+int FileHandle::CreateNew(const WCHAR* path) {
+  Reopen(path);
+  return OpenHandle(path, GENERIC_WRITE, CREATE_NEW, sid::kCannotOpenForWrite, fallback::kCannotOpenForWrite);
+}
+
 int FileHandle::Close() {
   if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   handle_ = INVALID_HANDLE_VALUE;
@@ -319,7 +324,16 @@ int SafeFileWriter::Open(const WCHAR* target, int mode) {
   WCHAR temp[kStreamPathSize + 1];
   lstrcpynW(temp, target, kStreamPathSize);
   wcscat(temp, u"_");
-  int result = mode != 0 ? stream_->Create(temp) : stream_->OpenWrite(temp);
+  int result;
+  if (mode != 0) {
+    // Whatever stands at the temporary name (a file left by a killed run, or
+    // a planted link) goes first, the link itself and never what it points
+    // to; the new file is then made where nothing can stand.
+    DeleteFileForce(temp);
+    result = stream_->CreateNew(temp);
+  } else {
+    result = stream_->OpenWrite(temp);
+  }
   lstrcpynW(target_, target, kStreamPathSize);
   return result;
 }

@@ -78,6 +78,9 @@ class FileHandle : public StreamBase {
   int OpenAlways(const WCHAR* path) override;
   // For writing an existing file, content kept (message 41249).
   int OpenWrite(const WCHAR* path) override;
+  // For writing a file that must not exist yet; a symbolic link at the path
+  // counts as existing and is never followed (message 41249).
+  int CreateNew(const WCHAR* path);
   // Always 0.
   int Close() override;
   // 0 while closed.

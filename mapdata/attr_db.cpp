@@ -316,8 +316,10 @@ int AttrDatabase::LoadList(const WCHAR* folder, const WCHAR* listFile, KeyGroups
     TrimRight8(fileLine);
     WCHAR file[kListLineSize];
     ToWide(fileLine, static_cast<int>(std::strlen(fileLine)), file, kListLineSize);
+    // A table name that is not a plain name ("..\\x.tbl") would load a file
+    // from outside the map folder: it is refused as a missing table.
     WCHAR path[MAX_PATH];
-    bool fits = swprintf(path, MAX_PATH, u"%s%s", folder, file) >= 0;
+    bool fits = IsPlainFileName(file) && swprintf(path, MAX_PATH, u"%s%s", folder, file) >= 0;
     if (kind == 1 || kind == 2) {
       TableFile* table = kind == 1 ? static_cast<TableFile*>(&houses_) : static_cast<TableFile*>(&streets_);
       if (!fits || table->Open(path, name) != 0) {

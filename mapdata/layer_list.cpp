@@ -35,13 +35,6 @@ void LayerList::ResetStyleDefaults() {
   ApplyStyle(&StyleRecords[2], 0xFFFFFF, 0, 1, 2);
 }
 
-bool IsPlainLayerFolder(const WCHAR* name) {
-  if (name == nullptr || name[0] == 0) return false;
-  if (wcschr(name, u'\\') != nullptr || wcschr(name, u'/') != nullptr || wcschr(name, u':') != nullptr) return false;
-  if (wcsstr(name, u"..") != nullptr) return false;
-  return !(name[0] == u'.' && name[1] == 0);
-}
-
 int LayerList::CanAddLayer(const LayerRecord* record, const MapConfig* config) const {
   if (record == nullptr) return 0;
   for (const LayerRecord* other : *this) {
@@ -50,7 +43,7 @@ int LayerList::CanAddLayer(const LayerRecord* record, const MapConfig* config) c
   }
   // A folder name that leaves the map folder would let a list file point
   // reads and writes anywhere.
-  if (!IsPlainLayerFolder(record->FileStem)) return 0;
+  if (!IsPlainFileName(record->FileStem)) return 0;
   if (config == nullptr) return 1;
   return MatchesMapBank(*config, record->MapBank) ? 1 : 0;
 }
@@ -75,7 +68,7 @@ int ReadLayerList(LayerList* list, const WCHAR* path, const WCHAR* folder, const
       delete record;
       return -1;
     }
-    if (folder != nullptr && recordFile != nullptr && IsPlainLayerFolder(record->FileStem)) {
+    if (folder != nullptr && recordFile != nullptr && IsPlainFileName(record->FileStem)) {
       MappedFileStream own;
       if (LayerFilePath(folder, record->FileStem, recordFile, recordPath.Data(), recordPath.Size()) &&
           FileExists(recordPath.Data()) && own.Open(recordPath.Data()) == 0) {
@@ -90,7 +83,7 @@ int ReadLayerList(LayerList* list, const WCHAR* path, const WCHAR* folder, const
     }
     if (v < 4 && config != nullptr) record->MapBank.FromConfig(*config);
     if (list->CanAddLayer(record, config) == 0) {
-      if (refused != nullptr && !IsPlainLayerFolder(record->FileStem)) refused->Refused(*record);
+      if (refused != nullptr && !IsPlainFileName(record->FileStem)) refused->Refused(*record);
       delete record;
       continue;
     }
@@ -150,7 +143,7 @@ int SaveLayerList(const LayerList* list, const WCHAR* path, const WCHAR* folder,
   if (ByteWriter(&writer).Put(count) != 2) return fail();
   for (const LayerRecord* record : *list) {
     if (LayerRecord::Write(record, &writer) != 0) return fail();
-    if (folder == nullptr || recordFile == nullptr || !IsPlainLayerFolder(record->FileStem)) continue;
+    if (folder == nullptr || recordFile == nullptr || !IsPlainFileName(record->FileStem)) continue;
     PathBuffer recordPath;
     if (recordPath.Data() == nullptr) return fail();
     if (!LayerFilePath(folder, record->FileStem, recordFile, recordPath.Data(), recordPath.Size())) continue;

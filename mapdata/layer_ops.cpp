@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/codepage.h"
+#include "core/fileutil.h"
 #include "core/messages.h"
 #include "core/stream.h"
 #include "mapdata/engine_util.h"
@@ -28,7 +29,7 @@ int MapEngine::AddLayerFolder(const WCHAR* name) {
   };
 
   // Only a folder right below the data folder can be a layer.
-  if (!IsPlainLayerFolder(name)) return fail();
+  if (!IsPlainFileName(name)) return fail();
   auto record = std::make_unique<LayerRecord>();
   {
     FileHandle file;

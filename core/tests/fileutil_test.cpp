@@ -86,6 +86,21 @@ TEST(GetFileNamePart, Table) {
   }
 }
 
+TEST(IsPlainFileName, Table) {
+  struct Case {
+    const char16_t* name;
+    bool plain;
+  };
+  const Case cases[] = {
+      {u"roads", true},       {u"OBJ.TBL", true},      {u"a.b.c", true},   {u"", false},
+      {u".", false},          {u"..", false},          {u"a..b", false},   {u"x/y", false},
+      {u"x\\y", false},       {u"..\\obj.tbl", false}, {u"c:x", false},    {u"\\abs.tbl", false},
+      {u"/abs.tbl", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsPlainFileName(c.name), c.plain) << Utf16ToUtf8(c.name);
+  EXPECT_FALSE(IsPlainFileName(nullptr));
+}
+
 TEST(Extensions, Table) {
   struct Case {
     const char16_t* path;

@@ -179,8 +179,10 @@ TEST_F(SettingsTest, FailedSaveKeepsTheOldFile) {
   SettingsFile f;
   ASSERT_EQ(f.Load(P("set.txt").c_str(), 128, 64), 0);
   f.SetInt("Lang", 3);
-  MakeFull("set.txt_");
-  EXPECT_EQ(f.Save(), -1);
+  {
+    ostest::FullDisk full;
+    EXPECT_EQ(f.Save(), -1);
+  }
   EXPECT_EQ(dir_.Read("set.txt"), "Lang = 2\r\n");
   EXPECT_EQ(dir_.List(), (std::vector<std::string>{"set.txt"}));
   // A folder that cannot take the temporary file.
@@ -411,10 +413,11 @@ TEST(SettingsWithoutPair, DefaultsAndNothingDone) {
 TEST_F(SettingsPairTest, SaveResultsAreCombined) {
   SetSettingInt(&pair_, "Lang", 1, 0);
   SetSettingInt(&pair_, "FullScreen", 1, 0);
-  MakeFull("setglb.txt_");
+  Block("setglb.txt_");
   EXPECT_NE(SaveSettingsPair(&pair_), 0);
   EXPECT_EQ(dir_.Read("set.txt"), "Lang = 1\r\n");
   EXPECT_FALSE(dir_.Exists("setglb.txt"));
+  ShownBoxes().clear();
 }
 
 }  // namespace

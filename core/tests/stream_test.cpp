@@ -1,6 +1,7 @@
 #include "core/stream.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -416,13 +417,15 @@ TEST_F(SafeFileWriterTest, StaleTemporaryOfAMixedCaseTargetIsReplaced) {
 
 TEST_F(SafeFileWriterTest, FailedWriteKeepsTheTarget) {
   dir_.Write("mark.cdf", "bookmarks");
-  MakeFull("mark.cdf_");
   SafeFileWriter w;
-  ASSERT_EQ(w.OpenCreate(P("mark.cdf").c_str()), 0);
-  EXPECT_EQ(w.Write("zk11", 4), -1);
-  EXPECT_TRUE(w.Failed());
-  EXPECT_EQ(w.WriteString("more"), -1);
-  EXPECT_EQ(w.Close(), -1);
+  {
+    ostest::FullDisk full;
+    ASSERT_EQ(w.OpenCreate(P("mark.cdf").c_str()), 0);
+    EXPECT_EQ(w.Write("zk11", 4), -1);
+    EXPECT_TRUE(w.Failed());
+    EXPECT_EQ(w.WriteString("more"), -1);
+    EXPECT_EQ(w.Close(), -1);
+  }
   EXPECT_EQ(dir_.List(), (std::vector<std::string>{"mark.cdf"}));
   EXPECT_EQ(dir_.Read("mark.cdf"), "bookmarks");
   // The next use starts afresh.
@@ -529,6 +532,57 @@ TEST_F(SafeFileWriterTest, DestructorCommits) {
   }
   EXPECT_EQ(dir_.Read("d.txt"), "done");
   EXPECT_FALSE(dir_.Exists("d.txt_"));
+}
+
+// A link planted at the temporary name (a map set unpacked from an archive
+// can carry one) is removed, never written through: the file it points to
+// stays as it was, and the target ends up a plain file of its own.
+TEST_F(SafeFileWriterTest, PlantedLinksAtTheTemporaryNameAreNotFollowed) {
+  TempDir outside;
+  struct Case {
+    const char* what;
+    bool outsideExists;
+    bool outsideReadOnly;
+    bool targetIsLink;
+  };
+  const Case cases[] = {
+      {"link to an existing file", true, false, false},
+      {"link to a read-only file", true, true, false},
+      {"dangling link", false, false, false},
+      {"target and temporary name both links", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string victim = outside.Native("victim.txt");
+    ::unlink(victim.c_str());
+    if (c.outsideExists) {
+      outside.Write("victim.txt", "outside");
+      ::chmod(victim.c_str(), c.outsideReadOnly ? 0444 : 0644);
+    }
+    ::unlink(dir_.Native("set.txt").c_str());
+    if (c.targetIsLink) {
+      ASSERT_EQ(::symlink(victim.c_str(), dir_.Native("set.txt").c_str()), 0);
+    } else {
+      dir_.Write("set.txt", "old");
+    }
+    ASSERT_EQ(::symlink(victim.c_str(), dir_.Native("set.txt_").c_str()), 0);
+    SafeFileWriter w;
+    ASSERT_EQ(w.OpenCreate(P("set.txt").c_str()), 0);
+    EXPECT_EQ(w.WriteString("new"), 3);
+    EXPECT_EQ(w.Close(), 0);
+    EXPECT_EQ(dir_.List(), (std::vector<std::string>{"set.txt"}));
+    struct stat st;
+    ASSERT_EQ(::lstat(dir_.Native("set.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(dir_.Read("set.txt"), "new");
+    if (c.outsideExists) {
+      EXPECT_EQ(outside.Read("victim.txt"), "outside");
+      EXPECT_EQ(outside.Mode("victim.txt"), c.outsideReadOnly ? 0444u : 0644u);
+    } else {
+      EXPECT_FALSE(outside.Exists("victim.txt"));
+    }
+  }
+  EXPECT_TRUE(ShownBoxes().empty());
 }
 
 TEST_F(SafeFileWriterTest, RefusesTargetsWhoseTemporaryNameDoesNotFit) {

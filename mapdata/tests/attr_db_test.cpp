@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -342,6 +344,22 @@ TEST_F(ListFile, TablesThatDoNotOpenAreReported) {
   EXPECT_EQ(db.GetObjectTableCount(), 1);
   ASSERT_EQ(messages.Texts().size(), 1u);
   EXPECT_EQ(messages.Texts()[0], "Невозможно загрузить таблицу Пропавшая");
+}
+
+// A table name that leads out of the map folder is refused as a missing
+// table, even when a table stands where it leads.
+TEST_F(ListFile, TableNamesThatLeaveTheFolderAreRefused) {
+  std::filesystem::create_directory(dir.Native("inner"));
+  const char* names[] = {"..\\obj.tbl", "../obj.tbl", "..\\..\\..\\outside.tbl", "x\\..\\..\\obj.tbl"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    messages.Texts().clear();
+    map_fixture::WriteText(dir.Native("inner/list.txt"), std::string("Objects\r\n3\r\n") + name + "\r\n");
+    EXPECT_EQ(db.LoadList((dir.Folder() + u"inner\\").c_str(), u"list.txt", &groups), 0);
+    EXPECT_EQ(db.GetObjectTableCount(), 0);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "Невозможно загрузить таблицу Objects");
+  }
 }
 
 TEST_F(ListFile, MoreThan126ObjectTables) {

@@ -442,10 +442,6 @@ TEST_F(LayerListFile, FoldersOutsideTheMapFolderAreRefused) {
             0);
   EXPECT_EQ(list.Count(), 1);
   EXPECT_TRUE(refused.names.empty());
-  EXPECT_TRUE(IsPlainLayerFolder(u"roads"));
-  EXPECT_FALSE(IsPlainLayerFolder(u""));
-  EXPECT_FALSE(IsPlainLayerFolder(u"x/y"));
-  EXPECT_FALSE(IsPlainLayerFolder(u"a..b"));
   LayerList empty;
   LayerRecord r;
   SetWideField(r.FileStem, 9, u"..");
@@ -492,19 +488,19 @@ TEST_F(LayerListFile, FailedSaveKeepsTheOldList) {
 }
 
 TEST_F(LayerListFile, FailedRecordFileKeepsTheOldOne) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   ASSERT_EQ(Write(), 0);
   LayerList list;
   ASSERT_EQ(Load(&list), 0);
   std::vector<unsigned char> own = map_fixture::ReadFile(dir.Native("roads/mlay.cdf"));
   ASSERT_EQ(own.size(), 450u);
-  // The temporary file of one layer's record file lands on a full device.
-  std::filesystem::create_symlink("/dev/full", dir.Native("roads/mlay.cdf_"));
+  // The temporary file of one layer's record file cannot be made: a folder
+  // that cannot be removed stands at its name.
+  std::filesystem::create_directories(dir.Native("roads/mlay.cdf_/inside"));
   list[0]->PenWidth = 33;
   list[1]->PenWidth = 34;
   EXPECT_EQ(SaveLayerList(&list, dir.Path("layers.cdf").c_str(), dir.Folder().c_str(), u"mlay.cdf"), 0);
   EXPECT_EQ(map_fixture::ReadFile(dir.Native("roads/mlay.cdf")), own);
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.Native("roads/mlay.cdf_"))));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Native("roads/mlay.cdf_")));
   EXPECT_EQ(map_fixture::ReadFile(dir.Native("homes/mlay.cdf"))[128 + 208], 34);
   EXPECT_EQ(ListBytes()[128 + 2 + 208], 33);
 }

@@ -201,7 +201,8 @@ TEST_F(LayerOpsTest, DisplaySettingsAreSavedForTheNextOpening) {
 
 TEST_F(LayerOpsTest, FailedSaveKeepsTheOldListAndSays) {
   const std::vector<unsigned char> before = map_fixture::ReadFile(Town("layers.cdf"));
-  ASSERT_EQ(::symlink("/dev/full", Town("layers.cdf_").c_str()), 0);
+  ASSERT_EQ(::mkdir(Town("layers.cdf_").c_str(), 0777), 0);
+  ASSERT_EQ(::mkdir((Town("layers.cdf_") + "/inside").c_str(), 0777), 0);
   ASSERT_EQ(engine_->MoveLayer(engine_->GetLayer(0), 5), 0);
   EXPECT_EQ(engine_->SaveStyles(), -1);
   EXPECT_EQ(Messages().back(), "Невозможно сохранить настройки отображения");

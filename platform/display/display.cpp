@@ -1,5 +1,6 @@
 #include "platform/display/display.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -47,6 +48,9 @@ Kind RequestedKind() {
 int Open() {
   Opened& o = O();
   if (o.kind != Kind::None) return 0;
+  // Past a file-size limit a write fails with an error the program reports,
+  // instead of the signal ending the program before it saved its settings.
+  ::signal(SIGXFSZ, SIG_IGN);
   Kind kind = RequestedKind();
   const char* logPath = std::getenv("FWR_LOG");
   if (logPath != nullptr && logPath[0] != 0 && SetLogFile(logPath) != 0) {

@@ -169,6 +169,10 @@ void HeadlessBackend::TitleChanged(HWND hwnd, const std::u16string& title) {
 
 void HeadlessBackend::Raised(HWND hwnd) { Log("raise \"" + Utf16ToUtf8(wm::GetWindowTitle(hwnd)) + "\""); }
 
+void HeadlessBackend::OtherProcessRaised(int pid, const std::u16string& title) {
+  Log("raise other process " + std::to_string(pid) + " \"" + Utf16ToUtf8(title) + "\"");
+}
+
 int HeadlessBackend::AnswerMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   (void)owner;
   HeadlessBackend* b = g_current;

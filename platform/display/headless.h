@@ -36,6 +36,7 @@ class HeadlessBackend : public wm::DisplayBackend {
   void Present(const gdi::Surface& screen) override { (void)screen; }
   void TitleChanged(HWND hwnd, const std::u16string& title) override;
   void Raised(HWND hwnd) override;
+  void OtherProcessRaised(int pid, const std::u16string& title) override;
 
   // The virtual clock (milliseconds, starts at 10000).
   DWORD Now() const { return now_.load(); }

@@ -329,7 +329,7 @@ std::shared_ptr<FileObject> OpenFileObject(LPCWSTR name, DWORD access, DWORD sha
   bool truncates = false;
   switch (disposition) {
     case CREATE_NEW:
-      flags |= O_CREAT | O_EXCL;
+      flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
       break;
     case CREATE_ALWAYS:
       flags |= O_CREAT | O_TRUNC;
@@ -646,7 +646,9 @@ BOOL SetFileAttributesW(LPCWSTR name, DWORD attributes) {
   if (name == nullptr || name[0] == 0) return Fail(ERROR_INVALID_NAME);
   std::string native = NativePath(name);
   struct stat st;
-  if (::stat(native.c_str(), &st) != 0) return Fail(ErrorForErrno(errno, native));
+  if (::lstat(native.c_str(), &st) != 0) return Fail(ErrorForErrno(errno, native));
+  // A link has no attributes of its own; what it points to is left alone.
+  if (S_ISLNK(st.st_mode)) return TRUE;
   mode_t mode = st.st_mode & 07777;
   mode_t wanted = (attributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
   if (wanted != mode && ::chmod(native.c_str(), wanted) != 0) return Fail(ErrorForErrno(errno, native));

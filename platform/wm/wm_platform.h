@@ -34,6 +34,12 @@ class DisplayBackend {
   }
   // A window was brought to the foreground (also by another process).
   virtual void Raised(HWND hwnd) { (void)hwnd; }
+  // At this process's request another process (pid) raised its window with
+  // that title.
+  virtual void OtherProcessRaised(int pid, const std::u16string& title) {
+    (void)pid;
+    (void)title;
+  }
 };
 
 // Installs the backend (null: none; the queue then waits on its own).

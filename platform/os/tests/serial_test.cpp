@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -96,6 +98,38 @@ TEST(SerialPort, OpensThroughTheEnvironmentExclusively) {
   termios t = pty.Attributes();
   EXPECT_EQ(t.c_lflag & (ICANON | ECHO), 0u);
   EXPECT_NE(t.c_cflag & CLOCAL, 0u);
+}
+
+// A program that opens the device plainly but keeps the usual lock file
+// holds the port: the open is refused while that process lives; a lock file
+// of an ended process is taken over, and the port's own lock file goes with
+// the close.
+TEST(SerialPort, HonoursAndTakesTheLockFile) {
+  PtyPort pty(3);
+  ASSERT_TRUE(pty.ok());
+  ostest::TempDir locks;
+  setenv("FWR_LOCK_DIR", locks.Native().c_str(), 1);
+  std::string device = ptsname(pty.master());
+  ASSERT_EQ(device.rfind("/dev/", 0), 0u);
+  std::string name = "LCK.." + device.substr(5);
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  char held[16];
+  std::snprintf(held, sizeof held, "%10d\n", static_cast<int>(getppid()));
+  locks.Write(name, held);
+  HANDLE plainHolder = OpenCom(u"COM3:");
+  EXPECT_EQ(plainHolder, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(locks.Read(name), held);
+
+  locks.Write(name, "  999999999\n");  // a process that ended
+  HANDLE port = OpenCom(u"COM3:");
+  ASSERT_NE(port, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(std::atoi(locks.Read(name).c_str()), static_cast<int>(getpid()));
+  EXPECT_TRUE(CloseHandle(port));
+  EXPECT_FALSE(locks.Exists(name));
+  unsetenv("FWR_LOCK_DIR");
 }
 
 TEST(SerialPort, NamesAndMissingDevices) {
