@@ -135,8 +135,10 @@ void Drop(HWND hwnd, ComboState* st, bool byPen) {
   st->scrolling = false;
   SetWindowPos(st->list, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
                SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  // From the top, scrolled only as far as the item needs.
+  List(st, LB_SETTOPINDEX, 0);
+  List(st, LB_SETCURSEL, static_cast<WPARAM>(-1));
   List(st, LB_SETCURSEL, static_cast<WPARAM>(static_cast<INT_PTR>(show)));
-  if (show < 0) List(st, LB_SETTOPINDEX, 0);
   SetCapture(st->list);
   InvalidateRect(hwnd, nullptr, TRUE);
 }
@@ -442,8 +444,10 @@ void Create(HWND hwnd, ComboState* st, const CREATESTRUCTW* cs) {
     st->list = CreateWindowExW(0, WC_LISTBOXW, u"", WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_NOTIFY | listStyle, 0, 0,
                                0, 0, hwnd, nullptr, inst, nullptr);
   } else {
+    // Not owned by the box's window, whose owned windows go before it does:
+    // the items stay as long as the box.
     st->list = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, WC_LISTBOXW, u"",
-                               WS_POPUP | WS_BORDER | listStyle, 0, 0, 0, 0, hwnd, nullptr, inst, nullptr);
+                               WS_POPUP | WS_BORDER | listStyle, 0, 0, 0, 0, nullptr, nullptr, inst, nullptr);
     if (st->list != nullptr) {
       SetPropW(st->list, kOwnerProp, reinterpret_cast<HANDLE>(hwnd));
       SetWindowLongPtrW(st->list, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&DroppedListProc));
@@ -787,6 +791,12 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       GetWindowRect(hwnd, &wr);
       return std::max<int>(wr.right - wr.left, st->droppedWidth);
     }
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+      return st->edit != nullptr ? SendMessageW(st->edit, msg, wParam, lParam) : 0;
     case CB_SETDROPPEDWIDTH:
       st->droppedWidth = std::max(0, Arg(wParam));
       return st->droppedWidth;

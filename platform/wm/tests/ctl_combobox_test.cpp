@@ -129,6 +129,8 @@ TEST_F(ComboTest, ATapOutsideTheDroppedListClosesItAndGoesNoFurther) {
   HWND button = MakeControl(WC_BUTTONW, u"OK", BS_PUSHBUTTON, 10, 200, 80, 24, 1);
   Tap(FieldPoint(c));
   ASSERT_TRUE(Dropped(c));
+  // All five fit: the list shows them from the top.
+  EXPECT_EQ(SendMessageW(c, CB_GETTOPINDEX, 0, 0), 0);
   // The pen points at another item, then goes down outside: nothing changes.
   Pen(WM_LBUTTONDOWN, ItemPoint(c, 3));
   Pen(WM_MOUSEMOVE, 50, 260);
@@ -385,6 +387,16 @@ TEST_F(ComboTest, DestroyedWhileDroppedTakesItsListAlong) {
   DestroyWindow(c);
   EXPECT_FALSE(IsWindow(list));
   EXPECT_EQ(GetCapture(), nullptr);
+  // The items last as long as the box, also while its window goes.
+  HWND d = MakeFilled(CBS_DROPDOWNLIST);
+  LRESULT seen = -2;
+  rec.handlers[top] = [&](HWND, UINT msg, WPARAM, LPARAM, LRESULT*) {
+    if (msg == WM_DESTROY) seen = SendMessageW(d, CB_GETCOUNT, 0, 0);
+    return false;
+  };
+  DestroyWindow(top);
+  EXPECT_EQ(seen, 5);
+  EXPECT_FALSE(IsWindow(d));
 }
 
 TEST_F(ComboTest, FieldShowsTheChoiceHighlightedWhileFocused) {
