@@ -14,6 +14,7 @@ using DWORD_PTR = std::uintptr_t;
 
 class CComboBox : public CWnd {
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
   // Items. Indexes are list positions; CB_ERR for a bad one.

@@ -8,6 +8,7 @@
 
 class CEdit : public CWnd {
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
   // The selection: start and end (the caret); -1 as the end selects to the

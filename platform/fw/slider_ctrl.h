@@ -8,6 +8,7 @@
 
 class CSliderCtrl : public CWnd {
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
   // The position stays within the range.

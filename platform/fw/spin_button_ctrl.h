@@ -8,6 +8,7 @@
 
 class CSpinButtonCtrl : public CWnd {
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
   // The previous buddy (a temporary object for a window without its own).
