@@ -447,7 +447,7 @@ int InsertItem(HWND hwnd, ListState* st, const LVITEMW* lv) {
   st->items.insert(st->items.begin() + at, std::move(item));
   // One focused item, and one selected with LVS_SINGLESEL.
   const bool single = (Style(hwnd) & LVS_SINGLESEL) != 0;
-  for (int j = 0; j < Count(st); ++j) {
+  for (int j = 0; gained != 0 && j < Count(st); ++j) {
     if (j == at) continue;
     UINT& s = st->items[static_cast<std::size_t>(j)].state;
     if ((gained & LVIS_FOCUSED) != 0) s &= ~LVIS_FOCUSED;

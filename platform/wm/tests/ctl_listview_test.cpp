@@ -436,6 +436,17 @@ TEST_F(ListViewTest, StateImagesAndSmallImagesComeFromTheirLists) {
   SendMessageW(lv, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
   EXPECT_EQ(hit.flags, LVHT_ONITEMICON);
 
+  // Without LVS_EX_CHECKBOXES a tap on the state image changes nothing of
+  // it: the owner decides (and learns of the tap by NM_CLICK).
+  LVHITTESTINFO onState{{icon0.left - 2, cy}, 0, -1, 0};
+  ASSERT_EQ(SendMessageW(lv, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&onState)), 0);
+  EXPECT_EQ(onState.flags, LVHT_ONITEMSTATEICON);
+  notes.clear();
+  Tap(onState.pt.x, onState.pt.y);
+  EXPECT_EQ(StateOf(lv, 0, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(2));
+  ASSERT_EQ(Of(NM_CLICK).size(), 1u);
+  EXPECT_EQ(Of(NM_CLICK)[0].item, 0);
+
   // The control destroys its lists unless they are shared.
   DestroyWindow(lv);
   EXPECT_FALSE(ImageList_Destroy(states));
@@ -522,6 +533,61 @@ TEST_F(ListViewTest, ColumnsWiderThanTheControlScrollSideways) {
   EXPECT_LT(cell, 50);
   ASSERT_TRUE(SendMessageW(lv, LVM_SETCOLUMNWIDTH, 1, static_cast<LPARAM>(LVSCW_AUTOSIZE_USEHEADER)));
   EXPECT_EQ(SendMessageW(lv, LVM_GETCOLUMNWIDTH, 1, 0), rc.right - 90);
+}
+
+TEST_F(ListViewTest, FullRowSelectionGridLinesAndColours) {
+  HWND lv = Make(LVS_REPORT | LVS_SINGLESEL, 200, 120);
+  AddColumn(lv, 0, u"A", 60);
+  AddColumn(lv, 1, u"B", 80);
+  AddItem(lv, 0, u"a");
+  AddItem(lv, 1, u"b");
+  SetSub(lv, 0, 1, u"x");
+  SetState(lv, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  SetFocus(lv);
+  const RECT row0 = ItemRect(lv, 0), row1 = ItemRect(lv, 1);
+  const RECT label = ItemRect(lv, 0, LVIR_LABEL);
+  // Only the label is highlighted, then the whole row.
+  EXPECT_EQ(PixelOf(lv, label.left + 1, row0.top + 2), 0x000080u);
+  EXPECT_EQ(PixelOf(lv, 130, row0.top + 2), 0xFFFFFFu);
+  SendMessageW(lv, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  EXPECT_EQ(PixelOf(lv, 130, row0.top + 2), 0x000080u);
+  EXPECT_EQ(PixelOf(lv, 170, row0.top + 2), 0xFFFFFFu) << "the row ends with the last column";
+  // Grid lines under each row and at each column's right edge, down to the
+  // bottom.
+  EXPECT_EQ(PixelOf(lv, 100, row1.bottom - 1), 0xC0C0C0u);
+  EXPECT_EQ(PixelOf(lv, 59, row1.bottom + 3), 0xC0C0C0u);
+  EXPECT_EQ(PixelOf(lv, 139, row1.bottom + 3), 0xC0C0C0u);
+  EXPECT_EQ(PixelOf(lv, 170, row1.bottom + 3), 0xFFFFFFu);
+  // The background colour.
+  SendMessageW(lv, LVM_SETBKCOLOR, 0, RGB(255, 255, 0));
+  EXPECT_EQ(static_cast<COLORREF>(SendMessageW(lv, LVM_GETBKCOLOR, 0, 0)), RGB(255, 255, 0));
+  EXPECT_EQ(PixelOf(lv, 170, row1.bottom + 3), 0xFFFF00u);
+}
+
+TEST_F(ListViewTest, SortedStylesInsertInTextOrderIgnoringCase) {
+  for (DWORD sort : {LVS_SORTASCENDING, LVS_SORTDESCENDING}) {
+    HWND lv = Make(LVS_REPORT | sort);
+    AddColumn(lv, 0, u"A", 80);
+    for (const char16_t* t : {u"Карта", u"адрес", u"Меню", u"Вызов"}) AddItem(lv, 0, t);
+    std::vector<std::u16string> order = {u"адрес", u"Вызов", u"Карта", u"Меню"};
+    if (sort == LVS_SORTDESCENDING) order = {u"Меню", u"Карта", u"Вызов", u"адрес"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(TextOf(lv, i), order[static_cast<std::size_t>(i)]) << sort << " " << i;
+    DestroyWindow(lv);
+  }
+}
+
+TEST_F(ListViewTest, OtherViewsShowOneColumnOfRowsWithoutHeader) {
+  HWND lv = Make(LVS_LIST, 200, 120);
+  AddItem(lv, 0, u"Первый");
+  AddItem(lv, 1, u"Второй");
+  const RECT r0 = ItemRect(lv, 0), r1 = ItemRect(lv, 1);
+  EXPECT_EQ(r0.top, 0);
+  EXPECT_EQ(r1.top, r0.bottom);
+  EXPECT_EQ(r0.right - r0.left, 200);
+  EXPECT_EQ(SendMessageW(lv, LVM_GETCOLUMNWIDTH, 0, 0), 200);
+  EXPECT_GT(InkIn(lv, ItemRect(lv, 1, LVIR_LABEL)), 0);
+  TapItem(lv, 1);
+  EXPECT_EQ(SendMessageW(lv, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 1);
 }
 
 TEST_F(ListViewTest, InsertDeleteAndColumnsKeepSubItemsWithTheirItems) {
