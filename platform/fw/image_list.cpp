@@ -91,6 +91,5 @@ BOOL CImageList::Draw(CDC* dc, int index, POINT at, UINT style) {
 }
 
 BOOL CImageList::DrawEx(CDC* dc, int index, POINT at, SIZE size, COLORREF background, COLORREF blend, UINT style) {
-  return ::ImageList_DrawEx(m_hImageList, index, HandleOf(dc), at.x, at.y, size.cx, size.cy, background, blend,
-                            style);
+  return ::ImageList_DrawEx(m_hImageList, index, HandleOf(dc), at.x, at.y, size.cx, size.cy, background, blend, style);
 }

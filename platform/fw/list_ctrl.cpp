@@ -53,9 +53,7 @@ BOOL CListCtrl::SetColumnWidth(int column, int width) {
   return static_cast<BOOL>(SendMessage(LVM_SETCOLUMNWIDTH, Index(column), MAKELPARAM(static_cast<WORD>(width), 0)));
 }
 
-int CListCtrl::InsertItem(const LVITEMW* item) {
-  return static_cast<int>(SendMessage(LVM_INSERTITEMW, 0, Ptr(item)));
-}
+int CListCtrl::InsertItem(const LVITEMW* item) { return static_cast<int>(SendMessage(LVM_INSERTITEMW, 0, Ptr(item))); }
 
 int CListCtrl::InsertItem(int index, LPCWSTR text) { return InsertItem(LVIF_TEXT, index, text, 0, 0, 0, 0); }
 
@@ -155,7 +153,9 @@ int CListCtrl::GetNextItem(int start, int flags) const {
 
 UINT CListCtrl::GetSelectedCount() const { return static_cast<UINT>(SendMessage(LVM_GETSELECTEDCOUNT)); }
 
-BOOL CListCtrl::GetCheck(int index) const { return (GetItemState(index, LVIS_STATEIMAGEMASK) >> 12) == 2 ? TRUE : FALSE; }
+BOOL CListCtrl::GetCheck(int index) const {
+  return (GetItemState(index, LVIS_STATEIMAGEMASK) >> 12) == 2 ? TRUE : FALSE;
+}
 
 BOOL CListCtrl::SetCheck(int index, BOOL check) {
   return SetItemState(index, INDEXTOSTATEIMAGEMASK(check ? 2 : 1), LVIS_STATEIMAGEMASK);
@@ -177,7 +177,8 @@ CImageList* CListCtrl::SetImageList(CImageList* list, int which) {
 }
 
 CImageList* CListCtrl::GetImageList(int which) const {
-  return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, static_cast<WPARAM>(which))));
+  return CImageList::FromHandle(
+      reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, static_cast<WPARAM>(which))));
 }
 
 DWORD CListCtrl::SetExtendedStyle(DWORD style) {
@@ -229,9 +230,7 @@ BOOL CListCtrl::GetSubItemRect(int index, int subItem, int code, RECT* rect) con
   return static_cast<BOOL>(SendMessage(LVM_GETSUBITEMRECT, Index(index), Ptr(rect)));
 }
 
-int CListCtrl::HitTest(LVHITTESTINFO* info) const {
-  return static_cast<int>(SendMessage(LVM_HITTEST, 0, Ptr(info)));
-}
+int CListCtrl::HitTest(LVHITTESTINFO* info) const { return static_cast<int>(SendMessage(LVM_HITTEST, 0, Ptr(info))); }
 
 int CListCtrl::HitTest(CPoint point, UINT* flags) const {
   LVHITTESTINFO info{};

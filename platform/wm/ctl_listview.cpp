@@ -15,6 +15,11 @@ namespace {
 
 constexpr COLORREF kGrid = RGB(192, 192, 192);
 constexpr int kMaxColumnWidth = 32767;
+// Limits that keep every row and column position within an int: at most
+// 2^19 rows of at most 2048 pixels, 256 columns of at most 32767.
+constexpr int kMaxItems = 1 << 19;
+constexpr int kMaxRowHeight = 2048;
+constexpr int kMaxColumns = 256;
 constexpr int kCallbackBuffer = 260;
 
 struct Text {
@@ -111,7 +116,7 @@ int RowHeight(HWND hwnd, const ListState* st) {
   int h = LineHeight(st->font) + ScaleY(2);
   h = std::max(h, static_cast<int>(ImageSize(RowImages(hwnd, st)).cy));
   h = std::max(h, static_cast<int>(StateSize(st).cy));
-  return h;
+  return std::min(h, kMaxRowHeight);
 }
 
 // Rows that fit wholly under the header.
@@ -196,8 +201,8 @@ LRESULT Send(HWND hwnd, NMHDR* hdr, UINT code) {
   return SendMessageW(parent, WM_NOTIFY, hdr->idFrom, reinterpret_cast<LPARAM>(hdr));
 }
 
-LRESULT ListNote(HWND hwnd, UINT code, int item, int subItem, UINT newState, UINT oldState, UINT changed,
-                 LPARAM data, POINT at = POINT{0, 0}) {
+LRESULT ListNote(HWND hwnd, UINT code, int item, int subItem, UINT newState, UINT oldState, UINT changed, LPARAM data,
+                 POINT at = POINT{0, 0}) {
   NMLISTVIEW nm{};
   nm.iItem = item;
   nm.iSubItem = subItem;
@@ -263,12 +268,22 @@ void UpdateBars(HWND hwnd, ListState* st) {
   for (int round = 0; round < 3 && bars; ++round) {
     const UINT before = Style(hwnd) & (WS_HSCROLL | WS_VSCROLL);
     ClampScroll(hwnd, st);
-    SCROLLINFO v{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, Count(st) - 1),
-                 static_cast<UINT>(FullRows(hwnd, st)), st->top, 0};
+    SCROLLINFO v{sizeof(SCROLLINFO),
+                 SIF_RANGE | SIF_PAGE | SIF_POS,
+                 0,
+                 std::max(0, Count(st) - 1),
+                 static_cast<UINT>(FullRows(hwnd, st)),
+                 st->top,
+                 0};
     SetScrollInfo(hwnd, SB_VERT, &v, TRUE);
     const RECT rc = Client(hwnd);
-    SCROLLINFO h{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, TotalWidth(hwnd, st) - 1),
-                 static_cast<UINT>(std::max(0L, static_cast<long>(rc.right))), st->hscroll, 0};
+    SCROLLINFO h{sizeof(SCROLLINFO),
+                 SIF_RANGE | SIF_PAGE | SIF_POS,
+                 0,
+                 std::max(0, TotalWidth(hwnd, st) - 1),
+                 static_cast<UINT>(std::max(0L, static_cast<long>(rc.right))),
+                 st->hscroll,
+                 0};
     SetScrollInfo(hwnd, SB_HORZ, &h, TRUE);
     if ((Style(hwnd) & (WS_HSCROLL | WS_VSCROLL)) == before) break;
   }
@@ -352,7 +367,8 @@ bool ChangeState(HWND hwnd, int i, UINT state, UINT mask) {
   if (ListNote(hwnd, LVN_ITEMCHANGING, i, 0, now, old, LVIF_STATE, data) != 0) return false;
   const UINT gained = now & ~old;
   const bool single = (Style(hwnd) & LVS_SINGLESEL) != 0;
-  for (int j = 0; (st = Live(hwnd)) != nullptr && j < Count(st); ++j) {
+  const bool takes = (gained & LVIS_FOCUSED) != 0 || ((gained & LVIS_SELECTED) != 0 && single);
+  for (int j = 0; takes && (st = Live(hwnd)) != nullptr && j < Count(st); ++j) {
     if (j == i) continue;
     const UINT other = st->items[static_cast<std::size_t>(j)].state;
     UINT drop = 0;
@@ -421,7 +437,7 @@ void SetText(Item* item, int c, LPCWSTR s) {
 }
 
 int InsertItem(HWND hwnd, ListState* st, const LVITEMW* lv) {
-  if (lv == nullptr || lv->iSubItem != 0 || lv->iItem < 0) return -1;
+  if (lv == nullptr || lv->iSubItem != 0 || lv->iItem < 0 || Count(st) >= kMaxItems) return -1;
   Item item;
   item.texts.resize(1);
   if ((lv->mask & LVIF_TEXT) != 0) item.texts[0] = TextFrom(lv->pszText);
@@ -461,8 +477,7 @@ int InsertItem(HWND hwnd, ListState* st, const LVITEMW* lv) {
 // Sets what lv says of item lv->iItem (sub-items: only their text).
 bool SetItem(HWND hwnd, const LVITEMW* lv) {
   ListState* st = Live(hwnd);
-  if (st == nullptr || lv == nullptr || !ValidItem(st, lv->iItem) || lv->iSubItem < 0 ||
-      lv->iSubItem > kMaxColumnWidth) {
+  if (st == nullptr || lv == nullptr || !ValidItem(st, lv->iItem) || lv->iSubItem < 0 || lv->iSubItem >= kMaxColumns) {
     return false;
   }
   const int i = lv->iItem;
@@ -548,7 +563,8 @@ bool Sort(HWND hwnd, PFNLVCOMPARE compare, LPARAM sortParam, bool byIndex) {
   if (st == nullptr || compare == nullptr) return false;
   const int n = Count(st);
   std::vector<LPARAM> keys(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) keys[static_cast<std::size_t>(i)] = byIndex ? i : st->items[static_cast<std::size_t>(i)].data;
+  for (int i = 0; i < n; ++i)
+    keys[static_cast<std::size_t>(i)] = byIndex ? i : st->items[static_cast<std::size_t>(i)].data;
   std::vector<int> order(static_cast<std::size_t>(n));
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
@@ -610,7 +626,7 @@ int FindItem(HWND hwnd, int start, const LVFINDINFOW* fi) {
 // Columns
 
 int InsertColumn(HWND hwnd, ListState* st, int at, const LVCOLUMNW* lc) {
-  if (lc == nullptr || at < 0) return -1;
+  if (lc == nullptr || at < 0 || static_cast<int>(st->columns.size()) >= kMaxColumns) return -1;
   Column col;
   if ((lc->mask & LVCF_FMT) != 0) col.fmt = lc->fmt;
   if ((lc->mask & LVCF_WIDTH) != 0) col.width = std::clamp(lc->cx, 0, kMaxColumnWidth);
@@ -1136,7 +1152,8 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case LVM_GETITEMCOUNT:
       return Count(st);
     case LVM_SETITEMCOUNT:
-      if (wParam < 0x100000) st->items.reserve(wParam);
+      // Only room: items still come one by one (there are no virtual lists).
+      if (wParam <= 0x10000) st->items.reserve(wParam);
       return TRUE;
     case LVM_INSERTITEMW:
       return InsertItem(hwnd, st, reinterpret_cast<const LVITEMW*>(lParam));
@@ -1276,9 +1293,10 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case LVM_SCROLL: {
       const int dx = Index(wParam);
       const int dy = static_cast<int>(lParam);
-      const int h = RowHeight(hwnd, st);
-      st->hscroll += dx;
-      st->top += dy >= 0 ? (dy + h - 1) / h : -((-dy + h - 1) / h);
+      const long long h = RowHeight(hwnd, st);
+      const long long rows = dy >= 0 ? (dy + h - 1) / h : -((-static_cast<long long>(dy) + h - 1) / h);
+      st->hscroll = static_cast<int>(std::clamp(static_cast<long long>(st->hscroll) + dx, 0LL, 0x7FFFFFFFLL));
+      st->top = static_cast<int>(std::clamp(static_cast<long long>(st->top) + rows, 0LL, 0x7FFFFFFFLL));
       Changed(hwnd, st);
       return TRUE;
     }

@@ -193,9 +193,9 @@ struct LVFINDINFOW {
   UINT vkDirection;
 };
 #define LVFI_PARAM 0x0001u
-#define LVFI_STRING 0x0002u    // the whole text, ignoring case
-#define LVFI_PARTIAL 0x0008u   // with LVFI_STRING: the text begins with it
-#define LVFI_WRAP 0x0020u      // goes on from the first item
+#define LVFI_STRING 0x0002u   // the whole text, ignoring case
+#define LVFI_PARTIAL 0x0008u  // with LVFI_STRING: the text begins with it
+#define LVFI_WRAP 0x0020u     // goes on from the first item
 
 // LVM_SORTITEMS: compares two items' data values (LVM_SORTITEMSEX: their
 // indexes); negative when the first goes first.

@@ -30,8 +30,8 @@ const DialogItemTemplate kButtonsItems[] = {
     {IDOK, "BUTTON", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 120, 190, 50, 22},
     {IDCANCEL, "BUTTON", "Отмена", WS_VISIBLE | WS_TABSTOP, 0, 176, 190, 50, 22},
 };
-const DialogTemplate kButtons = {"Программные кнопки", WS_POPUP | WS_CAPTION, 0, 0, 0, 234, 220, nullptr, 0,
-                                 kButtonsItems, std::size(kButtonsItems)};
+const DialogTemplate kButtons = {"Программные кнопки", WS_POPUP | WS_CAPTION,   0, 0, 0, 234, 220, nullptr, 0,
+                                 kButtonsItems,        std::size(kButtonsItems)};
 
 // A square icon of one colour.
 HICON SolidIcon(int size, std::uint32_t argb) {
@@ -226,8 +226,8 @@ TEST_F(ListCtrlTest, TapsReachTheDialogWithTheirRows) {
       "changed 0 3->1",  // "Адрес" gives up the selection,
       "changed 0 1->0",  // then the focus,
       "changed 2 0->3",  // and "Карта" takes both
-      "click 2",
-      "dblclk 2",
+      "click 2",         // on the pen's rise
+      "dblclk 2",        // the second tap
   };
   EXPECT_EQ(dialog.notes, expect);
   EXPECT_EQ(dialog.list.GetNextItem(-1, LVNI_FOCUSED), 2);

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -109,8 +108,7 @@ class ListViewTest : public wmtest::ControlTest {
     LVITEMW it{};
     it.iSubItem = sub;
     it.pszText = const_cast<LPWSTR>(text);
-    return static_cast<BOOL>(
-        SendMessageW(lv, LVM_SETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&it)));
+    return static_cast<BOOL>(SendMessageW(lv, LVM_SETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&it)));
   }
   static std::u16string TextOf(HWND lv, int i, int sub = 0) {
     WCHAR buf[64] = {};
@@ -135,8 +133,8 @@ class ListViewTest : public wmtest::ControlTest {
     LVITEMW it{};
     it.state = state;
     it.stateMask = mask;
-    return static_cast<BOOL>(
-        SendMessageW(lv, LVM_SETITEMSTATE, static_cast<WPARAM>(static_cast<INT_PTR>(i)), reinterpret_cast<LPARAM>(&it)));
+    return static_cast<BOOL>(SendMessageW(lv, LVM_SETITEMSTATE, static_cast<WPARAM>(static_cast<INT_PTR>(i)),
+                                          reinterpret_cast<LPARAM>(&it)));
   }
   static RECT ItemRect(HWND lv, int i, int code = LVIR_BOUNDS) {
     RECT r{code, 0, 0, 0};
@@ -474,12 +472,8 @@ TEST_F(ListViewTest, KeysAndScrollingKeepTheFocusedItemInView) {
     int focused;
     int top;
   } steps[] = {
-      {VK_DOWN, 0, 0},
-      {VK_END, 29, 30 - page},
-      {VK_HOME, 0, 0},
-      {VK_NEXT, page, 1},
-      {VK_UP, page - 1, 1},
-      {VK_PRIOR, 0, 0},
+      {VK_DOWN, 0, 0},    {VK_END, 29, 30 - page}, {VK_HOME, 0, 0},
+      {VK_NEXT, page, 1}, {VK_UP, page - 1, 1},    {VK_PRIOR, 0, 0},
   };
   for (const Step& s : steps) {
     Key(s.vk);
@@ -595,7 +589,7 @@ TEST_F(ListViewTest, InsertDeleteAndColumnsKeepSubItemsWithTheirItems) {
   AddColumn(lv, 0, u"A", 60);
   AddColumn(lv, 1, u"C", 60);
   AddItem(lv, 0, u"x", 10);
-  AddItem(lv, 0, u"y", 20);  // before x
+  AddItem(lv, 0, u"y", 20);   // before x
   AddItem(lv, 99, u"z", 30);  // past the end: appended
   SetSub(lv, 0, 1, u"y1");
   SetSub(lv, 2, 1, u"z1");
