@@ -3,6 +3,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/fw/wnd.h"
+
 namespace {
 
 // Objects that own their lists, by list.
@@ -52,6 +54,11 @@ void CImageList::DeleteTempMap() { Temporaries().clear(); }
 BOOL CImageList::Create(int cx, int cy, UINT flags, int initial, int grow) {
   if (m_hImageList != nullptr) return FALSE;
   return Attach(::ImageList_Create(cx, cy, flags, initial, grow));
+}
+
+BOOL CImageList::Create(UINT bitmapId, int cx, int grow, COLORREF mask) {
+  if (m_hImageList != nullptr) return FALSE;
+  return Attach(::ImageList_LoadBitmapW(AfxGetResourceHandle(), MAKEINTRESOURCEW(bitmapId), cx, grow, mask));
 }
 
 BOOL CImageList::Attach(HIMAGELIST list) {

@@ -26,6 +26,9 @@ class CImageList : public CObject {
   static void DeleteTempMap();
 
   BOOL Create(int cx, int cy, UINT flags, int initial, int grow);
+  // The pictures of bitmap resource bitmapId, cx wide; mask is the colour
+  // key (CLR_NONE: no mask).
+  BOOL Create(UINT bitmapId, int cx, int grow, COLORREF mask);
   // Takes ownership; fails when the object already holds a list.
   BOOL Attach(HIMAGELIST list);
   HIMAGELIST Detach();

@@ -233,6 +233,26 @@ int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF key) {
   return AddStrip(list, image, mask, nullptr);
 }
 
+HIMAGELIST ImageList_LoadImageW(HINSTANCE module, LPCWSTR name, int cx, int grow, COLORREF mask, UINT type,
+                                UINT flags) {
+  if (type != IMAGE_BITMAP) return nullptr;
+  HBITMAP bitmap = static_cast<HBITMAP>(LoadImageW(module, name, IMAGE_BITMAP, 0, 0, flags));
+  Bitmap* b = AsBitmap(bitmap);
+  if (b == nullptr) return nullptr;
+  if (cx <= 0) cx = b->height;
+  HIMAGELIST list =
+      ImageList_Create(cx, b->height, mask == CLR_NONE ? ILC_COLOR : ILC_MASK, std::max(1, b->width / cx), grow);
+  const int first = list == nullptr           ? -1
+                    : mask == CLR_NONE ? ImageList_Add(list, bitmap, nullptr)
+                                       : ImageList_AddMasked(list, bitmap, mask);
+  DeleteObject(bitmap);
+  if (first < 0 && list != nullptr) {
+    ImageList_Destroy(list);
+    list = nullptr;
+  }
+  return list;
+}
+
 int ImageList_ReplaceIcon(HIMAGELIST handle, int index, HICON icon) {
   ImageListObj* list = AsList(handle);
   Icon* ic = AsIcon(icon);

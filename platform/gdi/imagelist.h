@@ -60,6 +60,15 @@ BOOL ImageList_SetIconSize(HIMAGELIST list, int cx, int cy);
 int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask);
 // As ImageList_Add, with the pixels of the key colour transparent.
 int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF key);
+// A list of the pictures of a bitmap of the program's resources (only
+// IMAGE_BITMAP): pictures cx wide (0: square) and as tall as the bitmap;
+// pixels of the mask colour are transparent, CLR_NONE makes a list without
+// a mask. Null when the bitmap is missing or too tall.
+HIMAGELIST ImageList_LoadImageW(HINSTANCE module, LPCWSTR name, int cx, int grow, COLORREF mask, UINT type,
+                                UINT flags);
+inline HIMAGELIST ImageList_LoadBitmapW(HINSTANCE module, LPCWSTR name, int cx, int grow, COLORREF mask) {
+  return ImageList_LoadImageW(module, name, cx, grow, mask, IMAGE_BITMAP, LR_DEFAULTCOLOR);
+}
 // Puts the icon, stretched to the list's size, at index, or adds it when
 // index is -1. Answers the index, -1 on failure.
 int ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon);

@@ -301,6 +301,48 @@ TEST(ImageListObject, OwnsItsListAndHandsOutTemporariesForOthers) {
   DestroyIcon(red);
 }
 
+TEST_F(ListCtrlTest, StateImagesFromBitmapResourcesShowChecks) {
+  // Bitmap 132 holds the clear and the checked picture, 4 x 4, white and
+  // black, keyed by magenta at the corners.
+  std::vector<std::uint32_t> px(8 * 4, 0xFFFFFFu);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 4; x < 8; ++x) px[static_cast<std::size_t>(y) * 8 + x] = 0;
+  }
+  for (int corner : {0, 4}) px[static_cast<std::size_t>(corner)] = 0xFF00FFu;
+  gdi::Surface strip{px.data(), 8, 4, 8};
+  std::vector<std::uint8_t> png;
+  ASSERT_TRUE(gdi::EncodePng(strip, &png));
+  const ResourceItem bitmap[] = {{ResKind::Bitmap, 132, png.data(), png.size()}};
+  RegisterResources(bitmap, 1);
+  CImageList states;
+  ASSERT_TRUE(states.Create(132, 4, 1, RGB(255, 0, 255)));
+  EXPECT_EQ(states.GetImageCount(), 2);
+  Open();
+  CListCtrl& list = dialog.list;
+  list.SetImageList(&states, LVSIL_STATE);
+  for (int i = 0; i < 4; ++i) list.SetItemState(i, INDEXTOSTATEIMAGEMASK(1), LVIS_STATEIMAGEMASK);
+  list.SetItemState(2, INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK);
+  list.UpdateWindow();
+  gdi::Surface s{};
+  ASSERT_TRUE(wm::GetWindowSurface(dialog.m_hWnd, &s));
+  for (int i : {1, 2}) {
+    RECT icon{};
+    ASSERT_TRUE(list.GetItemRect(i, &icon, LVIR_ICON));
+    // The state picture ends where the image begins.
+    POINT p{icon.left - 2, (icon.top + icon.bottom) / 2};
+    list.ClientToScreen(&p);
+    p = OnSurface(p);
+    EXPECT_EQ(wmtest::PixelAt(s, p.x, p.y), i == 2 ? 0u : 0xFFFFFFu) << i;
+    LVHITTESTINFO hit{};
+    hit.pt = POINT{icon.left - 2, (icon.top + icon.bottom) / 2};
+    EXPECT_EQ(list.HitTest(&hit), i);
+    EXPECT_EQ(hit.flags, LVHT_ONITEMSTATEICON);
+  }
+  // The control holds the list now; it goes with the window, not twice.
+  dialog.DestroyWindow();
+  EXPECT_FALSE(states.DeleteImageList());
+}
+
 TEST_F(ListCtrlTest, ListDestroyedByItsControlLeavesItsObjectHarmless) {
   Open();
   HIMAGELIST h = dialog.images;

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/gdi_surface.h"
 #include "platform/gdi/tests/gdi_test_util.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/text/resources.h"
 
 namespace {
 
@@ -250,6 +252,35 @@ TEST(ImageList, IconsAreStretchedToTheListSizeWithTheirMask) {
   DeleteObject(mask);
   ImageList_Destroy(plain);
   ImageList_Destroy(list);
+}
+
+TEST(ImageList, StripsLoadFromTheResourcesWithAColourKey) {
+  // Bitmap 132: two 3 x 2 pictures, magenta (the key) around a red and a
+  // green middle.
+  std::vector<std::uint32_t> px = {0xFF00FF, 0xFF0000, 0xFF00FF, 0xFF00FF, 0x00FF00, 0xFF00FF,
+                                   0xFF00FF, 0xFF0000, 0xFF00FF, 0xFF00FF, 0x00FF00, 0xFF00FF};
+  gdi::Surface s{px.data(), 6, 2, 6};
+  std::vector<std::uint8_t> png;
+  ASSERT_TRUE(gdi::EncodePng(s, &png));
+  const ResourceItem items[] = {{ResKind::Bitmap, 132, png.data(), png.size()}};
+  RegisterResources(items, 1);
+  HIMAGELIST keyed = ImageList_LoadBitmapW(nullptr, MAKEINTRESOURCEW(132), 3, 1, RGB(255, 0, 255));
+  ASSERT_NE(keyed, nullptr);
+  EXPECT_EQ(ImageList_GetImageCount(keyed), 2);
+  Canvas canvas(3, 2);
+  ImageList_Draw(keyed, 1, canvas.dc(), 0, 0, ILD_TRANSPARENT);
+  EXPECT_EQ(Letters(canvas), (std::vector<std::string>{".g.", ".g."}));
+  // Without a key every pixel shows; square pictures when no width is given.
+  HIMAGELIST plain = ImageList_LoadBitmapW(nullptr, MAKEINTRESOURCEW(132), 0, 1, CLR_NONE);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(ImageList_GetImageCount(plain), 3);
+  ImageList_Draw(plain, 0, canvas.dc(), 0, 0, ILD_TRANSPARENT);
+  EXPECT_EQ(canvas.At(0, 0), RGB(255, 0, 255));
+  EXPECT_EQ(ImageList_LoadBitmapW(nullptr, MAKEINTRESOURCEW(133), 3, 1, CLR_NONE), nullptr);
+  EXPECT_EQ(ImageList_LoadImageW(nullptr, MAKEINTRESOURCEW(132), 3, 1, CLR_NONE, IMAGE_ICON, 0), nullptr);
+  ImageList_Destroy(keyed);
+  ImageList_Destroy(plain);
+  ClearResources();
 }
 
 TEST(ImageList, DestroyedHandlesStayDeadAndBadSizesAreRefused) {
