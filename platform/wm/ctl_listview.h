@@ -9,7 +9,8 @@
 // reports to its parent through WM_NOTIFY.
 //
 // Left out, as nothing uses them: virtual lists (LVS_OWNERDATA), label
-// editing, dragging, column resizing by pen, overlay images and images in
+// editing, dragging, column resizing by pen, typing to find an item, the
+// right-button and activation notifications, overlay images and images in
 // sub-items, callback images (an image of -1 is no image). Items whose text is
 // LPSTR_TEXTCALLBACKW get it from the parent (LVN_GETDISPINFOW) when shown.
 #pragma once
