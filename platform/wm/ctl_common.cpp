@@ -10,6 +10,7 @@
 #include "platform/wm/ctl_commandbar.h"
 #include "platform/wm/ctl_edit.h"
 #include "platform/wm/ctl_listbox.h"
+#include "platform/wm/ctl_listview.h"
 #include "platform/wm/ctl_scrollbar.h"
 #include "platform/wm/ctl_static.h"
 #include "platform/wm/ctl_statusbar.h"
@@ -23,6 +24,7 @@ BOOL RegisterControlClasses() {
   ok &= ctl::RegisterStaticClass();
   ok &= ctl::RegisterButtonClass();
   ok &= ctl::RegisterListBoxClass();
+  ok &= ctl::RegisterListViewClass();
   ok &= ctl::RegisterScrollBarClass();
   ok &= ctl::RegisterStatusBarClass();
   ok &= ctl::RegisterToolbarClasses();
