@@ -58,19 +58,6 @@ ModalDialogHook SetModalDialogHook(ModalDialogHook hook) {
   return old;
 }
 
-HWND CDataExchange::PrepareCtrl(int id) {
-  HWND h = m_pDlgWnd != nullptr ? ::GetDlgItem(m_pDlgWnd->m_hWnd, id) : nullptr;
-  if (h == nullptr) Fail();
-  return h;
-}
-
-void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
-  if (dx == nullptr || control.m_hWnd != nullptr) return;
-  HWND h = dx->PrepareCtrl(id);
-  if (h == nullptr) return;
-  if (!control.SubclassWindow(h)) dx->Fail();
-}
-
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
 
 CDialog::~CDialog() {
