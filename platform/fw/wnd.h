@@ -109,7 +109,11 @@ class CWnd : public CCmdTarget {
   // WM_COMMAND: commands (menu, accelerator: disabled ones are dropped) and
   // control notifications go to OnCmdMsg.
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
-  // A message the parent passes back to its control (WM_DRAWITEM).
+  // WM_NOTIFY (lParam the NMHDR): offered first to the control's own object
+  // (OnChildNotify), then to the command tables as NotifyCode(code) of the
+  // control's id. FALSE when nobody handled it; *result is the answer.
+  virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+  // A message the parent passes back to its control (WM_DRAWITEM, WM_NOTIFY).
   virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   // The default processing of the message being handled.
   LRESULT Default();

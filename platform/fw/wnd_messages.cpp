@@ -6,6 +6,7 @@
 #include "platform/fw/menu.h"
 #include "platform/fw/wnd.h"
 #include "platform/fw/wnd_internal.h"
+#include "platform/wm/ctl_common.h"
 
 using fw::detail::CurrentMessage;
 using fw::detail::g_createHook;
@@ -212,6 +213,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     case WM_COMMAND:
       if (!OnCommand(wParam, lParam)) return FALSE;
       break;
+    case WM_NOTIFY:
+      if (!OnNotify(wParam, lParam, &r)) return FALSE;
+      break;
     default:
       return FALSE;
   }
@@ -233,6 +237,18 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     code = CN_COMMAND;
   }
   return OnCmdMsg(id, code, nullptr, nullptr);
+}
+
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  (void)wParam;
+  auto* header = reinterpret_cast<NMHDR*>(lParam);
+  if (header == nullptr || result == nullptr) return FALSE;
+  *result = 0;
+  if (CWnd* control = FromHandlePermanent(header->hwndFrom)) {
+    if (control != this && control->OnChildNotify(WM_NOTIFY, wParam, lParam, result)) return TRUE;
+  }
+  NotifyInfo info{header, result};
+  return OnCmdMsg(static_cast<UINT>(header->idFrom), NotifyCode(header->code), &info, nullptr);
 }
 
 BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {

@@ -11,6 +11,7 @@
 #include "platform/wm/ctl_scrollbar.h"
 #include "platform/wm/ctl_static.h"
 #include "platform/wm/ctl_statusbar.h"
+#include "platform/wm/ctl_tab.h"
 #include "platform/wm/ctl_toolbar.h"
 #include "platform/wm/wm_internal.h"
 
@@ -23,6 +24,7 @@ BOOL RegisterControlClasses() {
   ok &= ctl::RegisterStatusBarClass();
   ok &= ctl::RegisterToolbarClasses();
   ok &= ctl::RegisterCommandBarClass();
+  ok &= ctl::RegisterTabControlClass();
   return ok ? TRUE : FALSE;
 }
 
