@@ -11,7 +11,6 @@ using fw::detail::SuperProcOf;
 
 namespace {
 
-
 // Every CWnd object that exists.
 std::unordered_set<const CWnd*>& Live() {
   static std::unordered_set<const CWnd*> live;
