@@ -280,6 +280,27 @@ TEST_F(PropertySheetTest, EnterInAPageFieldPressesTheSheetsOkAndEscapeCancels) {
   }
 }
 
+TEST_F(PropertySheetTest, TabOrderRunsThroughTheShownPageAndTheSheetsControls) {
+  g_run = [this] {
+    TapTab(1);
+    TapTab(0);
+    HWND tab = sheet.GetTabControl()->m_hWnd;
+    const std::vector<HWND> expected = {::GetDlgItem(colour.m_hWnd, 1021), ::GetDlgItem(sheet.m_hWnd, IDOK),
+                                        ::GetDlgItem(sheet.m_hWnd, IDCANCEL), tab, ::GetDlgItem(colour.m_hWnd, 1019)};
+    ::SetFocus(::GetDlgItem(colour.m_hWnd, 1019));
+    std::vector<HWND> order;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      sheet.NextDlgCtrl();
+      order.push_back(::GetFocus());
+    }
+    EXPECT_EQ(order, expected);
+    sheet.PrevDlgCtrl();
+    EXPECT_EQ(::GetFocus(), tab);
+    return static_cast<int>(IDCANCEL);
+  };
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+}
+
 TEST_F(PropertySheetTest, SheetWithoutItsPagesTemplatesIsNotMade) {
   CPropertySheet empty(u"Пусто");
   EXPECT_EQ(empty.DoModal(), -1);
