@@ -126,7 +126,7 @@ CommandEntry ControlNotify(UINT id, int code, void (T::*execute)()) {
 // A WM_NOTIFY notification (TCN_SELCHANGE, NM_CLICK, ...) from control id;
 // the handler may set *result, the answer to the control (0 unless set).
 template <class T>
-CommandEntry Notify(UINT id, UINT code, void (T::*handler)(NMHDR*, LRESULT*)) {
+CommandEntry Notification(UINT id, UINT code, void (T::*handler)(NMHDR*, LRESULT*)) {
   return CommandEntry{id, id, NotifyCode(code), nullptr, nullptr, nullptr, static_cast<CmdNotifyFn>(handler)};
 }
 

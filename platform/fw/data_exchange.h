@@ -6,9 +6,9 @@
 //
 // A value that fails while saving (text that is no number, a number out of
 // its range) shows a message box, puts the focus on its control (an edit's
-// text selected) and fails the exchange; the calls after a failure do
-// nothing, so the first bad value is the one reported and members after it
-// keep their values. Numbers are decimal text in the C locale, whatever the
+// text selected) and fails the exchange; the value calls after a failure do
+// nothing (DDX_Control still binds), so the first bad value is the one
+// reported and the members after it keep their values. Numbers are decimal text in the C locale, whatever the
 // process locale.
 #pragma once
 

@@ -60,8 +60,8 @@ class Tabs : public CDialog {
   }
   const CommandTable* GetCommandTable() const override {
     static const CommandEntry entries[] = {
-        Notify<Tabs>(kTabId, TCN_SELCHANGING, &Tabs::OnChanging),
-        Notify<Tabs>(kTabId, TCN_SELCHANGE, &Tabs::OnChange),
+        Notification<Tabs>(kTabId, TCN_SELCHANGING, &Tabs::OnChanging),
+        Notification<Tabs>(kTabId, TCN_SELCHANGE, &Tabs::OnChange),
     };
     static const CommandTable table{entries, std::size(entries), CDialog::GetCommandTable()};
     return &table;
