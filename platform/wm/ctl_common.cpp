@@ -14,6 +14,7 @@
 #include "platform/wm/ctl_scrollbar.h"
 #include "platform/wm/ctl_static.h"
 #include "platform/wm/ctl_statusbar.h"
+#include "platform/wm/ctl_tab.h"
 #include "platform/wm/ctl_toolbar.h"
 #include "platform/wm/ctl_trackbar.h"
 #include "platform/wm/ctl_updown.h"
@@ -33,6 +34,7 @@ BOOL RegisterControlClasses() {
   ok &= ctl::RegisterComboBoxClass();
   ok &= ctl::RegisterUpDownClass();
   ok &= ctl::RegisterTrackBarClass();
+  ok &= ctl::RegisterTabControlClass();
   return ok ? TRUE : FALSE;
 }
 
