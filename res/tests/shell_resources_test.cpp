@@ -3,6 +3,7 @@
 // shell's texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/wm/wm_platform.h"
 #include "res/app_resources.h"
 #include "res/command_ids.h"
+#include "res/dialog_table.h"
 #include "res/shell_resources.h"
 
 namespace {
@@ -138,6 +140,25 @@ TEST_F(ShellResources, ToolbarsAndTheirStrips) {
       EXPECT_GT(drawn, c.size) << c.id << " cell " << cell;
     }
   }
+}
+
+// The subsystems' parts join into one table: each id once, each template
+// found by its id once registered.
+TEST_F(ShellResources, DialogTableHoldsEachTemplateOnce) {
+  std::size_t count = 0;
+  const ResourceItem* items = GetDialogTable(&count);
+  ASSERT_GT(count, 0u);
+  std::set<int> ids;
+  for (std::size_t i = 0; i < count; ++i) {
+    EXPECT_EQ(items[i].kind, ResKind::Dialog) << items[i].id;
+    EXPECT_TRUE(ids.insert(items[i].id).second) << "dialog " << items[i].id << " is given twice";
+    const auto* t = static_cast<const DialogTemplate*>(items[i].data);
+    ASSERT_NE(t, nullptr) << items[i].id;
+    EXPECT_EQ(FindDialogTemplate(items[i].id), t) << items[i].id;
+    EXPECT_TRUE(t->count == 0 || t->items != nullptr) << items[i].id;
+  }
+  EXPECT_TRUE(std::is_sorted(items, items + count,
+                             [](const ResourceItem& a, const ResourceItem& b) { return a.id < b.id; }));
 }
 
 TEST_F(ShellResources, DialogsOfTheShell) {
