@@ -13,8 +13,8 @@
 #include "render/map_renderer.h"
 #include "render/point_signs.h"
 #include "render/screen_transform.h"
-#include "res/string_ids.h"
-#include "res/fallback_texts.h"
+#include "res/strings_mapdata.h"
+#include "res/strings_render.h"
 
 namespace {
 
@@ -31,9 +31,6 @@ constexpr double kMarkerAngle = 1.5728;
 
 constexpr WCHAR kTahoma[] = u"Tahoma";
 constexpr WCHAR kArialCyr[] = u"Arial Cyr";
-constexpr const WCHAR* kBookmarkFallback = fallback::kBookmarkCaption;
-constexpr const WCHAR* kOffRouteFallback = fallback::kOffRoute;
-constexpr const WCHAR* kEndOfRouteFallback = fallback::kEndOfRoute;
 
 int Clamp32(std::int64_t v) { return static_cast<int>(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v); }
 
@@ -139,7 +136,7 @@ class BoxFont {
 // A string resource with its built-in text.
 class Resource {
  public:
-  Resource(UINT id, const WCHAR* fallback) { text_.Load(id, fallback); }
+  explicit Resource(const TextEntry& text) { text_.Load(text); }
   const WCHAR* Text() const { return text_.GetText(); }
 
  private:
@@ -346,9 +343,9 @@ int MapRenderer::DrawGuidanceScreen(CDC* dc, const GuideState* state, int left, 
   const int tx = Clamp32(RectCentre(A.left, A.top, A.right, A.bottom).x - std::int64_t{40});
   const int ty = Clamp32(A.bottom - std::int64_t{40});
   if (state->State == 1) {
-    Text(hdc, tx, ty, Resource(sid::kOffRoute, kOffRouteFallback).Text());
+    Text(hdc, tx, ty, Resource(txt::kOffRoute).Text());
   } else if (state->State == 2) {
-    Text(hdc, tx, ty, Resource(sid::kEndOfRoute, kEndOfRouteFallback).Text());
+    Text(hdc, tx, ty, Resource(txt::kEndOfRoute).Text());
   } else {
     swprintf(text, 32, u"%05d", state->ToManoeuvre);
     Text(hdc, tx, ty, text);
@@ -374,7 +371,7 @@ int MapRenderer::DrawGuidanceBox(CDC* dc, const GuideState* state, int left, int
 
   const int ty = Clamp32(static_cast<std::int64_t>(bottom) - box.u);
   if (state->State == 1) {
-    Text(hdc, box.Across(11), ty, Resource(sid::kOffRoute, kOffRouteFallback).Text());
+    Text(hdc, box.Across(11), ty, Resource(txt::kOffRoute).Text());
   } else if (state->State != 2) {
     swprintf(line, 32, u"%05d", state->ToManoeuvre);
     Text(hdc, box.Across(11), ty, line);
@@ -414,7 +411,7 @@ int MapRenderer::DrawManoeuvreBox(CDC* dc, const GuideState* state, int left, in
   const POINT centre = RectCentre(left, top, right, bottom);
   const int ty = Clamp32(bottom - k * 9 / 10);
   if (state->State == 1) {
-    Text(hdc, Clamp32(centre.x - k * 11 / 10), ty, Resource(sid::kOffRoute, kOffRouteFallback).Text());
+    Text(hdc, Clamp32(centre.x - k * 11 / 10), ty, Resource(txt::kOffRoute).Text());
     return 0;
   }
   WCHAR line[32];
@@ -440,7 +437,7 @@ int MapRenderer::DrawBookmarkBox(CDC* dc, const WCHAR* name, int angle, int dist
   if (name != nullptr) {
     Text(hdc, box.Across(20), topText, name);
   } else {
-    Text(hdc, box.Across(20), topText, Resource(sid::kBookmarkCaption, kBookmarkFallback).Text());
+    Text(hdc, box.Across(20), topText, Resource(txt::kBookmarkCaption).Text());
   }
   if (angle >= 0) {
     const std::int32_t point[2] = {box.arrow.x, box.arrow.y};

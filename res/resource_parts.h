@@ -23,6 +23,9 @@ constexpr ResourcePart PartOf(const ResourceItem (&items)[N]) {
 
 // A string table entry: (id, UTF-8 text without terminator).
 #define FWR_STRING(id, text) {ResKind::String, id, text, sizeof(text) - 1}
+// The entry of a named text, for FWR_<FOLDER>_TEXTS(FWR_TABLE_TEXT) (see
+// res/text_entry.h).
+#define FWR_TABLE_TEXT(name, id, text) FWR_STRING(id, text),
 
 ResourcePart CoreStrings();     // strings_core.cpp
 ResourcePart MapdataStrings();  // strings_mapdata.cpp

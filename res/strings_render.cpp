@@ -1,12 +1,12 @@
-// The string table entries of map rendering: (id, UTF-8 text), in id order.
+// The string table entries of map rendering: (id, UTF-8 text).
+#include "res/strings_render.h"
+
 #include "res/resource_parts.h"
 
 namespace {
 
 constexpr ResourceItem kStrings[] = {
-    // Guidance screen and boxes.
-    FWR_STRING(41298, " УХОД "),
-    FWR_STRING(41299, " КОНЕЦ МАРШРУТА "),
+    FWR_RENDER_TEXTS(FWR_TABLE_TEXT)
 
     // Sign names by sign kind: kinds 0..2, then kind k at 41301 + k.
     FWR_STRING(41300, "<Нет знака>"),  // kind 0

@@ -1,16 +1,11 @@
-// The string table entries of routing and traffic: (id, UTF-8 text), in id order.
+// The string table entries of routing and traffic: (id, UTF-8 text).
+#include "res/strings_routing.h"
+
 #include "res/resource_parts.h"
 
 namespace {
 
-constexpr ResourceItem kStrings[] = {
-    // Names that must not be empty.
-    FWR_STRING(41449, "Введите имя маршрута"),
-
-    // Route recording.
-    FWR_STRING(41581, "Запись маршрута"),
-    FWR_STRING(41582, "Имя маршрута"),
-};
+constexpr ResourceItem kStrings[] = {FWR_ROUTING_TEXTS(FWR_TABLE_TEXT)};
 
 }  // namespace
 

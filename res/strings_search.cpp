@@ -1,12 +1,11 @@
-// The string table entries of search and bookmarks: (id, UTF-8 text), in id order.
+// The string table entries of search and bookmarks: (id, UTF-8 text).
+#include "res/strings_search.h"
+
 #include "res/resource_parts.h"
 
 namespace {
 
-constexpr ResourceItem kStrings[] = {
-    // Bookmarks.
-    FWR_STRING(41233, "Невозможно добавить закладку"),
-};
+constexpr ResourceItem kStrings[] = {FWR_SEARCH_TEXTS(FWR_TABLE_TEXT)};
 
 }  // namespace
 

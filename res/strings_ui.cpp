@@ -1,9 +1,15 @@
-// The string table entries of the interface: (id, UTF-8 text), in id order.
+// The string table entries of the interface: (id, UTF-8 text). The action
+// names are reached through the action table (res/action_table.cpp), which
+// holds their built-in texts.
+#include "res/strings_ui.h"
+
 #include "res/resource_parts.h"
 
 namespace {
 
 constexpr ResourceItem kStrings[] = {
+    FWR_UI_TEXTS(FWR_TABLE_TEXT)
+
     // Action names; the comment gives the action code.
     FWR_STRING(41456, "<Нет>"),  // action 0
     FWR_STRING(41457, "Увеличить масштаб"),  // action 1

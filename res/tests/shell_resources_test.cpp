@@ -18,6 +18,7 @@
 #include "res/command_ids.h"
 #include "res/dialog_table.h"
 #include "res/shell_resources.h"
+#include "res/strings_app.h"
 
 namespace {
 
@@ -210,6 +211,8 @@ TEST_F(ShellResources, AboutAndStartUpPictures) {
   }
 }
 
+// The shell's table-only texts (its named texts are checked with every
+// other named text).
 TEST_F(ShellResources, TextsOfTheShell) {
   struct Case {
     int id;
@@ -218,24 +221,12 @@ TEST_F(ShellResources, TextsOfTheShell) {
       {128, u"Fellwayrover"},
       {32856, u"\nОткрыть карту"},
       {32818, u"Вывод и скрытие панели инструментов"},
-      {41234, u"Невозможно перенести файлы справки '%s'\n в кат\u0061лог Windows"},
-      {41257, u" Длина маршрута: %d км %d м"},
-      {41261, u"Закончено проигрывание GPS"},
-      {41523, u"Вызвать меню"},
-      {41532, u"Проложить маршрут"},
-      {41533, u"Вызвать диалог 'Вид'"},
-      {41543, u"Аппаратные кнопки..."},
-      {41545, u"Выход"},
-      {41567, u" Закладка"},
-      {41592, u"GPS"},
-      {41601, u"Невозможно добавить точку маршрута"},
   };
   for (const Case& c : cases) EXPECT_EQ(Load(c.id), c.text) << c.id;
-  // The folder word of 41234 has a Latin "a".
-  const std::u16string help = Load(41234);
+  // The folder word of the help message has a Latin "a".
+  const std::u16string help = Load(txt::kCannotCopyHelp.id);
   EXPECT_NE(help.find(u"кат" u"a" u"лог"), std::u16string::npos);
   EXPECT_EQ(help.find(u"каталог"), std::u16string::npos);
-  EXPECT_FALSE(Load(41600).empty());
 }
 
 }  // namespace
