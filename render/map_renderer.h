@@ -78,7 +78,7 @@ class MapRenderer : public MapRendererBase {
   int DrawSign(CDC* dc, int code, int left, int top, int right, int bottom, COLORREF colour) override;
   int SetBackColor(COLORREF colour) override;
   COLORREF GetBackColor() override;
-  // Defined with the guidance screen and boxes (guidance_draw.cpp).
+  // Defined with the guidance screen, boxes and marks (see render/guidance_draw.h).
   int DrawCarSymbolAt(CDC* dc, ScreenTransform transform, int kind, COLORREF colour1, COLORREF colour2,
                       const std::int32_t* point, int width, int height, double angle) override;
   int DrawStyledSign(CDC* dc, const OverlayItem* item, int left, int top, int right, int bottom) override;
