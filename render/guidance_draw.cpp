@@ -19,15 +19,15 @@
 
 using guidance_draw::BoxFont;
 using guidance_draw::Clamp32;
+using guidance_draw::kBlack;
+using guidance_draw::kTahoma;
+using guidance_draw::kWhite;
 using guidance_draw::Line;
 using guidance_draw::PenBrush;
 using guidance_draw::PercentY;
 using guidance_draw::Text;
 using guidance_draw::TranslucentFrame;
 using guidance_draw::Usable;
-using guidance_draw::kBlack;
-using guidance_draw::kTahoma;
-using guidance_draw::kWhite;
 
 namespace {
 

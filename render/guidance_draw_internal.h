@@ -15,7 +15,9 @@ inline constexpr COLORREF kBlack = 0x000000;
 
 inline constexpr WCHAR kTahoma[] = u"Tahoma";
 
-inline int Clamp32(std::int64_t v) { return static_cast<int>(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v); }
+inline int Clamp32(std::int64_t v) {
+  return static_cast<int>(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v);
+}
 
 // The screen's vertical scale in percent, 100 when unknown.
 inline int PercentY() {

@@ -5,10 +5,10 @@
 #include "render/guidance_draw_internal.h"
 #include "render/map_renderer.h"
 
-using guidance_draw::PenBrush;
-using guidance_draw::Usable;
 using guidance_draw::kBlack;
 using guidance_draw::kWhite;
+using guidance_draw::PenBrush;
+using guidance_draw::Usable;
 
 int MapRenderer::DrawIconButton(CDC* dc, int index, int pressed, int left, int top, int right, int bottom, int grey) {
   if (!Usable(dc)) return -1;

@@ -12,13 +12,13 @@
 
 using guidance_draw::BoxFont;
 using guidance_draw::Clamp32;
+using guidance_draw::kTahoma;
 using guidance_draw::Line;
 using guidance_draw::PenBrush;
 using guidance_draw::PercentY;
 using guidance_draw::Text;
 using guidance_draw::TranslucentFrame;
 using guidance_draw::Usable;
-using guidance_draw::kTahoma;
 
 int MapRenderer::DrawLevelBar(CDC* dc, int a, int b, int cells, int left, int top, int right, int bottom,
                               COLORREF background, COLORREF second, COLORREF first, int bound) {

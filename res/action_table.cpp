@@ -4,6 +4,7 @@ namespace res {
 
 // Name ids as in res/strings_ui.cpp; the built-in names write the table's
 // single quotes as double ones and its double blanks as single ones.
+// clang-format off
 const ActionInfo kActionTable[kActionCount] = {
     {41456, u"<Нет>", 0, 0},  // 0
     {41457, u"Увеличить масштаб", 404, 417},  // 1
@@ -66,5 +67,6 @@ const ActionInfo kActionTable[kActionCount] = {
     {41594, u"Переоткрыть порт GPS", 537, 538},  // 58
     {41595, u"Показать все панели для настройки", 0, 0},  // 59
 };
+// clang-format on
 
 }  // namespace res

@@ -12,6 +12,7 @@
 
 namespace {
 
+// clang-format off
 constexpr DWORD kModal = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
 
 // 100: the about box.
@@ -50,6 +51,7 @@ constexpr DialogItemTemplate kSplashItems[] = {
 constexpr DialogTemplate kSplashDialog{nullptr, WS_POPUP, 0, 0, 0, 168, 115, nullptr, 0, kSplashItems,
                                        std::size(kSplashItems)};
 
+// clang-format on
 constexpr ResourceItem kDialogs[] = {
     {ResKind::Dialog, 100, &kAboutDialog, sizeof kAboutDialog},
     {ResKind::Dialog, 147, &kHintDialog, sizeof kHintDialog},

@@ -22,7 +22,9 @@ constexpr ResourcePart PartOf(const ResourceItem (&items)[N]) {
 }
 
 // A string table entry: (id, UTF-8 text without terminator).
+// clang-format off
 #define FWR_STRING(id, text) {ResKind::String, id, text, sizeof(text) - 1}
+// clang-format on
 // The entry of a named text, for FWR_<FOLDER>_TEXTS(FWR_TABLE_TEXT) (see
 // res/text_entry.h).
 #define FWR_TABLE_TEXT(name, id, text) FWR_STRING(id, text),

@@ -7,9 +7,9 @@
 
 const ResourceItem* GetStringTable(std::size_t* count) {
   // Registered tables must outlive the program: this one is never freed.
-  static const std::vector<ResourceItem>* const table = new std::vector<ResourceItem>(
-      JoinParts({CoreStrings(), MapdataStrings(), RenderStrings(), AppStrings(), SearchStrings(), RoutingStrings(),
-                 GpsStrings(), UiStrings()}));
+  static const std::vector<ResourceItem>* const table =
+      new std::vector<ResourceItem>(JoinParts({CoreStrings(), MapdataStrings(), RenderStrings(), AppStrings(),
+                                               SearchStrings(), RoutingStrings(), GpsStrings(), UiStrings()}));
   if (count != nullptr) *count = table->size();
   return table->data();
 }

@@ -6,6 +6,7 @@
 
 namespace {
 
+// clang-format off
 constexpr ResourceItem kStrings[] = {
     FWR_APP_TEXTS(FWR_TABLE_TEXT)
 
@@ -21,6 +22,7 @@ constexpr ResourceItem kStrings[] = {
     FWR_STRING(32819, "Включение или выключение режима GPS"),
     FWR_STRING(32856, "\nОткрыть карту"),  // no prompt, the tooltip
 };
+// clang-format on
 
 }  // namespace
 

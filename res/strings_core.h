@@ -4,11 +4,11 @@
 #include "res/text_entry.h"
 
 // Files and messages; kError is the caption of the error boxes.
-#define FWR_CORE_TEXTS(X)                                               \
+#define FWR_CORE_TEXTS(X) \
   X(kCannotOpenForWrite, 41249, "Невозможно открыть файл '%s' для записи") \
-  X(kCannotOpenFile, 41250, "Невозможно открыть файл %s")                \
-  X(kCannotWriteFile, 41251, "Нельзя записать файл")                     \
-  X(kCannotSeek, 41252, "Нельзя  переместить позицию в файле")           \
+  X(kCannotOpenFile, 41250, "Невозможно открыть файл %s") \
+  X(kCannotWriteFile, 41251, "Нельзя записать файл") \
+  X(kCannotSeek, 41252, "Нельзя  переместить позицию в файле") \
   X(kError, 41253, "Ошибка")
 
 // Built-in texts that differ from their table entry: 41250 as shown when a

@@ -5,6 +5,7 @@
 
 namespace {
 
+// clang-format off
 constexpr ResourceItem kStrings[] = {
     FWR_RENDER_TEXTS(FWR_TABLE_TEXT)
 
@@ -96,6 +97,7 @@ constexpr ResourceItem kStrings[] = {
     FWR_STRING(41385, "Административные центры"),  // kind 84
     FWR_STRING(41386, "Церкви"),  // kind 85
 };
+// clang-format on
 
 }  // namespace
 

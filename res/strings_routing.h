@@ -5,9 +5,9 @@
 
 // A route name that must not be empty; the caption and prompt of route
 // recording.
-#define FWR_ROUTING_TEXTS(X)                            \
-  X(kEnterRouteName, 41449, "Введите имя маршрута")     \
-  X(kRecordRouteCaption, 41581, "Запись маршрута")      \
+#define FWR_ROUTING_TEXTS(X) \
+  X(kEnterRouteName, 41449, "Введите имя маршрута") \
+  X(kRecordRouteCaption, 41581, "Запись маршрута") \
   X(kRouteNamePrompt, 41582, "Имя маршрута")
 
 // Built-in texts that differ from their table entry: none.

@@ -7,6 +7,7 @@
 
 namespace {
 
+// clang-format off
 constexpr ResourceItem kStrings[] = {
     FWR_UI_TEXTS(FWR_TABLE_TEXT)
 
@@ -72,6 +73,7 @@ constexpr ResourceItem kStrings[] = {
     FWR_STRING(41594, "Переоткрыть порт GPS"),  // action 58
     FWR_STRING(41595, "Показать все панели для настройки"),  // action 59
 };
+// clang-format on
 
 }  // namespace
 

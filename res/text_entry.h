@@ -22,6 +22,6 @@ struct TextEntry {
 // u"" text is the UTF-16 form of the same literal.
 #define FWR_TEXT_ENTRY(name, id, text) inline constexpr TextEntry name{id, u"" text};
 #define FWR_DECLARE_TEXTS(list) \
-  namespace txt {               \
-  list(FWR_TEXT_ENTRY)          \
+  namespace txt { \
+  list(FWR_TEXT_ENTRY) \
   }
