@@ -4,7 +4,7 @@
 
 #include "app/main_frame.h"
 #include "app/quor_app.h"
-#include "gps/route_guide.h"
+#include "gps/route_guide_base.h"
 #include "mapdata/engine_factories.h"
 #include "render/draw_pass.h"
 #include "render/map_renderer.h"
@@ -48,7 +48,7 @@ namespace {
 
 // The map set's loader opens nothing without a guide: until the guidance is
 // built, one that shows nothing lets the map sets open.
-std::unique_ptr<RouteGuide> MakePlainRouteGuide(MapEngine* /*engine*/) { return std::make_unique<RouteGuide>(); }
+std::unique_ptr<RouteGuideBase> MakePlainRouteGuide(MapEngine* /*engine*/) { return std::make_unique<RouteGuideBase>(); }
 
 // The drawing pass's status texts go to the frame's status line.
 void ShowMapStatusOnFrame(const WCHAR* text, int step) {

@@ -13,7 +13,7 @@
 #include "platform/os/clock.h"
 #include "platform/wm/ctl_toolbar.h"
 #include "platform/wm/winuser.h"
-#include "routing/route_net.h"
+#include "routing/route_net_base.h"
 #include "ui/button_panel.h"
 #include "ui/panel_list.h"
 #include "ui/screen_panel.h"
@@ -124,7 +124,7 @@ void CQuorView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
   MapViewport::Attach(GetHolder(), dc);
   if (dc != nullptr) CWnd::ReleaseDC(dc);
   // The route net reports its computed and cleared routes to the view.
-  if (RouteNet* net = GetRouteNet()) net->SetListener(this);
+  if (RouteNetBase* net = GetRouteNet()) net->SetListener(this);
   LayoutScrollBars();
   LoadSettings(1);
   RegisterHotKeys();
@@ -253,7 +253,7 @@ const CommandTable* CQuorView::GetCommandTable() const {
 // ---------------------------------------------------------------------------
 // Accessors
 
-RouteNet* CQuorView::GetRouteNet() {
+RouteNetBase* CQuorView::GetRouteNet() {
   MapEngine* engine = GetEngine();
   if (engine == nullptr || engine->Routes == nullptr) return nullptr;
   return engine->Routes->GetLoadStatus() == 0 ? engine->Routes.get() : nullptr;
@@ -264,17 +264,17 @@ AttrDatabase* CQuorView::GetAttrDatabase() {
   return engine != nullptr ? &engine->Database : nullptr;
 }
 
-BookmarkStore* CQuorView::GetBookmarkStore() {
+BookmarkStoreBase* CQuorView::GetBookmarkStore() {
   MapEngine* engine = GetEngine();
   return engine != nullptr ? engine->Bookmarks.get() : nullptr;
 }
 
-MyRoutesStore* CQuorView::GetMyRoutesStore() {
+MyRoutesStoreBase* CQuorView::GetMyRoutesStore() {
   MapEngine* engine = GetEngine();
   return engine != nullptr ? engine->MyRoutes.get() : nullptr;
 }
 
-GpsReceiver* CQuorView::GetGpsReceiver() {
+GpsReceiverBase* CQuorView::GetGpsReceiver() {
   MapEngine* engine = GetEngine();
   return engine != nullptr ? engine->Gps.get() : nullptr;
 }

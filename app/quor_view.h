@@ -16,13 +16,13 @@
 #include "platform/text/wintypes.h"
 
 class AttrDatabase;
-class BookmarkStore;
+class BookmarkStoreBase;
 class CQuorDoc;
 class EngineHolder;
-class GpsReceiver;
-class MyRoutesStore;
-class RouteNet;
-class SavedRoute;
+class GpsReceiverBase;
+class MyRoutesStoreBase;
+class RouteNetBase;
+class SavedRouteBase;
 class ScreenPanel;
 
 // The view's scrolling base: the range and the origin in metres, the page
@@ -223,7 +223,7 @@ class CQuorView : public ScrollXY, public MapViewport {
   // Computes the route (none: the current one) inside the modal guard; a
   // found route is fitted into the view when fit is set and the map does
   // not follow the GPS.
-  void PlanRoute(int fit, SavedRoute* route);
+  void PlanRoute(int fit, SavedRouteBase* route);
   void PlanRoute() override { PlanRoute(1, nullptr); }
   // The whole route in view; nothing without a usable route net.
   void ShowWholeRoute();
@@ -243,11 +243,11 @@ class CQuorView : public ScrollXY, public MapViewport {
 
   // ---- Accessors, each none without an open engine
   // The engine's route net while its road graph is loaded.
-  RouteNet* GetRouteNet();
+  RouteNetBase* GetRouteNet();
   AttrDatabase* GetAttrDatabase();
-  BookmarkStore* GetBookmarkStore();
-  MyRoutesStore* GetMyRoutesStore();
-  GpsReceiver* GetGpsReceiver();
+  BookmarkStoreBase* GetBookmarkStore();
+  MyRoutesStoreBase* GetMyRoutesStore();
+  GpsReceiverBase* GetGpsReceiver();
 
   // ---- MapHost
   // Invalidates the whole view and paints it before returning.

@@ -4,8 +4,8 @@
 #include "app/main_frame.h"
 #include "app/quor_view.h"
 #include "app/taskbar.h"
-#include "gps/gps_receiver.h"
-#include "gps/route_guide.h"
+#include "gps/gps_receiver_base.h"
+#include "gps/route_guide_base.h"
 #include "mapdata/map_engine.h"
 #include "platform/shell/shell.h"
 #include "platform/wm/ctl_scrollbar.h"
@@ -132,7 +132,7 @@ int CQuorView::GetTrackingMode() {
   MapEngine* engine = GetEngine();
   if (engine == nullptr) return 0;
   if (engine->Guide != nullptr && engine->Guide->GetFullWindow() != 0) return 3;
-  GpsReceiver* gps = engine->Gps.get();
+  GpsReceiverBase* gps = engine->Gps.get();
   if (gps == nullptr || gps->GetFollow() == 0) return 0;
   return gps->GetHeadingUp() != 0 ? 2 : 1;
 }
@@ -154,7 +154,7 @@ void CQuorView::SetTrackingMode(int mode) {
 }
 
 int CQuorView::IsGpsActive() {
-  GpsReceiver* gps = GetGpsReceiver();
+  GpsReceiverBase* gps = GetGpsReceiver();
   return gps != nullptr && gps->IsActive() != 0 ? 1 : 0;
 }
 

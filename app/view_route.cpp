@@ -7,11 +7,11 @@
 #include "app/shell_services.h"
 #include "app/view_tick.h"
 #include "core/resstring.h"
-#include "gps/gps_receiver.h"
-#include "gps/route_guide.h"
+#include "gps/gps_receiver_base.h"
+#include "gps/route_guide_base.h"
 #include "mapdata/map_engine.h"
 #include "res/fallback_texts.h"
-#include "routing/route_net.h"
+#include "routing/route_net_base.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ bool CQuorView::StartFollowsGps() {
 }
 
 int CQuorView::SetRouteEnd(int which, std::int32_t x, std::int32_t y, const char* label, int given) {
-  RouteNet* net = GetRouteNet();
+  RouteNetBase* net = GetRouteNet();
   if (net == nullptr) return -1;
   MapEngine* engine = GetEngine();
   if (given != 0) {
@@ -48,7 +48,7 @@ int CQuorView::SetRouteEnd(int which, std::int32_t x, std::int32_t y, const char
     }
   }
   bool planned = false;
-  GpsReceiver* gps = engine->Gps.get();
+  GpsReceiverBase* gps = engine->Gps.get();
   const GpsFix* fix = gps != nullptr && gps->HasFix() != 0 ? gps->GetFix() : nullptr;
   if (fix != nullptr) {
     const double inverse = engine->InverseScale();
@@ -84,9 +84,9 @@ int CQuorView::SetRouteEnd(int which, std::int32_t x, std::int32_t y, const char
   return 0;
 }
 
-void CQuorView::PlanRoute(int fit, SavedRoute* route) {
+void CQuorView::PlanRoute(int fit, SavedRouteBase* route) {
   ModalGuard::Enter();
-  if (RouteNet* net = GetRouteNet()) {
+  if (RouteNetBase* net = GetRouteNet()) {
     net->CalcRoute(route);
     const int state = net->GetRouteState();
     if (state == 1) {
@@ -100,7 +100,7 @@ void CQuorView::PlanRoute(int fit, SavedRoute* route) {
 }
 
 void CQuorView::ShowWholeRoute() {
-  RouteNet* net = GetRouteNet();
+  RouteNetBase* net = GetRouteNet();
   if (net == nullptr) return;
   net->SelectRouteStreet(-1, -1);
   net->SetNodeBoxMode(0);
@@ -108,7 +108,7 @@ void CQuorView::ShowWholeRoute() {
 }
 
 void CQuorView::FitToRoute() {
-  RouteNet* net = GetRouteNet();
+  RouteNetBase* net = GetRouteNet();
   if (net == nullptr) return;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   if (net->GetNodeExtent(&x1, &y1, &x2, &y2) != 0) return;

@@ -9,13 +9,13 @@
 #include "app/quor_view.h"
 #include "app/shell_services.h"
 #include "core/resstring.h"
-#include "gps/gps_receiver.h"
+#include "gps/gps_receiver_base.h"
 #include "mapdata/map_engine.h"
 #include "platform/os/clock.h"
 #include "platform/text/wformat.h"
 #include "platform/wm/winuser.h"
 #include "res/fallback_texts.h"
-#include "routing/route_net.h"
+#include "routing/route_net_base.h"
 #include "ui/actions.h"
 #include "ui/screen_panel.h"
 
@@ -154,13 +154,13 @@ void CQuorView::GpsTick() {
   }
 
   // Open as the status line and the watchdog see it.
-  GpsReceiver* gps = engine->Gps.get();
+  GpsReceiverBase* gps = engine->Gps.get();
   const bool open = receiver != nullptr ? receiver->IsOpen() != 0 : gps != nullptr && gps->IsActive() != 0;
   if (open && SleepOff != 0) SystemIdleTimerReset();
 
   // The start waits for the first fix: place it there and plan; without a
   // route it is cleared again for the next tick.
-  RouteNet* net = GetRouteNet();
+  RouteNetBase* net = GetRouteNet();
   if (GpsReplanArmed > 0 && gps != nullptr && gps->HasFix() != 0 && StartFollowsGps() && net != nullptr &&
       net->GetFinishX() != 0 && net->GetFinishY() != 0 && (net->GetStartX() == 0 || net->GetStartY() == 0)) {
     SetRouteEnd(0, 0, 0, nullptr, 0);

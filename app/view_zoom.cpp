@@ -6,7 +6,7 @@
 #include "mapdata/engine_holder.h"
 #include "mapdata/map_engine.h"
 #include "res/fallback_texts.h"
-#include "search/point_record.h"
+#include "search/bookmark_store_base.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "mapdata/map_engine.h"
 #include "platform/text/wformat.h"
 #include "platform/text/wstr.h"
-#include "routing/route_files.h"
-#include "ui/keyboard_state.h"
 #include "res/fallback_texts.h"
+#include "routing/route_files_base.h"
+#include "ui/keyboard_state.h"
 
 using engine_util::JoinPieces;
 
@@ -187,10 +187,10 @@ void MapEngine::LoadRoadGraph() {
     if (Layers.Count() > 0) ShowError(41222, fallback::kCannotOpenRouteNet);
     return;
   }
-  if (SavedRouteList* saved = Routes->GetSavedRoutes()) {
+  if (SavedRouteListBase* saved = Routes->GetSavedRoutes()) {
     saved->Load(JoinPieces(WorkPath, kEnginePathSize, DataFolder, u"cdf.pmr"));
   }
-  if (SavedRoute* current = Routes->GetCurrentRoute()) {
+  if (SavedRouteBase* current = Routes->GetCurrentRoute()) {
     current->Load(JoinPieces(WorkPath, kEnginePathSize, DataFolder, u"marp.pmr"));
   }
 }

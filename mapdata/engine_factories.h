@@ -10,16 +10,16 @@
 
 #include <memory>
 
-#include "gps/gps_receiver.h"
-#include "gps/route_guide.h"
+#include "gps/gps_receiver_base.h"
+#include "gps/route_guide_base.h"
 #include "platform/text/wintypes.h"
 #include "render/label_cache.h"
 #include "render/map_buffer_base.h"
 #include "render/map_renderer_base.h"
-#include "routing/my_routes.h"
-#include "routing/route_net.h"
-#include "routing/traffic_receiver.h"
-#include "search/bookmark_store.h"
+#include "routing/my_routes_base.h"
+#include "routing/route_net_base.h"
+#include "routing/traffic_receiver_base.h"
+#include "search/bookmark_store_base.h"
 #include "ui/hard_keys.h"
 #include "ui/screen_panel.h"
 
@@ -45,10 +45,10 @@ struct EngineFactories {
   LabelCachePtr (*labelCache)(int groups, int entries) = nullptr;
 
   // Members made with the engine.
-  std::unique_ptr<RouteNet> (*routeNet)(MapEngine* engine) = nullptr;
-  std::unique_ptr<BookmarkStore> (*bookmarks)(MapEngine* engine) = nullptr;
-  std::unique_ptr<MyRoutesStore> (*myRoutes)(MapEngine* engine) = nullptr;
-  std::unique_ptr<GpsReceiver> (*gpsReceiver)(MapEngine* engine) = nullptr;
+  std::unique_ptr<RouteNetBase> (*routeNet)(MapEngine* engine) = nullptr;
+  std::unique_ptr<BookmarkStoreBase> (*bookmarks)(MapEngine* engine) = nullptr;
+  std::unique_ptr<MyRoutesStoreBase> (*myRoutes)(MapEngine* engine) = nullptr;
+  std::unique_ptr<GpsReceiverBase> (*gpsReceiver)(MapEngine* engine) = nullptr;
   std::unique_ptr<HardKeyTable> (*hardKeys)(MapEngine* engine) = nullptr;
   // A panel of the type (kPanelGpsGauge, kPanelArrow, kPanelTextLine,
   // kPanelScaleBar or kPanelZoomSlider) owned by the engine.
@@ -57,9 +57,9 @@ struct EngineFactories {
   // Objects made by the loader.
   // The route guidance with its voice prompts loaded from the engine's
   // folders.
-  std::unique_ptr<RouteGuide> (*routeGuide)(MapEngine* engine) = nullptr;
+  std::unique_ptr<RouteGuideBase> (*routeGuide)(MapEngine* engine) = nullptr;
   // The traffic receiver, initialised from the settings.
-  std::unique_ptr<UpiReceiver> (*trafficReceiver)(const WCHAR* dataFolder, SettingsPair* settings) = nullptr;
+  std::unique_ptr<UpiReceiverBase> (*trafficReceiver)(const WCHAR* dataFolder, SettingsPair* settings) = nullptr;
   // Converts an exchange road graph into a device one with coordinates times
   // factor; 0 on success.
   int (*importGraph)(const WCHAR* exchangePath, const WCHAR* devicePath, double factor) = nullptr;

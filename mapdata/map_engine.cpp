@@ -12,9 +12,9 @@
 #include "mapdata/maphost.h"
 #include "platform/text/wformat.h"
 #include "platform/text/wstr.h"
-#include "routing/route_files.h"
-#include "ui/keyboard_state.h"
 #include "res/fallback_texts.h"
+#include "routing/route_files_base.h"
+#include "ui/keyboard_state.h"
 
 using engine_util::JoinPieces;
 
@@ -258,7 +258,7 @@ int MapEngine::Close() {
   // 3. Road graph and the current route.
   if (Routes != nullptr) {
     Routes->UnloadGraph();
-    SavedRoute* route = Routes->GetCurrentRoute();
+    SavedRouteBase* route = Routes->GetCurrentRoute();
     if (route != nullptr && DataFolder[0] != 0) {
       route->Save(JoinPieces(WorkPath, kEnginePathSize, DataFolder, u"marp.pmr"));
     }

@@ -16,7 +16,7 @@
 #include "core/objtest.h"
 #include "core/objtest_record.h"
 #include "core/settings.h"
-#include "gps/gps_mark_style.h"
+#include "gps/gps_receiver_base.h"
 #include "mapdata/attr_db.h"
 #include "mapdata/bitset.h"
 #include "mapdata/engine_factories.h"
@@ -283,20 +283,20 @@ class MapEngine {
   AttrDatabase Database;
   std::int32_t OrthoLayerIds[kOrthoLayerCount];
   LabelCachePtr Labels;
-  std::unique_ptr<RouteNet> Routes;
-  std::unique_ptr<BookmarkStore> Bookmarks;
-  std::unique_ptr<GpsReceiver> Gps;
+  std::unique_ptr<RouteNetBase> Routes;
+  std::unique_ptr<BookmarkStoreBase> Bookmarks;
+  std::unique_ptr<GpsReceiverBase> Gps;
   std::unique_ptr<ScreenPanel> GpsGauge;
   std::unique_ptr<ScreenPanel> ArrowDial;
   std::unique_ptr<ScreenPanel> TextLine;
   ProjectionParams Projection;
-  std::unique_ptr<RouteGuide> Guide;
+  std::unique_ptr<RouteGuideBase> Guide;
   SearchArea Search;
   ::KeyGroups KeyGroups;
   SettingsPair Settings;
   OverlayList OverlayItems;
   OverlayList OverlayItems2;
-  std::unique_ptr<UpiReceiver> TrafficReceiver;
+  std::unique_ptr<UpiReceiverBase> TrafficReceiver;
   std::unique_ptr<HardKeyTable> HardKeys;
   std::unique_ptr<ScreenPanel> ScaleBar;
   std::unique_ptr<ScreenPanel> ZoomSlider;
@@ -304,7 +304,7 @@ class MapEngine {
   ButtonPanelArray Buttons;
   PanelList Panels;
   GpsMarkStyle CarMark;
-  std::unique_ptr<MyRoutesStore> MyRoutes;
+  std::unique_ptr<MyRoutesStoreBase> MyRoutes;
   EngineTexts Texts;
 
   // Metres to map units: 1 / ScaleFactor.

@@ -9,9 +9,9 @@
 #include "mapdata/engine_util.h"
 #include "mapdata/map_engine.h"
 #include "mapdata/maphost.h"
-#include "routing/route_net.h"
-#include "search/bookmark_store.h"
 #include "res/fallback_texts.h"
+#include "routing/route_net_base.h"
+#include "search/bookmark_store_base.h"
 
 using engine_util::TruncToInt32;
 
@@ -67,7 +67,7 @@ int RectAreaFilter::Test(ObjectId id) {
   return MapObjectInRect(record, avail, X1, Y1, X2, Y2, &Engine->PickPoints);
 }
 
-void RouteCorridorFilter::Set(MapEngine* engine, RouteNet* routes, std::int32_t r) {
+void RouteCorridorFilter::Set(MapEngine* engine, RouteNetBase* routes, std::int32_t r) {
   Engine = engine;
   Routes = routes;
   Radius = r;
@@ -150,7 +150,7 @@ void SearchArea::LoadScopeNames() {
 int SearchArea::Attach(MapEngine* engine) {
   if (engine == nullptr) return -1;
   Engine = engine;
-  RouteNet* routes = engine->Routes.get();
+  RouteNetBase* routes = engine->Routes.get();
   Routes = routes != nullptr && routes->GetLoadStatus() == 0 ? routes : nullptr;
   Bookmarks = engine->Bookmarks.get();
   return 0;

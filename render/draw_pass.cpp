@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <numbers>
 
-#include "gps/gps_mark_style.h"
-#include "gps/gps_receiver.h"
-#include "gps/route_guide.h"
+#include "gps/gps_receiver_base.h"
+#include "gps/route_guide_base.h"
 #include "mapdata/map_engine.h"
 #include "render/draw_services.h"
 #include "render/layer_pass.h"
@@ -14,7 +13,7 @@
 #include "render/map_renderer_base.h"
 #include "render/mark_overlays.h"
 #include "render/route_draw.h"
-#include "routing/route_net.h"
+#include "routing/route_net_base.h"
 #include "search/wait_cursor.h"
 #include "ui/panel_list.h"
 
@@ -148,7 +147,7 @@ bool RebuildBuffer(MapEngine* engine, MapBufferBase* buffer, MapRendererBase* re
 int HeadingUpPass(MapEngine* engine, MapRendererBase* renderer, CDC* target, CDC* surface, double x1, double y1,
                   double x2, double y2, double zoom, const ScreenTransform& transform, const RECT& client,
                   const RECT& paint) {
-  GpsReceiver* gps = engine->Gps.get();
+  GpsReceiverBase* gps = engine->Gps.get();
   const bool active = gps->IsActive() != 0;
   renderer->ClearSurface(0);
   SurfaceRecord(engine).Zoom = kForeign;
@@ -174,7 +173,7 @@ int HeadingUpPass(MapEngine* engine, MapRendererBase* renderer, CDC* target, CDC
   const int result = DrawMapLayersRotated(engine, surface, window, zoom, turn, client, nullptr);
 
   const std::int32_t clip[4] = {client.left, client.top, client.right, client.bottom};
-  if (RouteNet* net = engine->Routes.get()) net->DrawRotated(surface, net->GetNetStyle(), clip, window, turn);
+  if (RouteNetBase* net = engine->Routes.get()) net->DrawRotated(surface, net->GetNetStyle(), clip, window, turn);
   DrawBookmarkSignsRotated(engine, surface, zoom, window, turn, clip);
   DrawRouteMarksRotated(engine, surface, zoom, window, turn, clip);
   DrawMyRoutesRotated(engine, surface, zoom, window, turn, clip);
@@ -248,7 +247,7 @@ int NorthUpPass(MapEngine* engine, MapRendererBase* renderer, CDC* target, CDC* 
                              &engine->OverlayItems);
   renderer->DrawOverlayItems(composed, transform, client.left, client.top, client.right, client.bottom,
                              &engine->OverlayItems2);
-  GpsReceiver* gps = engine->Gps.get();
+  GpsReceiverBase* gps = engine->Gps.get();
   if (gps != nullptr && gps->IsActive() != 0) gps->DrawMark(composed, transform);
   DrawPanels(&engine->Panels, composed, renderer, paint.left, paint.top, paint.right, paint.bottom, zoom, nullptr);
   renderer->BlitSurface(2, target, client.left, client.top, client.left, client.top, client.right, client.bottom);
@@ -317,8 +316,8 @@ int DrawMapPass(MapEngine* engine, CDC* target, double x1, double y1, double x2,
     renderer->CreateSurfaces();
   }
 
-  GpsReceiver* gps = engine->Gps.get();
-  RouteGuide* guide = engine->Guide.get();
+  GpsReceiverBase* gps = engine->Gps.get();
+  RouteGuideBase* guide = engine->Guide.get();
   if (gps != nullptr && gps->IsActive() != 0 && guide != nullptr && guide->IsFullWindow() != 0) {
     CDC* screen = renderer->GetSurface(1);
     if (!HasSurface(screen)) return 0;

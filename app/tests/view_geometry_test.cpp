@@ -10,7 +10,7 @@
 #include "app/tests/view_test_fixture.h"
 #include "platform/fw/cmd_target.h"
 #include "platform/wm/ctl_toolbar.h"
-#include "search/point_record.h"
+#include "search/bookmark_store_base.h"
 
 using namespace viewtest;
 

@@ -13,9 +13,9 @@
 #include "app/tests/view_test_fixture.h"
 #include "core/codepage.h"
 #include "core/fileutil.h"
-#include "gps/route_guide.h"
+#include "gps/route_guide_base.h"
 #include "platform/wm/wm_platform.h"
-#include "routing/route_net.h"
+#include "routing/route_net_base.h"
 #include "ui/panel_list.h"
 #include "ui/screen_panel.h"
 
@@ -54,7 +54,7 @@ std::string End(const char* which, std::int32_t x, std::int32_t y, const std::st
   return std::string(which) + " " + std::to_string(x) + "," + std::to_string(y) + " " + label;
 }
 
-class FakeNet : public RouteNet {
+class FakeNet : public RouteNetBase {
  public:
   int LoadGraph(const WCHAR* /*path*/) override { return 0; }
   int GetLoadStatus() override { return Net().loadStatus; }
@@ -62,7 +62,7 @@ class FakeNet : public RouteNet {
     if (Net().routeFound != 0) return 2;
     return Net().startX != 0 && Net().finishX != 0 ? 1 : 0;
   }
-  int CalcRoute(SavedRoute* /*route*/) override {
+  int CalcRoute(SavedRouteBase* /*route*/) override {
     Net().calls.push_back("calc");
     Net().modalAtCalc = ModalGuard::Count();
     Net().routeFound = Net().findsRoute != 0 && Net().startX != 0 && Net().finishX != 0 ? 1 : 0;
@@ -105,7 +105,7 @@ class FakeNet : public RouteNet {
   }
   void SetListener(MapHost* listener) override { Net().listener = listener; }
 };
-std::unique_ptr<RouteNet> MakeFakeNet(MapEngine* /*engine*/) { return std::make_unique<FakeNet>(); }
+std::unique_ptr<RouteNetBase> MakeFakeNet(MapEngine* /*engine*/) { return std::make_unique<FakeNet>(); }
 
 struct GuideScript {
   int replan = 0;
@@ -115,13 +115,13 @@ GuideScript& Guide() {
   static GuideScript script;
   return script;
 }
-class FakeGuide : public RouteGuide {
+class FakeGuide : public RouteGuideBase {
  public:
   int GetFullWindow() override { return Guide().fullWindow; }
   void SetFullWindow(int on) override { Guide().fullWindow = on; }
   int GetReplanSwitch() override { return Guide().replan; }
 };
-std::unique_ptr<RouteGuide> MakeFakeGuide(MapEngine* /*engine*/) { return std::make_unique<FakeGuide>(); }
+std::unique_ptr<RouteGuideBase> MakeFakeGuide(MapEngine* /*engine*/) { return std::make_unique<FakeGuide>(); }
 
 // The receiver switched on, as the framing scan sees it.
 class SwitchedOnReceiver : public GpsTickAccess {

@@ -20,7 +20,7 @@
 #include "app/quor_doc.h"
 #include "app/quor_view.h"
 #include "app/view_tick.h"
-#include "gps/gps_receiver.h"
+#include "gps/gps_receiver_base.h"
 #include "mapdata/engine_factories.h"
 #include "mapdata/engine_holder.h"
 #include "mapdata/map_engine.h"
@@ -124,7 +124,7 @@ inline GpsScript& Gps() {
   return script;
 }
 
-class FakeGps : public GpsReceiver {
+class FakeGps : public GpsReceiverBase {
  public:
   int IsActive() override { return Gps().active; }
   int Poll(MapHost* /*host*/) override {
@@ -142,7 +142,7 @@ class FakeGps : public GpsReceiver {
   int follow = 0;
   int headingUp = 0;
 };
-inline std::unique_ptr<GpsReceiver> MakeFakeGps(MapEngine* /*engine*/) { return std::make_unique<FakeGps>(); }
+inline std::unique_ptr<GpsReceiverBase> MakeFakeGps(MapEngine* /*engine*/) { return std::make_unique<FakeGps>(); }
 
 // The temporary program folder ("FWR_HOME") with the sample town in
 // "town".

@@ -10,7 +10,7 @@
 #include "core/objtest_record.h"
 #include "mapdata/tests/map_fixture.h"
 #include "platform/text/utf.h"
-#include "search/search_dialogs.h"
+#include "search/search_dialogs_base.h"
 #include "tools/mapset/mapset_writer.h"
 
 namespace {
@@ -356,27 +356,27 @@ TEST_F(ListFile, MoreThan126ObjectTables) {
 
 // ---- dialogs ----
 
-struct FakeAddr : DlgAddrSearch {
+struct FakeAddr : DlgAddrSearchBase {
   static inline int answer = 1;
   static inline int show = 0;
   void SetShowFlag(int s) override { show = s; }
   int DoModal() override { return answer; }
   ObjectId GetResult() override { return 0x02000010u; }
 };
-struct FakeBase : DlgBaseSearch {
+struct FakeBase : DlgBaseSearchBase {
   static inline int answer = 1;
   static inline int flags = 0;
   void SetFlags(int showOnOk, int mapButton) override { flags = showOnOk * 10 + mapButton; }
   int DoModal() override { return answer; }
   ObjectId GetResult() override { return 0x03000020u; }
 };
-struct FakeChoose : DlgBaseChoose {
+struct FakeChoose : DlgBaseChooseBase {
   static inline int answer = 1;
   static inline TableRecords* table = nullptr;
   int DoModal() override { return answer; }
   TableRecords* GetChosen() override { return table; }
 };
-struct FakeRecords : DlgTableRecords {
+struct FakeRecords : DlgTableRecordsBase {
   static inline TableRecords* shown = nullptr;
 };
 
@@ -394,7 +394,7 @@ TEST_F(DialogFixture, AddressSearch) {
   ObjectId result = 7;
   EXPECT_EQ(db.RunAddressSearch(nullptr, &result, 3), -1);  // no dialog
   EXPECT_EQ(result, 7u);
-  GetSearchDialogFactories().addrSearch = [](AttrDatabase*, MapHost*) -> std::unique_ptr<DlgAddrSearch> {
+  GetSearchDialogFactories().addrSearch = [](AttrDatabase*, MapHost*) -> std::unique_ptr<DlgAddrSearchBase> {
     return std::make_unique<FakeAddr>();
   };
   FakeAddr::answer = 2;
@@ -409,7 +409,7 @@ TEST_F(DialogFixture, AddressSearch) {
 TEST_F(DialogFixture, BaseSearch) {
   ObjectId result = 7;
   EXPECT_EQ(db.RunBaseSearch(nullptr, &result, 1, 2), -1);
-  GetSearchDialogFactories().baseSearch = [](AttrDatabase*, MapHost*) -> std::unique_ptr<DlgBaseSearch> {
+  GetSearchDialogFactories().baseSearch = [](AttrDatabase*, MapHost*) -> std::unique_ptr<DlgBaseSearchBase> {
     return std::make_unique<FakeBase>();
   };
   FakeBase::answer = 2;
@@ -425,11 +425,11 @@ TEST_F(DialogFixture, BaseSearch) {
 TEST_F(DialogFixture, TableBrowser) {
   ASSERT_EQ(Load(), 0);
   EXPECT_EQ(db.RunTableBrowser(nullptr), -1);
-  GetSearchDialogFactories().baseChoose = [](AttrDatabase*, MapHost*) -> std::unique_ptr<DlgBaseChoose> {
+  GetSearchDialogFactories().baseChoose = [](AttrDatabase*, MapHost*) -> std::unique_ptr<DlgBaseChooseBase> {
     return std::make_unique<FakeChoose>();
   };
   EXPECT_EQ(db.RunTableBrowser(nullptr), -1);  // the records dialog is missing
-  GetSearchDialogFactories().tableRecords = [](TableRecords* table, MapHost*) -> std::unique_ptr<DlgTableRecords> {
+  GetSearchDialogFactories().tableRecords = [](TableRecords* table, MapHost*) -> std::unique_ptr<DlgTableRecordsBase> {
     FakeRecords::shown = table;
     return std::make_unique<FakeRecords>();
   };

@@ -11,7 +11,7 @@
 #include "mapdata/map_engine.h"
 #include "platform/text/utf.h"
 #include "platform/text/wstr.h"
-#include "routing/route_files.h"
+#include "routing/route_files_base.h"
 
 namespace engine_fakes {
 
@@ -57,7 +57,7 @@ inline Script& Answers() {
   return script;
 }
 
-class FakeSavedRoute : public SavedRoute {
+class FakeSavedRoute : public SavedRouteBase {
  public:
   int Load(const WCHAR* path) override {
     Record("route.Load " + Name(path));
@@ -69,7 +69,7 @@ class FakeSavedRoute : public SavedRoute {
   }
 };
 
-class FakeSavedRouteList : public SavedRouteList {
+class FakeSavedRouteList : public SavedRouteListBase {
  public:
   int Load(const WCHAR* path) override {
     Record("routes.Load " + Name(path));
@@ -77,7 +77,7 @@ class FakeSavedRouteList : public SavedRouteList {
   }
 };
 
-class FakeRouteNet : public RouteNet {
+class FakeRouteNet : public RouteNetBase {
  public:
   int LoadGraph(const WCHAR* path) override {
     Record("net.LoadGraph " + Name(path));
@@ -90,8 +90,8 @@ class FakeRouteNet : public RouteNet {
     exportPath = path != nullptr ? path : u"";
     return Answers().exportResult;
   }
-  SavedRouteList* GetSavedRoutes() override { return &saved_; }
-  SavedRoute* GetCurrentRoute() override { return &current_; }
+  SavedRouteListBase* GetSavedRoutes() override { return &saved_; }
+  SavedRouteBase* GetCurrentRoute() override { return &current_; }
   int GetLoadStatus() override { return loaded_ ? 0 : -1; }
   void UnloadGraph() override {
     Record("net.UnloadGraph");
@@ -115,7 +115,7 @@ class FakeRouteNet : public RouteNet {
   FakeSavedRouteList saved_;
 };
 
-class FakeBookmarks : public BookmarkStore {
+class FakeBookmarks : public BookmarkStoreBase {
  public:
   int Load(const WCHAR* path, const WCHAR* soundFolder) override {
     Record("bookmarks.Load " + Name(path));
@@ -135,7 +135,7 @@ class FakeBookmarks : public BookmarkStore {
   std::u16string soundFolderSeen;
 };
 
-class FakeMyRoutes : public MyRoutesStore {
+class FakeMyRoutes : public MyRoutesStoreBase {
  public:
   int Load(const WCHAR* path, MappedFileCache*) override {
     Record("myroutes.Load " + Name(path));
@@ -147,7 +147,7 @@ class FakeMyRoutes : public MyRoutesStore {
   }
 };
 
-class FakeGps : public GpsReceiver {
+class FakeGps : public GpsReceiverBase {
  public:
   int LoadSettings(MapEngine*) override {
     Record("gps.LoadSettings");
@@ -184,7 +184,7 @@ class FakePanel : public ScreenPanel {
   }
 };
 
-class FakeGuide : public RouteGuide {
+class FakeGuide : public RouteGuideBase {
  public:
   explicit FakeGuide(MapEngine* engine) : engine_(engine) { panel_.Type = kPanelGuide; }
   ~FakeGuide() override { Record("guide.delete"); }
@@ -202,7 +202,7 @@ class FakeGuide : public RouteGuide {
   FakePanel panel_{kPanelGuide};
 };
 
-class FakeTraffic : public UpiReceiver {
+class FakeTraffic : public UpiReceiverBase {
  public:
   ~FakeTraffic() override { Record("traffic.delete"); }
   int Close() override {
@@ -291,18 +291,18 @@ inline EngineFactories FakeFactories() {
     Answers().labelEntries = entries;
     return nullptr;
   };
-  f.routeNet = [](MapEngine*) -> std::unique_ptr<RouteNet> { return std::make_unique<FakeRouteNet>(); };
-  f.bookmarks = [](MapEngine*) -> std::unique_ptr<BookmarkStore> { return std::make_unique<FakeBookmarks>(); };
-  f.myRoutes = [](MapEngine*) -> std::unique_ptr<MyRoutesStore> { return std::make_unique<FakeMyRoutes>(); };
-  f.gpsReceiver = [](MapEngine*) -> std::unique_ptr<GpsReceiver> { return std::make_unique<FakeGps>(); };
+  f.routeNet = [](MapEngine*) -> std::unique_ptr<RouteNetBase> { return std::make_unique<FakeRouteNet>(); };
+  f.bookmarks = [](MapEngine*) -> std::unique_ptr<BookmarkStoreBase> { return std::make_unique<FakeBookmarks>(); };
+  f.myRoutes = [](MapEngine*) -> std::unique_ptr<MyRoutesStoreBase> { return std::make_unique<FakeMyRoutes>(); };
+  f.gpsReceiver = [](MapEngine*) -> std::unique_ptr<GpsReceiverBase> { return std::make_unique<FakeGps>(); };
   f.hardKeys = [](MapEngine*) -> std::unique_ptr<HardKeyTable> { return std::make_unique<FakeHardKeys>(); };
   f.panel = [](MapEngine*, int type) -> std::unique_ptr<ScreenPanel> { return std::make_unique<FakePanel>(type); };
-  f.routeGuide = [](MapEngine* engine) -> std::unique_ptr<RouteGuide> {
+  f.routeGuide = [](MapEngine* engine) -> std::unique_ptr<RouteGuideBase> {
     Record("guide.Create");
     if (!Answers().makeGuide) return nullptr;
     return std::make_unique<FakeGuide>(engine);
   };
-  f.trafficReceiver = [](const WCHAR*, SettingsPair*) -> std::unique_ptr<UpiReceiver> {
+  f.trafficReceiver = [](const WCHAR*, SettingsPair*) -> std::unique_ptr<UpiReceiverBase> {
     if (!Answers().makeTraffic) return nullptr;
     return std::make_unique<FakeTraffic>();
   };

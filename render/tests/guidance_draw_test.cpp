@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gps/route_guide.h"
+#include "gps/route_guide_base.h"
 #include "render/guidance_draw.h"
 #include "render/map_renderer.h"
 #include "render/point_signs.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/objtest_record.h"
-#include "gps/gps_receiver.h"
-#include "gps/route_guide.h"
+#include "gps/gps_receiver_base.h"
+#include "gps/route_guide_base.h"
 #include "mapdata/engine_factories.h"
 #include "mapdata/map_engine.h"
 #include "mapdata/tests/engine_fakes.h"
@@ -25,8 +25,8 @@
 #include "render/render_factories.h"
 #include "render/route_draw.h"
 #include "render/tests/render_test_util.h"
-#include "routing/route_net.h"
-#include "search/bookmark_store.h"
+#include "routing/route_net_base.h"
+#include "search/bookmark_store_base.h"
 #include "tools/mapset/mapset_writer.h"
 #include "ui/screen_panel.h"
 
@@ -166,7 +166,7 @@ class LoggingRenderer : public MapRenderer {
   }
 };
 
-class PassGps : public GpsReceiver {
+class PassGps : public GpsReceiverBase {
  public:
   int IsActive() override { return State().gpsActive; }
   void KeepLastDrawn() override { Note("gps.KeepLastDrawn"); }
@@ -180,7 +180,7 @@ class PassGps : public GpsReceiver {
   const GpsFix* GetFix() override { return &State().fix; }
 };
 
-class PassGuide : public RouteGuide {
+class PassGuide : public RouteGuideBase {
  public:
   int GetFullWindow() override { return State().fullWindow; }
   int DrawState(CDC* dc, MapRendererBase* renderer, int left, int top, int right, int bottom) override {
@@ -194,7 +194,7 @@ class PassGuide : public RouteGuide {
 
 // A small road graph: a cross of four edges around node 0, and a route
 // along two of them.
-class PassRouteNet : public RouteNet {
+class PassRouteNet : public RouteNetBase {
  public:
   PassRouteNet() {
     nodes_[0] = RouteNode{2000, 2000, 0, 4};
@@ -268,7 +268,7 @@ inline PointRecord MakePoint(std::int32_t x, std::int32_t y, std::int16_t sign, 
   return record;
 }
 
-class PassBookmarks : public BookmarkStore {
+class PassBookmarks : public BookmarkStoreBase {
  public:
   int Load(const WCHAR*, const WCHAR*) override {
     points_.Free();
@@ -359,10 +359,10 @@ class PassTest : public testing::Test {
       CacheScreenCaps();
       return std::make_unique<LoggingRenderer>();
     };
-    factories_.gpsReceiver = [](MapEngine*) -> std::unique_ptr<GpsReceiver> { return std::make_unique<PassGps>(); };
-    factories_.routeGuide = [](MapEngine*) -> std::unique_ptr<RouteGuide> { return std::make_unique<PassGuide>(); };
-    factories_.routeNet = [](MapEngine*) -> std::unique_ptr<RouteNet> { return std::make_unique<PassRouteNet>(); };
-    factories_.bookmarks = [](MapEngine*) -> std::unique_ptr<BookmarkStore> {
+    factories_.gpsReceiver = [](MapEngine*) -> std::unique_ptr<GpsReceiverBase> { return std::make_unique<PassGps>(); };
+    factories_.routeGuide = [](MapEngine*) -> std::unique_ptr<RouteGuideBase> { return std::make_unique<PassGuide>(); };
+    factories_.routeNet = [](MapEngine*) -> std::unique_ptr<RouteNetBase> { return std::make_unique<PassRouteNet>(); };
+    factories_.bookmarks = [](MapEngine*) -> std::unique_ptr<BookmarkStoreBase> {
       return std::make_unique<PassBookmarks>();
     };
     factories_.panel = [](MapEngine*, int type) -> std::unique_ptr<ScreenPanel> {

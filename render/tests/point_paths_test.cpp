@@ -6,8 +6,8 @@
 
 #include "render/map_renderer.h"
 #include "render/tests/render_test_util.h"
+#include "search/bookmark_store_base.h"
 #include "search/overlay_item.h"
-#include "search/point_record.h"
 
 namespace {
 

@@ -21,9 +21,9 @@ static_assert(sizeof(RoutePoint) == 264, "RoutePoint is 264 bytes in the route f
 static_assert(offsetof(RoutePoint, text) == 136);
 
 // The current route.
-class SavedRoute {
+class SavedRouteBase {
  public:
-  virtual ~SavedRoute() = default;
+  virtual ~SavedRouteBase() = default;
   // Reads the route from the file; 0 or -1.
   virtual int Load(const WCHAR* /*path*/) { return -1; }
   // Writes the route to the file; 0 or -1.
@@ -31,8 +31,8 @@ class SavedRoute {
 };
 
 // The saved routes; the list keeps the path it was read from.
-class SavedRouteList {
+class SavedRouteListBase {
  public:
-  virtual ~SavedRouteList() = default;
+  virtual ~SavedRouteListBase() = default;
   virtual int Load(const WCHAR* /*path*/) { return -1; }
 };

@@ -15,8 +15,8 @@
 class CDC;
 class MapEngine;
 class MapHost;
-class SavedRoute;
-class SavedRouteList;
+class SavedRouteBase;
+class SavedRouteListBase;
 
 #pragma pack(push, 1)
 // A node of the device road graph ("cdf.grf"), map units.
@@ -86,20 +86,20 @@ struct RouteNetStyle {
   std::int32_t ShowArrows = 0;            // "ShowStrelkaGraf"
 };
 
-class RouteNet {
+class RouteNetBase {
  public:
-  RouteNet() = default;
-  RouteNet(const RouteNet&) = delete;
-  RouteNet& operator=(const RouteNet&) = delete;
-  virtual ~RouteNet() = default;
+  RouteNetBase() = default;
+  RouteNetBase(const RouteNetBase&) = delete;
+  RouteNetBase& operator=(const RouteNetBase&) = delete;
+  virtual ~RouteNetBase() = default;
 
   // Maps "cdf.grf" and builds the tables; 0 or -1.
   virtual int LoadGraph(const WCHAR* /*path*/) { return -1; }
   // Writes the graph in the exchange layout with coordinates times factor;
   // 0 or a negative code.
   virtual int ExportGraph(const WCHAR* /*path*/, double /*factor*/) { return -1; }
-  virtual SavedRouteList* GetSavedRoutes() { return nullptr; }
-  virtual SavedRoute* GetCurrentRoute() { return nullptr; }
+  virtual SavedRouteListBase* GetSavedRoutes() { return nullptr; }
+  virtual SavedRouteBase* GetCurrentRoute() { return nullptr; }
   // Never none.
   virtual RouteNetStyle* GetNetStyle() { return &style_; }
   // 0 while "cdf.grf" is loaded, else -1.
@@ -146,7 +146,7 @@ class RouteNet {
   virtual int GetRouteState() { return -1; }
   // Computes the route through the points of route (none: the current
   // route) and reports it to the listener; 0 when every leg was found.
-  virtual int CalcRoute(SavedRoute* /*route*/) { return -1; }
+  virtual int CalcRoute(SavedRouteBase* /*route*/) { return -1; }
   // Puts the start (or the finish) at the point with its name and second
   // text (each may be none); all zero clears the start. 0.
   virtual int InsertStartPoint(std::int32_t /*x*/, std::int32_t /*y*/, const char* /*name*/,

@@ -24,9 +24,9 @@ struct GuideState {
 };
 static_assert(sizeof(GuideState) == 28, "GuideState is seven int32");
 
-class RouteGuide {
+class RouteGuideBase {
  public:
-  virtual ~RouteGuide() = default;
+  virtual ~RouteGuideBase() = default;
   virtual void Release() {}
   // The full-window guidance flag.
   virtual int GetFullWindow() { return 0; }

@@ -5,9 +5,9 @@
 
 class MapHost;
 
-class UpiReceiver {
+class UpiReceiverBase {
  public:
-  virtual ~UpiReceiver() = default;
+  virtual ~UpiReceiverBase() = default;
   // Closes the port; 0.
   virtual int Close() { return 0; }
   // Reads what the port delivered and reports through the host; -1 while the

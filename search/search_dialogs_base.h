@@ -14,9 +14,9 @@ class MapHost;
 class TableRecords;
 
 // "Адресный поиск": picks a house or street.
-class DlgAddrSearch {
+class DlgAddrSearchBase {
  public:
-  virtual ~DlgAddrSearch() = default;
+  virtual ~DlgAddrSearchBase() = default;
   // Stored before the dialog runs: non-zero when the chosen address is to be
   // shown on the map.
   virtual void SetShowFlag(int /*show*/) {}
@@ -27,9 +27,9 @@ class DlgAddrSearch {
 };
 
 // "Поиск в базе": picks an object of the tables.
-class DlgBaseSearch {
+class DlgBaseSearchBase {
  public:
-  virtual ~DlgBaseSearch() = default;
+  virtual ~DlgBaseSearchBase() = default;
   // Stored before the dialog runs: show the chosen object when the dialog
   // ends with OK, and offer the button that shows it on the map.
   virtual void SetFlags(int /*showOnOk*/, int /*mapButton*/) {}
@@ -38,26 +38,26 @@ class DlgBaseSearch {
 };
 
 // "Выбор базы для просмотра": picks one table.
-class DlgBaseChoose {
+class DlgBaseChooseBase {
  public:
-  virtual ~DlgBaseChoose() = default;
+  virtual ~DlgBaseChooseBase() = default;
   virtual int DoModal() { return 0; }
   // The chosen table's records, none when nothing was chosen.
   virtual TableRecords* GetChosen() { return nullptr; }
 };
 
 // The list of a table's records (none: an empty list).
-class DlgTableRecords {
+class DlgTableRecordsBase {
  public:
-  virtual ~DlgTableRecords() = default;
+  virtual ~DlgTableRecordsBase() = default;
   virtual int DoModal() { return 0; }
 };
 
 struct SearchDialogFactories {
-  std::unique_ptr<DlgAddrSearch> (*addrSearch)(AttrDatabase* db, MapHost* host) = nullptr;
-  std::unique_ptr<DlgBaseSearch> (*baseSearch)(AttrDatabase* db, MapHost* host) = nullptr;
-  std::unique_ptr<DlgBaseChoose> (*baseChoose)(AttrDatabase* db, MapHost* host) = nullptr;
-  std::unique_ptr<DlgTableRecords> (*tableRecords)(TableRecords* table, MapHost* host) = nullptr;
+  std::unique_ptr<DlgAddrSearchBase> (*addrSearch)(AttrDatabase* db, MapHost* host) = nullptr;
+  std::unique_ptr<DlgBaseSearchBase> (*baseSearch)(AttrDatabase* db, MapHost* host) = nullptr;
+  std::unique_ptr<DlgBaseChooseBase> (*baseChoose)(AttrDatabase* db, MapHost* host) = nullptr;
+  std::unique_ptr<DlgTableRecordsBase> (*tableRecords)(TableRecords* table, MapHost* host) = nullptr;
 };
 
 // The program's one table of search dialog factories.

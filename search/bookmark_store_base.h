@@ -1,6 +1,7 @@
-// The named map point shared by bookmarks, route marks and the user's own
-// routes, and its growable array. The 332-byte layout is part of the
-// bookmark and user-route files.
+// The user's bookmarks as the map engine and the drawing reach them: the
+// named map point shared by bookmarks, route marks and the user's own routes
+// (its 332-byte layout is part of the bookmark and user-route files), and an
+// interface whose defaults behave as an empty store that cannot be loaded.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <cstring>
 
 #include "core/arrays.h"
+#include "platform/text/wintypes.h"
 
 #pragma pack(push, 1)
 struct PointRecord {
@@ -41,3 +43,29 @@ static_assert(offsetof(PointRecord, role) == 330);
 
 // Records held by value: storage, count, capacity and growth step (5).
 class PointRecordArray : public TypedArray<PointRecord> {};
+
+class BookmarkStoreBase {
+ public:
+  virtual ~BookmarkStoreBase() = default;
+
+  // Loads the bookmark file and keeps its path; 0, or non-zero on failure.
+  virtual int Load(const WCHAR* /*path*/, const WCHAR* /*soundFolder*/) { return -1; }
+  // Writes the bookmark file (none: the kept path) and clears the modified
+  // flag; 0 or -1.
+  virtual int Save(const WCHAR* /*path*/) { return -1; }
+  // Plays a point's voice note once when (x, y) comes inside its alert
+  // circle; points: the given list, or none for the bookmarks. Always 0.
+  virtual int CheckProximity(std::int32_t /*x*/, std::int32_t /*y*/, double /*scale*/,
+                             PointRecordArray* /*points*/) {
+    return 0;
+  }
+
+  // The bookmarks (route start, finish and via-point marks among them).
+  PointRecordArray& Points() { return points_; }
+  const PointRecordArray& Points() const { return points_; }
+  std::int32_t Modified = 0;
+  std::int32_t AlertOn = 1;  // "SoundZakl"
+
+ protected:
+  PointRecordArray points_;
+};

@@ -1,15 +1,41 @@
 // The GPS receiver as the map engine, the loader and the drawing pass reach
-// it: an interface whose defaults behave as a receiver with no source and no
-// fix.
+// it: the fix, the look of the position mark, and an interface whose
+// defaults behave as a receiver with no source and no fix.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/gdi/gdi_types.h"
 #include "render/screen_transform.h"
 
 class CDC;
 class MapEngine;
 class MapHost;
+
+// The look of the GPS position mark: a kind (2 the arrow, any other the car)
+// and a fill and outline colour for each. 20 bytes, kept in the settings.
+#pragma pack(push, 1)
+struct GpsMarkColours {
+  COLORREF Fill;
+  COLORREF Outline;
+};
+
+struct GpsMarkStyle {
+  std::int32_t Kind;
+  GpsMarkColours Car;
+  GpsMarkColours Arrow;
+
+  // Kind 1, both pairs fill red (0x0000FF), outline black.
+  void SetDefaults() {
+    Kind = 1;
+    Car = {0x0000FF, 0x000000};
+    Arrow = {0x0000FF, 0x000000};
+  }
+  // The pair of the current kind: the arrow's for kind 2, else the car's.
+  const GpsMarkColours& GetColors() const { return Kind == 2 ? Arrow : Car; }
+};
+#pragma pack(pop)
+static_assert(sizeof(GpsMarkStyle) == 20, "GpsMarkStyle is 20 bytes");
 
 #pragma pack(push, 1)
 // One position, copied byte by byte.
@@ -32,9 +58,9 @@ struct GpsFix {
 #pragma pack(pop)
 static_assert(sizeof(GpsFix) == 48, "GpsFix is five doubles and two int32");
 
-class GpsReceiver {
+class GpsReceiverBase {
  public:
-  virtual ~GpsReceiver() = default;
+  virtual ~GpsReceiverBase() = default;
 
   // 1 when the receiver has an open GPS source.
   virtual int IsActive() { return 0; }

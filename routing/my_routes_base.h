@@ -10,7 +10,7 @@
 #include "core/arrays.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/text/wintypes.h"
-#include "search/point_record.h"
+#include "search/bookmark_store_base.h"
 
 class MappedFileCache;
 
@@ -39,12 +39,12 @@ struct RouteDisplayStyle {
   std::int32_t RulerWidth = 0;
 };
 
-class MyRoutesStore {
+class MyRoutesStoreBase {
  public:
-  MyRoutesStore() = default;
-  MyRoutesStore(const MyRoutesStore&) = delete;
-  MyRoutesStore& operator=(const MyRoutesStore&) = delete;
-  virtual ~MyRoutesStore() = default;
+  MyRoutesStoreBase() = default;
+  MyRoutesStoreBase(const MyRoutesStoreBase&) = delete;
+  MyRoutesStoreBase& operator=(const MyRoutesStoreBase&) = delete;
+  virtual ~MyRoutesStoreBase() = default;
 
   // Reads the file (an empty one is written when it is missing) and keeps
   // its path; sounds are shared through the bookmarks' cache (may be none).
