@@ -48,7 +48,9 @@ namespace {
 
 // The map set's loader opens nothing without a guide: until the guidance is
 // built, one that shows nothing lets the map sets open.
-std::unique_ptr<RouteGuideBase> MakePlainRouteGuide(MapEngine* /*engine*/) { return std::make_unique<RouteGuideBase>(); }
+std::unique_ptr<RouteGuideBase> MakePlainRouteGuide(MapEngine* /*engine*/) {
+  return std::make_unique<RouteGuideBase>();
+}
 
 // The drawing pass's status texts go to the frame's status line.
 void ShowMapStatusOnFrame(const WCHAR* text, int step) {

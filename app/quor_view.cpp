@@ -16,7 +16,7 @@
 #include "routing/route_net_base.h"
 #include "ui/button_panel.h"
 #include "ui/panel_list.h"
-#include "ui/screen_panel.h"
+#include "ui/screen_panel_base.h"
 
 namespace {
 

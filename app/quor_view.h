@@ -23,7 +23,7 @@ class GpsReceiverBase;
 class MyRoutesStoreBase;
 class RouteNetBase;
 class SavedRouteBase;
-class ScreenPanel;
+class ScreenPanelBase;
 
 // The view's scrolling base: the range and the origin in metres, the page
 // (the client area in metres) and the two scroll bars over 0..30000. The
@@ -75,7 +75,7 @@ class ScrollXY : public CView {
 // The pointer state of the view: the press, the moves and the release of
 // the stylus, the panel that took the press, and the drag threshold.
 struct PointerTracker {
-  ScreenPanel* PressedPanel = nullptr;
+  ScreenPanelBase* PressedPanel = nullptr;
   CWnd* Owner = nullptr;  // the window that takes the capture
   std::int32_t Captured = 0;
   std::int32_t Pressed = 0;

@@ -17,7 +17,7 @@
 #include "res/fallback_texts.h"
 #include "routing/route_net_base.h"
 #include "ui/actions.h"
-#include "ui/screen_panel.h"
+#include "ui/screen_panel_base.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ void CQuorView::GpsTick() {
   const DWORD now = GetTickCount();
 
   // A held action button names its action once.
-  ScreenPanel* held = Tracker.PressedPanel;
+  ScreenPanelBase* held = Tracker.PressedPanel;
   if (held != nullptr && Tracker.Pressed != 0 && held->IsDragging() == 0 && now - Tracker.PressTick >= kHintDelayMs &&
       held->Type == kPanelButton && held->HintShown == 0) {
     held->HintShown = 1;

@@ -10,7 +10,7 @@ class CDC;
 class MapEngine;
 class MapHost;
 class MapRendererBase;
-class ScreenPanel;
+class ScreenPanelBase;
 
 // What the turn indicator shows; seven int32.
 struct GuideState {
@@ -32,7 +32,7 @@ class RouteGuideBase {
   virtual int GetFullWindow() { return 0; }
   virtual void SetFullWindow(int /*on*/) {}
   // Its on-screen panel, or none.
-  virtual ScreenPanel* GetPanel() { return nullptr; }
+  virtual ScreenPanelBase* GetPanel() { return nullptr; }
   // 1 loads, 0 saves the guide's parameters.
   virtual void LoadSaveParams(int /*load*/) {}
   virtual void OnGpsUpdate(MapHost* /*host*/) {}

@@ -214,12 +214,12 @@ void MapEngine::CreateMapBufferStep(COLORREF background) {
 
 void MapEngine::FillPanelList() {
   // The buttons join the list once they are panels of the list's kind.
-  ScreenPanel* const panels[] = {GpsGauge.get(), ArrowDial.get(), TextLine.get(), ScaleBar.get(), ZoomSlider.get()};
-  for (ScreenPanel* panel : panels) {
+  ScreenPanelBase* const panels[] = {GpsGauge.get(), ArrowDial.get(), TextLine.get(), ScaleBar.get(), ZoomSlider.get()};
+  for (ScreenPanelBase* panel : panels) {
     if (panel != nullptr) Panels.Add(panel);
   }
   if (Guide != nullptr) {
-    if (ScreenPanel* panel = Guide->GetPanel()) Panels.Add(panel);
+    if (ScreenPanelBase* panel = Guide->GetPanel()) Panels.Add(panel);
   }
 }
 

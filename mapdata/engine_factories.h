@@ -20,8 +20,8 @@
 #include "routing/route_net_base.h"
 #include "routing/traffic_receiver_base.h"
 #include "search/bookmark_store_base.h"
-#include "ui/hard_keys.h"
-#include "ui/screen_panel.h"
+#include "ui/hard_keys_base.h"
+#include "ui/screen_panel_base.h"
 
 class MapEngine;
 struct SettingsPair;
@@ -49,10 +49,10 @@ struct EngineFactories {
   std::unique_ptr<BookmarkStoreBase> (*bookmarks)(MapEngine* engine) = nullptr;
   std::unique_ptr<MyRoutesStoreBase> (*myRoutes)(MapEngine* engine) = nullptr;
   std::unique_ptr<GpsReceiverBase> (*gpsReceiver)(MapEngine* engine) = nullptr;
-  std::unique_ptr<HardKeyTable> (*hardKeys)(MapEngine* engine) = nullptr;
+  std::unique_ptr<HardKeyTableBase> (*hardKeys)(MapEngine* engine) = nullptr;
   // A panel of the type (kPanelGpsGauge, kPanelArrow, kPanelTextLine,
   // kPanelScaleBar or kPanelZoomSlider) owned by the engine.
-  std::unique_ptr<ScreenPanel> (*panel)(MapEngine* engine, int type) = nullptr;
+  std::unique_ptr<ScreenPanelBase> (*panel)(MapEngine* engine, int type) = nullptr;
 
   // Objects made by the loader.
   // The route guidance with its voice prompts loaded from the engine's

@@ -171,7 +171,7 @@ int EditLayerStyle(MapEngine* owner, LayerRecord* record, CWnd* parent) {
   LayerRecord::Copy(copy.get(), record);
   LayerSetupFactory factory = GetLayerSetupFactory();
   if (factory == nullptr) return -1;
-  std::unique_ptr<DlgLayerSetup> dialog = factory(owner, copy.get(), parent);
+  std::unique_ptr<DlgLayerSetupBase> dialog = factory(owner, copy.get(), parent);
   if (dialog == nullptr) return -1;
   if (dialog->DoModal() == 1) LayerRecord::Copy(record, copy.get());
   return 0;

@@ -8,7 +8,7 @@
 
 #include "core/arrays.h"
 #include "mapdata/layer_record.h"
-#include "ui/layer_setup_dialog.h"
+#include "ui/layer_setup_dialog_base.h"
 
 class CWnd;
 class MapConfig;

@@ -150,7 +150,7 @@ MapEngine::MapEngine(const EngineFactories& factories) : factories_(factories) {
   if (factories_.bookmarks != nullptr) Bookmarks = factories_.bookmarks(this);
   if (factories_.gpsReceiver != nullptr) Gps = factories_.gpsReceiver(this);
   auto makePanel = [this](int type) {
-    std::unique_ptr<ScreenPanel> panel;
+    std::unique_ptr<ScreenPanelBase> panel;
     if (factories_.panel != nullptr) panel = factories_.panel(this, type);
     if (panel != nullptr) panel->Engine = this;
     return panel;

@@ -286,9 +286,9 @@ class MapEngine {
   std::unique_ptr<RouteNetBase> Routes;
   std::unique_ptr<BookmarkStoreBase> Bookmarks;
   std::unique_ptr<GpsReceiverBase> Gps;
-  std::unique_ptr<ScreenPanel> GpsGauge;
-  std::unique_ptr<ScreenPanel> ArrowDial;
-  std::unique_ptr<ScreenPanel> TextLine;
+  std::unique_ptr<ScreenPanelBase> GpsGauge;
+  std::unique_ptr<ScreenPanelBase> ArrowDial;
+  std::unique_ptr<ScreenPanelBase> TextLine;
   ProjectionParams Projection;
   std::unique_ptr<RouteGuideBase> Guide;
   SearchArea Search;
@@ -297,9 +297,9 @@ class MapEngine {
   OverlayList OverlayItems;
   OverlayList OverlayItems2;
   std::unique_ptr<UpiReceiverBase> TrafficReceiver;
-  std::unique_ptr<HardKeyTable> HardKeys;
-  std::unique_ptr<ScreenPanel> ScaleBar;
-  std::unique_ptr<ScreenPanel> ZoomSlider;
+  std::unique_ptr<HardKeyTableBase> HardKeys;
+  std::unique_ptr<ScreenPanelBase> ScaleBar;
+  std::unique_ptr<ScreenPanelBase> ZoomSlider;
   LineFile BaseObjects;
   ButtonPanelArray Buttons;
   PanelList Panels;

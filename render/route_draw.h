@@ -86,8 +86,8 @@ BOOL ArrowHead(CDC* dc, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::
 // right, bottom (window in map units; clip is not consulted). 0 when drawn;
 // -1 without dc, net or style, when the net has no loaded graph or when the
 // window is empty.
-int DrawRoute(RouteNetBase* net, CDC* dc, const RouteNetStyle* style, const std::int32_t* clip, const std::int32_t* window,
-              ScreenTransform transform);
+int DrawRoute(RouteNetBase* net, CDC* dc, const RouteNetStyle* style, const std::int32_t* clip,
+              const std::int32_t* window, ScreenTransform transform);
 int DrawRouteRotated(RouteNetBase* net, CDC* dc, const RouteNetStyle* style, const std::int32_t* clip,
                      const std::int32_t* window, RotatedTransform transform);
 

@@ -5,13 +5,13 @@
 #include <cstdint>
 
 #include "core/arrays.h"
-#include "ui/screen_panel.h"
+#include "ui/screen_panel_base.h"
 
-class PanelList : public PtrArray<ScreenPanel> {
+class PanelList : public PtrArray<ScreenPanelBase> {
  public:
   // The first panel of that type and index, or none.
-  ScreenPanel* Find(std::int32_t type, std::int32_t index) const {
-    for (ScreenPanel* panel : *this) {
+  ScreenPanelBase* Find(std::int32_t type, std::int32_t index) const {
+    for (ScreenPanelBase* panel : *this) {
       if (panel != nullptr && panel->Type == type && panel->Index == index) return panel;
     }
     return nullptr;
@@ -36,8 +36,8 @@ class PanelList : public PtrArray<ScreenPanel> {
  private:
   void ExchangeLayout(int mode, int orientation, int filter, bool load) {
     const int k = mode * 2 + orientation;
-    if (k < 0 || k >= ScreenPanel::kLayoutCount) return;
-    for (ScreenPanel* panel : *this) {
+    if (k < 0 || k >= ScreenPanelBase::kLayoutCount) return;
+    for (ScreenPanelBase* panel : *this) {
       if (panel == nullptr) continue;
       const bool button = panel->Type == kPanelButton;
       if (filter == kButtonPanels ? !button : filter != kAllPanels && button) continue;
@@ -66,7 +66,7 @@ inline int DrawPanels(PanelList* list, CDC* dc, MapRendererBase* renderer, int a
                       const RotatedTransform* transform) {
   if (list == nullptr || list->ShowAllPanel == 0) return 0;
   for (int i = list->Count() - 1; i >= 0; --i) {
-    ScreenPanel* panel = list->At(i);
+    ScreenPanelBase* panel = list->At(i);
     if (panel == nullptr) continue;
     if (panel->Type == kPanelButton && list->ShowButPanel == 0) continue;
     if (panel->Show != 0) panel->Draw(dc, renderer, a, b, c, d, zoom, transform);

@@ -17,7 +17,7 @@
 #include "platform/wm/wm_platform.h"
 #include "routing/route_net_base.h"
 #include "ui/panel_list.h"
-#include "ui/screen_panel.h"
+#include "ui/screen_panel_base.h"
 
 using namespace viewtest;
 
@@ -138,12 +138,12 @@ SwitchedOnReceiver* g_receiver = nullptr;
 GpsTickAccess* ProvideReceiver(MapEngine* /*engine*/) { return g_receiver; }
 
 // A panel that keeps the host it was given.
-class HostPanel : public ScreenPanel {
+class HostPanel : public ScreenPanelBase {
  public:
   void SetHost(MapHost* host) override { Host = host; }
   MapHost* Host = nullptr;
 };
-std::unique_ptr<ScreenPanel> MakeHostPanel(MapEngine* /*engine*/, int type) {
+std::unique_ptr<ScreenPanelBase> MakeHostPanel(MapEngine* /*engine*/, int type) {
   auto panel = std::make_unique<HostPanel>();
   panel->Type = type;
   return panel;
@@ -445,7 +445,7 @@ TEST_F(ViewRoute, EveryPaintHandsTheViewToTheSliderAndTheButtons) {
 TEST_F(ViewRoute, ResizingKeepsOneRectangleOfThePanelsPerOrientation) {
   Begin();
   ASSERT_FALSE(IsLandscape());
-  ScreenPanel* panel = Engine()->ZoomSlider.get();
+  ScreenPanelBase* panel = Engine()->ZoomSlider.get();
   ASSERT_NE(panel, nullptr);
   ASSERT_NE(Engine()->Panels.Find(kPanelZoomSlider, 0), nullptr);
   const int portrait = view->ScreenModeIndex * 2;  // layout of this mode, portrait
@@ -483,7 +483,7 @@ TEST_F(ViewRoute, ResizingKeepsOneRectangleOfThePanelsPerOrientation) {
 }
 
 TEST(PanelLayouts, FilterAndIndex) {
-  ScreenPanel slider, button;
+  ScreenPanelBase slider, button;
   slider.Type = kPanelZoomSlider;
   button.Type = kPanelButton;
   PanelList list;
@@ -501,13 +501,13 @@ TEST(PanelLayouts, FilterAndIndex) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.orientation) + " " + std::to_string(c.filter));
-    for (ScreenPanel* p : {&slider, &button}) {
+    for (ScreenPanelBase* p : {&slider, &button}) {
       for (PanelLayout& l : p->Layouts) l = PanelLayout{1, 1, 1, 1, 1};
       p->X1 = 500;
     }
     list.StoreLayout(c.mode, c.orientation, c.filter);
     const int k = c.mode * 2 + c.orientation;
-    const bool valid = k >= 0 && k < ScreenPanel::kLayoutCount;
+    const bool valid = k >= 0 && k < ScreenPanelBase::kLayoutCount;
     EXPECT_EQ(valid && slider.Layouts[k].X1 == 500, c.slider);
     EXPECT_EQ(valid && button.Layouts[k].X1 == 500, c.button);
     slider.X1 = button.X1 = 0;

@@ -11,7 +11,7 @@
 #include "app/tests/view_test_fixture.h"
 #include "core/resstring.h"
 #include "platform/wm/wm_platform.h"
-#include "ui/screen_panel.h"
+#include "ui/screen_panel_base.h"
 
 using namespace viewtest;
 
@@ -62,7 +62,7 @@ FakeTickAccess* g_access = nullptr;
 GpsTickAccess* ProvideAccess(MapEngine* /*engine*/) { return g_access; }
 
 // A panel held under the stylus.
-class HeldPanel : public ScreenPanel {
+class HeldPanel : public ScreenPanelBase {
  public:
   int IsDragging() override { return dragging; }
   int dragging = 0;

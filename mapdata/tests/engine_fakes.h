@@ -161,7 +161,7 @@ class FakeGps : public GpsReceiverBase {
   const GpsFix* GetFix() override { return &Answers().fix; }
 };
 
-class FakeHardKeys : public HardKeyTable {
+class FakeHardKeys : public HardKeyTableBase {
  public:
   int Load(MapEngine*) override {
     Record("hardkeys.Load");
@@ -175,7 +175,7 @@ class FakeHardKeys : public HardKeyTable {
   }
 };
 
-class FakePanel : public ScreenPanel {
+class FakePanel : public ScreenPanelBase {
  public:
   explicit FakePanel(int type) { Type = type; }
   int Draw(CDC*, MapRendererBase*, int, int, int, int, double, const RotatedTransform*) override {
@@ -189,7 +189,7 @@ class FakeGuide : public RouteGuideBase {
   explicit FakeGuide(MapEngine* engine) : engine_(engine) { panel_.Type = kPanelGuide; }
   ~FakeGuide() override { Record("guide.delete"); }
   void Release() override { Record("guide.Release"); }
-  ScreenPanel* GetPanel() override { return Answers().guidePanel ? &panel_ : nullptr; }
+  ScreenPanelBase* GetPanel() override { return Answers().guidePanel ? &panel_ : nullptr; }
   // Saving writes a key into "setglb.txt".
   void LoadSaveParams(int load) override {
     Record("guide.LoadSaveParams " + std::to_string(load));
@@ -295,8 +295,8 @@ inline EngineFactories FakeFactories() {
   f.bookmarks = [](MapEngine*) -> std::unique_ptr<BookmarkStoreBase> { return std::make_unique<FakeBookmarks>(); };
   f.myRoutes = [](MapEngine*) -> std::unique_ptr<MyRoutesStoreBase> { return std::make_unique<FakeMyRoutes>(); };
   f.gpsReceiver = [](MapEngine*) -> std::unique_ptr<GpsReceiverBase> { return std::make_unique<FakeGps>(); };
-  f.hardKeys = [](MapEngine*) -> std::unique_ptr<HardKeyTable> { return std::make_unique<FakeHardKeys>(); };
-  f.panel = [](MapEngine*, int type) -> std::unique_ptr<ScreenPanel> { return std::make_unique<FakePanel>(type); };
+  f.hardKeys = [](MapEngine*) -> std::unique_ptr<HardKeyTableBase> { return std::make_unique<FakeHardKeys>(); };
+  f.panel = [](MapEngine*, int type) -> std::unique_ptr<ScreenPanelBase> { return std::make_unique<FakePanel>(type); };
   f.routeGuide = [](MapEngine* engine) -> std::unique_ptr<RouteGuideBase> {
     Record("guide.Create");
     if (!Answers().makeGuide) return nullptr;

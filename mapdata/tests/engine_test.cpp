@@ -41,7 +41,7 @@ TEST_F(MapEngineTest, FreshEngineIsClosedWithItsDefaultButtons) {
     EXPECT_EQ(button->DX, 32);
     EXPECT_EQ(button->Engine, engine.get());
   }
-  for (ScreenPanel* panel : {engine->GpsGauge.get(), engine->ArrowDial.get(), engine->TextLine.get(),
+  for (ScreenPanelBase* panel : {engine->GpsGauge.get(), engine->ArrowDial.get(), engine->TextLine.get(),
                              engine->ScaleBar.get(), engine->ZoomSlider.get()}) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->Engine, engine.get());
@@ -73,7 +73,7 @@ TEST_F(MapEngineTest, EngineWithoutFactoriesWorksWithoutTheHigherSubsystems) {
 TEST_F(MapEngineTest, CloseSavesInItsOrder) {
   auto engine = Open();
   ASSERT_EQ(engine->Closed, 0);
-  ScreenPanel* guidePanel = engine->Guide->GetPanel();
+  ScreenPanelBase* guidePanel = engine->Guide->GetPanel();
   engine->Bookmarks->Modified = 1;
   Log().clear();
   EXPECT_EQ(engine->Close(), 0);

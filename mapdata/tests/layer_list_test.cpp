@@ -582,7 +582,7 @@ TEST(LayerRecordHead, SameHeadComparesUpToLabelColourAndSixTableCharacters) {
 
 // The layer setup dialog is reached through the factory the application
 // installs.
-struct FakeLayerDialog : DlgLayerSetup {
+struct FakeLayerDialog : DlgLayerSetupBase {
   static inline int answer = 0;
   explicit FakeLayerDialog(LayerRecord* r) : record(r) {}
   int DoModal() override {
@@ -592,7 +592,7 @@ struct FakeLayerDialog : DlgLayerSetup {
   LayerRecord* record;
 };
 
-std::unique_ptr<DlgLayerSetup> MakeFakeDialog(MapEngine*, LayerRecord* record, CWnd*) {
+std::unique_ptr<DlgLayerSetupBase> MakeFakeDialog(MapEngine*, LayerRecord* record, CWnd*) {
   return std::make_unique<FakeLayerDialog>(record);
 }
 

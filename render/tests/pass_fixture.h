@@ -28,7 +28,7 @@
 #include "routing/route_net_base.h"
 #include "search/bookmark_store_base.h"
 #include "tools/mapset/mapset_writer.h"
-#include "ui/screen_panel.h"
+#include "ui/screen_panel_base.h"
 
 namespace pass_fixture {
 
@@ -280,7 +280,7 @@ class PassBookmarks : public BookmarkStoreBase {
 };
 
 // A panel that logs its drawing and marks its box.
-class PassPanel : public ScreenPanel {
+class PassPanel : public ScreenPanelBase {
  public:
   explicit PassPanel(int type) {
     Type = type;
@@ -365,7 +365,7 @@ class PassTest : public testing::Test {
     factories_.bookmarks = [](MapEngine*) -> std::unique_ptr<BookmarkStoreBase> {
       return std::make_unique<PassBookmarks>();
     };
-    factories_.panel = [](MapEngine*, int type) -> std::unique_ptr<ScreenPanel> {
+    factories_.panel = [](MapEngine*, int type) -> std::unique_ptr<ScreenPanelBase> {
       return std::make_unique<PassPanel>(type);
     };
     desc_ = SmallMap();

@@ -5,9 +5,9 @@
 
 class MapEngine;
 
-class HardKeyTable {
+class HardKeyTableBase {
  public:
-  virtual ~HardKeyTable() = default;
+  virtual ~HardKeyTableBase() = default;
   // Forgets every binding.
   virtual void Clear() {}
   // Reads the bindings from the engine's settings and the platform registry;

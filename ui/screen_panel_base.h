@@ -34,14 +34,14 @@ struct PanelLayout {
   std::int32_t Show = 1;
 };
 
-class ScreenPanel {
+class ScreenPanelBase {
  public:
   static constexpr int kLayoutCount = 6;
 
-  ScreenPanel() = default;
-  ScreenPanel(const ScreenPanel&) = default;
-  ScreenPanel& operator=(const ScreenPanel&) = default;
-  virtual ~ScreenPanel() = default;
+  ScreenPanelBase() = default;
+  ScreenPanelBase(const ScreenPanelBase&) = default;
+  ScreenPanelBase& operator=(const ScreenPanelBase&) = default;
+  virtual ~ScreenPanelBase() = default;
 
   // 1 when the point lies on the panel, its right and bottom edges included.
   virtual int HitTest(int x, int y) { return X1 <= x && x <= X1 + DX && Y1 <= y && y <= Y1 + DY ? 1 : 0; }
@@ -64,7 +64,7 @@ class ScreenPanel {
   // The bookmark pointer's target record, none for other panels.
   virtual void* GetTarget() { return nullptr; }
   // The turn panel's own object, none for other panels.
-  virtual ScreenPanel* GetGuideBox() { return nullptr; }
+  virtual ScreenPanelBase* GetGuideBox() { return nullptr; }
   // The map view's host, handed to the panels that work through it (the
   // zoom slider) each time the view paints; the others ignore it.
   virtual void SetHost(MapHost* /*host*/) {}

@@ -14,14 +14,14 @@ class MapEngine;
 // Edits the working record it was created with: label font, colours, fill
 // and pen styles, pen width, transparency, the shown flag, the sign and the
 // on and off levels.
-class DlgLayerSetup {
+class DlgLayerSetupBase {
  public:
-  virtual ~DlgLayerSetup() = default;
+  virtual ~DlgLayerSetupBase() = default;
   // 1 (OK) after the user edited the record; anything else leaves it.
   virtual int DoModal() { return 0; }
 };
 
-using LayerSetupFactory = std::unique_ptr<DlgLayerSetup> (*)(MapEngine* owner, LayerRecord* record, CWnd* parent);
+using LayerSetupFactory = std::unique_ptr<DlgLayerSetupBase> (*)(MapEngine* owner, LayerRecord* record, CWnd* parent);
 
 namespace layer_setup_detail {
 inline LayerSetupFactory g_factory = nullptr;
