@@ -3,7 +3,8 @@
 #include <string>
 
 #include "app/quor_doc.h"
-#include "app/shell_services.h"
+#include "core/modal_guard.h"
+#include "core/resstring.h"
 #include "mapdata/map_engine.h"
 #include "platform/fw/doc_template.h"
 #include "platform/fw/win_app.h"
@@ -13,7 +14,6 @@
 #include "render/image_scale.h"
 #include "render/screen_transform.h"
 #include "res/string_ids.h"
-#include "core/resstring.h"
 
 namespace {
 

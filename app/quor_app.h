@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-#include "app/shell_services.h"
+#include "core/frame_fonts.h"
+#include "core/shell_services.h"
 #include "platform/fw/cmd_target.h"
 #include "platform/fw/win_app.h"
 #include "platform/text/wintypes.h"

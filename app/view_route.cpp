@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/quor_view.h"
-#include "app/shell_services.h"
 #include "app/view_tick.h"
+#include "core/modal_guard.h"
 #include "core/resstring.h"
 #include "gps/gps_receiver_base.h"
 #include "gps/route_guide_base.h"

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "app/quor_view.h"
-#include "app/shell_services.h"
+#include "core/modal_guard.h"
 #include "core/resstring.h"
 #include "gps/gps_receiver_base.h"
 #include "mapdata/map_engine.h"

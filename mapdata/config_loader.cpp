@@ -5,10 +5,11 @@
 #include <cstring>
 #include <memory>
 
-#include "app/shell_services.h"
 #include "core/codepage.h"
 #include "core/fileutil.h"
+#include "core/frame_fonts.h"
 #include "core/messages.h"
+#include "core/shell_services.h"
 #include "core/stream.h"
 #include "mapdata/engine_util.h"
 #include "mapdata/fonts_file.h"

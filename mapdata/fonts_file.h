@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "app/shell_services.h"
+#include "core/frame_fonts.h"
 #include "mapdata/cdf_io.h"
 
 class StreamBase;

@@ -3,10 +3,11 @@
 #include <iterator>
 #include <utility>
 
-#include "app/shell_services.h"
 #include "core/codepage.h"
 #include "core/fileutil.h"
+#include "core/frame_fonts.h"
 #include "core/resstring.h"
+#include "core/shell_services.h"
 #include "mapdata/engine_util.h"
 #include "mapdata/fonts_file.h"
 #include "mapdata/maphost.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_services.h"
 #include "app/tests/view_test_fixture.h"
 #include "core/codepage.h"
 #include "core/fileutil.h"
+#include "core/modal_guard.h"
 #include "gps/route_guide_base.h"
 #include "platform/wm/wm_platform.h"
 #include "routing/route_net_base.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_services.h"
 #include "app/tests/view_test_fixture.h"
+#include "core/modal_guard.h"
 #include "core/resstring.h"
 #include "platform/wm/wm_platform.h"
 #include "ui/screen_panel_base.h"

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_services.h"
+#include "core/frame_fonts.h"
+#include "core/shell_services.h"
 #include "mapdata/tests/engine_fixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_services.h"
 #include "core/objtest_record.h"
+#include "core/shell_services.h"
 #include "platform/gdi/afxgdi.h"
 #include "platform/gdi/recording_dc.h"
 #include "render/map_renderer.h"

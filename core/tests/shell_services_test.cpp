@@ -1,4 +1,6 @@
-#include "app/shell_services.h"
+#include "core/frame_fonts.h"
+#include "core/modal_guard.h"
+#include "core/shell_services.h"
 
 #include <gtest/gtest.h>
 
