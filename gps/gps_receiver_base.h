@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "mapdata/transform_records.h"
 #include "platform/gdi/gdi_types.h"
-#include "render/screen_transform.h"
 
 class CDC;
 class MapEngine;

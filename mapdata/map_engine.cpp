@@ -6,6 +6,7 @@
 #include "core/codepage.h"
 #include "core/fileutil.h"
 #include "core/frame_fonts.h"
+#include "core/geometry.h"
 #include "core/resstring.h"
 #include "core/shell_services.h"
 #include "mapdata/engine_util.h"
@@ -433,8 +434,8 @@ int MapEngine::PollGps(MapHost* host) {
     const GpsFix* fix = Gps->GetFix();
     if (fix != nullptr && Bookmarks != nullptr) {
       const double inv = InverseScale();
-      const std::int32_t x = engine_util::TruncToInt32(fix->x * inv);
-      const std::int32_t y = engine_util::TruncToInt32(fix->y * inv);
+      const std::int32_t x = trunc32(fix->x * inv);
+      const std::int32_t y = trunc32(fix->y * inv);
       const double scale = static_cast<double>(Config.ScaleFactor);
       Bookmarks->CheckProximity(x, y, scale, nullptr);
       RouteGroup* group = MyRoutes != nullptr ? MyRoutes->GetCurrent() : nullptr;

@@ -13,7 +13,6 @@
 #include "routing/route_net_base.h"
 #include "search/bookmark_store_base.h"
 
-using engine_util::TruncToInt32;
 
 namespace {
 
@@ -179,8 +178,7 @@ AreaFilter* SearchArea::GetFilter(MapHost* view) {
   const double r = Settings.Radius;
   // The square of half-side r around a world point, in map units.
   auto square = [&](double cx, double cy) -> AreaFilter* {
-    RectFilter.Set(Engine, TruncToInt32((cx - r) * k), TruncToInt32((cy - r) * k), TruncToInt32((cx + r) * k),
-                   TruncToInt32((cy + r) * k));
+    RectFilter.Set(Engine, trunc32((cx - r) * k), trunc32((cy - r) * k), trunc32((cx + r) * k), trunc32((cy + r) * k));
     return &RectFilter;
   };
 
@@ -195,7 +193,7 @@ AreaFilter* SearchArea::GetFilter(MapHost* view) {
       // A view that cannot tell its window gives nothing to filter by.
       if (view->GetViewWindow(&x1, &y1, &x2, &y2) != 0) return nullptr;
       if (Settings.Scope == kScopeWindowCentre) return square((x1 + x2) / 2, (y1 + y2) / 2);
-      RectFilter.Set(Engine, TruncToInt32(x1 * k), TruncToInt32(y1 * k), TruncToInt32(x2 * k), TruncToInt32(y2 * k));
+      RectFilter.Set(Engine, trunc32(x1 * k), trunc32(y1 * k), trunc32(x2 * k), trunc32(y2 * k));
       return &RectFilter;
     }
     case kScopeBookmark: {
@@ -206,7 +204,7 @@ AreaFilter* SearchArea::GetFilter(MapHost* view) {
     }
     case kScopeRoute:
       if (Engine == nullptr || !HasRoute()) return nullptr;
-      RouteFilter.Set(Engine, Routes, TruncToInt32(Settings.Radius / factor));
+      RouteFilter.Set(Engine, Routes, trunc32(Settings.Radius / factor));
       return &RouteFilter;
     default:
       return &AllFilter;

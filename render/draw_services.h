@@ -6,8 +6,8 @@
 // InstallDrawServices (render/draw_pass.h).
 #pragma once
 
+#include "mapdata/transform_records.h"
 #include "platform/gdi/gdi_types.h"
-#include "render/screen_transform.h"
 
 class CDC;
 class MapConfig;

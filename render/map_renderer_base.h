@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "core/geometry.h"
+#include "mapdata/transform_records.h"
 #include "platform/gdi/afxgdi.h"
-#include "render/screen_transform.h"
 
 class BarChartArray;
 class LayerRecord;

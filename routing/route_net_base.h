@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "core/geometry.h"
+#include "mapdata/transform_records.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/text/wintypes.h"
-#include "render/screen_transform.h"
 
 class CDC;
 class MapEngine;
