@@ -10,6 +10,7 @@
 #include "core/frame_fonts.h"
 #include "core/messages.h"
 #include "core/shell_services.h"
+#include "core/wait_cursor.h"
 #include "core/stream.h"
 #include "mapdata/engine_util.h"
 #include "mapdata/fonts_file.h"
@@ -26,18 +27,6 @@ namespace {
 
 // The message of an abandoned load.
 constexpr const WCHAR* kCannotLoadMap = fallback::kCannotLoadMap;
-
-// Restores the cursor of a load on every way out.
-class WaitCursorScope {
- public:
-  WaitCursorScope() : previous_(SetWaitCursor()) {}
-  ~WaitCursorScope() { RestoreCursor(previous_); }
-  WaitCursorScope(const WaitCursorScope&) = delete;
-  WaitCursorScope& operator=(const WaitCursorScope&) = delete;
-
- private:
-  HCURSOR previous_;
-};
 
 // A folder of more than one character ends in exactly one backslash.
 void NormaliseFolder(WCHAR* folder, int size) {
@@ -225,7 +214,7 @@ void MapEngine::FillPanelList() {
 }
 
 int MapEngine::LoadConfiguration(const WCHAR* configPath, const WCHAR* programPath) {
-  WaitCursorScope cursor;
+  WaitCursor cursor;  // the previous cursor back on every way out
   SettingsPair* pair = &Settings;
 
   // 1. Close, and free what an abandoned load left.

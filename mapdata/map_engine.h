@@ -24,11 +24,11 @@
 #include "mapdata/layer_list.h"
 #include "mapdata/map_config.h"
 #include "mapdata/object_id.h"
+#include "mapdata/overlay_item.h"
 #include "mapdata/projection_params.h"
 #include "mapdata/search_area.h"
 #include "mapdata/transform_records.h"
 #include "platform/text/wintypes.h"
-#include "search/overlay_item.h"
 #include "ui/button_panel.h"
 #include "ui/panel_list.h"
 

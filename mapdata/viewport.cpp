@@ -1,8 +1,8 @@
 #include "mapdata/viewport.h"
 
+#include "mapdata/draw_services.h"
 #include "mapdata/engine_holder.h"
 #include "mapdata/map_engine.h"
-#include "render/draw_services.h"
 
 double MapViewport::SetZoom(double zoom) {
   if (zoom > ZoomMax) {

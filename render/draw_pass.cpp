@@ -4,17 +4,17 @@
 #include <cstdint>
 #include <numbers>
 
+#include "core/wait_cursor.h"
 #include "gps/gps_receiver_base.h"
 #include "gps/route_guide_base.h"
+#include "mapdata/draw_services.h"
 #include "mapdata/map_engine.h"
-#include "render/draw_services.h"
 #include "render/layer_pass.h"
 #include "render/map_buffer_base.h"
 #include "render/map_renderer_base.h"
 #include "render/mark_overlays.h"
 #include "render/route_draw.h"
 #include "routing/route_net_base.h"
-#include "search/wait_cursor.h"
 #include "ui/panel_list.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include <vector>
 
+#include "mapdata/draw_services.h"
 #include "mapdata/engine_holder.h"
 #include "mapdata/tests/engine_fixture.h"
-#include "render/draw_services.h"
 #include "tools/mapset/mapset_writer.h"
 
 namespace {

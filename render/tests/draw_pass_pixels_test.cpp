@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "mapdata/draw_services.h"
 #include "mapdata/engine_holder.h"
 #include "mapdata/viewport.h"
 #include "platform/gdi/gdi_surface.h"
 #include "render/draw_pass.h"
-#include "render/draw_services.h"
 #include "render/point_signs.h"
-#include "res/app_resources.h"
 #include "render/tests/pass_fixture.h"
+#include "res/app_resources.h"
 
 namespace {
 
