@@ -1,7 +1,7 @@
 // The engine's command buttons as ui declares them over the core array.
 #include <gtest/gtest.h>
 
-#include "core/tests/fixed_array_checks.h"
+#include "testkit/fixed_array_checks.h"
 #include "ui/button_panel.h"
 
 namespace {

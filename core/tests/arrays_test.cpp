@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/button_panel_array.h"
-#include "core/tests/fixed_array_checks.h"
+#include "testkit/fixed_array_checks.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "core/codepage.h"
 #include "core/objtest_record.h"
-#include "mapdata/tests/map_fixture.h"
 #include "platform/text/utf.h"
 #include "search/search_dialogs_base.h"
+#include "testkit/map_fixture.h"
 #include "tools/mapset/mapset_writer.h"
 
 namespace {

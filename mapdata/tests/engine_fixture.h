@@ -12,9 +12,9 @@
 
 #include "core/codepage.h"
 #include "mapdata/map_engine.h"
-#include "mapdata/tests/engine_fakes.h"
-#include "mapdata/tests/map_fixture.h"
 #include "platform/text/wstr.h"
+#include "testkit/engine_fakes.h"
+#include "testkit/map_fixture.h"
 #include "tools/mapset/mapset_writer.h"
 #include "ui/keyboard_state.h"
 

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "core/objtest_record.h"
-#include "mapdata/tests/map_fixture.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/text/wstr.h"
+#include "testkit/map_fixture.h"
 #include "tools/mapset/mapset_writer.h"
 
 namespace {

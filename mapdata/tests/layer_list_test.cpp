@@ -13,7 +13,7 @@
 #include "core/stream.h"
 #include "mapdata/cdf_header.h"
 #include "mapdata/map_config.h"
-#include "mapdata/tests/map_fixture.h"
+#include "testkit/map_fixture.h"
 #include "tools/mapset/mapset_writer.h"
 
 namespace {

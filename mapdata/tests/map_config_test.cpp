@@ -8,7 +8,7 @@
 
 #include "core/objtest_record.h"
 #include "mapdata/cdf_header.h"
-#include "mapdata/tests/map_fixture.h"
+#include "testkit/map_fixture.h"
 #include "tools/mapset/mapset_writer.h"
 
 namespace {

@@ -18,8 +18,6 @@
 #include "gps/route_guide_base.h"
 #include "mapdata/engine_factories.h"
 #include "mapdata/map_engine.h"
-#include "mapdata/tests/engine_fakes.h"
-#include "mapdata/tests/map_fixture.h"
 #include "platform/wm/cursor.h"
 #include "render/map_renderer.h"
 #include "render/render_factories.h"
@@ -27,6 +25,8 @@
 #include "render/tests/render_test_util.h"
 #include "routing/route_net_base.h"
 #include "search/bookmark_store_base.h"
+#include "testkit/engine_fakes.h"
+#include "testkit/map_fixture.h"
 #include "tools/mapset/mapset_writer.h"
 #include "ui/screen_panel_base.h"
 

@@ -1,6 +1,6 @@
-// Helpers of the map-data tests: a temporary folder removed afterwards, the
-// system form of its paths, whole-file reads and writes, and a recorder of
-// message boxes.
+// Helpers of the tests that work on map folders: a temporary folder removed
+// afterwards, the system form of its paths, whole-file reads and writes, and
+// a recorder of message boxes.
 #pragma once
 
 #include <gtest/gtest.h>
