@@ -10,6 +10,7 @@
 #include "render/map_renderer.h"
 #include "render/render_factories.h"
 #include "ui/actions.h"
+#include "ui/ui_factories.h"
 
 int AppShellServices::IsSmallScreen() {
   CQuorApp* app = GetQuorApp();
@@ -62,6 +63,7 @@ void ShowMapStatusOnFrame(const WCHAR* text, int step) {
 void InstallAppFactories() {
   EngineFactories& factories = GetEngineFactories();
   InstallRenderFactories(&factories);
+  InstallUiFactories(&factories);
   if (factories.routeGuide == nullptr) factories.routeGuide = &MakePlainRouteGuide;
   SetActionIconSource(ActionIconSource{&GetActionIconLarge, &GetActionIconSmall});
   SetMapStatusSink(&ShowMapStatusOnFrame);

@@ -184,22 +184,23 @@ namespace {
 // The zoom slider and every button panel of the engine take the host.
 void SetPanelHosts(MapEngine* engine, MapHost* host) {
   if (engine->ZoomSlider != nullptr) engine->ZoomSlider->SetHost(host);
-  for (int i = 0; i < engine->Buttons.Count(); ++i) engine->Buttons.At(i)->Host = host;
+  if (engine->Buttons == nullptr) return;
+  for (int i = 0; i < engine->Buttons->Count(); ++i) engine->Buttons->At(i)->Host = host;
 }
 
 }  // namespace
 
 void CQuorView::StorePanelLayout(int mode, int orientation, int filter) {
   MapEngine* engine = GetEngine();
-  if (engine == nullptr) return;
+  if (engine == nullptr || engine->Panels == nullptr) return;
   if (orientation < 0) orientation = IsLandscape();
-  engine->Panels.StoreLayout(mode, orientation, filter);
+  engine->Panels->StoreLayout(mode, orientation, filter);
 }
 
 int CQuorView::LoadPanelLayout(int mode, int filter) {
   const int orientation = IsLandscape();
   MapEngine* engine = GetEngine();
-  if (engine != nullptr) engine->Panels.LoadLayout(mode, orientation, filter);
+  if (engine != nullptr && engine->Panels != nullptr) engine->Panels->LoadLayout(mode, orientation, filter);
   return orientation;
 }
 

@@ -86,9 +86,9 @@ int CQuorView::SetFullScreenSip() {
 void CQuorView::ApplyFullScreen() {
   MapEngine* engine = GetEngine();
   if (engine == nullptr) return;
-  engine->Panels.ShowAllPanel = 1;
+  if (engine->Panels != nullptr) engine->Panels->ShowAllPanel = 1;
   if (FullScreen == 1) {
-    engine->Panels.ShowButPanel = 1;
+    if (engine->Panels != nullptr) engine->Panels->ShowButPanel = 1;
     SetFullScreen(1);
   } else {
     SetFullScreen(0);

@@ -19,7 +19,6 @@
 #include "platform/text/wstr.h"
 #include "res/fallback_texts.h"
 #include "routing/route_files_base.h"
-#include "ui/keyboard_state.h"
 
 using engine_util::JoinPieces;
 
@@ -203,13 +202,14 @@ void MapEngine::CreateMapBufferStep(COLORREF background) {
 }
 
 void MapEngine::FillPanelList() {
+  if (Panels == nullptr) return;
   // The buttons join the list once they are panels of the list's kind.
   ScreenPanelBase* const panels[] = {GpsGauge.get(), ArrowDial.get(), TextLine.get(), ScaleBar.get(), ZoomSlider.get()};
   for (ScreenPanelBase* panel : panels) {
-    if (panel != nullptr) Panels.Add(panel);
+    if (panel != nullptr) Panels->Add(panel);
   }
   if (Guide != nullptr) {
-    if (ScreenPanelBase* panel = Guide->GetPanel()) Panels.Add(panel);
+    if (ScreenPanelBase* panel = Guide->GetPanel()) Panels->Add(panel);
   }
 }
 
@@ -227,14 +227,18 @@ int MapEngine::LoadConfiguration(const WCHAR* configPath, const WCHAR* programPa
   OpenSettingsFile(pair, 0, JoinPieces(WorkPath, kEnginePathSize, MapFolder, u"set.txt"));
   OpenSettingsFile(pair, 1, JoinPieces(WorkPath, kEnginePathSize, ProgramFolder, u"setglb.txt"));
   SetLangSet(GetSettingInt(pair, "Lang", 1, 1, kSettingsByKey));
-  DlgKeyboard::SetLayout(GetSettingInt(pair, "indLangVKB", 0, 1, kSettingsByKey));
-  DlgKeyboard::SetCaps(GetSettingInt(pair, "flCaps", 0, 1, kSettingsByKey));
+  const int layout = GetSettingInt(pair, "indLangVKB", 0, 1, kSettingsByKey);
+  const int caps = GetSettingInt(pair, "flCaps", 0, 1, kSettingsByKey);
+  if (Keyboard != nullptr) {
+    Keyboard->SetLayout(layout);
+    Keyboard->SetCaps(caps);
+  }
   SaveDisplay = GetSettingInt(pair, "SaveDisplay", SaveDisplay, 1, kSettingsByKey);
 
   // 4.
   lstrcpynW(DataFolder, MapFolder, kEnginePathSize);
   SetFolderList(&Folders, DataFolder, ProgramFolder);
-  Panels.Allocate(64, 64, 0);
+  if (Panels != nullptr) Panels->Allocate(64, 64, 0);
 
   // 5, 6. Configuration and layer list.
   if (Config.Load(JoinPieces(WorkPath, kEnginePathSize, MapFolder, u"config.cdf")) != 0) return Abandon();

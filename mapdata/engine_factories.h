@@ -1,8 +1,9 @@
 // The table of factories through which the map engine makes the objects of
 // the subsystems above it: the renderers, the map buffer and the label
 // cache of the drawing, the road graph and routes, the bookmarks, the GPS
-// receiver and route guidance, the traffic receiver, the on-screen panels
-// and the hardware keys. The application fills the program's table at
+// receiver and route guidance, the traffic receiver, the on-screen panels,
+// the panel list, the command buttons, the keyboard state and the hardware
+// keys. The application fills the program's table at
 // start-up; tests hand engines tables of fakes. A slot left empty, or a
 // factory that gives none, means the object cannot be made: the engine then
 // works without it.
@@ -13,7 +14,6 @@
 #include "gps/gps_receiver_base.h"
 #include "gps/route_guide_base.h"
 #include "platform/text/wintypes.h"
-#include "render/label_cache.h"
 #include "render/map_buffer_base.h"
 #include "render/map_renderer_base.h"
 #include "routing/my_routes_base.h"
@@ -21,8 +21,12 @@
 #include "routing/traffic_receiver_base.h"
 #include "search/bookmark_store_base.h"
 #include "ui/hard_keys_base.h"
+#include "ui/button_panel_base.h"
+#include "ui/keyboard_state_base.h"
+#include "ui/panel_list_base.h"
 #include "ui/screen_panel_base.h"
 
+class LabelCache;
 class MapEngine;
 struct SettingsPair;
 
@@ -53,6 +57,11 @@ struct EngineFactories {
   // A panel of the type (kPanelGpsGauge, kPanelArrow, kPanelTextLine,
   // kPanelScaleBar or kPanelZoomSlider) owned by the engine.
   std::unique_ptr<ScreenPanelBase> (*panel)(MapEngine* engine, int type) = nullptr;
+  // The list of every on-screen panel, the command buttons and the keyboard
+  // state the map set's settings keep.
+  std::unique_ptr<PanelListBase> (*panelList)(MapEngine* engine) = nullptr;
+  std::unique_ptr<ButtonPanelArrayBase> (*buttons)(MapEngine* engine) = nullptr;
+  std::unique_ptr<KeyboardStateBase> (*keyboard)(MapEngine* engine) = nullptr;
 
   // Objects made by the loader.
   // The route guidance with its voice prompts loaded from the engine's

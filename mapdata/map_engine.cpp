@@ -16,7 +16,6 @@
 #include "platform/text/wstr.h"
 #include "res/fallback_texts.h"
 #include "routing/route_files_base.h"
-#include "ui/keyboard_state.h"
 
 using engine_util::JoinPieces;
 
@@ -163,6 +162,9 @@ MapEngine::MapEngine(const EngineFactories& factories) : factories_(factories) {
   if (factories_.hardKeys != nullptr) HardKeys = factories_.hardKeys(this);
   ScaleBar = makePanel(kPanelScaleBar);
   ZoomSlider = makePanel(kPanelZoomSlider);
+  if (factories_.buttons != nullptr) Buttons = factories_.buttons(this);
+  if (factories_.panelList != nullptr) Panels = factories_.panelList(this);
+  if (factories_.keyboard != nullptr) Keyboard = factories_.keyboard(this);
   if (factories_.myRoutes != nullptr) MyRoutes = factories_.myRoutes(this);
   Reset();
   Closed = 1;
@@ -170,19 +172,20 @@ MapEngine::MapEngine(const EngineFactories& factories) : factories_(factories) {
 }
 
 void MapEngine::LayOutDefaultButtons() {
+  if (Buttons == nullptr) return;
   std::int32_t x = 8;
   std::int32_t y = 8;
   int added = 0;
   for (const DefaultButton& entry : kDefaultButtons) {
     if (!IsBindableAction(entry.action)) continue;
-    ButtonPanel button;
+    ButtonPanelBase button;
     button.Val = entry.action;
     button.Index = entry.index;
     button.Show = added < kShownDefaultButtons ? 1 : 0;
     button.X1 = x;
     button.Y1 = y;
     button.Engine = this;
-    if (Buttons.Add(button) != 0) break;
+    if (Buttons->Add(button) != 0) break;
     ++added;
     x += button.DX + 7;
     if (x >= 220) {
@@ -226,7 +229,7 @@ void MapEngine::ReleaseRenderers() {
 
 void MapEngine::ReleaseGuide() {
   if (Guide == nullptr) return;
-  Panels.Remove(Guide->GetPanel());
+  if (Panels != nullptr) Panels->Remove(Guide->GetPanel());
   Guide->Release();
   Guide.reset();
 }
@@ -240,8 +243,10 @@ int MapEngine::Close() {
 
   // 1. Keys.
   SetSettingInt(pair, "Lang", GetLangSet(), kSettingsByKey);
-  SetSettingInt(pair, "indLangVKB", DlgKeyboard::GetLayout(), kSettingsByKey);
-  SetSettingInt(pair, "flCaps", DlgKeyboard::GetCaps(), kSettingsByKey);
+  if (Keyboard != nullptr) {
+    SetSettingInt(pair, "indLangVKB", Keyboard->GetLayout(), kSettingsByKey);
+    SetSettingInt(pair, "flCaps", Keyboard->GetCaps(), kSettingsByKey);
+  }
   SetSettingInt(pair, "TypeCar", CarMark.Kind, kSettingsByKey);
   const GpsMarkColours* pairs[2] = {&CarMark.Car, &CarMark.Arrow};
   for (int i = 0; i < 2; ++i) {
@@ -448,9 +453,9 @@ int MapEngine::PollGps(MapHost* host) {
 
 int MapEngine::RefreshButtonPanels() {
   IconTable* icons = Renderer != nullptr ? Renderer->GetIconTable() : nullptr;
-  if (icons == nullptr) return 0;
-  for (int i = 0; i < Buttons.Count(); ++i) {
-    ButtonPanel* button = Buttons.At(i);
+  if (icons == nullptr || Buttons == nullptr) return 0;
+  for (int i = 0; i < Buttons->Count(); ++i) {
+    ButtonPanelBase* button = Buttons->At(i);
     const std::int32_t v = button->Val;
     if (v < 0 || v >= icons->Count || v >= IconTable::kCapacity) continue;
     button->DX = icons->Entries[v].Width;

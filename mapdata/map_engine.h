@@ -29,8 +29,9 @@
 #include "mapdata/search_area.h"
 #include "mapdata/transform_records.h"
 #include "platform/text/wintypes.h"
-#include "ui/button_panel.h"
-#include "ui/panel_list.h"
+#include "ui/button_panel_base.h"
+#include "ui/keyboard_state_base.h"
+#include "ui/panel_list_base.h"
 
 class MapHost;
 
@@ -301,8 +302,9 @@ class MapEngine {
   std::unique_ptr<ScreenPanelBase> ScaleBar;
   std::unique_ptr<ScreenPanelBase> ZoomSlider;
   LineFile BaseObjects;
-  ButtonPanelArray Buttons;
-  PanelList Panels;
+  std::unique_ptr<ButtonPanelArrayBase> Buttons;
+  std::unique_ptr<PanelListBase> Panels;
+  std::unique_ptr<KeyboardStateBase> Keyboard;
   GpsMarkStyle CarMark;
   std::unique_ptr<MyRoutesStoreBase> MyRoutes;
   EngineTexts Texts;

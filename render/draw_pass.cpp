@@ -15,7 +15,7 @@
 #include "render/mark_overlays.h"
 #include "render/route_draw.h"
 #include "routing/route_net_base.h"
-#include "ui/panel_list.h"
+#include "ui/panel_list_base.h"
 
 namespace {
 
@@ -23,6 +23,14 @@ MapStatusSink g_statusSink = nullptr;
 
 void ShowMapStatus(const WCHAR* text, int step) {
   if (g_statusSink != nullptr) g_statusSink(text, step);
+}
+
+// The engine's panels, drawn last; transform is the heading-up rotation or
+// none. Nothing without a panel list.
+void DrawEnginePanels(MapEngine* engine, CDC* dc, MapRendererBase* renderer, const RECT& paint, double zoom,
+                      const RotatedTransform* transform) {
+  if (engine->Panels == nullptr) return;
+  engine->Panels->Draw(dc, renderer, paint.left, paint.top, paint.right, paint.bottom, zoom, transform);
 }
 
 // The record of what surface 0 shows, kept in the image cache's second view
@@ -157,7 +165,7 @@ int HeadingUpPass(MapEngine* engine, MapRendererBase* renderer, CDC* target, CDC
     // it as the last north-up map.
     renderer->SetViewWindow(nullptr, -1.0);
     ShowMapStatus(active ? engine->Texts.WaitingForGps : engine->Texts.CannotOpenGps, 0);
-    DrawPanels(&engine->Panels, surface, renderer, paint.left, paint.top, paint.right, paint.bottom, zoom, nullptr);
+    DrawEnginePanels(engine, surface, renderer, paint, zoom, nullptr);
     renderer->BlitToDC(target, client.left, client.top, client.left, client.top, client.right, client.bottom);
     return 0;
   }
@@ -186,7 +194,7 @@ int HeadingUpPass(MapEngine* engine, MapRendererBase* renderer, CDC* target, CDC
   renderer->DrawCarMarker(surface, style.Kind, colours.Fill, colours.Outline, box.left, box.top, box.right,
                           box.bottom);
 
-  DrawPanels(&engine->Panels, surface, renderer, paint.left, paint.top, paint.right, paint.bottom, zoom, &turn);
+  DrawEnginePanels(engine, surface, renderer, paint, zoom, &turn);
   renderer->BlitToDC(target, client.left, client.top, client.left, client.top, client.right, client.bottom);
   return result;
 }
@@ -249,7 +257,7 @@ int NorthUpPass(MapEngine* engine, MapRendererBase* renderer, CDC* target, CDC* 
                              &engine->OverlayItems2);
   GpsReceiverBase* gps = engine->Gps.get();
   if (gps != nullptr && gps->IsActive() != 0) gps->DrawMark(composed, transform);
-  DrawPanels(&engine->Panels, composed, renderer, paint.left, paint.top, paint.right, paint.bottom, zoom, nullptr);
+  DrawEnginePanels(engine, composed, renderer, paint, zoom, nullptr);
   renderer->BlitSurface(2, target, client.left, client.top, client.left, client.top, client.right, client.bottom);
   return result;
 }

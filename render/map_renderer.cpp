@@ -8,7 +8,7 @@
 #include "render/image_scale.h"
 #include "render/layer_style.h"
 #include "platform/text/resources.h"
-#include "ui/button_panel.h"
+#include "ui/button_panel_base.h"
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include "platform/text/utf.h"
 #include "platform/text/wstr.h"
 #include "routing/route_files_base.h"
+#include "ui/keyboard_state.h"
+#include "ui/ui_factories.h"
 
 namespace engine_fakes {
 
@@ -297,6 +299,7 @@ inline EngineFactories FakeFactories() {
   f.gpsReceiver = [](MapEngine*) -> std::unique_ptr<GpsReceiverBase> { return std::make_unique<FakeGps>(); };
   f.hardKeys = [](MapEngine*) -> std::unique_ptr<HardKeyTableBase> { return std::make_unique<FakeHardKeys>(); };
   f.panel = [](MapEngine*, int type) -> std::unique_ptr<ScreenPanelBase> { return std::make_unique<FakePanel>(type); };
+  InstallUiFactories(&f);  // the working panel list, buttons and keyboard state
   f.routeGuide = [](MapEngine* engine) -> std::unique_ptr<RouteGuideBase> {
     Record("guide.Create");
     if (!Answers().makeGuide) return nullptr;
@@ -313,11 +316,14 @@ inline EngineFactories FakeFactories() {
   return f;
 }
 
-// Log, answers and renderer numbering back to their start.
+// Log, answers, renderer numbering and the program's keyboard state back to
+// their start.
 inline void ResetFakes() {
   Log().clear();
   Answers() = Script{};
   RendererSerial() = 0;
+  DlgKeyboard::SetLayout(0);
+  DlgKeyboard::SetCaps(0);
 }
 
 // The events of the log that start with the prefix, in order.

@@ -16,7 +16,7 @@
 #include "gps/route_guide_base.h"
 #include "platform/wm/wm_platform.h"
 #include "routing/route_net_base.h"
-#include "ui/panel_list.h"
+#include "ui/panel_list_base.h"
 #include "ui/screen_panel_base.h"
 
 using namespace viewtest;
@@ -429,15 +429,16 @@ TEST_F(ViewRoute, EveryPaintHandsTheViewToTheSliderAndTheButtons) {
   MapEngine* engine = Engine();
   auto* slider = dynamic_cast<HostPanel*>(engine->ZoomSlider.get());
   ASSERT_NE(slider, nullptr);
-  ASSERT_GT(engine->Buttons.Count(), 0);
+  ASSERT_NE(engine->Buttons, nullptr);
+  ASSERT_GT(engine->Buttons->Count(), 0);
   slider->Host = nullptr;
-  for (int i = 0; i < engine->Buttons.Count(); ++i) engine->Buttons.At(i)->Host = nullptr;
+  for (int i = 0; i < engine->Buttons->Count(); ++i) engine->Buttons->At(i)->Host = nullptr;
   auto* gauge = dynamic_cast<HostPanel*>(engine->GpsGauge.get());
   ASSERT_NE(gauge, nullptr);
   view->RedrawNow();
   EXPECT_EQ(slider->Host, static_cast<MapHost*>(view));
-  for (int i = 0; i < engine->Buttons.Count(); ++i) {
-    EXPECT_EQ(engine->Buttons.At(i)->Host, static_cast<MapHost*>(view)) << i;
+  for (int i = 0; i < engine->Buttons->Count(); ++i) {
+    EXPECT_EQ(engine->Buttons->At(i)->Host, static_cast<MapHost*>(view)) << i;
   }
   EXPECT_EQ(gauge->Host, nullptr) << "the gauge works with the engine, not the view";
 }
@@ -447,7 +448,8 @@ TEST_F(ViewRoute, ResizingKeepsOneRectangleOfThePanelsPerOrientation) {
   ASSERT_FALSE(IsLandscape());
   ScreenPanelBase* panel = Engine()->ZoomSlider.get();
   ASSERT_NE(panel, nullptr);
-  ASSERT_NE(Engine()->Panels.Find(kPanelZoomSlider, 0), nullptr);
+  ASSERT_NE(Engine()->Panels, nullptr);
+  ASSERT_NE(Engine()->Panels->Find(kPanelZoomSlider, 0), nullptr);
   const int portrait = view->ScreenModeIndex * 2;  // layout of this mode, portrait
   panel->Layouts[portrait] = PanelLayout{11, 22, 33, 44, 1};
   panel->Layouts[portrait + 1] = PanelLayout{55, 66, 77, 88, 0};
@@ -480,41 +482,6 @@ TEST_F(ViewRoute, ResizingKeepsOneRectangleOfThePanelsPerOrientation) {
   EXPECT_EQ(panel->X1, 99);
   EXPECT_EQ(panel->Show, 1);
   EXPECT_EQ(view->PanelOrientation, 0);
-}
-
-TEST(PanelLayouts, FilterAndIndex) {
-  ScreenPanelBase slider, button;
-  slider.Type = kPanelZoomSlider;
-  button.Type = kPanelButton;
-  PanelList list;
-  list.Add(&slider);
-  list.Add(&button);
-  struct Case {
-    int mode, orientation, filter;
-    bool slider, button;
-  } cases[] = {
-      {0, 1, PanelList::kAllPanels, true, true},
-      {1, 0, PanelList::kButtonPanels, false, true},
-      {2, 1, PanelList::kOtherPanels, true, false},
-      {3, 0, PanelList::kAllPanels, false, false},   // no such layout
-      {-1, 1, PanelList::kAllPanels, false, false},  // mode -1: none
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.orientation) + " " + std::to_string(c.filter));
-    for (ScreenPanelBase* p : {&slider, &button}) {
-      for (PanelLayout& l : p->Layouts) l = PanelLayout{1, 1, 1, 1, 1};
-      p->X1 = 500;
-    }
-    list.StoreLayout(c.mode, c.orientation, c.filter);
-    const int k = c.mode * 2 + c.orientation;
-    const bool valid = k >= 0 && k < ScreenPanelBase::kLayoutCount;
-    EXPECT_EQ(valid && slider.Layouts[k].X1 == 500, c.slider);
-    EXPECT_EQ(valid && button.Layouts[k].X1 == 500, c.button);
-    slider.X1 = button.X1 = 0;
-    list.LoadLayout(c.mode, c.orientation, c.filter);
-    EXPECT_EQ(slider.X1 == 500, c.slider);
-    EXPECT_EQ(button.X1 == 500, c.button);
-  }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/button_panel_array.h"
+#include "core/fixed_value_array.h"
 #include "testkit/fixed_array_checks.h"
 
 namespace {

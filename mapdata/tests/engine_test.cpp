@@ -28,12 +28,12 @@ TEST_F(MapEngineTest, FreshEngineIsClosedWithItsDefaultButtons) {
   EXPECT_EQ(engine->Closed, 1);
   EXPECT_EQ(engine->SaveDisplay, 1);
   EXPECT_EQ(engine->GetLayerCount(), 0);
-  ASSERT_EQ(engine->Buttons.Count(), 24);
+  ASSERT_EQ(engine->Buttons->Count(), 24);
   const int actions[24] = {30, 29, 31, 27, 50, 28, 12, 38, 18, 17, 1, 2, 25, 49, 40, 41, 42, 43, 47, 44, 39, 48, 45, 55};
   const int indexes[24] = {5, 4, 0, 3, 1, 2, 11, 6, 7, 8, 9, 10, 12, 13, 15, 16, 17, 18, 20, 19, 14, 21, 22, 23};
   for (int i = 0; i < 24; ++i) {
     SCOPED_TRACE(i);
-    const ButtonPanel* button = engine->Buttons.At(i);
+    const ButtonPanelBase* button = engine->Buttons->At(i);
     EXPECT_EQ(button->Val, actions[i]);
     EXPECT_EQ(button->Index, indexes[i]);
     EXPECT_EQ(button->Show, i < 6 ? 1 : 0);
@@ -89,7 +89,7 @@ TEST_F(MapEngineTest, CloseSavesInItsOrder) {
   EXPECT_EQ(engine->Guide, nullptr);
   EXPECT_EQ(engine->TrafficReceiver, nullptr);
   EXPECT_EQ(engine->Links.Count, 0);
-  EXPECT_EQ(engine->Panels.IndexOf(guidePanel), -1);
+  EXPECT_EQ(engine->Panels->IndexOf(guidePanel), -1);
   EXPECT_EQ(engine->MapFolder[0], 0);
   EXPECT_EQ(engine->Folders.Count, 0);
   // Layers stay until the next load.
@@ -270,14 +270,14 @@ TEST_F(MapEngineTest, ButtonsTakeTheSizeOfTheirIcons) {
   renderer->icons.Entries[30] = IconEntry{nullptr, nullptr, 40, 36};
   renderer->icons.Entries[29] = IconEntry{nullptr, nullptr, 0, 0};
   EXPECT_EQ(engine->RefreshButtonPanels(), 0);
-  EXPECT_EQ(engine->Buttons.At(0)->DX, 40);  // action 30
-  EXPECT_EQ(engine->Buttons.At(0)->DY, 36);
-  EXPECT_EQ(engine->Buttons.At(1)->DX, 0);   // action 29 without an icon
-  EXPECT_EQ(engine->Buttons.At(2)->DX, 32);  // action 31 beyond the table
+  EXPECT_EQ(engine->Buttons->At(0)->DX, 40);  // action 30
+  EXPECT_EQ(engine->Buttons->At(0)->DY, 36);
+  EXPECT_EQ(engine->Buttons->At(1)->DX, 0);   // action 29 without an icon
+  EXPECT_EQ(engine->Buttons->At(2)->DX, 32);  // action 31 beyond the table
   engine->Renderer.reset();
-  engine->Buttons.At(0)->DX = 5;
+  engine->Buttons->At(0)->DX = 5;
   EXPECT_EQ(engine->RefreshButtonPanels(), 0);
-  EXPECT_EQ(engine->Buttons.At(0)->DX, 5);
+  EXPECT_EQ(engine->Buttons->At(0)->DX, 5);
 }
 
 TEST_F(MapEngineTest, RouteNetIsExportedOnlyWhenLoaded) {

@@ -1,5 +1,5 @@
-// The fixed array of records held by value that keeps the engine's on-screen
-// command buttons (ui/button_panel.h names that instance ButtonPanelArray).
+// A fixed array of records held by value; the engine's on-screen command
+// buttons are kept in one (ButtonPanelArray, ui/button_panel.h).
 #pragma once
 
 #include <concepts>

@@ -1,4 +1,4 @@
-// The engine's command buttons as ui declares them over the core array.
+// The engine's command buttons over the core's fixed array.
 #include <gtest/gtest.h>
 
 #include "testkit/fixed_array_checks.h"
@@ -9,7 +9,7 @@ namespace {
 TEST(ButtonPanelArray, HoldsThirtyTwoCopies) {
   ButtonPanelArray panels;
   static_assert(ButtonPanelArray::kCapacity == 32);
-  fixed_array_checks::ExpectHoldsCopies(panels, &ButtonPanel::Val, [](ButtonPanel& b, int i) {
+  fixed_array_checks::ExpectHoldsCopies(panels, &ButtonPanelBase::Val, [](ButtonPanelBase& b, int i) {
     b.Index = 100 + i;
     b.X1 = 8 + 39 * (i % 6);
   });
@@ -19,18 +19,18 @@ TEST(ButtonPanelArray, HoldsThirtyTwoCopies) {
 
 // A panel of a derived kind is copied field by field; the record keeps its
 // own kind.
-struct SpecialPanel : ButtonPanel {
+struct SpecialPanel : ButtonPanelBase {
   int extra = 5;
 };
 
 TEST(ButtonPanelArray, CopiesFieldsButNotTheKind) {
-  fixed_array_checks::ExpectCopiesFieldsButNotTheKind<ButtonPanelArray, SpecialPanel>(&ButtonPanel::Val,
-                                                                                      &ButtonPanel::DX);
+  fixed_array_checks::ExpectCopiesFieldsButNotTheKind<ButtonPanelArray, SpecialPanel>(&ButtonPanelBase::Val,
+                                                                                      &ButtonPanelBase::DX);
 }
 
 TEST(ButtonPanelArray, ClearRestoresDefaults) {
   ButtonPanelArray panels;
-  ButtonPanel b;
+  ButtonPanelBase b;
   b.Show = 0;
   b.DX = 50;
   b.Val = 3;
@@ -39,8 +39,8 @@ TEST(ButtonPanelArray, ClearRestoresDefaults) {
   panels.Add(b);
   panels.Clear();
   EXPECT_EQ(panels.Count(), 0);
-  ASSERT_EQ(panels.Add(ButtonPanel()), 0);
-  const ButtonPanel* p = panels.At(0);
+  ASSERT_EQ(panels.Add(ButtonPanelBase()), 0);
+  const ButtonPanelBase* p = panels.At(0);
   EXPECT_EQ(p->Type, 6);
   EXPECT_EQ(p->Show, 1);
   EXPECT_EQ(p->DX, 32);
