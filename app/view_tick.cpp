@@ -9,6 +9,7 @@
 #include "app/quor_view.h"
 #include "core/modal_guard.h"
 #include "core/resstring.h"
+#include "core/service_slot.h"
 #include "gps/gps_receiver_base.h"
 #include "mapdata/map_engine.h"
 #include "platform/os/clock.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-GpsTickAccessProvider g_provider = nullptr;
-
 constexpr DWORD kHintDelayMs = 500;
 constexpr DWORD kForcedRedrawMs = 5000;
 constexpr DWORD kFramingBytes = 800;
@@ -34,14 +33,9 @@ constexpr WCHAR kGpsBytesFormat[] = u"GPS  byte(s):%d";
 
 }  // namespace
 
-GpsTickAccessProvider SetGpsTickAccessProvider(GpsTickAccessProvider provider) {
-  GpsTickAccessProvider previous = g_provider;
-  g_provider = provider;
-  return previous;
-}
-
 GpsTickAccess* GetGpsTickAccess(MapEngine* engine) {
-  return g_provider != nullptr && engine != nullptr ? g_provider(engine) : nullptr;
+  const GpsTickAccessProvider& provider = GetService<GpsTickAccessProvider>();
+  return provider.ForEngine != nullptr && engine != nullptr ? provider.ForEngine(engine) : nullptr;
 }
 
 void StepSerialFraming(ComPortSettings* settings) {

@@ -1,10 +1,12 @@
 // What the lower subsystems use of the application shell: the application's
 // start-up flags and the main frame's fonts.
 //
-// The shell answers through a ShellServices object that the application
-// installs when it starts; until then (and in tests) the defaults answer as
+// The shell answers through the ShellServices slot, which the application
+// fills when it starts; until then (and in tests) the defaults answer as
 // "no application object, no main frame".
 #pragma once
+
+#include "core/service_slot.h"
 
 class FrameFonts;
 
@@ -25,22 +27,8 @@ class ShellServices {
   virtual int ApplyFrameFont() { return -1; }
 };
 
-namespace shell_detail {
-inline ShellServices g_defaultServices;
-inline ShellServices* g_services = &g_defaultServices;
-}  // namespace shell_detail
-
-// Installs the application's services (none: the defaults again); returns the
-// previous ones. User-interface thread only.
-inline ShellServices* SetShellServices(ShellServices* services) {
-  ShellServices* previous = shell_detail::g_services;
-  shell_detail::g_services = services != nullptr ? services : &shell_detail::g_defaultServices;
-  return previous;
-}
-
-inline ShellServices& GetShellServices() { return *shell_detail::g_services; }
-
-inline int IsSmallScreen() { return GetShellServices().IsSmallScreen(); }
-inline int GetOsMajorVersion() { return GetShellServices().GetOsMajorVersion(); }
-inline FrameFonts* GetFrameFonts() { return GetShellServices().GetFrameFonts(); }
-inline int ApplyFrameFont() { return GetShellServices().ApplyFrameFont(); }
+// The installed shell's answers.
+inline int IsSmallScreen() { return GetService<ShellServices>().IsSmallScreen(); }
+inline int GetOsMajorVersion() { return GetService<ShellServices>().GetOsMajorVersion(); }
+inline FrameFonts* GetFrameFonts() { return GetService<ShellServices>().GetFrameFonts(); }
+inline int ApplyFrameFont() { return GetService<ShellServices>().ApplyFrameFont(); }

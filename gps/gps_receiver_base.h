@@ -1,12 +1,15 @@
-// The GPS receiver as the map engine, the loader and the drawing pass reach
-// it: the fix, the look of the position mark, and an interface whose
-// defaults behave as a receiver with no source and no fix.
+// The GPS receiver as the map engine, the loader, the drawing pass and the
+// view's tick reach it: the fix, the look of the position mark, an interface
+// whose defaults behave as a receiver with no source and no fix, and the
+// tick's operations on the receiver beyond it.
 #pragma once
 
 #include <cstdint>
 
+#include "core/serial.h"
 #include "mapdata/transform_records.h"
 #include "platform/gdi/gdi_types.h"
+#include "platform/text/wintypes.h"
 
 class CDC;
 class MapEngine;
@@ -89,4 +92,47 @@ class GpsReceiverBase {
 
   int IsFollowing() { return GetFollow(); }
   int IsHeadingUp() { return GetHeadingUp(); }
+};
+
+// The counters of the status line: satellites with signal, the speed and
+// the last fix's latitude and longitude as degrees, minutes and seconds.
+struct GpsTickStatus {
+  std::int32_t SatellitesWithSignal = 0;
+  std::int32_t Speed = 0;  // km/h
+  double LatDeg = 0, LatMin = 0, LatSec = 0;
+  double LonDeg = 0, LonMin = 0, LonSec = 0;
+};
+
+// What the view's periodic tick needs of the GPS receiver beyond the
+// receiver's drawing interface: its counters and last position, the port
+// settings that the framing scan steps through, reconnecting, saving its
+// settings and opening it again after a replay. Its defaults behave as a
+// receiver that is switched off.
+class GpsTickAccess {
+ public:
+  virtual ~GpsTickAccess() = default;
+  // 1 while a source is open.
+  virtual int IsOpen() { return 0; }
+  virtual DWORD GetBytesReceived() { return 0; }
+  // Positions accepted as fixes since the receiver was opened.
+  virtual DWORD GetFixCount() { return 0; }
+  // The status line's counters, none when not available.
+  virtual const GpsTickStatus* GetStatus() { return nullptr; }
+  // The serial part of the port settings (its first word is the
+  // switched-on word), changed in place by the framing scan; none without.
+  virtual ComPortSettings* GetPortSettings() { return nullptr; }
+  // Replay and recording switched off in the port settings.
+  virtual void StopReplayAndRecord() {}
+  // Re-creates the port source; 1 when a source is open afterwards.
+  virtual int Reconnect() { return 0; }
+  virtual int SaveSettings() { return -1; }
+  // Opens the source; 0, or -1 after the receiver's own message.
+  virtual int Open() { return -1; }
+};
+
+// The service slot (core/service_slot.h) through which the tick finds the
+// receiver's tick operations for an engine (none: the receiver answers as
+// switched off).
+struct GpsTickAccessProvider {
+  GpsTickAccess* (*ForEngine)(MapEngine* engine) = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "core/fileutil.h"
 #include "core/messages.h"
 #include "core/objtest_record.h"
+#include "mapdata/dialog_factories.h"
 #include "platform/text/cnum.h"
 #include "platform/text/wformat.h"
 #include "platform/text/wstr.h"
@@ -469,7 +470,7 @@ int AttrDatabase::IsAddressReady() {
 }
 
 int AttrDatabase::RunAddressSearch(MapHost* host, ObjectId* result, int show) {
-  auto factory = GetSearchDialogFactories().addrSearch;
+  auto factory = GetService<DialogFactories>().addrSearch;
   std::unique_ptr<DlgAddrSearchBase> dialog = factory != nullptr ? factory(this, host) : nullptr;
   if (dialog == nullptr) return -1;
   dialog->SetShowFlag(show);
@@ -479,7 +480,7 @@ int AttrDatabase::RunAddressSearch(MapHost* host, ObjectId* result, int show) {
 }
 
 int AttrDatabase::RunBaseSearch(MapHost* host, ObjectId* result, int showOnOk, int mapButton) {
-  auto factory = GetSearchDialogFactories().baseSearch;
+  auto factory = GetService<DialogFactories>().baseSearch;
   std::unique_ptr<DlgBaseSearchBase> dialog = factory != nullptr ? factory(this, host) : nullptr;
   if (dialog == nullptr) return -1;
   dialog->SetFlags(showOnOk, mapButton);
@@ -488,11 +489,11 @@ int AttrDatabase::RunBaseSearch(MapHost* host, ObjectId* result, int showOnOk, i
 }
 
 int AttrDatabase::RunTableBrowser(MapHost* host) {
-  auto choose = GetSearchDialogFactories().baseChoose;
+  auto choose = GetService<DialogFactories>().baseChoose;
   std::unique_ptr<DlgBaseChooseBase> chooser = choose != nullptr ? choose(this, host) : nullptr;
   if (chooser == nullptr) return -1;
   TableRecords* chosen = chooser->DoModal() == 1 ? chooser->GetChosen() : nullptr;
-  auto list = GetSearchDialogFactories().tableRecords;
+  auto list = GetService<DialogFactories>().tableRecords;
   std::unique_ptr<DlgTableRecordsBase> records = list != nullptr ? list(chosen, host) : nullptr;
   if (records == nullptr) return -1;
   records->DoModal();

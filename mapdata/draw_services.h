@@ -1,11 +1,12 @@
 // What the map engine's side (the viewport of the map view) uses of the
 // drawing: the device context's resolution, the map set's world-to-screen
 // transform and the drawing pass. The engine's folder links nothing of the
-// drawing, so it reaches these through this interface; its defaults behave
-// as a drawing that cannot draw. The working services are installed with
-// InstallDrawServices (render/draw_pass.h).
+// drawing, so it reaches these through this interface, a service slot
+// (core/service_slot.h); its defaults behave as a drawing that cannot draw.
+// The working ones are DrawPassServices (render/draw_pass.h).
 #pragma once
 
+#include "core/service_slot.h"
 #include "mapdata/transform_records.h"
 #include "platform/gdi/gdi_types.h"
 
@@ -37,18 +38,3 @@ class DrawServices {
     return -1;
   }
 };
-
-namespace draw_services_detail {
-inline DrawServices g_defaultServices;
-inline DrawServices* g_services = &g_defaultServices;
-}  // namespace draw_services_detail
-
-// Installs the services (none: the defaults again); returns the previous
-// ones. User-interface thread only.
-inline DrawServices* SetDrawServices(DrawServices* services) {
-  DrawServices* previous = draw_services_detail::g_services;
-  draw_services_detail::g_services = services != nullptr ? services : &draw_services_detail::g_defaultServices;
-  return previous;
-}
-
-inline DrawServices* GetDrawServices() { return draw_services_detail::g_services; }

@@ -3,14 +3,16 @@
 // cache of the drawing, the road graph and routes, the bookmarks, the GPS
 // receiver and route guidance, the traffic receiver, the on-screen panels,
 // the panel list, the command buttons, the keyboard state and the hardware
-// keys. The application fills the program's table at
-// start-up; tests hand engines tables of fakes. A slot left empty, or a
-// factory that gives none, means the object cannot be made: the engine then
-// works without it.
+// keys. The program's table is a service slot (core/service_slot.h) that the
+// application fills at start-up; an engine copies it when it is made, and
+// tests hand engines tables of fakes. A slot left empty, or a factory that
+// gives none, means the object cannot be made: the engine then works
+// without it.
 #pragma once
 
 #include <memory>
 
+#include "core/service_slot.h"
 #include "gps/gps_receiver_base.h"
 #include "gps/route_guide_base.h"
 #include "platform/text/wintypes.h"
@@ -20,8 +22,8 @@
 #include "routing/route_net_base.h"
 #include "routing/traffic_receiver_base.h"
 #include "search/bookmark_store_base.h"
-#include "ui/hard_keys_base.h"
 #include "ui/button_panel_base.h"
+#include "ui/hard_keys_base.h"
 #include "ui/keyboard_state_base.h"
 #include "ui/panel_list_base.h"
 #include "ui/screen_panel_base.h"
@@ -74,8 +76,3 @@ struct EngineFactories {
   int (*importGraph)(const WCHAR* exchangePath, const WCHAR* devicePath, double factor) = nullptr;
 };
 
-// The program's table, filled by the application.
-inline EngineFactories& GetEngineFactories() {
-  static EngineFactories factories;
-  return factories;
-}

@@ -156,7 +156,7 @@ class MapEngine {
   static constexpr int kDefaultButtonCount = 24;
 
   // The members of the higher subsystems are made through the table.
-  explicit MapEngine(const EngineFactories& factories = GetEngineFactories());
+  explicit MapEngine(const EngineFactories& factories = GetService<EngineFactories>());
   MapEngine(const MapEngine&) = delete;
   MapEngine& operator=(const MapEngine&) = delete;
 

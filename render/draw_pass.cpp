@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "core/service_slot.h"
 #include "core/wait_cursor.h"
 #include "gps/gps_receiver_base.h"
 #include "gps/route_guide_base.h"
@@ -19,10 +20,9 @@
 
 namespace {
 
-MapStatusSink g_statusSink = nullptr;
-
 void ShowMapStatus(const WCHAR* text, int step) {
-  if (g_statusSink != nullptr) g_statusSink(text, step);
+  const MapStatusSink& sink = GetService<MapStatusSink>();
+  if (sink.Show != nullptr) sink.Show(text, step);
 }
 
 // The engine's panels, drawn last; transform is the heading-up rotation or
@@ -309,12 +309,6 @@ RECT HeadingUpCarBox(const RECT& paint, int kind) {
   return box;
 }
 
-MapStatusSink SetMapStatusSink(MapStatusSink sink) {
-  MapStatusSink previous = g_statusSink;
-  g_statusSink = sink;
-  return previous;
-}
-
 int DrawMapPass(MapEngine* engine, CDC* target, double x1, double y1, double x2, double y2, double zoom,
                 ScreenTransform transform, const RECT& client, const RECT& paint) {
   if (engine == nullptr) return -1;
@@ -343,7 +337,7 @@ int DrawMapPass(MapEngine* engine, CDC* target, double x1, double y1, double x2,
   return NorthUpPass(engine, renderer, target, surface, composed, x1, y1, x2, y2, zoom, transform, client, paint);
 }
 
-void InstallDrawServices() {
+DrawServices* DrawPassServices() {
   static WorkingDrawServices services;
-  SetDrawServices(&services);
+  return &services;
 }

@@ -17,15 +17,13 @@
 #include "render/map_renderer_base.h"
 #include "render/screen_transform.h"
 
-// The icon resource ids of the action codes 0..59 (0: none), as the
-// interface gives them; the application installs them at start-up. Without
-// them every entry of the icon table is empty.
+// The service slot (core/service_slot.h) of the icon resource ids of the
+// action codes 0..59 (0: none), as the interface gives them; the application
+// fills it at start-up. Without them every entry of the icon table is empty.
 struct ActionIconSource {
   int (*Large)(int action) = nullptr;
   int (*Small)(int action) = nullptr;
 };
-void SetActionIconSource(const ActionIconSource& source);
-const ActionIconSource& GetActionIconSource();
 
 // The font of object labels: the description it was made from (height
 // converted to pixels), the DC it was made for and its text colour.

@@ -1,16 +1,10 @@
 // The search and browse dialogs of the attribute database, as the map data
 // reaches them: interface classes whose defaults behave as a dialog the user
-// cancelled, made through factories that the application fills at start-up
-// (tests fill them with fakes). A factory left empty, or one that returns
-// none, means the dialog cannot be created.
+// cancelled, made through the dialog factories (mapdata/dialog_factories.h).
 #pragma once
-
-#include <memory>
 
 #include "mapdata/object_id.h"
 
-class AttrDatabase;
-class MapHost;
 class TableRecords;
 
 // "Адресный поиск": picks a house or street.
@@ -52,16 +46,3 @@ class DlgTableRecordsBase {
   virtual ~DlgTableRecordsBase() = default;
   virtual int DoModal() { return 0; }
 };
-
-struct SearchDialogFactories {
-  std::unique_ptr<DlgAddrSearchBase> (*addrSearch)(AttrDatabase* db, MapHost* host) = nullptr;
-  std::unique_ptr<DlgBaseSearchBase> (*baseSearch)(AttrDatabase* db, MapHost* host) = nullptr;
-  std::unique_ptr<DlgBaseChooseBase> (*baseChoose)(AttrDatabase* db, MapHost* host) = nullptr;
-  std::unique_ptr<DlgTableRecordsBase> (*tableRecords)(TableRecords* table, MapHost* host) = nullptr;
-};
-
-// The program's one table of search dialog factories.
-inline SearchDialogFactories& GetSearchDialogFactories() {
-  static SearchDialogFactories factories;
-  return factories;
-}

@@ -193,7 +193,7 @@ TEST_F(MapChooserTest, ControlsTakeTheDialogFontOutsideLanguageSet1) {
   fonts.fonts[0].Attach(CreateFontIndirectW(&lf));
   ASSERT_NE(fonts.fonts[0].Get(), nullptr);
   FontServices services;
-  ShellServices* previous = SetShellServices(&services);
+  ShellServices* previous = InstallService<ShellServices>(&services);
   const int langSet = GetLangSet();
   struct Case {
     const char* name;
@@ -235,7 +235,7 @@ TEST_F(MapChooserTest, ControlsTakeTheDialogFontOutsideLanguageSet1) {
     EXPECT_EQ(withFont, std::vector<bool>(3, c.given));
   }
   SetLangSet(langSet);
-  SetShellServices(previous);
+  InstallService<ShellServices>(previous);
 }
 
 TEST_F(MapChooserTest, GuardHeldWithoutAWindow) {

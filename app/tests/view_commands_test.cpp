@@ -44,8 +44,8 @@ const char* const kWorldNames[] = {"no map set", "map set", "guidance screen"};
 class CommandStates : public ViewTestBase<CMainFrame, CQuorApp> {
  protected:
   void SetUp() override {
-    GetEngineFactories().gpsReceiver = &MakeFakeGps;
-    GetEngineFactories().routeGuide = &MakeGuide;
+    GetService<EngineFactories>().gpsReceiver = &MakeFakeGps;
+    GetService<EngineFactories>().routeGuide = &MakeGuide;
   }
   void TearDown() override { Close(); }
 

@@ -136,6 +136,7 @@ class SwitchedOnReceiver : public GpsTickAccess {
 };
 SwitchedOnReceiver* g_receiver = nullptr;
 GpsTickAccess* ProvideReceiver(MapEngine* /*engine*/) { return g_receiver; }
+GpsTickAccessProvider g_provider{&ProvideReceiver};
 
 // A panel that keeps the host it was given.
 class HostPanel : public ScreenPanelBase {
@@ -154,13 +155,13 @@ class ViewRoute : public ViewTestBase<PlainFrame> {
   void SetUp() override {
     Net() = NetScript{};
     Guide() = GuideScript{};
-    EngineFactories& f = GetEngineFactories();
+    EngineFactories& f = GetService<EngineFactories>();
     f.routeNet = &MakeFakeNet;
     f.gpsReceiver = &MakeFakeGps;
     f.routeGuide = &MakeFakeGuide;
     f.panel = &MakeHostPanel;
     g_receiver = &receiver;
-    SetGpsTickAccessProvider(&ProvideReceiver);
+    InstallService<GpsTickAccessProvider>(&g_provider);
   }
   void TearDown() override {
     Close();

@@ -15,11 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "app/app_services.h"
 #include "app/main_frame.h"
 #include "app/quor_app.h"
 #include "app/quor_doc.h"
 #include "app/quor_view.h"
 #include "app/view_tick.h"
+#include "core/service_slot.h"
 #include "gps/gps_receiver_base.h"
 #include "mapdata/engine_factories.h"
 #include "mapdata/engine_holder.h"
@@ -218,13 +220,13 @@ class ViewTestBase : public ::testing::Test {
  protected:
   ViewTestBase() : driver(240, 320, 96) {
     RegisterAppResources();
-    InstallAppFactories();
-    savedFactories = GetEngineFactories();
+    InstallAppServices();
+    savedFactories = GetService<EngineFactories>();
     Gps() = GpsScript{};
   }
   ~ViewTestBase() override {
-    GetEngineFactories() = savedFactories;
-    SetGpsTickAccessProvider(nullptr);
+    GetService<EngineFactories>() = savedFactories;
+    InstallService<GpsTickAccessProvider>(nullptr);
     MapToOpen().clear();
   }
 

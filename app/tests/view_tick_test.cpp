@@ -60,6 +60,7 @@ class FakeTickAccess : public GpsTickAccess {
 
 FakeTickAccess* g_access = nullptr;
 GpsTickAccess* ProvideAccess(MapEngine* /*engine*/) { return g_access; }
+GpsTickAccessProvider g_provider{&ProvideAccess};
 
 // A panel held under the stylus.
 class HeldPanel : public ScreenPanelBase {
@@ -71,9 +72,9 @@ class HeldPanel : public ScreenPanelBase {
 class ViewTick : public ViewTestBase<PlainFrame> {
  protected:
   void SetUp() override {
-    GetEngineFactories().gpsReceiver = &MakeFakeGps;
+    GetService<EngineFactories>().gpsReceiver = &MakeFakeGps;
     g_access = &access;
-    SetGpsTickAccessProvider(&ProvideAccess);
+    InstallService<GpsTickAccessProvider>(&g_provider);
     Start();
     AlignToTick();
     Gps().polls = 0;
@@ -559,7 +560,7 @@ TEST_F(ViewTick, AnOpenReceiverKeepsTheDeviceAwake) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetGpsTickAccessProvider(c.tickAccess ? &ProvideAccess : nullptr);
+    InstallService<GpsTickAccessProvider>(c.tickAccess ? &g_provider : nullptr);
     access.open = c.accessOpen;
     Gps().active = c.gpsActive;
     view->SleepOff = c.sleepOff;

@@ -85,15 +85,15 @@ TEST(ShellServices, DefaultsUntilTheApplicationInstallsItsOwn) {
       return 0;
     }
   } app;
-  ShellServices* before = SetShellServices(&app);
+  ShellServices* before = InstallService<ShellServices>(&app);
   EXPECT_EQ(IsSmallScreen(), 1);
   EXPECT_EQ(GetOsMajorVersion(), 4);
   EXPECT_EQ(GetFrameFonts(), &app.fonts);
   EXPECT_EQ(ApplyFrameFont(), 0);
   EXPECT_EQ(app.applied, 1);
-  EXPECT_EQ(SetShellServices(before), &app);
+  EXPECT_EQ(InstallService<ShellServices>(before), &app);
   EXPECT_EQ(GetFrameFonts(), nullptr);
-  SetShellServices(nullptr);  // none means the defaults
+  InstallService<ShellServices>(nullptr);  // none means the defaults
   EXPECT_EQ(ApplyFrameFont(), -1);
 }
 

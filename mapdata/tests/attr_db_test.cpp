@@ -8,6 +8,8 @@
 
 #include "core/codepage.h"
 #include "core/objtest_record.h"
+#include "core/service_slot.h"
+#include "mapdata/dialog_factories.h"
 #include "platform/text/utf.h"
 #include "search/search_dialogs_base.h"
 #include "testkit/map_fixture.h"
@@ -384,17 +386,18 @@ class DialogFixture : public AttrFixture {
  protected:
   void SetUp() override {
     AttrFixture::SetUp();
-    saved = GetSearchDialogFactories();
+    previous = InstallService<DialogFactories>(&dialogs);
   }
-  void TearDown() override { GetSearchDialogFactories() = saved; }
-  SearchDialogFactories saved;
+  void TearDown() override { InstallService<DialogFactories>(previous); }
+  DialogFactories dialogs;
+  DialogFactories* previous = nullptr;
 };
 
 TEST_F(DialogFixture, AddressSearch) {
   ObjectId result = 7;
   EXPECT_EQ(db.RunAddressSearch(nullptr, &result, 3), -1);  // no dialog
   EXPECT_EQ(result, 7u);
-  GetSearchDialogFactories().addrSearch = [](AttrDatabase*, MapHost*) -> std::unique_ptr<DlgAddrSearchBase> {
+  dialogs.addrSearch = [](AttrDatabase*, MapHost*) -> std::unique_ptr<DlgAddrSearchBase> {
     return std::make_unique<FakeAddr>();
   };
   FakeAddr::answer = 2;
@@ -409,7 +412,7 @@ TEST_F(DialogFixture, AddressSearch) {
 TEST_F(DialogFixture, BaseSearch) {
   ObjectId result = 7;
   EXPECT_EQ(db.RunBaseSearch(nullptr, &result, 1, 2), -1);
-  GetSearchDialogFactories().baseSearch = [](AttrDatabase*, MapHost*) -> std::unique_ptr<DlgBaseSearchBase> {
+  dialogs.baseSearch = [](AttrDatabase*, MapHost*) -> std::unique_ptr<DlgBaseSearchBase> {
     return std::make_unique<FakeBase>();
   };
   FakeBase::answer = 2;
@@ -425,11 +428,11 @@ TEST_F(DialogFixture, BaseSearch) {
 TEST_F(DialogFixture, TableBrowser) {
   ASSERT_EQ(Load(), 0);
   EXPECT_EQ(db.RunTableBrowser(nullptr), -1);
-  GetSearchDialogFactories().baseChoose = [](AttrDatabase*, MapHost*) -> std::unique_ptr<DlgBaseChooseBase> {
+  dialogs.baseChoose = [](AttrDatabase*, MapHost*) -> std::unique_ptr<DlgBaseChooseBase> {
     return std::make_unique<FakeChoose>();
   };
   EXPECT_EQ(db.RunTableBrowser(nullptr), -1);  // the records dialog is missing
-  GetSearchDialogFactories().tableRecords = [](TableRecords* table, MapHost*) -> std::unique_ptr<DlgTableRecordsBase> {
+  dialogs.tableRecords = [](TableRecords* table, MapHost*) -> std::unique_ptr<DlgTableRecordsBase> {
     FakeRecords::shown = table;
     return std::make_unique<FakeRecords>();
   };

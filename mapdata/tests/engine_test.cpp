@@ -306,9 +306,9 @@ TEST_F(MapEngineTest, FontsAreSavedOnlyWithTheFramesFonts) {
     FrameFonts* GetFrameFonts() override { return &fonts; }
     FrameFonts fonts;
   } shell;
-  ShellServices* previous = SetShellServices(&shell);
+  ShellServices* previous = InstallService<ShellServices>(&shell);
   EXPECT_EQ(engine->SaveFonts(), 0);
-  SetShellServices(previous);
+  InstallService<ShellServices>(previous);
   EXPECT_EQ(map_fixture::ReadFile(Town("fonts.cdf")).size(), 180u);
 }
 

@@ -537,10 +537,10 @@ TEST_F(LoaderTest, FontsAreReadAndWrittenBackWhenTheFrameHasThem) {
     FrameFonts fonts;
     int applied = 0;
   } shell;
-  ShellServices* previous = SetShellServices(&shell);
+  ShellServices* previous = InstallService<ShellServices>(&shell);
   desc_.writeFonts = false;
   auto engine = Open();
-  SetShellServices(previous);
+  InstallService<ShellServices>(previous);
   EXPECT_EQ(shell.applied, 1);
   EXPECT_EQ(ReadFile(Town("fonts.cdf")).size(), 180u);
   EXPECT_NE(shell.fonts.fonts[0].Get(), nullptr);

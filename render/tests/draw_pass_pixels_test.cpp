@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/service_slot.h"
 #include "mapdata/draw_services.h"
 #include "mapdata/engine_holder.h"
 #include "mapdata/viewport.h"
@@ -43,8 +44,7 @@ class PassPixelsTest : public pass_fixture::PassTest {
     // The program's pictures, and the sign set the main window loads.
     RegisterAppResources();
     ASSERT_EQ(LoadSignBitmapSet(&signs_, 207, 83, 0), 0);
-    previous_ = GetDrawServices();
-    InstallDrawServices();
+    previous_ = InstallService<DrawServices>(DrawPassServices());
     factories_.panel = nullptr;
     desc_ = mapset::SampleTown();
     desc_.config.ScaleNumber = 10000;
@@ -52,7 +52,7 @@ class PassPixelsTest : public pass_fixture::PassTest {
     desc_.config.SizeX = 40;
     desc_.config.SizeY = 40;
   }
-  void TearDown() override { SetDrawServices(previous_); }
+  void TearDown() override { InstallService<DrawServices>(previous_); }
 
   // Opens the town through a holder, with a route along two streets.
   bool OpenTown() {

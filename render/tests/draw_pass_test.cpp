@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/service_slot.h"
 #include "render/map_buffer.h"
 #include "render/tests/pass_fixture.h"
 
@@ -39,9 +40,9 @@ class DrawPassTest : public pass_fixture::PassTest {
   void SetUp() override {
     PassTest::SetUp();
     StatusTexts().clear();
-    previous_ = SetMapStatusSink(&KeepStatus);
+    previous_ = InstallService<MapStatusSink>(&sink_);
   }
-  void TearDown() override { SetMapStatusSink(previous_); }
+  void TearDown() override { InstallService<MapStatusSink>(previous_); }
 
   // One pass for the view whose top-left corner lies at (left, top) metres,
   // as the viewport works it out.
@@ -66,7 +67,8 @@ class DrawPassTest : public pass_fixture::PassTest {
   static bool LayersDrawn() { return CountOf("obj ") > 0; }
 
   rtest::Canvas target_{240, 320, rtest::kGreen};
-  MapStatusSink previous_ = nullptr;
+  MapStatusSink sink_{&KeepStatus};
+  MapStatusSink* previous_ = nullptr;
 };
 
 TEST_F(DrawPassTest, SurfacesSmallerThanTheClientAreMadeAnew) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/service_slot.h"
 #include "render/map_renderer.h"
 #include "render/tests/render_test_util.h"
 
@@ -171,9 +172,9 @@ class MapRendererIcons : public ::testing::Test {
     rtest::AddResource(ResKind::Icon, 62001, rtest::MakePng(32, 32, rtest::Solid(kRed)));
     rtest::AddResource(ResKind::Icon, 62011, rtest::MakePng(16, 16, rtest::Solid(kRed)));
     rtest::AddResource(ResKind::Icon, MapRenderer::kMarkerIconId, rtest::MakePng(32, 32, rtest::Solid(kGreen)));
-    SetActionIconSource(ActionIconSource{LargeIcon, SmallIcon});
+    InstallService<ActionIconSource>(&icons_);
   }
-  void TearDown() override { SetActionIconSource(ActionIconSource{}); }
+  void TearDown() override { InstallService<ActionIconSource>(nullptr); }
 
   static SIZE IconSize(HICON icon) {
     ICONINFO info{};
@@ -183,6 +184,8 @@ class MapRendererIcons : public ::testing::Test {
     DeleteObject(info.hbmMask);
     return SIZE{bm.bmWidth, bm.bmHeight};
   }
+
+  ActionIconSource icons_{LargeIcon, SmallIcon};
 };
 
 TEST_F(MapRendererIcons, OneEntryPerActionCodeLoadedOnce) {
@@ -224,7 +227,7 @@ TEST_F(MapRendererIcons, ScaledToTheScreen) {
 }
 
 TEST_F(MapRendererIcons, WithoutIconSourceEveryEntryIsEmpty) {
-  SetActionIconSource(ActionIconSource{});
+  InstallService<ActionIconSource>(nullptr);
   MapRenderer r;
   ASSERT_EQ(r.Init(0), 0);
   EXPECT_EQ(r.GetIconTable()->Count, 60);
