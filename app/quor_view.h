@@ -271,7 +271,6 @@ class CQuorView : public ScrollXY, public MapViewport {
   void ApplyFullScreen() override;
   int IsFullScreen() override { return FullScreen; }
   int SetFullScreen(int on) override;
-  int ClearObjectMarks() { return ClearMarks(); }
   // Loads (1) or stores (0) the view's settings.
   void LoadSettings(int flag) override;
 

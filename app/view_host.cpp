@@ -149,7 +149,7 @@ void CQuorView::SetTrackingMode(int mode) {
     engine->Gps->SetFollow(follow);
     engine->Gps->SetHeadingUp(headingUp);
   }
-  engine->ResetViewWindow();
+  engine->InvalidateRendererWindow();
   ShowStatusText(nullptr, 0, 0);
 }
 

@@ -94,7 +94,7 @@ void CQuorView::LoadViewSettings(MapEngine* engine, SettingsPair* pair) {
 }
 
 void CQuorView::StoreViewSettings(MapEngine* engine, SettingsPair* pair) {
-  if (engine->Renderer != nullptr) WriteColourKey(pair, "BGColor", engine->Renderer->GetBackColour(), kAuto);
+  if (engine->Renderer != nullptr) WriteColourKey(pair, "BGColor", engine->Renderer->GetBackColor(), kAuto);
   SetSettingInt(pair, "ShowStatusGPS", ShowStatusGPS, kAuto);
   SetSettingInt(pair, "TickShowStatusGPS", static_cast<int>(TickShowStatusGPS), kAuto);
   SetSettingInt(pair, "MaxMouseDelta", Tracker.MaxMouseDelta, kAuto);

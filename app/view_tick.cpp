@@ -129,7 +129,7 @@ void CQuorView::GpsTick() {
     LastByteCount = receiver->GetBytesReceived();
   }
 
-  if (engine->PollGpsAndBookmarks(this) == 3) {
+  if (engine->PollGps(this) == MapEngine::kPollReplayEnded) {
     // The replayed log ended: back to the receiver's port.
     port = receiver != nullptr ? receiver->GetPortSettings() : nullptr;
     if (port != nullptr && port->switchedOn != 0) {

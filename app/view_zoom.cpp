@@ -73,7 +73,7 @@ double CQuorView::SetZoom(double zoom) {
     zoom = GetMinZoom();
   }
   MapEngine* engine = GetEngine();
-  if (engine != nullptr) engine->ResetViewWindow();
+  if (engine != nullptr) engine->InvalidateRendererWindow();
   MapViewport::SetZoom(zoom);
   LayoutScrollBars();
   MoveMapStep(cx, cy);

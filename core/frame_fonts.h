@@ -11,7 +11,7 @@
 
 // A font description in the LOGFONTW layout whose height is in tenths of a
 // point (converted to pixels only when the font is created).
-using FrameFontSpec = LOGFONTW;
+using FontSpec = LOGFONTW;
 
 // Holds one font handle or none; deletes a held font before attaching a new
 // one and when it is destroyed.
@@ -62,6 +62,6 @@ class FrameFonts {
   virtual ~FrameFonts() = default;
 
   FontHolder fonts[kCount];
-  FrameFontSpec specs[kCount];
+  FontSpec specs[kCount];
   std::uint32_t words[kCount];
 };

@@ -63,6 +63,9 @@ static_assert(sizeof(GpsFix) == 48, "GpsFix is five doubles and two int32");
 
 class GpsReceiverBase {
  public:
+  // What Poll gives at the end of a replayed log.
+  static constexpr int kReplayEnded = 1;
+
   virtual ~GpsReceiverBase() = default;
 
   // 1 when the receiver has an open GPS source.
@@ -71,8 +74,8 @@ class GpsReceiverBase {
   virtual void KeepLastDrawn() {}
   // Reads the receiver's settings keys; non-zero on a failure.
   virtual int LoadSettings(MapEngine* /*engine*/) { return 0; }
-  // Reads and parses the input, reporting through the host; 1 at the end of
-  // a replayed log, else 0.
+  // Reads and parses the input, reporting through the host; kReplayEnded at
+  // the end of a replayed log, else 0.
   virtual int Poll(MapHost* /*host*/) { return 0; }
   // Draws the position mark at the current fix; 0.
   virtual int DrawMark(CDC* /*dc*/, ScreenTransform /*transform*/) { return 0; }
@@ -89,9 +92,6 @@ class GpsReceiverBase {
   // The route start (finish) follows the GPS position.
   virtual int GetFlagStartGPS() { return 0; }
   virtual int GetFlagFinishGPS() { return 0; }
-
-  int IsFollowing() { return GetFollow(); }
-  int IsHeadingUp() { return GetHeadingUp(); }
 };
 
 // The counters of the status line: satellites with signal, the speed and

@@ -44,8 +44,6 @@ class RouteGuideBase {
                         int /*bottom*/) {
     return renderer == nullptr ? -1 : 0;
   }
-
-  int IsFullWindow() { return GetFullWindow(); }
 };
 
 // The engine makes its guidance through the routeGuide slot of its factory

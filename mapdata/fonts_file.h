@@ -16,8 +16,6 @@
 
 class StreamBase;
 
-using FontSpec = FrameFontSpec;
-
 inline constexpr int kFontSpecFileSize = 50;
 inline constexpr int kFontsFileSize = 180;
 inline constexpr std::int16_t kFontsFileVersion = 2;

@@ -448,7 +448,7 @@ int MapEngine::PollGps(MapHost* host) {
     }
   }
   if (Guide != nullptr) Guide->OnGpsUpdate(host);
-  return r == 1 ? 3 : 0;
+  return r == GpsReceiverBase::kReplayEnded ? kPollReplayEnded : 0;
 }
 
 int MapEngine::RefreshButtonPanels() {

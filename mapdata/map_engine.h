@@ -154,6 +154,8 @@ class MapEngine {
  public:
   static constexpr int kOrthoLayerCount = 255;
   static constexpr int kDefaultButtonCount = 24;
+  // What PollGps gives at the end of a replayed log.
+  static constexpr int kPollReplayEnded = 3;
 
   // The members of the higher subsystems are made through the table.
   explicit MapEngine(const EngineFactories& factories = GetService<EngineFactories>());
@@ -219,8 +221,8 @@ class MapEngine {
   // World values to map units: times 1 / ScaleFactor, clamped to
   // 0..2147483647, truncated, each pair ordered. 0.
   int ClampToMapUnits(double x1, double y1, double x2, double y2, std::int32_t* out);
-  // The engine's part of the view's GPS tick; 3 at the end of a replayed
-  // log, else 0.
+  // The engine's part of the view's GPS tick; kPollReplayEnded at the end of
+  // a replayed log, else 0.
   int PollGps(MapHost* host);
   // Every button takes the size of its action's icon. 0.
   int RefreshButtonPanels();
@@ -253,12 +255,6 @@ class MapEngine {
                            std::int32_t layer);
   // The number of records of the database whose key names no object.
   int CountMissingObjects(AttrDatabase* database);
-
-  // Names the application side uses.
-  int ResetViewWindow() { return InvalidateRendererWindow(); }
-  LayerRecord* GetBookmarkLayerRecord() { return GetStyleRecord1(); }
-  LayerRecord* GetRouteLayerRecord() { return GetStyleRecord2(); }
-  int PollGpsAndBookmarks(MapHost* host) { return PollGps(host); }
 
   // The members in construction order. Objects of the higher subsystems
   // are none when the table could not make them.

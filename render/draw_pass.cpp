@@ -320,7 +320,7 @@ int DrawMapPass(MapEngine* engine, CDC* target, double x1, double y1, double x2,
 
   GpsReceiverBase* gps = engine->Gps.get();
   RouteGuideBase* guide = engine->Guide.get();
-  if (gps != nullptr && gps->IsActive() != 0 && guide != nullptr && guide->IsFullWindow() != 0) {
+  if (gps != nullptr && gps->IsActive() != 0 && guide != nullptr && guide->GetFullWindow() != 0) {
     CDC* screen = renderer->GetSurface(1);
     if (!HasSurface(screen)) return 0;
     guide->DrawState(screen, renderer, paint.left, paint.top, paint.right, paint.bottom);
@@ -331,7 +331,7 @@ int DrawMapPass(MapEngine* engine, CDC* target, double x1, double y1, double x2,
   CDC* surface = renderer->GetSurface(0);
   CDC* composed = renderer->GetSurface(2);
   if (!HasSurface(surface) || !HasSurface(composed)) return -1;
-  if (gps != nullptr && gps->IsFollowing() != 0 && gps->IsHeadingUp() != 0) {
+  if (gps != nullptr && gps->GetFollow() != 0 && gps->GetHeadingUp() != 0) {
     return HeadingUpPass(engine, renderer, target, surface, x1, y1, x2, y2, zoom, transform, client, paint);
   }
   return NorthUpPass(engine, renderer, target, surface, composed, x1, y1, x2, y2, zoom, transform, client, paint);

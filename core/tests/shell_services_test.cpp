@@ -103,9 +103,9 @@ TEST(FrameFonts, NewHolderIsAllZero) {
     EXPECT_EQ(fonts.fonts[i].Get(), nullptr);
     EXPECT_EQ(fonts.words[i], 0u);
     const auto* bytes = reinterpret_cast<const unsigned char*>(&fonts.specs[i]);
-    for (std::size_t b = 0; b < sizeof(FrameFontSpec); ++b) EXPECT_EQ(bytes[b], 0) << i << ":" << b;
+    for (std::size_t b = 0; b < sizeof(FontSpec); ++b) EXPECT_EQ(bytes[b], 0) << i << ":" << b;
   }
-  static_assert(sizeof(FrameFontSpec) == 92, "the LOGFONTW layout");
+  static_assert(sizeof(FontSpec) == 92, "the LOGFONTW layout");
 }
 
 TEST(FrameFonts, HolderDeletesTheFontItReplaces) {

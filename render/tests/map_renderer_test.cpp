@@ -50,7 +50,7 @@ TEST(MapRendererSurfaces, ClearFillsWithTheBackgroundColours) {
   ASSERT_EQ(r.Init(1), 0);
   EXPECT_EQ(r.GetBackColor(), kWhite);
   EXPECT_EQ(r.SetBackColor(kGreen), 0);
-  EXPECT_EQ(r.GetBackColour(), kGreen);
+  EXPECT_EQ(r.GetBackColor(), kGreen);
   auto paint = [&](COLORREF c) {
     for (int i = 0; i < 3; ++i) r.GetSurface(i)->FillSolidRect(0, 0, 40, 30, c);
   };
@@ -85,7 +85,7 @@ TEST(MapRendererSurfaces, BlitCopiesTheInclusiveBox) {
   EXPECT_EQ(canvas.At(2, 3), kRed);
   EXPECT_EQ(canvas.At(5, 7), kRed);
   EXPECT_EQ(canvas.At(6, 7), kWhite);
-  EXPECT_EQ(r.CopyImageTo(canvas.dc(), 0, 0, 10, 10, 10, 10), 0);
+  EXPECT_EQ(r.BlitToDC(canvas.dc(), 0, 0, 10, 10, 10, 10), 0);
   EXPECT_EQ(canvas.Count(kRed), 21);
 
   rtest::Recorder rec;
