@@ -1,7 +1,7 @@
 // The view's metre and pixel geometry, zoom and centring.
 #include <algorithm>
 
-#include "app/quor_view.h"
+#include "app/view/quor_view.h"
 #include "core/messages.h"
 #include "mapdata/engine_holder.h"
 #include "mapdata/map_engine.h"

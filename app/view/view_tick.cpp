@@ -2,11 +2,11 @@
 // status line, the watchdog and framing scan of the receiver, the engine's
 // poll, the end of a replay, keeping the device awake, re-planning from the
 // first GPS fix and redrawing for new traffic data.
-#include "app/view_tick.h"
+#include "app/view/view_tick.h"
 
 #include <new>
 
-#include "app/quor_view.h"
+#include "app/view/quor_view.h"
 #include "core/modal_guard.h"
 #include "core/resstring.h"
 #include "core/service_slot.h"

@@ -1,11 +1,11 @@
 // The view's own settings keys: loaded once a map set is open, stored when
 // it closes.
 #include "app/main_frame.h"
-#include "app/quor_view.h"
 #include "app/taskbar.h"
+#include "app/view/quor_view.h"
 #include "core/settings.h"
-#include "platform/fw/win_app.h"
 #include "mapdata/map_engine.h"
+#include "platform/fw/win_app.h"
 #include "platform/shell/shell.h"
 #include "render/map_renderer_base.h"
 

@@ -2,8 +2,8 @@
 // full screen and the scroll bars, and the tracking mode read from the
 // navigation flags.
 #include "app/main_frame.h"
-#include "app/quor_view.h"
 #include "app/taskbar.h"
+#include "app/view/quor_view.h"
 #include "gps/gps_receiver_base.h"
 #include "gps/route_guide_base.h"
 #include "mapdata/map_engine.h"

@@ -1,6 +1,6 @@
 // The map view: its life, painting, the framework's updates and the zoom
 // commands.
-#include "app/quor_view.h"
+#include "app/view/quor_view.h"
 
 #include <iterator>
 

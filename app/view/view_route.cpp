@@ -3,8 +3,8 @@
 // the view.
 #include <cmath>
 
-#include "app/quor_view.h"
-#include "app/view_tick.h"
+#include "app/view/quor_view.h"
+#include "app/view/view_tick.h"
 #include "core/modal_guard.h"
 #include "core/resstring.h"
 #include "gps/gps_receiver_base.h"

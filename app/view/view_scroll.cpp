@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/quor_view.h"
+#include "app/view/quor_view.h"
 #include "platform/wm/ctl_scrollbar.h"
 #include "platform/wm/winuser.h"
 

@@ -1,6 +1,6 @@
 // The tap-and-hold popup of frequent commands.
 #include "app/main_frame.h"
-#include "app/quor_view.h"
+#include "app/view/quor_view.h"
 #include "core/resstring.h"
 #include "platform/fw/menu.h"
 #include "platform/wm/winuser.h"
