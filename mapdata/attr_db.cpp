@@ -6,8 +6,8 @@
 
 #include "core/codepage.h"
 #include "core/fileutil.h"
+#include "core/map_object_record.h"
 #include "core/messages.h"
-#include "core/objtest_record.h"
 #include "mapdata/dialog_factories.h"
 #include "platform/text/cnum.h"
 #include "platform/text/wformat.h"

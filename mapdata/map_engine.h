@@ -6,6 +6,14 @@
 //
 // World coordinates are metres; map units are the integers of the layer
 // files; world = map units * ScaleFactor of the configuration.
+//
+// MapEngine is defined over these files of mapdata/:
+//   map_engine.cpp     construction, closing, objects and marks, the
+//                      renderer and display cache, the GPS poll, buttons,
+//                      fonts and the graph export
+//   config_loader.cpp  LoadConfiguration and its steps
+//   layer_ops.cpp      the layer list operations
+//   object_query.cpp   object names, information lines and positions
 #pragma once
 
 #include <cstdint>
@@ -13,8 +21,8 @@
 
 #include "core/arrays.h"
 #include "core/linefile.h"
+#include "core/map_object_record.h"
 #include "core/objtest.h"
-#include "core/objtest_record.h"
 #include "core/settings.h"
 #include "gps/gps_receiver_base.h"
 #include "mapdata/attr_db.h"

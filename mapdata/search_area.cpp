@@ -4,8 +4,8 @@
 #include <cstddef>
 
 #include "core/geometry.h"
+#include "core/map_object_record.h"
 #include "core/objtest.h"
-#include "core/objtest_record.h"
 #include "mapdata/engine_util.h"
 #include "mapdata/map_engine.h"
 #include "mapdata/maphost.h"

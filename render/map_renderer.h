@@ -5,7 +5,20 @@
 // record of what surface 0 shows.
 //
 // MapRendererBase (render/map_renderer_base.h) lists the 47 operations in
-// their fixed order with empty defaults; MapRenderer is the working one.
+// their fixed order with empty defaults; MapRenderer is the working one,
+// defined over these files of render/:
+//   map_renderer.cpp   set-up, surfaces and transfers, the view window, the
+//                      label font
+//   layer_style.cpp    the layer's pen and brush
+//   object_draw.cpp    map objects, north-up and heading-up
+//   object_labels.cpp  object labels
+//   point_signs.cpp    signs, also styled and at points
+//   point_paths.cpp    point paths and point texts
+//   overlay_items.cpp  the overlay item lists
+//   guidance_draw.cpp  the guidance screen and boxes, the car symbol and
+//                      marker, bars, the scale box, the zoom slider, text
+//                      boxes, icon buttons and bar charts
+//   display_cache.cpp  the display cache file
 #pragma once
 
 #include <cstddef>
@@ -76,7 +89,6 @@ class MapRenderer : public MapRendererBase {
   int DrawSign(CDC* dc, int code, int left, int top, int right, int bottom, COLORREF colour) override;
   int SetBackColor(COLORREF colour) override;
   COLORREF GetBackColor() override;
-  // Defined with the guidance screen and boxes (guidance_draw.cpp).
   int DrawCarSymbolAt(CDC* dc, ScreenTransform transform, int kind, COLORREF colour1, COLORREF colour2,
                       const std::int32_t* point, int width, int height, double angle) override;
   int DrawStyledSign(CDC* dc, const OverlayItem* item, int left, int top, int right, int bottom) override;
@@ -106,11 +118,9 @@ class MapRenderer : public MapRendererBase {
   int Spare1() override { return 0; }
   IconTable* GetIconTable() override { return &icons_; }
   int DrawBarCharts(CDC* dc, ScreenTransform transform, const BarChartArray* charts) override;
-  // Defined with the overlay items (overlay_items.cpp).
   int DrawOverlayItems(CDC* dc, ScreenTransform transform, int left, int top, int right, int bottom,
                        const OverlayItemArray* items) override;
   int Spare2() override { return 0; }
-  // Defined with the point texts (point_paths.cpp).
   int DrawPointPath(CDC* dc, const PointRecordArray* points, ScreenTransform transform, COLORREF colour,
                     int width) override;
   int DrawPointPathRotated(CDC* dc, const PointRecordArray* points, RotatedTransform transform, COLORREF colour,
@@ -132,7 +142,6 @@ class MapRenderer : public MapRendererBase {
   int DrawObject(CDC* dc, int simplify, ScreenTransform transform, RECT clip, int highlight, COLORREF colour,
                  const MapObjectRecord* record, std::size_t avail, IntRect bounds, IntRect window,
                  const LayerRecord* style, int signCode, int width, int height) override;
-  // Defined with the label drawing (object_labels.cpp).
   int DrawObjectLabels(CDC* dc, ScreenTransform transform, RECT clip, const MapObjectRecord* record,
                        std::size_t avail, const char* name) override;
   int CreateLabelFont(const LOGFONTW* lf, CDC* dc, double factor, COLORREF colour) override;
@@ -147,7 +156,6 @@ class MapRenderer : public MapRendererBase {
   int BlitToDC(CDC* dst, int sx, int sy, int left, int top, int right, int bottom) override;
   double* SetViewWindow(const std::int32_t* window, double zoom) override;
   void GetViewWindow(std::int32_t* window, double* zoom) override;
-  // Defined with the display cache file (display_cache.cpp).
   int LoadDisplayCache(const WCHAR* path) override;
   int SaveDisplayCache(const WCHAR* path) override;
 

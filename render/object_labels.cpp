@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "core/codepage.h"
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
 #include "core/shell_services.h"
 #include "render/line_names.h"
 #include "render/map_renderer.h"

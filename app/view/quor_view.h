@@ -6,6 +6,19 @@
 // Metres and pixels: the origin (X, Y) is the point at the client area's
 // top-left corner; a client pixel (px, py) lies at
 // (X + px * zoom * sx, Y - py * zoom * sy): y in metres grows upwards.
+//
+// CQuorView is defined over these files of app/view/:
+//   quor_view.cpp      its life, painting, the framework's updates and the
+//                      zoom commands
+//   view_host.cpp      its answers to the engine and the panels: redrawing,
+//                      the hint, full screen, the scroll bars, the tracking
+//                      mode
+//   view_route.cpp     route planning
+//   view_settings.cpp  its own settings keys
+//   view_tap_menu.cpp  the tap-and-hold popup
+//   view_tick.cpp      the periodic tick
+//   view_zoom.cpp      metre and pixel geometry, zoom and centring
+// ScrollXY and PointerTracker are defined in view_scroll.cpp.
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/codepage.h"
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
 #include "core/service_slot.h"
 #include "mapdata/dialog_factories.h"
 #include "platform/text/utf.h"

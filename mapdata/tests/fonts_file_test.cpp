@@ -6,7 +6,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/text/wstr.h"
 #include "testkit/map_fixture.h"

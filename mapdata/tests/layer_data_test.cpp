@@ -7,7 +7,7 @@
 #include <cstring>
 #include <set>
 
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
 #include "mapdata/map_config.h"
 #include "mapdata/object_iter.h"
 #include "testkit/map_fixture.h"

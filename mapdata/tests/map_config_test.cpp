@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
 #include "mapdata/cdf_header.h"
 #include "testkit/map_fixture.h"
 #include "tools/mapset/mapset_writer.h"

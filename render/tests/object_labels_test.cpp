@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
 #include "core/shell_services.h"
 #include "platform/gdi/afxgdi.h"
 #include "platform/gdi/recording_dc.h"

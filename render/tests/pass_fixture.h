@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
 #include "mapdata/engine_factories.h"
 #include "mapdata/map_engine.h"
 #include "platform/wm/cursor.h"

@@ -1,4 +1,4 @@
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
 
 #include <algorithm>
 #include <bit>
