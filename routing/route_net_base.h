@@ -27,21 +27,27 @@ struct RouteNode {
   std::int32_t edgeCount;  // the drawing reads the low 16 bits, signed
 };
 
-// An edge of the device road graph.
+// An edge of the device road graph, one per direction of travel. The
+// reserved fields are carried from the exchange file.
 struct RouteEdge {
-  std::int32_t word0;
-  std::int32_t target;  // node index
-  BYTE bytes8[12];
-  std::uint16_t values[7];
-  BYTE bytes34[2];
-  std::uint8_t flags;  // bit 0: may be driven in its direction; bit 1: jammed
-  BYTE bytes37[3];
+  std::int32_t fromNode;  // node indices
+  std::int32_t toNode;
+  std::uint32_t reserved8;
+  std::uint32_t reserved12;
+  std::uint32_t street;  // index of the street name; shared by both directions of a road
+  // By cost mode: 0 length (the map's length unit), 1 day speed, 2 night
+  // speed, 3..6 weights 3 to 6.
+  std::uint16_t costs[7];
+  std::int16_t trafficSlot;  // the edge's character in the jam text; negative: none
+  std::uint8_t flags;        // bit 0 passable, bit 1 jammed (set by hand), bit 2 closed to lorries
+  std::uint8_t reserved37;
+  std::uint16_t reserved38;
 };
 
-// What the net keeps per edge after loading: the edge's values as edited and
+// What the net keeps per edge after loading: the edge's costs as edited and
 // the traffic data that fell on it.
 struct RouteEdgeAttr {
-  std::uint16_t values[7];
+  std::uint16_t costs[7];
   std::uint8_t flags;
   std::uint8_t changed;
   std::int16_t trafficSlot;
@@ -58,9 +64,16 @@ struct RouteNodeEntry {
 #pragma pack(pop)
 static_assert(sizeof(RouteNode) == 16, "RouteNode is 16 bytes in the road graph");
 static_assert(sizeof(RouteEdge) == 40, "RouteEdge is 40 bytes in the road graph");
-static_assert(offsetof(RouteEdge, target) == 4);
-static_assert(offsetof(RouteEdge, values) == 20);
+static_assert(offsetof(RouteEdge, fromNode) == 0);
+static_assert(offsetof(RouteEdge, toNode) == 4);
+static_assert(offsetof(RouteEdge, reserved8) == 8);
+static_assert(offsetof(RouteEdge, reserved12) == 12);
+static_assert(offsetof(RouteEdge, street) == 16);
+static_assert(offsetof(RouteEdge, costs) == 20);
+static_assert(offsetof(RouteEdge, trafficSlot) == 34);
 static_assert(offsetof(RouteEdge, flags) == 36);
+static_assert(offsetof(RouteEdge, reserved37) == 37);
+static_assert(offsetof(RouteEdge, reserved38) == 38);
 static_assert(sizeof(RouteNodeEntry) == 12);
 
 // Colours and widths of the road graph and route drawing, with their
