@@ -3,7 +3,16 @@
 
 #include "res/text_entry.h"
 
-#define FWR_SEARCH_TEXTS(X) X(kCannotAddBookmark, 41233, "Невозможно добавить закладку")
+// The bookmark commands; the searches' messages, the caption of the
+// warnings and the kinds the general search puts after its hits.
+#define FWR_SEARCH_TEXTS(X)                                        \
+  X(kNoObjectChosen, 41213, "Отсутствует выбранный объект.")       \
+  X(kCannotAddBookmark, 41233, "Невозможно добавить закладку")     \
+  X(kBookmarkHitSuffix, 41277, " ( закладки )")                    \
+  X(kAddressKind, 41278, "адрес")                                  \
+  X(kAttention, 41279, "Внимание")                                 \
+  X(kNoSearchText, 41280, "Отсутствует строка для поиска")         \
+  X(kNoStreetChosen, 41281, "Отсутствует выбранная улица")
 
 // Built-in texts that differ from their table entry: none.
 #define FWR_SEARCH_VARIANTS(X)
