@@ -13,6 +13,7 @@
 #include "platform/fw/menu.h"
 #include "platform/wm/ctl_toolbar.h"
 #include "res/command_ids.h"
+#include "search/bookmark_store_base.h"
 
 using namespace viewtest;
 
@@ -25,6 +26,7 @@ class FullWindowGuide : public RouteGuideBase {
   int full = 0;
 };
 std::unique_ptr<RouteGuideBase> MakeGuide(MapEngine* /*engine*/) { return std::make_unique<FullWindowGuide>(); }
+std::unique_ptr<BookmarkStoreBase> MakeBookmarks(MapEngine* /*engine*/) { return std::make_unique<BookmarkStoreBase>(); }
 
 class BarRecorder : public CWnd {
  public:
@@ -46,6 +48,7 @@ class CommandStates : public ViewTestBase<CMainFrame, CQuorApp> {
   void SetUp() override {
     GetService<EngineFactories>().gpsReceiver = &MakeFakeGps;
     GetService<EngineFactories>().routeGuide = &MakeGuide;
+    GetService<EngineFactories>().bookmarks = &MakeBookmarks;
   }
   void TearDown() override { Close(); }
 
@@ -119,6 +122,8 @@ TEST_F(CommandStates, EveryBuiltCommandInEveryWorldFromMenuAndToolbar) {
       {32818, {FALSE, FALSE, FALSE}},  // the toolbar switch, never
       {ID_APP_ABOUT, {TRUE, TRUE, TRUE}},
       {32887, {TRUE, TRUE, TRUE}},  // minimise
+      {cmd::kAddressSearch, {FALSE, TRUE, TRUE}},
+      {cmd::kGeneralSearch, {FALSE, TRUE, FALSE}},  // not over the guidance screen
   };
   for (World world : {kMap, kGuidance, kNoMap}) {
     Enter(world);

@@ -13,6 +13,7 @@
 #include "platform/os/clock.h"
 #include "platform/wm/ctl_toolbar.h"
 #include "platform/wm/winuser.h"
+#include "res/command_ids.h"
 #include "routing/route_net_base.h"
 #include "ui/button_panel.h"
 #include "ui/panel_list.h"
@@ -246,6 +247,8 @@ const CommandTable* CQuorView::GetCommandTable() const {
       Command<CQuorView>(kCmdZoomIn, &CQuorView::ZoomIn, &CQuorView::OnUpdateZoomIn),
       Command<CQuorView>(kCmdZoomOut, &CQuorView::ZoomOut, &CQuorView::OnUpdateZoomOut),
       Command<CQuorView>(kCmdMinimise, &CQuorView::Minimise, &CQuorView::OnUpdateMinimise),
+      Command<CQuorView>(cmd::kAddressSearch, &CQuorView::OnAddressSearch, &CQuorView::OnUpdateAddressSearch),
+      Command<CQuorView>(cmd::kGeneralSearch, &CQuorView::OnGeneralSearch, &CQuorView::OnUpdateGeneralSearch),
   };
   static const CommandTable table{entries, std::size(entries), ScrollXY::GetCommandTable()};
   return &table;
