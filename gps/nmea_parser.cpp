@@ -41,27 +41,26 @@ class SplitLine {
   static constexpr int kMaxFields = NmeaParser::kLineSize;
 
   SplitLine(const char* text, int length) : text_(text) {
-    int end = 1;
-    while (end < length && text[end] != '\r' && text[end] != '\n' && text[end] != 0) ++end;
     int start = 1;
-    for (int i = 1; i < end; ++i) {
+    int i = 1;
+    for (; i < length; ++i) {
       const char c = text[i];
-      if (c != ',' && c != '*') {
-        sum_ ^= static_cast<BYTE>(c);
-        continue;
-      }
-      Add(start, i);
-      start = i + 1;
-      if (c == '*') {
+      if (c == ',') {
+        Add(start, i);
+        start = i + 1;
+      } else if (c == '*') {
+        Add(start, i);
         hasStar_ = true;
-        int stop = start;
-        while (stop < end && text[stop] != ',' && text[stop] != '*') ++stop;
-        checksum_ = Field{text + start, stop - start, true};
+        int stop = i + 1;
+        while (stop < length && !IsEnd(text[stop]) && text[stop] != ',' && text[stop] != '*') ++stop;
+        checksum_ = Field{text + i + 1, stop - i - 1, true};
         return;
+      } else if (IsEnd(c)) {
+        break;
       }
       sum_ ^= static_cast<BYTE>(c);
     }
-    Add(start, end);
+    Add(start, i);
   }
 
   Field At(int k) const { return k < count_ ? Field{text_ + starts_[k], ends_[k] - starts_[k], true} : Field{}; }
@@ -92,6 +91,8 @@ class SplitLine {
   }
 
  private:
+  static bool IsEnd(char c) { return c == '\r' || c == '\n' || c == 0; }
+
   void Add(int start, int end) {
     if (count_ >= kMaxFields) return;
     starts_[count_] = static_cast<std::int16_t>(start);
@@ -354,8 +355,8 @@ int NmeaParser::FeedByte(BYTE b) {
     return kNmeaNothing;
   }
   line_[length_++] = static_cast<char>(b);
-  line_[length_] = 0;
   if (b != '\n') return kNmeaNothing;
+  line_[length_] = 0;
   const int result = Parse();
   length_ = 0;
   line_[0] = 0;
