@@ -225,6 +225,7 @@ Outcome ParseGga(const SplitLine& line, const NmeaQuality& quality, NmeaDataReco
   double fixQuality;
   double satellites;
   if (!ReadNumber(line.At(6), &fixQuality) || !ReadNumber(line.At(7), &satellites)) return Broken(kNmeaNothing);
+  d->FixQuality = fixQuality <= 0.0 ? 0 : (fixQuality >= 9.0 ? 9 : static_cast<std::int32_t>(fixQuality));
   const int fallback = satellites > 0.0 ? kNmeaParsed : kNmeaNothing;
   if (quality.QualityTest != 0 && fixQuality <= 0.0) return Done(fallback);
   if (!ReadTime(line.At(1), &d->Time)) return Broken(fallback);

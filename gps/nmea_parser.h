@@ -36,6 +36,7 @@ struct NmeaDataRecord {
   std::int32_t SatellitesWithSignal;  // of the last complete list
   BYTE SpeedGiven;
   BYTE CourseGiven;
+  std::int32_t FixQuality;  // of the last GGA, 0..9
 
   // Table entries 0 with signal -1, every other field 0.
   void Reset();
