@@ -6,12 +6,18 @@
 #include "platform/text/resources.h"
 #include "platform/text/wstr.h"
 #include "platform/wm/ctl_button.h"
+#include "platform/wm/ctl_combobox.h"
 #include "platform/wm/ctl_commandbar.h"
+#include "platform/wm/ctl_edit.h"
 #include "platform/wm/ctl_listbox.h"
+#include "platform/wm/ctl_listview.h"
 #include "platform/wm/ctl_scrollbar.h"
 #include "platform/wm/ctl_static.h"
 #include "platform/wm/ctl_statusbar.h"
+#include "platform/wm/ctl_tab.h"
 #include "platform/wm/ctl_toolbar.h"
+#include "platform/wm/ctl_trackbar.h"
+#include "platform/wm/ctl_updown.h"
 #include "platform/wm/wm_internal.h"
 
 BOOL RegisterControlClasses() {
@@ -19,10 +25,16 @@ BOOL RegisterControlClasses() {
   ok &= ctl::RegisterStaticClass();
   ok &= ctl::RegisterButtonClass();
   ok &= ctl::RegisterListBoxClass();
+  ok &= ctl::RegisterListViewClass();
   ok &= ctl::RegisterScrollBarClass();
   ok &= ctl::RegisterStatusBarClass();
   ok &= ctl::RegisterToolbarClasses();
   ok &= ctl::RegisterCommandBarClass();
+  ok &= ctl::RegisterEditClass();
+  ok &= ctl::RegisterComboBoxClass();
+  ok &= ctl::RegisterUpDownClass();
+  ok &= ctl::RegisterTrackBarClass();
+  ok &= ctl::RegisterTabControlClass();
   return ok ? TRUE : FALSE;
 }
 
