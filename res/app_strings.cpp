@@ -37,12 +37,18 @@ constexpr ResourceItem kStrings[] = {
     FWR_STRING(41233, "Невозможно добавить закладку"),
     FWR_STRING(41234, "Невозможно перенести файлы справки '%s'\n в катaлог Windows"),  // the second "a" of the folder word is Latin
 
+    // The GPS receiver.
+    FWR_STRING(41236, "Невозможно открыть %s"),
+    FWR_STRING(41237, "Невозможно открыть GPS порт  COM%d"),  // two blanks before the port
+    FWR_STRING(41238, "Невозможно открыть log файл %s"),
+
     // Files and messages.
     FWR_STRING(41249, "Невозможно открыть файл '%s' для записи"),
     FWR_STRING(41250, "Невозможно открыть файл %s"),
     FWR_STRING(41251, "Нельзя записать файл"),
     FWR_STRING(41252, "Нельзя  переместить позицию в файле"),
     FWR_STRING(41253, "Ошибка"),
+    FWR_STRING(41254, "Принято байт %ld\nРазобрано комманд %ld\nКол спутников %ld"),
 
     // Routes and GPS messages of the view.
     FWR_STRING(41256, "Невозможно проложить маршрут"),

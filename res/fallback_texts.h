@@ -46,6 +46,10 @@ inline constexpr WCHAR kObjectNotFound[] = u"Объект не найден";  /
 inline constexpr WCHAR kReplayEnded[] = u"Закончено проигрывание GPS";  // 41261
 inline constexpr WCHAR kGpsSwitchOnFailed[] = u"Ошибка включения GPS";  // 41262
 inline constexpr WCHAR kGpsReceiverMode[] = u"Режим GPS приемника";  // 41263
+inline constexpr WCHAR kCannotOpenReplay[] = u"Невозможно открыть %s";  // 41236
+inline constexpr WCHAR kCannotOpenGpsPort[] = u"Невозможно открыть GPS порт  COM%d";  // 41237
+inline constexpr WCHAR kCannotOpenGpsLog[] = u"Невозможно открыть log файл %s";  // 41238
+inline constexpr WCHAR kGpsCounters[] = u"Принято байт %ld\nРазобрано комманд %ld\nКол спутников %ld";  // 41254
 inline constexpr WCHAR kStartAtGps[] = u"Старт: GPS";  // 41517
 inline constexpr WCHAR kFinishAtGps[] = u"Финиш: GPS";  // 41518
 

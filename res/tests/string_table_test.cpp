@@ -103,7 +103,9 @@ TEST_F(LoadedStrings, BuiltInTextsMatchTheirTableEntries) {
       {41549, fallback::kLongitude},          {41550, fallback::kLatitude},
       {41551, fallback::kDegrees},            {41552, fallback::kMinutes},
       {41553, fallback::kSeconds},            {41567, fallback::kBookmarkCaption},
-      {41577, fallback::kCannotOpenGps},
+      {41577, fallback::kCannotOpenGps},      {41236, fallback::kCannotOpenReplay},
+      {41237, fallback::kCannotOpenGpsPort},  {41238, fallback::kCannotOpenGpsLog},
+      {41254, fallback::kGpsCounters},
   };
   for (const Case& c : cases) EXPECT_EQ(Load(c.id), std::u16string(c.text)) << c.id;
 }

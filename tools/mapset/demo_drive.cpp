@@ -129,7 +129,10 @@ std::string DemoDriveLog(const ProjectionParams& projection) {
     const std::string lat = Angle(b * kDeg, 2) + (b < 0 ? ",S" : ",N");
     const std::string lon = Angle(l * kDeg, 3) + (l < 0 ? ",W" : ",E");
     char body[160];
-    std::snprintf(body, sizeof body, "GPGGA,%s,%s,%s,1,08,0.9,150.0,M,14.0,M,,", time, lat.c_str(), lon.c_str());
+    // The height the projection gives the point, as altitude and geoid
+    // separation, so that the fix projects back onto the street.
+    std::snprintf(body, sizeof body, "GPGGA,%s,%s,%s,1,08,0.9,%.1f,M,14.0,M,,", time, lat.c_str(), lon.c_str(),
+                  h - 14.0);
     log += Sentence(body);
     std::snprintf(body, sizeof body, "GPRMC,%s,A,%s,%s,%.1f,%.1f,150624,,,A", time, lat.c_str(), lon.c_str(),
                   p.speed / kKnot, p.course);
