@@ -174,31 +174,9 @@ bool MoveKey(HWND hwnd, ComboState* st, UINT vk) {
   const int cur = st->dropped ? static_cast<int>(List(st, LB_GETCURSEL)) : st->sel;
   const int page = std::max(1, (st->dropped ? DropRect(hwnd, st).bottom - DropRect(hwnd, st).top : 0) /
                                    std::max(1, ItemHeight(st)));
-  int next = cur;
-  switch (vk) {
-    case VK_UP:
-      next = cur < 0 ? 0 : cur - 1;
-      break;
-    case VK_DOWN:
-      next = cur < 0 ? 0 : cur + 1;
-      break;
-    case VK_PRIOR:
-      next = cur < 0 ? 0 : cur - page;
-      break;
-    case VK_NEXT:
-      next = cur < 0 ? 0 : cur + page;
-      break;
-    case VK_HOME:
-      next = 0;
-      break;
-    case VK_END:
-      next = n - 1;
-      break;
-    default:
-      return false;
-  }
+  if (ListKeyTarget(vk, 0, 1, page) < 0) return false;  // not a movement key
   if (n == 0) return true;
-  next = std::clamp(next, 0, n - 1);
+  const int next = ListKeyTarget(vk, cur, n, page);
   if (st->dropped) {
     List(st, LB_SETCURSEL, static_cast<WPARAM>(next));
   } else if (next != st->sel) {

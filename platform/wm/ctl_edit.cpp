@@ -746,28 +746,6 @@ void Paint(HWND hwnd, EditState* st) {
   SelectObject(dc, oldFont);
 }
 
-int ScrollTarget(int code, int pos, int current, int line, int page, int last) {
-  switch (code) {
-    case SB_LINEUP:
-      return current - line;
-    case SB_LINEDOWN:
-      return current + line;
-    case SB_PAGEUP:
-      return current - page;
-    case SB_PAGEDOWN:
-      return current + page;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-      return pos;
-    case SB_TOP:
-      return 0;
-    case SB_BOTTOM:
-      return last;
-    default:
-      return current;
-  }
-}
-
 int AverageCharWidth(HFONT font) {
   HDC dc = MeasureDc();
   HGDIOBJ old = SelectObject(dc, FontOr(font));

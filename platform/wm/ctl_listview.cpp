@@ -314,28 +314,6 @@ void EnsureVisible(HWND hwnd, ListState* st, int i, bool partial) {
   if (st->top != before) Changed(hwnd, st);
 }
 
-int ScrollTarget(int code, int track, int current, int line, int page, int last) {
-  switch (code) {
-    case SB_LINEUP:
-      return current - line;
-    case SB_LINEDOWN:
-      return current + line;
-    case SB_PAGEUP:
-      return current - page;
-    case SB_PAGEDOWN:
-      return current + page;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-      return track;
-    case SB_TOP:
-      return 0;
-    case SB_BOTTOM:
-      return last;
-    default:
-      return current;
-  }
-}
-
 void Scroll(HWND hwnd, ListState* st, int bar, int code) {
   if (code == SB_ENDSCROLL) return;
   SCROLLINFO si{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
@@ -1011,37 +989,15 @@ void KeyDown(HWND hwnd, WPARAM vk) {
   }
   if (n == 0) return;
   const int cur = Focused(st);
-  const int page = PageRows(hwnd, st);
-  int next;
-  switch (vk) {
-    case VK_UP:
-      next = cur < 0 ? 0 : cur - 1;
-      break;
-    case VK_DOWN:
-      next = cur < 0 ? 0 : cur + 1;
-      break;
-    case VK_PRIOR:
-      next = cur < 0 ? 0 : cur - page;
-      break;
-    case VK_NEXT:
-      next = cur < 0 ? 0 : cur + page;
-      break;
-    case VK_HOME:
-      next = 0;
-      break;
-    case VK_END:
-      next = n - 1;
-      break;
-    case VK_SPACE:
-      if (cur >= 0) {
-        ToggleCheck(hwnd, cur);
-        ChooseOnly(hwnd, cur);
-      }
-      return;
-    default:
-      return;
+  if (vk == VK_SPACE) {
+    if (cur >= 0) {
+      ToggleCheck(hwnd, cur);
+      ChooseOnly(hwnd, cur);
+    }
+    return;
   }
-  ChooseOnly(hwnd, std::clamp(next, 0, n - 1));
+  const int next = ListKeyTarget(static_cast<UINT>(vk), cur, n, PageRows(hwnd, st));
+  if (next >= 0) ChooseOnly(hwnd, next);
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/fw/data_exchange.h"
 #include "platform/fw/combo_box.h"
 #include "platform/fw/dialog.h"
 #include "platform/fw/edit_ctrl.h"

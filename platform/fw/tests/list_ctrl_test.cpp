@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fw/data_exchange.h"
 #include "platform/fw/dialog.h"
 #include "platform/fw/image_list.h"
 #include "platform/fw/tests/fw_test_util.h"
