@@ -14,7 +14,7 @@
 #include "platform/text/wstr.h"
 #include "render/map_renderer_base.h"
 #include "render/screen_transform.h"
-#include "res/fallback_texts.h"
+#include "res/strings_gps.h"
 
 namespace {
 
@@ -93,9 +93,9 @@ int GpsReceiverWork::Open() {
   source_ = OpenGpsSource(port_);
   if (source_ == nullptr) {
     if (port_.ReplayOn != 0) {
-      ShowError(41236, fallback::kCannotOpenReplay, port_.ReplayFile);
+      ShowError(txt::kCannotOpenReplay, port_.ReplayFile);
     } else {
-      ShowError(41237, fallback::kCannotOpenGpsPort, static_cast<int>(port_.Port.portNumber));
+      ShowError(txt::kCannotOpenGpsPort, static_cast<int>(port_.Port.portNumber));
     }
     return -1;
   }
@@ -117,7 +117,7 @@ void GpsReceiverWork::OpenRecordFile() {
   }
   if (!opened) {
     record_.Close();
-    ShowError(41238, fallback::kCannotOpenGpsLog, path);
+    ShowError(txt::kCannotOpenGpsLog, path);
   }
 }
 
@@ -358,7 +358,7 @@ int GpsReceiverWork::CorrectPosition(double x, double y) {
 
 const WCHAR* GpsReceiverWork::GetStatusText() {
   ResString format;
-  format.Load(41254, fallback::kGpsCounters);
+  format.Load(txt::kGpsCounters);
   swprintf(statusText_, sizeof statusText_ / sizeof statusText_[0], format.GetText(),
            static_cast<LONG>(status_.BytesReceived), static_cast<LONG>(status_.ValidFixes),
            static_cast<LONG>(status_.SatellitesInView));
