@@ -1,19 +1,5 @@
 #include "gps/gps_port_settings.h"
 
-#include "platform/text/wstr.h"
-
-void GpsPortSettings::SetDefaults() {
-  Port.SetDefaults();
-  wcscpy(ReplayFile, u"playgps.log");
-  ReplayOn = 0;
-  ReplayLoop = 0;
-  ReplaySpeed = 1;
-  wcscpy(RecordFile, u"writegps.log");
-  RecordOn = 0;
-  RecordAppend = 0;
-  MapFolder[0] = 0;
-}
-
 bool IsGpsBaudRate(std::int32_t rate) {
   static constexpr std::int32_t kRates[] = {110,   300,   600,   1200,  2400,   4800,   9600,  14400,
                                             19200, 38400, 56000, 57600, 115200, 128000, 256000};

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_services.h"
 #include "app/tests/view_test_fixture.h"
+#include "core/modal_guard.h"
 #include "core/resstring.h"
 #include "platform/wm/wm_platform.h"
 #include "res/strings_app.h"
-#include "ui/screen_panel.h"
+#include "ui/screen_panel_base.h"
 
 using namespace viewtest;
 
@@ -28,6 +28,7 @@ class FakeTickAccess : public GpsTickAccess {
   int IsOpen() override { return open; }
   DWORD GetBytesReceived() override { return bytes; }
   DWORD GetFixCount() override { return fixes; }
+  DWORD GetCheckedLines() override { return checked; }
   const GpsTickStatus* GetStatus() override { return hasStatus ? &status : nullptr; }
   ComPortSettings* GetPortSettings() override { return &port; }
   void StopReplayAndRecord() override { events.push_back("stop replay"); }
@@ -50,6 +51,7 @@ class FakeTickAccess : public GpsTickAccess {
   int open = 1;
   DWORD bytes = 0;
   DWORD fixes = 0;
+  DWORD checked = 0;
   bool hasStatus = true;
   GpsTickStatus status;
   ComPortSettings port{};
@@ -61,9 +63,10 @@ class FakeTickAccess : public GpsTickAccess {
 
 FakeTickAccess* g_access = nullptr;
 GpsTickAccess* ProvideAccess(MapEngine* /*engine*/) { return g_access; }
+GpsTickAccessProvider g_provider{&ProvideAccess};
 
 // A panel held under the stylus.
-class HeldPanel : public ScreenPanel {
+class HeldPanel : public ScreenPanelBase {
  public:
   int IsDragging() override { return dragging; }
   int dragging = 0;
@@ -72,9 +75,9 @@ class HeldPanel : public ScreenPanel {
 class ViewTick : public ViewTestBase<PlainFrame> {
  protected:
   void SetUp() override {
-    GetEngineFactories().gpsReceiver = &MakeFakeGps;
+    GetService<EngineFactories>().gpsReceiver = &MakeFakeGps;
     g_access = &access;
-    SetGpsTickAccessProvider(&ProvideAccess);
+    InstallService<GpsTickAccessProvider>(&g_provider);
     Start();
     AlignToTick();
     Gps().polls = 0;
@@ -439,6 +442,7 @@ struct FramingGate {
   DWORD bytes;
   DWORD fixes;
   int autoSetup;
+  DWORD checked = 0;  // lines whose checksum matched
 };
 
 class ViewTickNoFraming : public ViewTick, public ::testing::WithParamInterface<FramingGate> {};
@@ -448,6 +452,7 @@ TEST_P(ViewTickNoFraming, LeavesThePortAlone) {
   access.port.autoSetup = c.autoSetup;
   access.fixes = c.fixes;
   access.bytes = c.bytes;
+  access.checked = c.checked;
   Ticks(1);
   EXPECT_EQ(access.port.parity, 0);
   EXPECT_EQ(access.saves, 0);
@@ -456,7 +461,9 @@ TEST_P(ViewTickNoFraming, LeavesThePortAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ViewTickNoFraming,
                          ::testing::Values(FramingGate{"only800Bytes", 800, 0, 1}, FramingGate{"aFixCame", 5000, 1, 1},
-                                           FramingGate{"noAutomaticSetUp", 5000, 0, 0}),
+                                           FramingGate{"noAutomaticSetUp", 5000, 0, 0},
+                                           // On the right framing, only without a fix yet.
+                                           FramingGate{"sentencesWithoutAFix", 5000, 0, 1, 3}),
                          [](const ::testing::TestParamInfo<FramingGate>& info) { return std::string(info.param.name); });
 
 struct FramingStep {
@@ -564,7 +571,7 @@ TEST_F(ViewTick, AnOpenReceiverKeepsTheDeviceAwake) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetGpsTickAccessProvider(c.tickAccess ? &ProvideAccess : nullptr);
+    InstallService<GpsTickAccessProvider>(c.tickAccess ? &g_provider : nullptr);
     access.open = c.accessOpen;
     Gps().active = c.gpsActive;
     view->SleepOff = c.sleepOff;

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "gps/gps_receiver_work.h"
+#include "gps/gps_receiver.h"
 #include "gps/tests/real_logs.h"
 #include "gps/tests/receiver_fixture.h"
 #include "platform/os/tests/pty_port.h"
@@ -165,7 +165,7 @@ TEST_F(ReceiverTest, RealLogsReplayed) {
     }
     // A receiver of its own: its parser keeps the last altitude for the
     // positions without one.
-    GpsReceiverWork fresh;
+    GpsReceiver fresh;
     fresh.LoadSettings(&engine);
     host.fixes.clear();
     ReplayOn(&fresh, bytes, 1);

@@ -1,7 +1,7 @@
 // The GPS receiver: opening and its messages, the fixes and their heading,
 // replay pacing, recording, the position mark, the correction and the
 // settings keys.
-#include "gps/gps_receiver_work.h"
+#include "gps/gps_receiver.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "gps/tests/receiver_fixture.h"
 #include "platform/text/utf.h"
+#include "render/screen_transform.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST_F(ReceiverTest, OpenFailuresShowTheirMessageAndLeaveItClosed) {
 
   s->ReplayOn = 1;
   EXPECT_EQ(receiver.Open(), -1);
-  EXPECT_EQ(receiver.IsOpen(), 0);
+  EXPECT_EQ(receiver.IsActive(), 0);
   ASSERT_EQ(Boxes().size(), 2u);
   EXPECT_EQ(Boxes()[1], "Невозможно открыть playgps.log");
   EXPECT_EQ(receiver.Poll(&host), -1);
@@ -60,7 +61,7 @@ TEST_F(ReceiverTest, FixesAreProjectedIntoTheMap) {
   EXPECT_EQ(receiver.HasFix(), 0);
   EXPECT_EQ(receiver.Poll(&host), 0);
   ASSERT_EQ(receiver.HasFix(), 1);
-  const GpsFix* fix = receiver.GetCurrentFix();
+  const GpsFix* fix = receiver.GetFix();
   EXPECT_NEAR(fix->x, 3200, 0.1);
   EXPECT_NEAR(fix->y, 2900, 0.1);
   EXPECT_EQ(fix->time, 36000);
@@ -120,7 +121,7 @@ TEST_F(ReceiverTest, HeadingOfTheSecondFix) {
     SCOPED_TRACE(c.what);
     // A receiver of its own: the parser keeps the course of the last RMC
     // for the sentences after it.
-    GpsReceiverWork fresh;
+    GpsReceiver fresh;
     fresh.LoadSettings(&engine);
     const std::string second =
         c.course[0] == 0 ? Gga(36001, c.x2, c.y2) : Gga(36001, c.x2, c.y2) + Rmc(36001, c.x2, c.y2, "1.0", c.course);
@@ -130,13 +131,13 @@ TEST_F(ReceiverTest, HeadingOfTheSecondFix) {
     // The first fix never has a movement heading.
     ASSERT_GE(host.fixes.size(), 2u);
     EXPECT_EQ(host.fixes[0].heading, 0.0);
-    EXPECT_NEAR(std::remainder(fresh.GetCurrentFix()->heading - c.heading, 2 * kPi), 0.0, 1e-3);
+    EXPECT_NEAR(std::remainder(fresh.GetFix()->heading - c.heading, 2 * kPi), 0.0, 1e-3);
     host.fixes.clear();
   }
 }
 
 // The headings of the fixes of a replayed log.
-std::vector<double> Headings(gpstest::RecordingHost* host, GpsReceiverWork* receiver) {
+std::vector<double> Headings(gpstest::RecordingHost* host, GpsReceiver* receiver) {
   std::vector<double> headings;
   while (receiver->Poll(host) == 0) {
   }
@@ -263,12 +264,12 @@ TEST_F(ReceiverTest, CorrectionMovesTheProjection) {
   const double offsetX = engine.Projection.GaussOffsetX;
   ASSERT_EQ(receiver.CorrectPosition(3150, 2950), 0);
   EXPECT_NEAR(engine.Projection.GaussOffsetX, offsetX + 50, 1e-3);
-  EXPECT_DOUBLE_EQ(receiver.GetCurrentFix()->x, 3150);
+  EXPECT_DOUBLE_EQ(receiver.GetFix()->x, 3150);
   // The same place now projects to the corrected point, and the keys hold it.
   receiver.KeepLastDrawn();
   receiver.Poll(&host);
-  EXPECT_NEAR(receiver.GetCurrentFix()->x, 3150, 0.1);
-  EXPECT_NEAR(receiver.GetCurrentFix()->y, 2950, 0.1);
+  EXPECT_NEAR(receiver.GetFix()->x, 3150, 0.1);
+  EXPECT_NEAR(receiver.GetFix()->y, 2950, 0.1);
   EXPECT_NEAR(GetSettingDouble(engine.GetSettings(), "GaussOffsetX", 0, kSettingsByKey), offsetX + 50, 1e-3);
 }
 
@@ -298,7 +299,7 @@ class ReentrantHost : public gpstest::RecordingHost {
     reconnect = receiver->Reconnect();
     return RecordingHost::AutoScale(fix, last, follow, heading, headingUp, factor);
   }
-  GpsReceiverWork* receiver = nullptr;
+  GpsReceiver* receiver = nullptr;
   int inner = 0;
   int reconnect = -1;
 };
@@ -381,7 +382,7 @@ TEST_F(SettingsTest, SavedKeys) {
   EXPECT_EQ(Key("WriteLogFile", 0), "1");
   EXPECT_EQ(Key("GPSQuality", 1), "7");
   EXPECT_EQ(Key("GaussZoneNumber", 0), "7");
-  GpsReceiverWork unbound;
+  GpsReceiver unbound;
   EXPECT_EQ(unbound.SaveSettings(), -1);
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "gps/gps_receiver_work.h"
+#include "gps/gps_receiver.h"
 #include "gps/tests/gps_fixtures.h"
 #include "gps/tests/nmea_test_util.h"
 #include "mapdata/map_engine.h"
@@ -94,7 +94,7 @@ class ReceiverTest : public ::testing::Test {
 
   // A replay of the log text, with the speed factor.
   void Replay(const std::string& log, int speed = 1, int loop = 0) { ReplayOn(&receiver, log, speed, loop); }
-  void ReplayOn(GpsReceiverWork* on, const std::string& log, int speed = 1, int loop = 0) {
+  void ReplayOn(GpsReceiver* on, const std::string& log, int speed = 1, int loop = 0) {
     folder.Write("replay.log", log);
     GpsPortSettings* s = on->GetPortSettings();
     const std::u16string name = u"replay.log";
@@ -142,7 +142,7 @@ class ReceiverTest : public ::testing::Test {
 
   TempFolder folder;
   MapEngine engine;
-  GpsReceiverWork receiver;
+  GpsReceiver receiver;
   MarkRenderer* marks = nullptr;
   RecordingHost host;
 
