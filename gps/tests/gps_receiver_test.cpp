@@ -76,7 +76,8 @@ TEST_F(ReceiverTest, FixesAreProjectedIntoTheMap) {
   EXPECT_EQ(receiver.GetStatus()->Speed, 18);
   EXPECT_EQ(receiver.GetStatus()->SatellitesUsed, 8);
   // The latitude in degrees, minutes and seconds.
-  EXPECT_EQ(receiver.GetStatus()->LatDeg, 56.0);
+  const GpsStatus* s = receiver.GetStatus();
+  EXPECT_NEAR(s->LatDeg + s->LatMin / 60 + s->LatSec / 3600, 56.0, 1e-5);
 
   // A position of exactly 0, 0, 0 is a sentence, not a fix.
   receiver.KeepLastDrawn();
