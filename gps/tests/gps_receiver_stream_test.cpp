@@ -4,8 +4,10 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -75,10 +77,11 @@ TEST_F(PortReceiverTest, TakesTheReceiversBytesInOrderAndRecordsThemExactly) {
     PollFor(drive.size());
     writer.join();
     EXPECT_EQ(receiver.GetBytesReceived(), static_cast<DWORD>(drive.size()));
-    std::size_t ggas = 0;
-    for (std::size_t at = drive.find("$GPGGA"); at != std::string::npos; at = drive.find("$GPGGA", at + 1)) ++ggas;
-    EXPECT_GE(receiver.GetFixCount(), 2 * ggas - 1);  // a GGA and an RMC each second
-    EXPECT_GT(receiver.GetCheckedLines(), 3 * ggas);
+    NmeaParser parser;
+    std::uint32_t fixes = 0;
+    for (unsigned char c : drive) fixes += parser.FeedByte(c) == kNmeaPosition ? 1 : 0;
+    EXPECT_EQ(receiver.GetFixCount(), fixes);
+    EXPECT_EQ(receiver.GetCheckedLines(), parser.GetCounts().ChecksumOk);
     receiver.Close();
     EXPECT_TRUE(folder.Read("writegps.log") == drive);
   }
@@ -184,6 +187,46 @@ TEST_F(ReceiverTest, RealLogsReplayed) {
       EXPECT_EQ(host.fixes[i].time, expected[i].time);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The distance of a point from the segment a-b.
+double FromSegment(double x, double y, IntPoint a, IntPoint b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double length2 = dx * dx + dy * dy;
+  double t = length2 > 0 ? ((x - a.x) * dx + (y - a.y) * dy) / length2 : 0.0;
+  t = t < 0 ? 0 : (t > 1 ? 1 : t);
+  return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
+}
+
+// The demo's drive, through the receiver with the demo town's projection,
+// keeps to the streets of its loop.
+TEST_F(ReceiverTest, TheDemoDriveKeepsToItsStreets) {
+  const std::string drive = mapset::DemoDriveLog(engine.Projection);
+  Replay(drive, 8);
+  const std::vector<IntPoint> corners = mapset::DemoDriveCorners();
+  int result = 0;
+  for (int i = 0; i < 100000 && result == 0; ++i) {
+    result = receiver.Poll(&host);
+    receiver.KeepLastDrawn();
+  }
+  EXPECT_EQ(result, GpsReceiverBase::kReplayEnded);
+  ASSERT_GT(host.fixes.size(), 100u);
+  for (const GpsFix& f : host.fixes) {
+    double nearest = 1e9;
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+      nearest = std::min(nearest, FromSegment(f.x, f.y, corners[i - 1], corners[i]));
+    }
+    EXPECT_LT(nearest, 0.5) << f.x << " " << f.y;
+    // The speed comes with the RMC after the first GGA.
+    if (&f != &host.fixes.front()) {
+      EXPECT_GT(f.speed, 0.0);
+    }
+  }
+  EXPECT_EQ(receiver.GetFixCount(), 2 * receiver.GetStatus()->SentencesParsed / 4);
 }
 
 }  // namespace

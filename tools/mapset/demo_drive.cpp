@@ -111,9 +111,10 @@ std::string DemoSettingsText(const ProjectionParams& p) {
 }
 
 std::vector<IntPoint> DemoDriveCorners() {
-  // Мостовая north over its bridge, Заречная east, Вокзальная south over its
-  // bridge, Центральная west back to the start.
-  return {{2500, 1900}, {2500, 3900}, {3900, 3900}, {3900, 1900}, {2500, 1900}};
+  // From the embankment north on Мостовая over its bridge, Заречная east,
+  // Вокзальная south over its bridge, Центральная west and Мостовая north
+  // back to the start.
+  return {{2500, 2600}, {2500, 3900}, {3900, 3900}, {3900, 1900}, {2500, 1900}, {2500, 2600}};
 }
 
 std::string DemoDriveLog(const ProjectionParams& projection) {
