@@ -9,6 +9,7 @@
 #include "core/service_slot.h"
 #include "core/shell_services.h"
 #include "dialogkit/keyboard_edit.h"
+#include "gps/gps_factories.h"
 #include "gps/gps_receiver_base.h"
 #include "gps/route_guide_base.h"
 #include "mapdata/dialog_factories.h"
@@ -82,6 +83,7 @@ void InstallAppServices() {
   g_engineFactories = EngineFactories{};
   InstallRenderFactories(&g_engineFactories);
   InstallUiFactories(&g_engineFactories);
+  InstallGpsFactories(&g_engineFactories);
   g_engineFactories.routeGuide = &MakePlainRouteGuide;
   InstallService<EngineFactories>(&g_engineFactories);
 
@@ -94,6 +96,6 @@ void InstallAppServices() {
   InstallService<DrawServices>(DrawPassServices());
   InstallService<MapStatusSink>(&g_statusSink);
   InstallService<ActionIconSource>(&g_actionIcons);
-  InstallService<GpsTickAccessProvider>(nullptr);
+  InstallService<GpsTickAccessProvider>(GpsTickProvider());
   InstallService<ScreenDCSource>(nullptr);
 }

@@ -247,6 +247,7 @@ const CommandTable* CQuorView::GetCommandTable() const {
       Command<CQuorView>(kCmdZoomIn, &CQuorView::ZoomIn, &CQuorView::OnUpdateZoomIn),
       Command<CQuorView>(kCmdZoomOut, &CQuorView::ZoomOut, &CQuorView::OnUpdateZoomOut),
       Command<CQuorView>(kCmdMinimise, &CQuorView::Minimise, &CQuorView::OnUpdateMinimise),
+      Command<CQuorView>(kCmdGpsOnOff, &CQuorView::OnGpsOnOff, &CQuorView::OnUpdateGpsOnOff),
       Command<CQuorView>(cmd::kAddressSearch, &CQuorView::OnAddressSearch, &CQuorView::OnUpdateAddressSearch),
       Command<CQuorView>(cmd::kGeneralSearch, &CQuorView::OnGeneralSearch, &CQuorView::OnUpdateGeneralSearch),
   };

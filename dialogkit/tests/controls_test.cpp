@@ -33,8 +33,8 @@ const DialogItemTemplate kItems[] = {
     {kChecks, "SysListView32", "", WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL, 0, 10, 150, 210, 90},
     {IDOK, "BUTTON", "OK", WS_VISIBLE | BS_DEFPUSHBUTTON, 0, 170, 250, 50, 22},
 };
-const DialogTemplate kDialog = {"Элементы", WS_POPUP | WS_CAPTION, 0, 0, 0, 234, 280, nullptr, 0, kItems,
-                                std::size(kItems)};
+const DialogTemplate kDialog = {"Элементы", WS_POPUP | WS_CAPTION, 0, 0, 0, 234, 280, nullptr, 0,
+                                kItems,     std::size(kItems)};
 const ResourceItem kResources[] = {DialogItem(kTemplate, kDialog)};
 
 class ControlsDialog : public CDialog {
@@ -100,11 +100,16 @@ TEST_F(ControlsTest, SwatchShowsItsColourInsideALightAndDarkFrame) {
     int x, y;
     COLORREF colour;
   } probes[] = {
-      {"top left corner", 0, 0, white},       {"top edge", mx, 0, white},
-      {"left edge", 0, my, white},            {"top right corner", r, 0, black},
-      {"right edge", r, my, black},           {"bottom edge", mx, bottom, black},
-      {"bottom left corner", 0, bottom, black}, {"inside, top left", 1, 1, red},
-      {"middle", mx, my, red},                {"inside, bottom right", r - 1, bottom - 1, red},
+      {"top left corner", 0, 0, white},
+      {"top edge", mx, 0, white},
+      {"left edge", 0, my, white},
+      {"top right corner", r, 0, black},
+      {"right edge", r, my, black},
+      {"bottom edge", mx, bottom, black},
+      {"bottom left corner", 0, bottom, black},
+      {"inside, top left", 1, 1, red},
+      {"middle", mx, my, red},
+      {"inside, bottom right", r - 1, bottom - 1, red},
   };
   for (const Probe& p : probes) EXPECT_EQ(ClientPixel(&b, p.x, p.y), p.colour) << p.where;
 

@@ -96,8 +96,8 @@ const DialogItemTemplate kItems[] = {
     {kList, "LISTBOX", "", WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT, 0, 4, 4, 200, 150},
     {IDOK, "BUTTON", "OK", WS_VISIBLE | BS_DEFPUSHBUTTON, 0, 120, 190, 50, 22},
 };
-const DialogTemplate kDialog = {"Слои", WS_POPUP | WS_CAPTION, 0, 0, 0, 234, 220, nullptr, 0, kItems,
-                                std::size(kItems)};
+const DialogTemplate kDialog = {"Слои", WS_POPUP | WS_CAPTION, 0, 0, 0, 234, 220, nullptr, 0,
+                                kItems, std::size(kItems)};
 const ResourceItem kResources[] = {DialogItem(kTemplate, kDialog)};
 
 class ListDialog : public CDialog {

@@ -16,8 +16,8 @@ constexpr int kTemplate = 9103;
 const DialogItemTemplate kItems[] = {
     {1001, "EDIT", "", WS_VISIBLE | WS_BORDER, 0, 4, 4, 150, 20},
 };
-const DialogTemplate kDialog = {"Поиск", WS_POPUP | WS_CAPTION, 0, 20, 120, 180, 100, nullptr, 0, kItems,
-                                std::size(kItems)};
+const DialogTemplate kDialog = {"Поиск", WS_POPUP | WS_CAPTION, 0, 20, 120, 180, 100, nullptr, 0,
+                                kItems,  std::size(kItems)};
 const ResourceItem kResources[] = {DialogItem(kTemplate, kDialog)};
 
 class InputPanelTest : public DialogKitTest {

@@ -36,7 +36,7 @@ const DialogItemTemplate kItems[] = {
     {IDOK, "BUTTON", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 100, 64, 50, 22},
 };
 const DialogTemplate kDialog = {"Объект", WS_POPUP | WS_CAPTION, 0, 20, 150, 180, 100, "MS Sans Serif", 8,
-                                kItems, std::size(kItems)};
+                                kItems,   std::size(kItems)};
 const ResourceItem kResources[] = {DialogItem(kTemplate, kDialog)};
 
 // A dialog of the system as the later ones are written: an optional
@@ -173,8 +173,7 @@ TEST_F(SystemDialogTest, NumberedControlsTakeTheInterfaceFontOutsideLanguageSetO
     TestDialog dialog(c.fonts);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     const std::string numbered = c.numberedGetIt ? " interface" : "";
-    EXPECT_EQ(seen, (std::vector<std::string>{"65535", "1001" + numbered, "65535", "1002" + numbered,
-                                              "1" + numbered}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"65535", "1001" + numbered, "65535", "1002" + numbered, "1" + numbered}));
   }
   SetLangSet(langSet);
 }
