@@ -5,3 +5,11 @@
 
 // nmea LOG: the log's bytes through the NMEA sentence assembler and parser.
 int NmeaCommand(int argc, char** argv);
+
+// address MAPSET STREET [HOUSE] [--anywhere]: the streets (or the houses of
+// them) that the address search finds, with their places.
+int AddressCommand(int argc, char** argv);
+
+// find MAPSET TEXT [--anywhere]: what the general search finds, with the
+// places.
+int FindCommand(int argc, char** argv);
