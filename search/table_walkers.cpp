@@ -6,6 +6,11 @@
 
 namespace {
 
+// Where the text of a record starts: named tables hold key (4), length (2),
+// name; house tables key (4), street key (4), length (2), house text.
+constexpr int kNamedTextOffset = 6;
+constexpr int kHouseTextOffset = 10;
+
 // The text of the record at the cursor and the record's length, when the
 // walk may read it: the record lies whole in the table and its text ends
 // within it.
@@ -22,13 +27,11 @@ const BYTE* TrustedRecord(const TableFile* table, std::int32_t cursor, int textO
 const BYTE* FindNextByName(const TableFile* table, const char* pattern, std::int32_t* position, int anywhere,
                            std::int32_t* offset) {
   if (table == nullptr || position == nullptr || pattern == nullptr) return nullptr;
-  // Named tables: key (4), length (2), name.
-  constexpr int kTextOffset = 6;
   std::int32_t cursor = *position;
   std::int32_t length = 0;
   const char* name = nullptr;
-  for (const BYTE* record = TrustedRecord(table, cursor, kTextOffset, &length, &name); record != nullptr;
-       record = TrustedRecord(table, cursor, kTextOffset, &length, &name)) {
+  for (const BYTE* record = TrustedRecord(table, cursor, kNamedTextOffset, &length, &name); record != nullptr;
+       record = TrustedRecord(table, cursor, kNamedTextOffset, &length, &name)) {
     if (MatchText8(name, pattern, anywhere) == 0) {
       if (offset != nullptr) *offset = cursor;
       *position = cursor + length;
@@ -54,13 +57,11 @@ const BYTE* FindNextRecordByName(const ObjectTable* table, const char* pattern, 
 const BYTE* FindNextRecordByKey(const HouseTable* table, std::int32_t streetKey, std::int32_t* position,
                                 std::int32_t* offset) {
   if (table == nullptr || position == nullptr) return nullptr;
-  // House tables: key (4), street key (4), length (2), house text.
-  constexpr int kTextOffset = 10;
   std::int32_t cursor = *position;
   std::int32_t length = 0;
   const char* text = nullptr;
-  for (const BYTE* record = TrustedRecord(table, cursor, kTextOffset, &length, &text); record != nullptr;
-       record = TrustedRecord(table, cursor, kTextOffset, &length, &text)) {
+  for (const BYTE* record = TrustedRecord(table, cursor, kHouseTextOffset, &length, &text); record != nullptr;
+       record = TrustedRecord(table, cursor, kHouseTextOffset, &length, &text)) {
     if (HouseTable::StreetKey(record) == streetKey) {
       if (offset != nullptr) *offset = cursor;
       *position = cursor + length;
@@ -87,9 +88,13 @@ const char* TrustedText(const TableFile* table, const BYTE* record, int textOffs
 
 }  // namespace
 
-const char* RecordName(const NamedTable* table, const BYTE* record) { return TrustedText(table, record, 6); }
+const char* RecordName(const NamedTable* table, const BYTE* record) {
+  return TrustedText(table, record, kNamedTextOffset);
+}
 
-const char* HouseText(const HouseTable* table, const BYTE* record) { return TrustedText(table, record, 10); }
+const char* HouseText(const HouseTable* table, const BYTE* record) {
+  return TrustedText(table, record, kHouseTextOffset);
+}
 
 int PadHouseNumber(WCHAR* text, int size) {
   if (text == nullptr || size < 1) return -1;

@@ -28,7 +28,9 @@ class FullWindowGuide : public RouteGuideBase {
   int full = 0;
 };
 std::unique_ptr<RouteGuideBase> MakeGuide(MapEngine* /*engine*/) { return std::make_unique<FullWindowGuide>(); }
-std::unique_ptr<BookmarkStoreBase> MakeBookmarks(MapEngine* /*engine*/) { return std::make_unique<BookmarkStoreBase>(); }
+std::unique_ptr<BookmarkStoreBase> MakeBookmarks(MapEngine* /*engine*/) {
+  return std::make_unique<BookmarkStoreBase>();
+}
 
 class BarRecorder : public CWnd {
  public:
@@ -124,7 +126,7 @@ TEST_F(CommandStates, EveryBuiltCommandInEveryWorldFromMenuAndToolbar) {
       {cmd::kOpenMapSet, {TRUE, TRUE, TRUE}},
       {32818, {FALSE, FALSE, FALSE}},  // the toolbar switch, never
       {ID_APP_ABOUT, {TRUE, TRUE, TRUE}},
-      {32887, {TRUE, TRUE, TRUE}},  // minimise
+      {32887, {TRUE, TRUE, TRUE}},                       // minimise
       {cmd::kGpsOnOff, {FALSE, TRUE, TRUE}, {0, 0, 1}},  // checked while the receiver is active
       {cmd::kAddressSearch, {FALSE, TRUE, TRUE}},
       {cmd::kGeneralSearch, {FALSE, TRUE, FALSE}},  // not over the guidance screen

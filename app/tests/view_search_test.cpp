@@ -18,7 +18,9 @@ using namespace viewtest;
 
 namespace {
 
-std::unique_ptr<BookmarkStoreBase> MakeBookmarks(MapEngine* /*engine*/) { return std::make_unique<BookmarkStoreBase>(); }
+std::unique_ptr<BookmarkStoreBase> MakeBookmarks(MapEngine* /*engine*/) {
+  return std::make_unique<BookmarkStoreBase>();
+}
 
 std::function<int(CDialog*, UINT)>& Answer() {
   static std::function<int(CDialog*, UINT)> answer;

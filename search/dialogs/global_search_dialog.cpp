@@ -65,8 +65,7 @@ BOOL DlgGlobalSearch::OnInitDialog() {
   if (CWnd* start = GetDlgItem(kStart)) start->EnableWindow(routes);
   if (CWnd* finish = GetDlgItem(kFinish)) finish->EnableWindow(routes);
   SettingsPair* settings = Settings();
-  Anywhere.SetCheck(GetSettingInt(settings, "GlbSearchFlSub", 1, 1, kSettingsByKey) != 0 ? BST_CHECKED
-                                                                                         : BST_UNCHECKED);
+  Anywhere.SetCheck(GetSettingInt(settings, "GlbSearchFlSub", 1, 1, kSettingsByKey) != 0 ? BST_CHECKED : BST_UNCHECKED);
   WCHAR text[kSearchLineSize + 1] = {};
   GetSettingString(settings, "GlbSearchEditStr", u"", text, kSearchLineSize + 1, kSettingsByKey);
   Edit.SetWindowText(text);
@@ -110,7 +109,7 @@ const SearchHit* DlgGlobalSearch::ChosenHit() const {
   if (line < 0) return nullptr;
   const LPARAM index = Hits.GetItemData(line);
   return index >= 0 && static_cast<std::size_t>(index) < hits_.size() ? &hits_[static_cast<std::size_t>(index)]
-                                                                       : nullptr;
+                                                                      : nullptr;
 }
 
 void DlgGlobalSearch::ListHouses() {
@@ -155,7 +154,7 @@ bool DlgGlobalSearch::TakeChoice(Choice* choice) const {
       }
     }
   }
-  const BYTE* keyed = choice->object != nullptr ? choice->object
+  const BYTE* keyed = choice->object != nullptr  ? choice->object
                       : choice->house != nullptr ? choice->house
                                                  : choice->street;
   if (choice->bookmark == nullptr && keyed == nullptr) {

@@ -53,8 +53,8 @@ class RecordingHost : public MapHost {
   int SetStartAtPoint(const PointRecord* record) override { return Note("start at " + Name(record)); }
   int SetFinishAtPoint(const PointRecord* record) override { return Note("finish at " + Name(record)); }
   int AddBookmarkAt(ObjectId id, const WCHAR* name, const PointRecord* record, int show) override {
-    return Note("bookmark " + Hex(id) + " " + (name != nullptr ? Utf16ToUtf8(name) : "-") + " " + Name(record) +
-                " " + std::to_string(show));
+    return Note("bookmark " + Hex(id) + " " + (name != nullptr ? Utf16ToUtf8(name) : "-") + " " + Name(record) + " " +
+                std::to_string(show));
   }
 
   MapEngine* engine = nullptr;

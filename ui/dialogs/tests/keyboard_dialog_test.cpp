@@ -89,8 +89,7 @@ class KeyboardTest : public ::testing::Test {
 
   // Opens the field dialog with the text in its field and runs the keyboard
   // on the field; work presses the keyboard's keys. The keyboard's result.
-  int RunOnField(const std::u16string& text, const std::function<void(DlgKeyboard*, CEdit*)>& work,
-                 int limit = 0) {
+  int RunOnField(const std::u16string& text, const std::function<void(DlgKeyboard*, CEdit*)>& work, int limit = 0) {
     int result = -1;
     FieldAnswer() = [&](CDialog* d) {
       auto* field = &static_cast<FieldDialog*>(d)->Field;
@@ -123,8 +122,8 @@ TEST_F(KeyboardTest, KeysTypeTheCharacterOfTheirLayoutAndCase) {
     int keys[4];
     const char* typed;
   } cases[] = {
-      {0, 0, {1054, 1070, 1093, 1041}, "ЙА 1"},  {0, 1, {1054, 1047, 1041, 1088}, "Й&!Ю"},
-      {1, 0, {1054, 1066, 1090, 1041}, "Q|`1"},  {1, 1, {1080, 1047, 1050, 1093}, "Z&) "},
+      {0, 0, {1054, 1070, 1093, 1041}, "ЙА 1"}, {0, 1, {1054, 1047, 1041, 1088}, "Й&!Ю"},
+      {1, 0, {1054, 1066, 1090, 1041}, "Q|`1"}, {1, 1, {1080, 1047, 1050, 1093}, "Z&) "},
       {2, 0, {1041, 1048, 1053, 1054}, "ĄŪŽQ"}, {2, 1, {1041, 1048, 1053, 1089}, "18=~"},
   };
   for (const Case& c : cases) {
@@ -185,9 +184,16 @@ TEST_F(KeyboardTest, TheWholeTextIsEditedUpToTheFieldsOwnLimit) {
   RunOnField(long200, [](DlgKeyboard* k, CEdit*) { k->PressButton(DlgKeyboard::kKeyBack); });
   EXPECT_EQ(fieldText_, Utf16ToUtf8(long200.substr(0, 199)));
   // A field that holds its limit takes no more.
-  RunOnField(u"abcde", [](DlgKeyboard* k, CEdit*) { k->PressButton(1054); }, 5);
+  RunOnField(
+      u"abcde", [](DlgKeyboard* k, CEdit*) { k->PressButton(1054); }, 5);
   EXPECT_EQ(fieldText_, "abcde");
-  RunOnField(u"abcd", [](DlgKeyboard* k, CEdit*) { k->PressButton(1054); k->PressButton(1055); }, 5);
+  RunOnField(
+      u"abcd",
+      [](DlgKeyboard* k, CEdit*) {
+        k->PressButton(1054);
+        k->PressButton(1055);
+      },
+      5);
   EXPECT_EQ(fieldText_, "abcdЙ");
 }
 
