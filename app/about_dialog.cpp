@@ -6,6 +6,7 @@
 #include "app/shell_services.h"
 #include "mapdata/map_engine.h"
 #include "platform/fw/doc_template.h"
+#include "platform/fw/paint_dc.h"
 #include "platform/fw/win_app.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/wm/ctl_listbox.h"
