@@ -13,7 +13,7 @@
 #include "platform/wm/ctl_static.h"
 #include "render/image_scale.h"
 #include "render/screen_transform.h"
-#include "res/string_ids.h"
+#include "res/strings_app.h"
 #include "core/resstring.h"
 
 namespace {
@@ -70,7 +70,7 @@ BOOL DlgAbout::OnInitDialog() {
   MapName.SubclassDlgItem(kMapNameId, this);
   if (Version.m_hWnd != nullptr) {
     ResString version;
-    version.Load(sid::kVersionLine, nullptr);
+    version.Load(txt::kVersionLine);
     Version.SetWindowText(version.GetText());
   }
   if (MapName.m_hWnd != nullptr) {
@@ -81,7 +81,7 @@ BOOL DlgAbout::OnInitDialog() {
   if (CWnd* list = GetDlgItem(kTextListId); list != nullptr && list->m_hWnd != nullptr) {
     list->SendMessage(LB_SETHORIZONTALEXTENT, 100, 0);
     ResString text;
-    text.Load(sid::kAboutText, nullptr);
+    text.Load(txt::kAboutText);
     const std::u16string all = text.GetText();
     std::size_t start = 0;
     for (;;) {
