@@ -9,7 +9,8 @@
   X(kCannotOpenFile, 41250, "Невозможно открыть файл %s") \
   X(kCannotWriteFile, 41251, "Нельзя записать файл") \
   X(kCannotSeek, 41252, "Нельзя  переместить позицию в файле") \
-  X(kError, 41253, "Ошибка")
+  X(kError, 41253, "Ошибка") \
+  X(kSettingsNotSaved, 41900, "Настройки не сохранены: нельзя записать файл %s")
 
 // Built-in texts that differ from their table entry: 41250 as shown when a
 // file is patched in place ends with a blank.
