@@ -27,15 +27,27 @@ struct RouteNode {
   std::int32_t edgeCount;  // the drawing reads the low 16 bits, signed
 };
 
-// An edge of the device road graph.
+// An edge of the device road graph, one per direction of travel.
 struct RouteEdge {
-  std::int32_t word0;
+  std::int32_t from;    // node index
   std::int32_t target;  // node index
-  BYTE bytes8[12];
-  std::uint16_t values[7];
-  BYTE bytes34[2];
-  std::uint8_t flags;  // bit 0: may be driven in its direction; bit 1: jammed
-  BYTE bytes37[3];
+  std::uint32_t reserved8;   // carried from the exchange file
+  std::uint32_t reserved12;  // carried from the exchange file
+  std::uint32_t street;      // index of its StreetName, shared by both directions
+  std::uint16_t values[7];   // length, day speed, night speed, weights 3 to 6
+  std::int16_t trafficSlot;  // its character in the jam text; negative: none
+  std::uint8_t flags;        // bit 0: may be driven in its direction; bit 1: jammed; bit 2: closed to lorries
+  std::uint8_t reserved37;
+  std::uint16_t reserved38;
+};
+
+// The name of a street of the road graph: 8-bit, terminated within the
+// field.
+struct StreetName {
+  char name[39];
+  std::uint8_t zero;
+  std::uint16_t valueC;  // carried unchanged
+  std::uint16_t valueD;
 };
 
 // What the net keeps per edge after loading: the edge's values as edited and
@@ -51,17 +63,20 @@ struct RouteEdgeAttr {
 // One node of the computed route.
 struct RouteNodeEntry {
   std::int32_t node;
-  std::int16_t mark;  // 0: found by the route search; other parts use the second route pen
-  std::int16_t value;
-  std::int32_t street;
+  std::int16_t mark;       // the selection flag: 0 found by the route search; others drawn with the second route pen
+  std::int16_t edgeCount;  // edges leaving the node
+  std::int32_t street;     // by which the node was reached
 };
 #pragma pack(pop)
 static_assert(sizeof(RouteNode) == 16, "RouteNode is 16 bytes in the road graph");
 static_assert(sizeof(RouteEdge) == 40, "RouteEdge is 40 bytes in the road graph");
 static_assert(offsetof(RouteEdge, target) == 4);
+static_assert(offsetof(RouteEdge, street) == 16);
 static_assert(offsetof(RouteEdge, values) == 20);
+static_assert(offsetof(RouteEdge, trafficSlot) == 34);
 static_assert(offsetof(RouteEdge, flags) == 36);
 static_assert(sizeof(RouteNodeEntry) == 12);
+static_assert(sizeof(StreetName) == 44, "StreetName is 44 bytes in the road graph");
 
 // Colours and widths of the road graph and route drawing, with their
 // settings keys.
