@@ -51,8 +51,9 @@ std::vector<std::pair<std::int32_t, std::int32_t>> NodeRanges(const RoadGraphDes
 
 StreetName DeviceName(const GraphNameDesc& name) {
   StreetName d{};
-  char text[64];
-  Field8(name.name, text, 39);
+  // Up to 39 characters: the zero byte after the field ends a full name.
+  char text[40];
+  Field8(name.name, text, 40);
   std::memcpy(d.name, text, 39);
   d.zero = 0;
   d.valueC = name.valueC;
@@ -143,7 +144,7 @@ std::vector<BYTE> ExchangeGraphBytes(const RoadGraphDesc& graph, double unitFact
   }
   for (const GraphNameDesc& name : graph.names) {
     StreetName d = DeviceName(name);
-    ConvertField1251To866(d.name, d.name, 39);
+    for (char& c : d.name) c = static_cast<char>(Cp1251To866(static_cast<BYTE>(c)));
     Put(&out, d);
   }
   for (std::uint32_t colour : graph.colours) Put(&out, colour);
