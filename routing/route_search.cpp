@@ -134,18 +134,36 @@ std::int32_t OpenList::TakeBest(std::int32_t limit) {
 
 // ---- Edge costs
 
-bool EdgeAllowed(std::uint8_t flags, const SearchOptions& options) {
+namespace {
+
+// Which flags the vehicle needs: an edge is taken when (flags & mask) ==
+// value.
+struct FlagRule {
+  std::uint8_t mask;
+  std::uint8_t value;
+};
+
+FlagRule RuleOf(const SearchOptions& options) {
   switch (options.vehicle) {
     case 0:
-    case 1:
-      if ((flags & kEdgePassable) == 0) return false;
-      if (options.avoidJammed == 1 && (flags & kEdgeJammed) != 0) return false;
-      return options.vehicle == 0 || (flags & kEdgeNoLorries) == 0;
+    case 1: {
+      std::uint8_t mask = kEdgePassable;
+      if (options.avoidJammed == 1) mask |= kEdgeJammed;
+      if (options.vehicle == 1) mask |= kEdgeNoLorries;
+      return {mask, kEdgePassable};
+    }
     case 2:
-      return true;
+      return {0, 0};
     default:
-      return false;
+      return {0, 1};  // never
   }
+}
+
+}  // namespace
+
+bool EdgeAllowed(std::uint8_t flags, const SearchOptions& options) {
+  const FlagRule rule = RuleOf(options);
+  return (flags & rule.mask) == rule.value;
 }
 
 std::int32_t EdgeCost(const std::uint16_t values[7], std::int16_t trafficLevel, const SearchOptions& options) {
@@ -163,46 +181,89 @@ std::int32_t EdgeCost(const std::uint16_t values[7], std::int16_t trafficLevel, 
 
 // ---- The search
 
+namespace {
+
+// The edge values as the search reads them: from the attributes when given.
+struct AttrValues {
+  const RouteEdgeAttr* attrs;
+  std::uint8_t Flags(const RouteEdge&, std::int32_t e) const { return attrs[e].flags; }
+  const std::uint16_t* Values(const RouteEdge&, std::int32_t e) const { return attrs[e].values; }
+  std::int16_t Level(std::int32_t e) const { return attrs[e].trafficLevel; }
+  const void* Address(std::int32_t e) const { return attrs + e; }
+};
+struct FileValues {
+  std::uint8_t Flags(const RouteEdge& edge, std::int32_t) const { return edge.flags; }
+  const std::uint16_t* Values(const RouteEdge& edge, std::int32_t) const { return edge.values; }
+  std::int16_t Level(std::int32_t) const { return 0; }
+  const void* Address(std::int32_t) const { return nullptr; }
+};
+
+// One search with the values read through Source; the labels hold the
+// path when it returns 0.
+template <class Source>
+int Expand(const RoadGraph& graph, const Source& source, const SearchOptions& options, std::int32_t start,
+           std::int32_t finish, LabelPages* labelPages, OpenList* open) {
+  LabelPages& labels = *labelPages;
+  const std::int32_t unreached = graph.nodeCount + 1;
+  const FlagRule rule = RuleOf(options);
+  const bool timed = options.costMode == 1 || options.costMode == 2;
+  const RouteNode* nodes = graph.nodes;
+  const RouteEdge* edges = graph.edges;
+  std::int32_t current = start;
+  for (;;) {
+    const RouteLabel here = labels[current];
+    const RouteNode& node = nodes[current];
+    // The node likely taken next: its record arrives while this one is
+    // expanded.
+    const std::int32_t next = open->PeekBest();
+    if (next >= 0) __builtin_prefetch(nodes + next);
+    const std::int32_t first = node.firstEdge;
+    const std::int32_t end = first + NodeEdgeCount(node);
+    for (std::int32_t e = first; e < end; ++e) {
+      const RouteEdge& edge = edges[e];
+      const std::int32_t to = edge.target;
+      if (to == here.predecessor) continue;
+      if ((source.Flags(edge, e) & rule.mask) != rule.value) continue;
+      const std::uint16_t* values = source.Values(edge, e);
+      const std::int32_t c = timed ? EdgeCost(values, source.Level(e), options)
+                                   : values[options.costMode >= 3 && options.costMode <= 6 ? options.costMode : 0];
+      const std::int32_t sum = std::min(here.cost + c, kCostLimit);
+      RouteLabel& label = labels[to];
+      if (label.predecessor == unreached) {
+        label = RouteLabel{sum, current, static_cast<std::int32_t>(edge.street)};
+        open->Push(to, sum);
+      } else if (label.cost >= here.cost && label.cost > sum) {
+        label = RouteLabel{sum, current, static_cast<std::int32_t>(edge.street)};
+        open->Lower(to, sum);
+      }
+    }
+    // The next node's edges arrive while the open list is worked.
+    if (next >= 0) {
+      __builtin_prefetch(edges + nodes[next].firstEdge);
+      if (const void* at = source.Address(nodes[next].firstEdge)) __builtin_prefetch(at);
+    }
+    current = open->TakeBest(kCostLimit);
+    if (current < 0) return -1;
+    if (current == finish) return 0;
+  }
+}
+
+}  // namespace
+
 int FindPath(const RoadGraph& graph, const RouteEdgeAttr* attrs, const SearchOptions& options, std::int32_t start,
              std::int32_t finish, RouteResult* result) {
   const std::int32_t n = graph.nodeCount;
   if (result == nullptr || graph.nodes == nullptr || graph.edges == nullptr || n <= 0) return -1;
   if (start < 0 || start >= n || finish < 0 || finish >= n) return -1;
-  const std::int32_t unreached = n + 1;
   LabelPages labels;
-  if (labels.Init(n, RouteLabel{0, unreached, -1}) < n) return -1;
+  if (labels.Init(n, RouteLabel{0, n + 1, -1}) < n) return -1;
   OpenList open;
   if (open.Init(n) != 0) return -1;
 
   labels[start] = RouteLabel{0, -1, -1};
-  std::int32_t current = start;
-  for (;;) {
-    const RouteLabel here = labels[current];
-    const RouteNode& node = graph.nodes[current];
-    const std::int32_t first = node.firstEdge;
-    const std::int32_t end = first + NodeEdgeCount(node);
-    for (std::int32_t e = first; e < end; ++e) {
-      const RouteEdge& edge = graph.edges[e];
-      const std::int32_t to = edge.target;
-      if (to == here.predecessor) continue;
-      const std::uint8_t flags = attrs != nullptr ? attrs[e].flags : edge.flags;
-      if (!EdgeAllowed(flags, options)) continue;
-      const std::int32_t c = attrs != nullptr ? EdgeCost(attrs[e].values, attrs[e].trafficLevel, options)
-                                              : EdgeCost(edge.values, 0, options);
-      const std::int32_t sum = std::min(here.cost + c, kCostLimit);
-      RouteLabel& label = labels[to];
-      if (label.predecessor == unreached) {
-        label = RouteLabel{sum, current, static_cast<std::int32_t>(edge.street)};
-        open.Push(to, sum);
-      } else if (label.cost >= here.cost && label.cost > sum) {
-        label = RouteLabel{sum, current, static_cast<std::int32_t>(edge.street)};
-        open.Lower(to, sum);
-      }
-    }
-    current = open.TakeBest(kCostLimit);
-    if (current < 0) return -1;
-    if (current == finish) break;
-  }
+  const int found = attrs != nullptr ? Expand(graph, AttrValues{attrs}, options, start, finish, &labels, &open)
+                                     : Expand(graph, FileValues{}, options, start, finish, &labels, &open);
+  if (found != 0) return -1;
 
   // The path back from the finish; a predecessor chain never revisits a node.
   std::int32_t count = 1;

@@ -84,6 +84,8 @@ class OpenList {
   // cost below limit, the first in the list of equals; -1 when no entry
   // qualifies.
   std::int32_t TakeBest(std::int32_t limit);
+  // The node TakeBest would take now whatever its cost; -1 when empty.
+  std::int32_t PeekBest() const { return count_ > 0 ? list_[PlaceOf(heap_[0])] : -1; }
   std::int32_t Count() const { return count_; }
 
  private:
