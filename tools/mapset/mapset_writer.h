@@ -1,7 +1,8 @@
 // Writes complete map sets from a description in code, in the byte layouts
 // the map engine reads: "config.cdf", "fonts.cdf", "layers.cdf", each layer
 // folder's "mlay.cdf", "mdom.cdf" and "mvect.cdf", "bases.txt",
-// "layrbase.txt" and the house, street and object tables.
+// "layrbase.txt", the house, street and object tables, the road graph
+// ("cdf.grf" or "kdf.grf") and the route files ("marp.pmr", "cdf.pmr").
 //
 // Test and demo tooling: it shares the record definitions of the map data
 // and writes through the system's own writers where they exist.
@@ -18,6 +19,7 @@
 #include "mapdata/layer_record.h"
 #include "mapdata/map_config.h"
 #include "mapdata/object_id.h"
+#include "tools/mapset/route_files_writer.h"
 
 namespace mapset {
 
@@ -106,6 +108,14 @@ struct MapSetDesc {
   std::vector<NamedRow> streets;
   std::vector<ObjectTableDesc> objectTables;
   std::vector<LayerBaseLink> layerBases;
+  // The road graph in the file chosen (an exchange file with coordinates
+  // times the configuration's unit factor).
+  GraphFile graphFile = GraphFile::kNone;
+  RoadGraphDesc roadGraph;
+  bool writeCurrentRoute = false;
+  RouteDesc currentRoute;
+  bool writeSavedRoutes = false;
+  std::vector<RouteDesc> savedRoutes;
 };
 
 // The packed record of one object (padded to a multiple of 4); -1 when the

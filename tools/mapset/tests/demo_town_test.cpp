@@ -104,6 +104,7 @@ TEST(DemoTown, WritesAMapSetThatTheReadersOpen) {
   ASSERT_EQ(LoadLayerList(&list, (folder + u"layers.cdf").c_str(), folder.c_str(), u"mlay.cdf", &config), 0);
   EXPECT_EQ(list.Count(), static_cast<int>(town.layers.size()));
   EXPECT_TRUE(std::filesystem::exists(dir.Native() + "/cdf.grf"));
+  EXPECT_TRUE(std::filesystem::exists(dir.Native() + "/marp.pmr"));
   // A few dozen streets, and houses with their streets in the table.
   EXPECT_GE(town.streets.size(), 24u);
   EXPECT_GE(town.houses.size(), 200u);
@@ -111,7 +112,7 @@ TEST(DemoTown, WritesAMapSetThatTheReadersOpen) {
 
 TEST(DemoTown, RoadGraphFollowsTheStreetsAndTheirDirections) {
   const std::vector<mapset::DemoStreet> streets = mapset::DemoStreets();
-  const Graph g = Read(mapset::DemoRoadGraph());
+  const Graph g = Read(mapset::DeviceGraphBytes(mapset::DemoRoadGraph()));
   ASSERT_FALSE(g.nodes.empty());
   ASSERT_EQ(g.names.size(), streets.size());
   for (std::size_t i = 0; i < streets.size(); ++i) EXPECT_EQ(g.names[i], streets[i].name);
