@@ -29,6 +29,8 @@ class RunWalker {
   std::int32_t run_ = 0;
 };
 
+std::int32_t Clamp32(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
+
 void Widen(IntPoint p, std::int32_t* x1, std::int32_t* y1, std::int32_t* x2, std::int32_t* y2) {
   *x1 = std::min(*x1, p.x);
   *y1 = std::min(*y1, p.y);
@@ -110,10 +112,10 @@ int RouteNodeBox(const RouteResult& result, int mode, std::int32_t* x1, std::int
         any = true;
       } else {
         const IntPoint c = p[i > 0 ? i - 1 : 0];
-        bx1 = c.x - 100;
-        by1 = c.y - 100;
-        bx2 = c.x + 100;
-        by2 = c.y + 100;
+        bx1 = Clamp32(static_cast<std::int64_t>(c.x) - 100);
+        by1 = Clamp32(static_cast<std::int64_t>(c.y) - 100);
+        bx2 = Clamp32(static_cast<std::int64_t>(c.x) + 100);
+        by2 = Clamp32(static_cast<std::int64_t>(c.y) + 100);
         any = true;
         break;
       }
