@@ -36,6 +36,7 @@ constexpr ResourceItem kStrings[] = {
     FWR_STRING(41232, "Объект не найден"),
     FWR_STRING(41233, "Невозможно добавить закладку"),
     FWR_STRING(41234, "Невозможно перенести файлы справки '%s'\n в катaлог Windows"),  // the second "a" of the folder word is Latin
+    FWR_STRING(41235, "Невозможно сохранить изменения маршрутной сети"),
 
     // Files and messages.
     FWR_STRING(41249, "Невозможно открыть файл '%s' для записи"),
@@ -247,6 +248,9 @@ constexpr ResourceItem kStrings[] = {
     FWR_STRING(41543, "Аппаратные кнопки..."),
     FWR_STRING(41544, "Свернуть"),
     FWR_STRING(41545, "Выход"),
+    // Names of the route's end marks among the bookmarks.
+    FWR_STRING(41546, "Финиш"),
+    FWR_STRING(41547, "Старт"),
 
     // Position labels and the bookmark box caption of the map engine.
     FWR_STRING(41548, " - нет данных"),

@@ -46,6 +46,11 @@ inline constexpr WCHAR kObjectNotFound[] = u"Объект не найден";  /
 inline constexpr WCHAR kReplayEnded[] = u"Закончено проигрывание GPS";  // 41261
 inline constexpr WCHAR kGpsSwitchOnFailed[] = u"Ошибка включения GPS";  // 41262
 inline constexpr WCHAR kGpsReceiverMode[] = u"Режим GPS приемника";  // 41263
+inline constexpr WCHAR kCannotSaveRouteNet[] = u"Невозможно сохранить изменения маршрутной сети";  // 41235
+inline constexpr WCHAR kFinishMark[] = u"Финиш";  // 41546
+inline constexpr WCHAR kStartMark[] = u"Старт";  // 41547
+// The name of a via point's mark, with its number (no string of its own).
+inline constexpr char16_t kViaPointName[] = u"Точка маршр. %3d";
 inline constexpr WCHAR kStartAtGps[] = u"Старт: GPS";  // 41517
 inline constexpr WCHAR kFinishAtGps[] = u"Финиш: GPS";  // 41518
 

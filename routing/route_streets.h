@@ -15,14 +15,6 @@
 
 class RouteResult;
 
-// The turn into one run of the route.
-struct Manoeuvre {
-  const StreetName* street;  // none when the run's street has no record
-  std::uint16_t crossings;   // crossings passed along the run
-  std::int16_t turn;         // at the run's first node: 0 straight, 1 or -1 by side; 0 for the first run
-  std::uint32_t node;        // where the run is entered; the start node for the first run
-};
-
 // Sum of the straight distances between consecutive points, times factor;
 // 0.0 without points.
 double RouteLength(const RouteResult& result, double factor);

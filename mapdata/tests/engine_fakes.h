@@ -93,16 +93,18 @@ class FakeRouteNet : public RouteNet {
   SavedRouteList* GetSavedRoutes() override { return &saved_; }
   SavedRoute* GetCurrentRoute() override { return &current_; }
   int GetLoadStatus() override { return loaded_ ? 0 : -1; }
-  void UnloadGraph() override {
+  int UnloadGraph() override {
     Record("net.UnloadGraph");
     loaded_ = false;
+    return 0;
   }
-  void StreetNameNear(std::int32_t x, std::int32_t y, std::int32_t radius, WCHAR* text, int length) override {
+  const char* StreetNameNear(std::int32_t x, std::int32_t y, std::int32_t radius, WCHAR* text, int length) override {
     nearX = x;
     nearY = y;
     nearRadius = radius;
     std::u16string name = Utf8ToUtf16(Answers().streetName);
     lstrcpynW(text, name.c_str(), length);
+    return nullptr;
   }
 
   std::int32_t nearX = 0, nearY = 0, nearRadius = 0;
