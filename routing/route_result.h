@@ -31,8 +31,13 @@ class RouteEntryArray {
 };
 
 class RouteResult {
+  // Declared first: points may refer to it.
+  IntPointArray ownPoints_;
+
  public:
-  RouteResult() = default;
+  RouteResult() : points(ownPoints_) {}
+  // The points kept in an array of the owner's, which outlives the result.
+  explicit RouteResult(IntPointArray* external) : points(*external) {}
   RouteResult(const RouteResult&) = delete;
   RouteResult& operator=(const RouteResult&) = delete;
 
@@ -49,7 +54,7 @@ class RouteResult {
   std::int32_t Count() const { return entries.count; }
 
   RouteEntryArray entries;
-  IntPointArray points;
+  IntPointArray& points;
   // Carried with the points, not read here: reset to 0, -1, 0, 0, 0, 0.
   std::int32_t spare[6] = {0, -1, 0, 0, 0, 0};
 };

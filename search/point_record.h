@@ -39,5 +39,41 @@ static_assert(offsetof(PointRecord, soundHandle) == 324);
 static_assert(offsetof(PointRecord, inside) == 329);
 static_assert(offsetof(PointRecord, role) == 330);
 
-// Records held by value: storage, count, capacity and growth step (5).
-class PointRecordArray : public TypedArray<PointRecord> {};
+// Records held by value: storage, count, capacity and growth step (5). A
+// pointer to a record stays valid until the next insertion, growth, removal
+// or Free. Results marked 0/1 are 0 for success and 1 for failure.
+class PointRecordArray : public TypedArray<PointRecord> {
+ public:
+  // Free, then room for n records with growth step s; 0/1 (the array is
+  // empty either way).
+  int Reserve(int n, int s) { return Allocate(n, s); }
+
+  // Appends a copy of the record, or with none the next slot as it is; 0/1.
+  int Add(const PointRecord* record) { return Append(record); }
+  int Add(const PointRecord& record) { return Append(&record); }
+
+  // At count: as Add. At 0..count-1: the records from i on move up by one
+  // and the copy goes to i; 0, or 1 when the array could not grow. Any
+  // other index: -1 and nothing changes.
+  int InsertAt(int i, const PointRecord* record) {
+    if (i == count_) return Add(record);
+    if (i < 0 || i > count_) return -1;
+    if (count_ >= capacity_ && Grow() != 0) return 1;
+    const std::size_t moved = sizeof(PointRecord) * static_cast<std::size_t>(count_ - i);
+    std::memmove(static_cast<void*>(data_ + i + 1), data_ + i, moved);
+    if (record != nullptr) std::memcpy(static_cast<void*>(data_ + i), record, sizeof(PointRecord));
+    ++count_;
+    return 0;
+  }
+
+  // The later records move down by one; 0/1 (1 for an index outside
+  // 0..count-1).
+  int RemoveAt(int i) {
+    if (i < 0 || i >= count_) return 1;
+    const std::size_t moved = sizeof(PointRecord) * static_cast<std::size_t>(count_ - i - 1);
+    std::memmove(static_cast<void*>(data_ + i), data_ + i + 1, moved);
+    --count_;
+    return 0;
+  }
+
+};
