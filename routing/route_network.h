@@ -126,6 +126,8 @@ class RouteNetImpl : public RouteNet {
   int GetAvoidJamFlag() override { return avoidJammed_; }
   void SetAvoidJamFlag(int avoid) override { avoidJammed_ = avoid; }
 
+  // The search's switches from the router's.
+  SearchOptions Options() const;
   const RoadGraph& Graph() const { return graph_; }
   RouteEdgeAttr* Attributes() { return attrs_; }
   const WCHAR* GraphPath() const { return graphPath_; }
@@ -142,7 +144,6 @@ class RouteNetImpl : public RouteNet {
   // 2 finish; named with the mark text of its end when the end has a name) or, with
   // the end cleared, removed with every mark of its role.
   void PlaceMark(int role, bool named);
-  SearchOptions Options() const;
 
   MappedFileStream graphFile_;
   WCHAR graphPath_[260] = {};

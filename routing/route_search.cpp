@@ -291,6 +291,31 @@ int FindPath(const RoadGraph& graph, const RouteEdgeAttr* attrs, const SearchOpt
   return 0;
 }
 
+std::int64_t PathCost(const RoadGraph& graph, const RouteEdgeAttr* attrs, const SearchOptions& options,
+                      const RouteResult& result) {
+  std::int64_t total = 0;
+  for (std::int32_t i = 1; i < result.entries.count; ++i) {
+    const std::int32_t u = result.entries.data[i - 1].node;
+    const std::int32_t v = result.entries.data[i].node;
+    if (u == v) continue;
+    if (u < 0 || u >= graph.nodeCount) return -1;
+    std::int64_t best = -1;
+    const RouteNode& node = graph.nodes[u];
+    for (std::int32_t e = node.firstEdge; e < node.firstEdge + NodeEdgeCount(node); ++e) {
+      const RouteEdge& edge = graph.edges[e];
+      if (edge.target != v) continue;
+      const std::uint8_t flags = attrs != nullptr ? attrs[e].flags : edge.flags;
+      if (!EdgeAllowed(flags, options)) continue;
+      const std::int64_t c = attrs != nullptr ? EdgeCost(attrs[e].values, attrs[e].trafficLevel, options)
+                                              : EdgeCost(edge.values, 0, options);
+      if (best < 0 || c < best) best = c;
+    }
+    if (best < 0) return -1;
+    total += best;
+  }
+  return total;
+}
+
 // ---- Snapping
 
 namespace {

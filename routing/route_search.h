@@ -130,6 +130,12 @@ std::int32_t EdgeCost(const std::uint16_t values[7], std::int16_t trafficLevel, 
 int FindPath(const RoadGraph& graph, const RouteEdgeAttr* attrs, const SearchOptions& options, std::int32_t start,
              std::int32_t finish, RouteResult* result);
 
+// The cost of a result's path: for each step the cheapest edge the vehicle
+// may take (a node repeated costs nothing), summed in 64 bits; -1 when a
+// step has no such edge.
+std::int64_t PathCost(const RoadGraph& graph, const RouteEdgeAttr* attrs, const SearchOptions& options,
+                      const RouteResult& result);
+
 // The node a map point is tied to: the nearest node (the first of equal
 // distances), replaced up to five times by the nearer end of an edge within
 // 750 units that crosses the line from the point to it, so that an end is

@@ -222,19 +222,7 @@ bool CheckAnswers(Case* c) {
     const int r = FindPath(c->graph, c->attrs.data(), c->options, q.start, q.finish, &result);
     if ((r == 0) != reachable) return false;
     if (r != 0) continue;
-    std::int64_t cost = 0;
-    for (std::int32_t i = 1; i < result.entries.count; ++i) {
-      const std::int32_t u = result.entries.data[i - 1].node;
-      const std::int32_t v = result.entries.data[i].node;
-      std::int64_t best = -1;
-      const RouteNode& node = c->graph.nodes[u];
-      for (std::int32_t e = node.firstEdge; e < node.firstEdge + NodeEdgeCount(node); ++e) {
-        if (c->graph.edges[e].target != v || !EdgeAllowed(c->attrs[std::size_t(e)].flags, c->options)) continue;
-        const std::int64_t w = EdgeCost(c->attrs[std::size_t(e)].values, 0, c->options);
-        if (best < 0 || w < best) best = w;
-      }
-      cost += best;
-    }
+    const std::int64_t cost = PathCost(c->graph, c->attrs.data(), c->options, result);
     if (cost != d) return false;
   }
   return true;

@@ -140,25 +140,6 @@ int ScanSearch(const RoadGraph& graph, const RouteEdgeAttr* attrs, const SearchO
   return 0;
 }
 
-std::int64_t PathCost(const RoadGraph& graph, const RouteEdgeAttr* attrs, const SearchOptions& options,
-                      const RouteResult& result) {
-  std::int64_t total = 0;
-  for (std::int32_t i = 1; i < result.entries.count; ++i) {
-    const std::int32_t u = result.entries.data[i - 1].node;
-    const std::int32_t v = result.entries.data[i].node;
-    std::int64_t best = -1;
-    const RouteNode& node = graph.nodes[u];
-    for (std::int32_t e = node.firstEdge; e < node.firstEdge + NodeEdgeCount(node); ++e) {
-      if (graph.edges[e].target != v || !EdgeAllowed(attrs[e].flags, options)) continue;
-      const std::int64_t c = EdgeCost(attrs[e].values, attrs[e].trafficLevel, options);
-      if (best < 0 || c < best) best = c;
-    }
-    if (best < 0) return -1;
-    total += best;
-  }
-  return total;
-}
-
 Reference BoostDistances(const RoadGraph& graph, const RouteEdgeAttr* attrs, const SearchOptions& options,
                          std::int32_t start) {
   using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,

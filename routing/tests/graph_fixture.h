@@ -58,10 +58,7 @@ RandomGraph MakeRandomGraph(std::mt19937* rng, int n);
 // FindPath.
 int ScanSearch(const RoadGraph& graph, const RouteEdgeAttr* attrs, const SearchOptions& options, std::int32_t start,
                std::int32_t finish, RouteResult* result);
-// The cost of a path of nodes: for each step the cheapest edge the vehicle
-// may take; -1 when a step has none.
-std::int64_t PathCost(const RoadGraph& graph, const RouteEdgeAttr* attrs, const SearchOptions& options,
-                      const RouteResult& result);
+
 
 // Boost Graph's Dijkstra from start over the edges the vehicle may take,
 // weighted by EdgeCost; distances (INT64_MAX unreached) per node, whether

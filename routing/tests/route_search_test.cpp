@@ -338,7 +338,7 @@ TEST(FindPathTest, MatchesTheScanAndBoostOnRandomGraphs) {
       ASSERT_EQ(result == 0, start != finish && distance < kCostLimit) << where << " distance " << distance;
       if (result != 0) continue;
       ++found;
-      ASSERT_EQ(graph_fixture::PathCost(g.graph(), g.attrs(), options, ours), distance) << where;
+      ASSERT_EQ(PathCost(g.graph(), g.attrs(), options, ours), distance) << where;
       if (ref.unique[static_cast<std::size_t>(finish)]) {
         ++unique;
         std::vector<std::int32_t> chain{finish};
