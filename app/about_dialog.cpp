@@ -6,13 +6,14 @@
 #include "app/shell_services.h"
 #include "mapdata/map_engine.h"
 #include "platform/fw/doc_template.h"
+#include "platform/fw/paint_dc.h"
 #include "platform/fw/win_app.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/wm/ctl_listbox.h"
 #include "platform/wm/ctl_static.h"
 #include "render/image_scale.h"
 #include "render/screen_transform.h"
-#include "res/string_ids.h"
+#include "res/strings_app.h"
 #include "core/resstring.h"
 
 namespace {
@@ -69,7 +70,7 @@ BOOL DlgAbout::OnInitDialog() {
   MapName.SubclassDlgItem(kMapNameId, this);
   if (Version.m_hWnd != nullptr) {
     ResString version;
-    version.Load(sid::kVersionLine, nullptr);
+    version.Load(txt::kVersionLine);
     Version.SetWindowText(version.GetText());
   }
   if (MapName.m_hWnd != nullptr) {
@@ -80,7 +81,7 @@ BOOL DlgAbout::OnInitDialog() {
   if (CWnd* list = GetDlgItem(kTextListId); list != nullptr && list->m_hWnd != nullptr) {
     list->SendMessage(LB_SETHORIZONTALEXTENT, 100, 0);
     ResString text;
-    text.Load(sid::kAboutText, nullptr);
+    text.Load(txt::kAboutText);
     const std::u16string all = text.GetText();
     std::size_t start = 0;
     for (;;) {

@@ -15,9 +15,8 @@
 #include "platform/wm/winuser.h"
 #include "render/screen_transform.h"
 #include "res/command_ids.h"
-#include "res/fallback_texts.h"
 #include "res/image_ids.h"
-#include "res/string_ids.h"
+#include "res/strings_app.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ CMainFrame* g_mainFrame = nullptr;
 
 // The tooltips must outlive the call that hands them to the command bar.
 WCHAR g_toolTips[kToolTipCount][256];
-static_assert(std::size(fallback::kCommandBarTips) == kToolTipCount);
+static_assert(std::size(txt::kCommandBarTips) == kToolTipCount);
 
 void CopyText(WCHAR* out, int size, const WCHAR* text) {
   int i = 0;
@@ -133,7 +132,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   static const WCHAR* tips[kToolTipCount];
   for (int i = 0; i < kToolTipCount; ++i) {
     ResString text;
-    text.Load(static_cast<UINT>(sid::kToolTipMenu + i), fallback::kCommandBarTips[i]);
+    text.Load(txt::kCommandBarTips[i]);
     CopyText(g_toolTips[i], 256, text.GetText());
     tips[i] = g_toolTips[i];
   }

@@ -10,7 +10,7 @@
 #include "gps/gps_receiver.h"
 #include "gps/route_guide.h"
 #include "mapdata/map_engine.h"
-#include "res/fallback_texts.h"
+#include "res/strings_app.h"
 #include "routing/route_net.h"
 
 namespace {
@@ -58,14 +58,14 @@ int CQuorView::SetRouteEnd(int which, std::int32_t x, std::int32_t y, const char
     if (which != 0) {
       // The start was placed: a GPS-bound finish moves to the fix.
       if (gps->GetFlagFinishGPS() != 0) {
-        text.Load(41518, fallback::kFinishAtGps);
+        text.Load(txt::kFinishAtGps);
         net->AppendFinishPoint(gx, gy, text.GetAnsi(), nullptr);
         PlanRoute(1, nullptr);
         planned = true;
       }
     } else {
       // The finish was placed, or nothing: the start may follow the GPS.
-      text.Load(41517, fallback::kStartAtGps);
+      text.Load(txt::kStartAtGps);
       const bool replan = net->IsFinishNodeValid() != 0 && net->IsStartNodeValid() == 0 && engine->Guide != nullptr &&
                           engine->Guide->GetReplanSwitch() != 0;
       if (gps->GetFlagStartGPS() != 0 || replan) {

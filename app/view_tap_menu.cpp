@@ -4,37 +4,36 @@
 #include "core/resstring.h"
 #include "platform/fw/menu.h"
 #include "platform/wm/winuser.h"
-#include "res/fallback_texts.h"
+#include "res/strings_app.h"
 
 namespace {
 
 struct TapMenuItem {
   UINT command;  // 0: a separator
-  UINT textId;
-  const WCHAR* text;
+  const TextEntry* text;
   enum Kind { kAlways, kState, kIfEnabled, kDatabase } kind;
 };
 
 constexpr TapMenuItem kTapMenu[] = {
-    {kCmdObjectInfo, 41534, fallback::kTapObjectInfo, TapMenuItem::kDatabase},
-    {0, 0, nullptr, TapMenuItem::kAlways},
-    {32797, 41524, fallback::kTapCutFragment, TapMenuItem::kState},
-    {32848, 41535, fallback::kTapGeneralSearch, TapMenuItem::kIfEnabled},
-    {32814, 41536, fallback::kTapSetBookmark, TapMenuItem::kState},
-    {0, 0, nullptr, TapMenuItem::kAlways},
-    {32825, 41537, fallback::kTapStart, TapMenuItem::kState},
-    {32826, 41538, fallback::kTapFinish, TapMenuItem::kState},
-    {32809, 41539, fallback::kTapEditEdge, TapMenuItem::kState},
-    {0, 0, nullptr, TapMenuItem::kAlways},
-    {32860, 41540, fallback::kTapGpsSetup, TapMenuItem::kState},
-    {32853, 41541, fallback::kTapGuidance, TapMenuItem::kAlways},
-    {0, 0, nullptr, TapMenuItem::kAlways},
-    {32886, 41542, fallback::kTapView, TapMenuItem::kAlways},
-    {0, 0, nullptr, TapMenuItem::kAlways},
-    {32879, 41543, fallback::kTapHardKeys, TapMenuItem::kAlways},
-    {0, 0, nullptr, TapMenuItem::kAlways},
-    {kCmdMinimise, 41544, fallback::kTapMinimise, TapMenuItem::kAlways},
-    {kCmdExit, 41545, fallback::kTapExit, TapMenuItem::kAlways},
+    {kCmdObjectInfo, &txt::kTapObjectInfo, TapMenuItem::kDatabase},
+    {0, nullptr, TapMenuItem::kAlways},
+    {32797, &txt::kTipCutFragment, TapMenuItem::kState},
+    {32848, &txt::kTapGeneralSearch, TapMenuItem::kIfEnabled},
+    {32814, &txt::kTapSetBookmark, TapMenuItem::kState},
+    {0, nullptr, TapMenuItem::kAlways},
+    {32825, &txt::kTapStart, TapMenuItem::kState},
+    {32826, &txt::kTapFinish, TapMenuItem::kState},
+    {32809, &txt::kTapEditEdge, TapMenuItem::kState},
+    {0, nullptr, TapMenuItem::kAlways},
+    {32860, &txt::kTapGpsSetup, TapMenuItem::kState},
+    {32853, &txt::kTapGuidance, TapMenuItem::kAlways},
+    {0, nullptr, TapMenuItem::kAlways},
+    {32886, &txt::kTapView, TapMenuItem::kAlways},
+    {0, nullptr, TapMenuItem::kAlways},
+    {32879, &txt::kTapHardKeys, TapMenuItem::kAlways},
+    {0, nullptr, TapMenuItem::kAlways},
+    {kCmdMinimise, &txt::kTapMinimise, TapMenuItem::kAlways},
+    {kCmdExit, &txt::kTapExit, TapMenuItem::kAlways},
 };
 
 // After these the view hides the taskbar again when in full screen.
@@ -74,7 +73,7 @@ void CQuorView::ShowTapMenu(int x, int y) {
       }
     }
     ResString text;
-    text.Load(item.textId, item.text);
+    text.Load(*item.text);
     UINT flags = MF_STRING;
     if (!enabled) flags |= MF_GRAYED;
     if (checked != 0) flags |= MF_CHECKED;

@@ -14,7 +14,7 @@
 #include "platform/os/clock.h"
 #include "platform/text/wformat.h"
 #include "platform/wm/winuser.h"
-#include "res/fallback_texts.h"
+#include "res/strings_app.h"
 #include "routing/route_net.h"
 #include "ui/actions.h"
 #include "ui/screen_panel.h"
@@ -140,13 +140,13 @@ void CQuorView::GpsTick() {
     port = receiver != nullptr ? receiver->GetPortSettings() : nullptr;
     if (port != nullptr && port->switchedOn != 0) {
       ResString text;
-      text.Load(41261, fallback::kReplayEnded);
+      text.Load(txt::kReplayEnded);
       ShowStatusText(text.GetText(), 0, 0);
       receiver->StopReplayAndRecord();
       if (GpsOn(receiver) == 0) {
-        text.Load(41263, fallback::kGpsReceiverMode);
+        text.Load(txt::kGpsReceiverMode);
       } else {
-        text.Load(41262, fallback::kGpsSwitchOnFailed);
+        text.Load(txt::kGpsSwitchOnFailed);
       }
       ShowStatusText(text.GetText(), 0, 0);
     }

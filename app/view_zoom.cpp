@@ -5,7 +5,7 @@
 #include "core/messages.h"
 #include "mapdata/engine_holder.h"
 #include "mapdata/map_engine.h"
-#include "res/fallback_texts.h"
+#include "res/strings_app.h"
 #include "search/point_record.h"
 
 namespace {
@@ -98,7 +98,7 @@ int CQuorView::ShowPointRecord(const PointRecord* record) {
 int CQuorView::ShowObjectInfo(ObjectId id) {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   if (GetObjectGeometry(id, &x1, &y1, &x2, &y2) != 0) {
-    ShowError(41232, fallback::kObjectNotFound);
+    ShowError(txt::kObjectNotFound);
     return -1;
   }
   MarkObject(id);

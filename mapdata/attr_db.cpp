@@ -12,15 +12,12 @@
 #include "platform/text/wformat.h"
 #include "platform/text/wstr.h"
 #include "search/search_dialogs.h"
-#include "res/fallback_texts.h"
+#include "res/strings_mapdata.h"
 
 namespace {
 
 constexpr int kListLineSize = 132;
 constexpr int kAddressWorkSize = 132;
-
-constexpr int kCannotLoadTable = 41229;
-constexpr int kTooManyTables = 41231;
 
 // Appends 8-bit text to a work buffer of size bytes, cut to fit.
 void Append8(char* work, int size, const char* text) {
@@ -324,17 +321,17 @@ int AttrDatabase::LoadList(const WCHAR* folder, const WCHAR* listFile, KeyGroups
       TableFile* table = kind == 1 ? static_cast<TableFile*>(&houses_) : static_cast<TableFile*>(&streets_);
       if (!fits || table->Open(path, name) != 0) {
         table->Close();
-        ShowError(kCannotLoadTable, fallback::kCannotLoadTable, name);
+        ShowError(txt::kCannotLoadTable, name);
       }
     } else if (kind == 3) {
       if (objectCount_ >= kMaxObjectTables) {
-        ShowError(kTooManyTables, fallback::kTooManyTables, name);
+        ShowError(txt::kTooManyTables, name);
         continue;
       }
       ObjectTable* table = new (std::nothrow) ObjectTable();
       if (table == nullptr || !fits || table->Open(path, name) != 0) {
         delete table;
-        ShowError(kCannotLoadTable, fallback::kCannotLoadTable, name);
+        ShowError(txt::kCannotLoadTable, name);
         continue;
       }
       objects_[objectCount_++] = table;
@@ -444,8 +441,7 @@ int AttrDatabase::FindAll(LineSink* receiver, ObjectId key, WCHAR* buffer, int s
   if (buffer == nullptr || size < 1) return 0;
   int count = 0;
   // "Адрес: " and the address text after it.
-  static constexpr const WCHAR* kAddress = fallback::kAddressPrefix;
-  AppendWide(buffer, size, kAddress);
+  AppendWide(buffer, size, txt::kAddressPrefix);
   int used = static_cast<int>(wcslen(buffer));
   if (used < size - 1 && GetAddressText(key, buffer + used, size - used)) {
     if (receiver != nullptr) receiver->AddLine(buffer);

@@ -17,14 +17,11 @@
 #include "platform/text/wstr.h"
 #include "routing/route_files.h"
 #include "ui/keyboard_state.h"
-#include "res/fallback_texts.h"
+#include "res/strings_mapdata.h"
 
 using engine_util::JoinPieces;
 
 namespace {
-
-// The message of an abandoned load.
-constexpr const WCHAR* kCannotLoadMap = fallback::kCannotLoadMap;
 
 // Restores the cursor of a load on every way out.
 class WaitCursorScope {
@@ -56,13 +53,13 @@ void NormaliseFolder(WCHAR* folder, int size) {
 // missing layer.
 class RefusedLayerWarning : public RefusedLayerSink {
  public:
-  void Refused(const LayerRecord& record) override { ShowError(41216, fallback::kMissingLayer, record.Name); }
+  void Refused(const LayerRecord& record) override { ShowError(txt::kMissingLayer, record.Name); }
 };
 
 }  // namespace
 
 int MapEngine::Abandon() {
-  ShowError(41225, kCannotLoadMap);
+  ShowError(txt::kCannotLoadMap);
   Closed = 1;
   return -1;
 }
@@ -107,7 +104,7 @@ int MapEngine::OpenLayerData() {
     JoinPieces(WorkPath, kEnginePathSize, DataFolder, record->FileStem, u"\\mdom.cdf");
     JoinPieces(WorkPath2, kEnginePathSize, DataFolder, record->FileStem, u"\\mvect.cdf");
     if (!FileExists(WorkPath) || !FileExists(WorkPath2)) {
-      ShowError(41216, fallback::kMissingLayer, record->Name);
+      ShowError(txt::kMissingLayer, record->Name);
       Layers.RemoveAt(i);
       continue;
     }
@@ -137,7 +134,7 @@ int MapEngine::LoadLayerBases() {
     JoinPieces(WorkPath2, kEnginePathSize, DataFolder, table);
     const int index = Database.FindTableByPath(WorkPath2);
     if (index < 0) {
-      ShowError(41226, fallback::kMissingTable, u"layrbase.txt", WorkPath2);
+      ShowError(txt::kMissingTable, u"layrbase.txt", WorkPath2);
       continue;
     }
     // A full table drops the link.
@@ -184,7 +181,7 @@ void MapEngine::LoadRoadGraph() {
 
   JoinPieces(WorkPath, kEnginePathSize, DataFolder, u"cdf.grf");
   if (Routes == nullptr || Routes->LoadGraph(WorkPath) != 0) {
-    if (Layers.Count() > 0) ShowError(41222, fallback::kCannotOpenRouteNet);
+    if (Layers.Count() > 0) ShowError(txt::kCannotOpenRouteNet);
     return;
   }
   if (SavedRouteList* saved = Routes->GetSavedRoutes()) {
@@ -277,10 +274,10 @@ int MapEngine::LoadConfiguration(const WCHAR* configPath, const WCHAR* programPa
   const bool hasLayers = Layers.Count() > 0;
   Links.Clear();
   if (Database.LoadList(DataFolder, u"bases.txt", &KeyGroups) != 0 && hasLayers) {
-    ShowError(41219, fallback::kCannotOpenDatabase);
+    ShowError(txt::kCannotOpenDatabase);
   }
   if (LoadLayerBases() != 0 && hasLayers) {
-    ShowError(41220, fallback::kCannotOpenLayerLinks);
+    ShowError(txt::kCannotOpenLayerLinks);
   }
 
   // 12, 13. Bookmarks and own routes.
@@ -289,7 +286,7 @@ int MapEngine::LoadConfiguration(const WCHAR* configPath, const WCHAR* programPa
   AppendWide(WorkPath2, kEnginePathSize, u"\\");
   JoinPieces(WorkPath, kEnginePathSize, DataFolder, u"mark.cdf");
   if (Bookmarks == nullptr || Bookmarks->Load(WorkPath, WorkPath2) != 0) {
-    ShowError(41221, fallback::kCannotOpenBookmarks);
+    ShowError(txt::kCannotOpenBookmarks);
   }
   const int alert = GetSettingInt(pair, "SoundZakl", 1, 1, kSettingsByKey);
   if (Bookmarks != nullptr) Bookmarks->AlertOn = alert;
@@ -324,10 +321,10 @@ int MapEngine::LoadConfiguration(const WCHAR* configPath, const WCHAR* programPa
   Projection.Load(pair);
 
   // 21, 22. GPS receiver and route guidance.
-  if (Gps == nullptr || Gps->LoadSettings(this) != 0) ShowError(41223, fallback::kCannotUseNavigation);
+  if (Gps == nullptr || Gps->LoadSettings(this) != 0) ShowError(txt::kCannotUseNavigation);
   if (factories_.routeGuide != nullptr) Guide = factories_.routeGuide(this);
   if (Guide == nullptr) {
-    ShowError(41224, fallback::kCannotUseGuidance);
+    ShowError(txt::kCannotUseGuidance);
     return Abandon();
   }
 

@@ -11,20 +11,14 @@
 #include "mapdata/engine_util.h"
 #include "mapdata/map_engine.h"
 #include "platform/text/wstr.h"
-#include "res/fallback_texts.h"
+#include "res/strings_mapdata.h"
 
 using engine_util::JoinPieces;
-
-namespace {
-
-constexpr const WCHAR* kMissingLayer = fallback::kMissingLayer;
-
-}  // namespace
 
 int MapEngine::AddLayerFolder(const WCHAR* name) {
   if (name == nullptr) name = u"";
   auto fail = [name]() {
-    ShowError(41216, kMissingLayer, name);
+    ShowError(txt::kMissingLayer, name);
     return -1;
   };
 
@@ -113,7 +107,7 @@ int MapEngine::SaveDisplaySettings() {
   InvalidateMapBuffer();
   JoinPieces(WorkPath, kEnginePathSize, MapFolder, u"layers.cdf");
   if (SaveLayerList(&Layers, WorkPath, MapFolder, u"mlay.cdf") != 0) {
-    ShowError(41228, fallback::kCannotSaveDisplay);
+    ShowError(txt::kCannotSaveDisplay);
     return -1;
   }
   return 0;

@@ -14,7 +14,7 @@
 #include "platform/text/wstr.h"
 #include "routing/route_files.h"
 #include "ui/keyboard_state.h"
-#include "res/fallback_texts.h"
+#include "res/strings_mapdata.h"
 
 using engine_util::JoinPieces;
 
@@ -82,24 +82,23 @@ void MapImageCache::Release() {
 void LoadEngineTexts(EngineTexts* texts) {
   if (texts == nullptr) return;
   struct Text {
-    UINT id;
-    const WCHAR* fallback;
+    const TextEntry& text;
     WCHAR* entry;
     int size;
   };
   const Text table[] = {
-      {41549, fallback::kLongitude, texts->Longitude, EngineTexts::kShortSize},
-      {41550, fallback::kLatitude, texts->Latitude, EngineTexts::kShortSize},
-      {41551, fallback::kDegrees, texts->Degrees, EngineTexts::kShortSize},
-      {41552, fallback::kMinutes, texts->Minutes, EngineTexts::kShortSize},
-      {41553, fallback::kSeconds, texts->Seconds, EngineTexts::kShortSize},
-      {41567, fallback::kBookmarkCaption, texts->Bookmark, EngineTexts::kShortSize},
-      {41269, fallback::kWaitingForGps, texts->WaitingForGps, EngineTexts::kLongSize},
-      {41577, fallback::kCannotOpenGps, texts->CannotOpenGps, EngineTexts::kLongSize},
+      {txt::kLongitude, texts->Longitude, EngineTexts::kShortSize},
+      {txt::kLatitude, texts->Latitude, EngineTexts::kShortSize},
+      {txt::kDegrees, texts->Degrees, EngineTexts::kShortSize},
+      {txt::kMinutes, texts->Minutes, EngineTexts::kShortSize},
+      {txt::kSeconds, texts->Seconds, EngineTexts::kShortSize},
+      {txt::kBookmarkCaption, texts->Bookmark, EngineTexts::kShortSize},
+      {txt::kWaitingForGps, texts->WaitingForGps, EngineTexts::kLongSize},
+      {txt::kCannotOpenGps, texts->CannotOpenGps, EngineTexts::kLongSize},
   };
   for (const Text& t : table) {
     ResString s;
-    s.Load(t.id, t.fallback);
+    s.Load(t.text);
     lstrcpynW(t.entry, s.GetText(), t.size);
   }
 }

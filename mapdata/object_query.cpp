@@ -14,7 +14,7 @@
 #include "mapdata/projection_params.h"
 #include "platform/text/wformat.h"
 #include "platform/text/wstr.h"
-#include "res/fallback_texts.h"
+#include "res/strings_mapdata.h"
 
 using engine_util::ClampToMapUnit;
 
@@ -181,7 +181,7 @@ int MapEngine::ObjectInfoText(LineSink* sink, WCHAR* text, int length, double zo
   BuildPickQuery(x1, y1, x2, y2, InverseScale(), &query, &cx, &cy);
 
   ResString noData;
-  noData.Load(41548, fallback::kNoData);
+  noData.Load(txt::kNoData);
   for (int index = 0; index < Layers.Count(); ++index) {
     const LayerRecord* record = Layers.At(index);
     LayerData* data = LayerDataList.At(index);

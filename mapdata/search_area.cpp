@@ -11,7 +11,7 @@
 #include "mapdata/maphost.h"
 #include "routing/route_net.h"
 #include "search/bookmark_store.h"
-#include "res/fallback_texts.h"
+#include "res/strings_mapdata.h"
 
 using engine_util::TruncToInt32;
 
@@ -33,17 +33,8 @@ double UnsignedMid(std::int32_t a, std::int32_t b) {
   return static_cast<double>(sum >> 1);
 }
 
-struct ScopeText {
-  UINT id;
-  const WCHAR* fallback;
-};
-
-constexpr ScopeText kScopeTexts[kScopeCount] = {
-    {41272, fallback::kScopeWholeMap},
-    {41273, fallback::kScopeWindow},
-    {41274, fallback::kScopeCentre},
-    {41275, fallback::kScopeBookmark},
-    {41276, fallback::kScopeRoute},
+constexpr TextEntry kScopeTexts[kScopeCount] = {
+    txt::kScopeWholeMap, txt::kScopeWindow, txt::kScopeCentre, txt::kScopeBookmark, txt::kScopeRoute,
 };
 
 }  // namespace
@@ -144,7 +135,7 @@ int PointNearPolyline(const IntPoint* points, std::int32_t n, double px, double 
 SearchArea::SearchArea() { LoadScopeNames(); }
 
 void SearchArea::LoadScopeNames() {
-  for (int i = 0; i < kScopeCount; ++i) ScopeNames[i].Load(kScopeTexts[i].id, kScopeTexts[i].fallback);
+  for (int i = 0; i < kScopeCount; ++i) ScopeNames[i].Load(kScopeTexts[i]);
 }
 
 int SearchArea::Attach(MapEngine* engine) {

@@ -78,10 +78,12 @@ class MapRenderer : public MapRendererBase {
   int DrawSign(CDC* dc, int code, int left, int top, int right, int bottom, COLORREF colour) override;
   int SetBackColor(COLORREF colour) override;
   COLORREF GetBackColor() override;
-  // Defined with the guidance screen and boxes (guidance_draw.cpp).
+  // Defined with the guidance screen, boxes and marks (see render/guidance_draw.h).
   int DrawCarSymbolAt(CDC* dc, ScreenTransform transform, int kind, COLORREF colour1, COLORREF colour2,
                       const std::int32_t* point, int width, int height, double angle) override;
+  // Defined with the point signs (point_signs.cpp).
   int DrawStyledSign(CDC* dc, const OverlayItem* item, int left, int top, int right, int bottom) override;
+  // Again with the guidance screen, boxes and marks.
   int DrawGuidanceScreen(CDC* dc, const GuideState* state, int left, int top, int right, int bottom) override;
   // bound: the DC's current pen outlines the box (else a pen of the
   // background colour, so no frame shows).

@@ -10,7 +10,7 @@
 #include "core/resstring.h"
 #include "mapdata/map_engine.h"
 #include "platform/text/wstr.h"
-#include "res/fallback_texts.h"
+#include "res/strings_routing.h"
 #include "search/bookmark_store.h"
 #include "ui/screen_panel.h"
 
@@ -126,7 +126,7 @@ int RouteNetImpl::ExportGraph(const WCHAR* path, double factor) {
 
 int RouteNetImpl::SaveGraphEdits() {
   if (Engine == nullptr || graph_.nodes == nullptr || graph_.edges == nullptr) {
-    ShowError(41235, fallback::kCannotSaveRouteNet);
+    ShowError(txt::kCannotSaveRouteNet);
     return -1;
   }
   WCHAR folder[260];
@@ -146,7 +146,7 @@ int RouteNetImpl::SaveGraphEdits() {
   int result = 0;
   if (attrs_ != nullptr) result = WriteEdgeEdits(graphPath_, graph_.nodeCount, graph_.edgeCount, attrs_);
   if (result != 0) {
-    ShowError(41235, fallback::kCannotSaveRouteNet);
+    ShowError(txt::kCannotSaveRouteNet);
     return -1;
   }
   return 0;
@@ -245,7 +245,7 @@ void RouteNetImpl::PlaceMark(int role, bool named) {
   }
   if (named) {
     ResString text;
-    text.Load(start ? 41547 : 41546, start ? fallback::kStartMark : fallback::kFinishMark);
+    text.Load(start ? txt::kStartMark : txt::kFinishMark);
     CopyText8(mark->name, text.GetAnsi() != nullptr ? text.GetAnsi() : "", sizeof mark->name);
   }
   if (arrowOnRole) std::memcpy(target, mark, kTargetHead);

@@ -8,7 +8,7 @@
 #include "mapdata/map_engine.h"
 #include "mapdata/maphost.h"
 #include "platform/text/wformat.h"
-#include "res/fallback_texts.h"
+#include "res/strings_routing.h"
 #include "routing/route_network.h"
 #include "search/bookmark_store.h"
 
@@ -137,7 +137,7 @@ int RouteNetImpl::RouteViaPoints(SavedRouteImpl* route) {
   BookmarkStore* store = Engine != nullptr ? Engine->Bookmarks.get() : nullptr;
   if (store != nullptr && n >= 3) {
     char format[32];
-    FromWide(fallback::kViaPointName, static_cast<int>(sizeof fallback::kViaPointName / sizeof(WCHAR)) - 1, format,
+    FromWide(txt::kViaPointName, static_cast<int>(sizeof txt::kViaPointName / sizeof(WCHAR)) - 1, format,
              sizeof format);
     for (std::int32_t i = 1; i + 1 < n; ++i) {
       PointRecord mark;

@@ -12,7 +12,7 @@
 #include "core/resstring.h"
 #include "platform/fw/controls.h"
 #include "platform/wm/ctl_listbox.h"
-#include "res/string_ids.h"
+#include "res/strings_app.h"
 
 using namespace apptest;
 
@@ -72,13 +72,13 @@ TEST_F(AboutTest, WithoutAMapSet) {
   WatchAbout(&seen);
   app.OnAppAbout();
   EXPECT_EQ(Answers().seen, std::vector<UINT>{100});
-  EXPECT_EQ(seen.version, u"Версия v 1.0");
+  EXPECT_EQ(seen.version, txt::kVersionLine.fallback);
   EXPECT_EQ(seen.mapName, u"");
   EXPECT_EQ(seen.guard, 1);
   EXPECT_EQ(ModalGuard::Count(), 0);
   // The about text line by line, empty lines included.
   ResString text;
-  text.Load(sid::kAboutText, nullptr);
+  text.Load(txt::kAboutText);
   std::vector<std::u16string> lines;
   std::u16string all = text.GetText();
   std::size_t start = 0;

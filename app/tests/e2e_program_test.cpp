@@ -327,6 +327,22 @@ TEST(E2eProcess, ASecondStartSaysThatTheFirstWasRaised) {
   ::unsetenv("FWR_RUNTIME_DIR");
 }
 
+// Started with neither a desktop nor FWR_DISPLAY the program says why it
+// cannot run and ends with a failure status.
+TEST(E2eProcess, WithoutADisplayTheProgramSaysWhyAndFails) {
+  const std::string program = ProgramBinary();
+  if (program.empty()) GTEST_SKIP() << "the program is not built next to the tests";
+  ProgramFolder folder;
+  const std::string err = folder.Native("stderr.txt");
+  const int status = RunProgram({"FWR_HOME=" + folder.Native(), "FWR_RUNTIME_DIR=" + folder.Native()},
+                                {"/bin/sh", "-c",
+                                 "unset DISPLAY WAYLAND_DISPLAY FWR_DISPLAY; exec \"" + program + "\" 2>\"" + err + "\""},
+                                60);
+  EXPECT_NE(status, 0);
+  EXPECT_EQ(folder.ReadText("stderr.txt"),
+            "fellwayrover: no display: set FWR_DISPLAY=headless, or start it on a desktop\n");
+}
+
 TEST(E2eProcess, TheSdlDisplayRunsTheProgramOnAnXServer) {
   const std::string program = ProgramBinary();
   if (program.empty()) GTEST_SKIP() << "the program is not built next to the tests";

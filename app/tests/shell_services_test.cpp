@@ -8,6 +8,7 @@
 #include "platform/gdi/wingdi.h"
 #include "platform/os/error.h"
 #include "platform/os/message_box.h"
+#include "res/strings_core.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(ModalGuard, HeldByEveryMessageBoxWhileItIsShown) {
     const char* name;
     int (*show)();
   } cases[] = {
-      {"ShowError", [] { return ShowError(41250, u"%s", u"a.txt"); }},
+      {"ShowError", [] { return ShowError(txt::kCannotOpenFile, u"a.txt"); }},
       {"ShowErrorFmt", [] { return ShowErrorFmt(u"%d", 3); }},
       {"ShowMessageFmt", [] { return ShowMessageFmt(u"x", u"%S", "abc"); }},
       {"ShowLastError", [] {

@@ -10,6 +10,8 @@
 #include "app/tests/view_test_fixture.h"
 #include "platform/fw/cmd_target.h"
 #include "platform/wm/ctl_toolbar.h"
+#include "res/strings_app.h"
+#include "res/strings_core.h"
 #include "search/point_record.h"
 
 using namespace viewtest;
@@ -321,8 +323,8 @@ TEST_F(ViewZoom, ShowObjectInfoReportsAMissingObject) {
   const std::size_t boxes = driver.MessageBoxes().size();  // the loader's, for the missing parts
   EXPECT_EQ(view->ShowObjectInfo(none), -1);
   ASSERT_EQ(driver.MessageBoxes().size(), boxes + 1);
-  EXPECT_EQ(Utf16ToUtf8(driver.MessageBoxes().back().text), "Объект не найден");
-  EXPECT_EQ(Utf16ToUtf8(driver.MessageBoxes().back().caption), "Ошибка");
+  EXPECT_EQ(driver.MessageBoxes().back().text, txt::kObjectNotFound.fallback);
+  EXPECT_EQ(driver.MessageBoxes().back().caption, txt::kError.fallback);
   EXPECT_DOUBLE_EQ(view->Zoom, zoom);
 }
 

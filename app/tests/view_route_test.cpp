@@ -15,6 +15,7 @@
 #include "core/fileutil.h"
 #include "gps/route_guide.h"
 #include "platform/wm/wm_platform.h"
+#include "res/strings_app.h"
 #include "routing/route_net.h"
 #include "ui/panel_list.h"
 #include "ui/screen_panel.h"
@@ -207,7 +208,7 @@ TEST_F(ViewRoute, NoListenerWithoutALoadedGraph) {
 TEST_F(ViewRoute, TickPlansTheStartFromTheFirstFix) {
   Begin();
   FixAt(1234.7, 2345.2);
-  const std::string atFix = End("start", 1234, 2345, "Старт: GPS");  // truncated
+  const std::string atFix = End("start", 1234, 2345, Utf16ToUtf8(txt::kStartAtGps.fallback));  // truncated
   // A found route is then shown whole.
   const std::string select = "select -1,-1", box = "box 0";
   struct Case {
@@ -308,12 +309,12 @@ TEST_F(ViewRoute, PlacingAnEndMovesAGpsBoundOtherEndAndPlans) {
     std::vector<std::string> calls;
   } cases[] = {
       {"finish placed while the start follows the GPS", 0, 1, 1, 0, 0, 1, 1,
-       {"finish 100,200 Финиш: X", End("start", gx, gy, "Старт: GPS"), "calc"}},
+       {"finish 100,200 Финиш: X", End("start", gx, gy, Utf16ToUtf8(txt::kStartAtGps.fallback)), "calc"}},
       {"start placed, both snapped, the finish not bound", 1, 1, 0, 0, 0, 1, 1, {"start 100,200 Финиш: X", "calc"}},
       {"start placed while the finish follows the GPS", 1, 1, 0, 1, 0, 0, 0,
-       {"start 100,200 Финиш: X", End("finish", gx, gy, "Финиш: GPS"), "calc"}},
+       {"start 100,200 Финиш: X", End("finish", gx, gy, Utf16ToUtf8(txt::kFinishAtGps.fallback)), "calc"}},
       {"finish placed, no start, the guide re-plans", 0, 1, 0, 0, 1, 0, 0,
-       {"finish 100,200 Финиш: X", End("start", gx, gy, "Старт: GPS"), "calc"}},
+       {"finish 100,200 Финиш: X", End("start", gx, gy, Utf16ToUtf8(txt::kStartAtGps.fallback)), "calc"}},
       {"the same without the guide's re-planning: nothing planned", 0, 1, 0, 0, 0, 0, 0,
        {"finish 100,200 Финиш: X"}},
       {"no fix: the bound start stays where it is", 0, 0, 1, 0, 0, 0, 0, {"finish 100,200 Финиш: X"}},

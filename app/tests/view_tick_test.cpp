@@ -11,6 +11,7 @@
 #include "app/tests/view_test_fixture.h"
 #include "core/resstring.h"
 #include "platform/wm/wm_platform.h"
+#include "res/strings_app.h"
 #include "ui/screen_panel.h"
 
 using namespace viewtest;
@@ -225,11 +226,14 @@ TEST_F(ViewTick, PopupItemsTakeTheStateOfTheirCommands) {
   // Commands without a handler yet show grayed; the general search, not
   // enabled, is left out; the dialogs and the window commands are always
   // offered.
+  auto said = [](const TextEntry& text) { return Utf16ToUtf8(text.fallback); };
   const std::vector<Seen> expected = {
-      {116, "Справка...", false},           {32797, "Вырезать фрагмент", true},   {32814, "Поставить закладку", true},
-      {32825, "Старт", true},                {32826, "Финиш", true},                {32809, "Редактирование", true},
-      {32860, "Настройка GPS...", true},     {32853, "Сопровождение...", false},   {32886, "Вид...", false},
-      {32879, "Аппаратные кнопки...", false}, {32887, "Свернуть", false},            {57665, "Выход", false},
+      {116, said(txt::kTapObjectInfo), false},  {32797, said(txt::kTipCutFragment), true},
+      {32814, said(txt::kTapSetBookmark), true}, {32825, said(txt::kTapStart), true},
+      {32826, said(txt::kTapFinish), true},      {32809, said(txt::kTapEditEdge), true},
+      {32860, said(txt::kTapGpsSetup), true},    {32853, said(txt::kTapGuidance), false},
+      {32886, said(txt::kTapView), false},       {32879, said(txt::kTapHardKeys), false},
+      {32887, said(txt::kTapMinimise), false},   {57665, said(txt::kTapExit), false},
   };
   ASSERT_EQ(items.size(), expected.size());
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -499,7 +503,7 @@ struct ReplayCase {
   const char* name;
   int openResult;
   int flagStart;
-  const char* second;
+  const TextEntry* second;
   int armed;
 };
 
@@ -512,7 +516,8 @@ TEST_P(ViewTickReplay, SwitchesBackToThePort) {
   access.open = 0;
   Gps().pollResult = 1;
   Ticks(1);
-  EXPECT_EQ(StatusTexts(), (std::vector<std::string>{"Закончено проигрывание GPS", c.second}));
+  EXPECT_EQ(StatusTexts(),
+            (std::vector<std::string>{Utf16ToUtf8(txt::kReplayEnded.fallback), Utf16ToUtf8(c.second->fallback)}));
   for (const RecordingView::Text& t : view->statuses) {
     EXPECT_EQ(t.step, 0);
     EXPECT_EQ(t.interval, 0u);
@@ -523,9 +528,9 @@ TEST_P(ViewTickReplay, SwitchesBackToThePort) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ViewTickReplay,
-    ::testing::Values(ReplayCase{"opened", 0, 0, "Режим GPS приемника", -1},
-                      ReplayCase{"openedStartFollowsGps", 0, 1, "Режим GPS приемника", 1},
-                      ReplayCase{"failed", -1, 1, "Ошибка включения GPS", -1}),
+    ::testing::Values(ReplayCase{"opened", 0, 0, &txt::kGpsReceiverMode, -1},
+                      ReplayCase{"openedStartFollowsGps", 0, 1, &txt::kGpsReceiverMode, 1},
+                      ReplayCase{"failed", -1, 1, &txt::kGpsSwitchOnFailed, -1}),
     [](const ::testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ViewTick, EndOfReplayWithTheReceiverSwitchedOffSaysNothing) {

@@ -11,6 +11,7 @@
 #include "core/tests/file_fixtures.h"
 #include "core/tests/test_support.h"
 #include "platform/os/files.h"
+#include "res/strings_core.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ TEST_F(FileHandleTest, OpenFailuresShowTheirMessage) {
     EXPECT_EQ((f.*c.open)(path.c_str()), -1);
     EXPECT_FALSE(f.IsOpen());
     ASSERT_EQ(ShownBoxes().size(), 1u);
-    EXPECT_EQ(ShownBoxes()[0].Caption(), "Ошибка");
+    EXPECT_EQ(ShownBoxes()[0].caption, txt::kError.fallback);
     EXPECT_EQ(ShownBoxes()[0].text.find(Utf8ToUtf16(c.message)), 0u) << ShownBoxes()[0].Text();
     EXPECT_NE(ShownBoxes()[0].text.find(path), std::u16string::npos);
     EXPECT_EQ(std::u16string(f.Path()), path);
@@ -351,7 +352,7 @@ TEST_F(MappedFileStreamTest, WriteAtFailuresShowTheirMessages) {
   ASSERT_EQ(m.Open(P("g.grf").c_str()), 0);
   EXPECT_EQ(m.WriteAt(-1, "A", 1), -1);
   ASSERT_EQ(ShownBoxes().size(), 1u);
-  EXPECT_EQ(ShownBoxes()[0].Text(), "Нельзя  переместить позицию в файле");
+  EXPECT_EQ(ShownBoxes()[0].text, txt::kCannotSeek.fallback);
   m.Close();
   ShownBoxes().clear();
   // The path became a folder: the open fails with both messages.
@@ -365,7 +366,7 @@ TEST_F(MappedFileStreamTest, WriteAtFailuresShowTheirMessages) {
   MakeFull("g.grf");
   EXPECT_EQ(m.WriteAt(0, "A", 1), -1);
   ASSERT_EQ(ShownBoxes().size(), 1u);
-  EXPECT_EQ(ShownBoxes()[0].Text(), "Нельзя записать файл");
+  EXPECT_EQ(ShownBoxes()[0].text, txt::kCannotWriteFile.fallback);
 }
 
 // ---------------------------------------------------------------------------

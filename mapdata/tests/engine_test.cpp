@@ -11,6 +11,7 @@
 
 #include "app/shell_services.h"
 #include "mapdata/tests/engine_fixture.h"
+#include "res/strings_mapdata.h"
 #include "tools/mapset/mapset_writer.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST_F(MapEngineTest, EngineWithoutFactoriesWorksWithoutTheHigherSubsystems) {
   // Without route guidance a map set cannot be opened.
   WriteTown();
   EXPECT_EQ(engine->LoadConfiguration(ConfigPath().c_str(), ProgramPath().c_str()), -1);
-  EXPECT_EQ(Messages().back(), "Невозможно загрузить карту");
+  EXPECT_EQ(Messages().back(), Utf16ToUtf8(txt::kCannotLoadMap.fallback));
 }
 
 TEST_F(MapEngineTest, CloseSavesInItsOrder) {
@@ -372,9 +373,9 @@ TEST(FolderList, TakesTheNonEmptyFoldersInOrder) {
 TEST(EngineTexts, FallBackToTheBuiltInTexts) {
   EngineTexts texts;
   LoadEngineTexts(&texts);
-  EXPECT_EQ(std::u16string(texts.Longitude), u"Долг.");
-  EXPECT_EQ(std::u16string(texts.Bookmark), u" Закладка");
-  EXPECT_EQ(std::u16string(texts.CannotOpenGps), u"Невозможно открыть GPS приемник");
+  EXPECT_EQ(std::u16string(texts.Longitude), txt::kLongitude.fallback);
+  EXPECT_EQ(std::u16string(texts.Bookmark), txt::kBookmarkCaption.fallback);
+  EXPECT_EQ(std::u16string(texts.CannotOpenGps), txt::kCannotOpenGps.fallback);
 }
 
 }  // namespace

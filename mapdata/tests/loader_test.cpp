@@ -10,6 +10,7 @@
 
 #include "app/shell_services.h"
 #include "mapdata/tests/engine_fixture.h"
+#include "res/strings_mapdata.h"
 
 namespace {
 
@@ -20,6 +21,9 @@ using map_fixture::ReadFile;
 using map_fixture::WriteText;
 
 namespace fs = std::filesystem;
+
+// A message as the recorder keeps it.
+std::string Said(const TextEntry& text) { return Utf16ToUtf8(text.fallback); }
 
 std::string Text(const std::string& native) {
   std::vector<unsigned char> bytes = ReadFile(native);
@@ -110,20 +114,20 @@ TEST_F(LoaderTest, AbandonedLoadLeavesTheEngineClosedAndSavesNothing) {
     std::vector<std::string> messages;
   };
   const std::vector<Case> cases = {
-      {"missing config.cdf", [](LoaderTest* t) { fs::remove(t->Town("config.cdf")); }, {"Невозможно загрузить карту"}},
+      {"missing config.cdf", [](LoaderTest* t) { fs::remove(t->Town("config.cdf")); }, {Said(txt::kCannotLoadMap)}},
       {"bad configuration header",
        [](LoaderTest* t) {
          std::vector<unsigned char> bytes = ReadFile(t->Town("config.cdf"));
          bytes[0] = 'X';
          map_fixture::WriteFile(t->Town("config.cdf"), bytes);
        },
-       {"Невозможно загрузить карту"}},
+       {Said(txt::kCannotLoadMap)}},
       {"unreadable layer list", [](LoaderTest* t) { WriteText(t->Town("layers.cdf"), "not a layer list"); },
-       {"Невозможно загрузить карту"}},
+       {Said(txt::kCannotLoadMap)}},
       {"layer data that cannot be mapped", [](LoaderTest* t) { WriteText(t->Town("streets/mvect.cdf"), ""); },
-       {"Невозможно загрузить карту"}},
+       {Said(txt::kCannotLoadMap)}},
       {"no route guidance", [](LoaderTest*) { Answers().makeGuide = false; },
-       {"Невозможно использовать Сопровождение", "Невозможно загрузить карту"}},
+       {Said(txt::kCannotUseGuidance), Said(txt::kCannotLoadMap)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -189,11 +193,11 @@ TEST_F(LoaderTest, WarningsShowAndTheLoadGoesOn) {
     int panels = 6;
   };
   const std::vector<Case> cases = {
-      {"bookmarks", [](LoaderTest*) { Answers().bookmarksLoad = 1; }, {"Невозможно открыть файл закладок"}},
-      {"road graph", [](LoaderTest*) { Answers().graphLoad = -1; }, {"Невозможно открыть файл с маршрутной сетью"}},
-      {"GPS settings", [](LoaderTest*) { Answers().gpsSettings = 1; }, {"Невозможно использовать Навигацию"}},
+      {"bookmarks", [](LoaderTest*) { Answers().bookmarksLoad = 1; }, {Said(txt::kCannotOpenBookmarks)}},
+      {"road graph", [](LoaderTest*) { Answers().graphLoad = -1; }, {Said(txt::kCannotOpenRouteNet)}},
+      {"GPS settings", [](LoaderTest*) { Answers().gpsSettings = 1; }, {Said(txt::kCannotUseNavigation)}},
       {"layer links", [](LoaderTest* t) { fs::remove(t->Town("layrbase.txt")); },
-       {"Невозможно открыть файл связи слоев с базами данных"}},
+       {Said(txt::kCannotOpenLayerLinks)}},
       // Silent: both may be missing.
       {"no traffic receiver", [](LoaderTest*) { Answers().makeTraffic = false; }, {}},
       {"guide without a panel", [](LoaderTest*) { Answers().guidePanel = false; }, {}, 5},
@@ -222,7 +226,7 @@ TEST_F(LoaderTest, MissingDatabaseWarnsAndItsLinksAreReportedMissing) {
   auto engine = Open(&result);
   ASSERT_EQ(result, 0);
   ASSERT_EQ(Messages().size(), 4u);
-  EXPECT_EQ(Messages()[0], "Невозможно открыть базу данных");
+  EXPECT_EQ(Messages()[0], Said(txt::kCannotOpenDatabase));
   for (int i = 1; i < 4; ++i) {
     EXPECT_EQ(Messages()[i].rfind("Загрузка файла 'layrbase.txt'\nВ базе данных отсутствует таблица ", 0), 0u);
   }

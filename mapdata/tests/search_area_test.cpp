@@ -12,6 +12,7 @@
 
 #include "mapdata/maphost.h"
 #include "mapdata/tests/engine_fixture.h"
+#include "res/strings_mapdata.h"
 #include "routing/route_net.h"
 #include "tools/mapset/mapset_writer.h"
 
@@ -110,9 +111,9 @@ TEST_F(SearchAreaTest, TheRouteScopeIsOfferedOnlyWhileThereIsARoute) {
     EXPECT_EQ(area.ScopeAt(5), -1);
     EXPECT_EQ(area.ScopeAt(-1), -1);
     EXPECT_EQ(area.GetScopeName(5), nullptr);
-    EXPECT_EQ(std::u16string(area.GetScopeName(3)), u"В окрестноти закладки");
+    EXPECT_EQ(std::u16string(area.GetScopeName(3)), txt::kScopeBookmark.fallback);
     if (c.count == 5) {
-      EXPECT_EQ(std::u16string(area.GetScopeName(4)), u"В окрестности маршрута");
+      EXPECT_EQ(std::u16string(area.GetScopeName(4)), txt::kScopeRoute.fallback);
     } else {
       EXPECT_EQ(area.GetScopeName(4), nullptr);
       area.Settings.Scope = kScopeRoute;

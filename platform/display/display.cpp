@@ -38,7 +38,7 @@ bool Set(const char* name) {
 
 Kind RequestedKind() {
   const char* v = std::getenv("FWR_DISPLAY");
-  if (v == nullptr || v[0] == 0) return (Set("DISPLAY") || Set("WAYLAND_DISPLAY")) ? Kind::Sdl : Kind::Headless;
+  if (v == nullptr || v[0] == 0) return (Set("DISPLAY") || Set("WAYLAND_DISPLAY")) ? Kind::Sdl : Kind::None;
   std::string s = v;
   if (s == "sdl") return Kind::Sdl;
   if (s == "headless") return Kind::Headless;
@@ -58,7 +58,11 @@ int Open() {
     return -1;
   }
   if (kind == Kind::None) {
-    std::fprintf(stderr, "fellwayrover: FWR_DISPLAY must be \"sdl\" or \"headless\"\n");
+    if (Set("FWR_DISPLAY")) {
+      std::fprintf(stderr, "fellwayrover: FWR_DISPLAY must be \"sdl\" or \"headless\"\n");
+    } else {
+      std::fprintf(stderr, "fellwayrover: no display: set FWR_DISPLAY=headless, or start it on a desktop\n");
+    }
     return -1;
   }
   if (kind == Kind::Sdl) {

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/gdi/font_engine.h"
+#include "platform/gdi/surface.h"
 #include "platform/wm/winuser.h"
 #include "platform/wm/wm_platform.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/font_engine.h"
+#include "platform/gdi/surface.h"
 #include "platform/wm/winuser.h"
 
 namespace wm {

@@ -14,6 +14,7 @@
 
 #include "render/map_buffer.h"
 #include "render/tests/pass_fixture.h"
+#include "res/strings_mapdata.h"
 
 namespace {
 
@@ -440,8 +441,7 @@ TEST_F(DrawPassTest, HeadingUpWithoutAFixShowsWhyAndOnlyThePanels) {
     int hasFix;
     const char16_t* status;
   };
-  for (const Case& c : {Case{1, 0, u"Ожидание данных от GPS приемника"},
-                        Case{0, 1, u"Невозможно открыть GPS приемник"}}) {
+  for (const Case& c : {Case{1, 0, txt::kWaitingForGps.fallback}, Case{0, 1, txt::kCannotOpenGps.fallback}}) {
     auto engine = Open();
     ASSERT_NE(engine, nullptr);
     StatusTexts().clear();

@@ -13,6 +13,8 @@
 #include "render/map_renderer.h"
 #include "render/point_signs.h"
 #include "render/tests/render_test_util.h"
+#include "res/strings_mapdata.h"
+#include "res/strings_render.h"
 
 namespace {
 
@@ -31,9 +33,9 @@ constexpr COLORREF kYellow = 0x00FFFF;
 // The texts the boxes take from the string table, marked so that the id
 // shows.
 void RegisterTexts() {
-  rtest::AddString(41298, "[41298]");
-  rtest::AddString(41299, "[41299]");
-  rtest::AddString(41567, "[41567]");
+  rtest::AddString(txt::kOffRoute.id, "[41298]");
+  rtest::AddString(txt::kEndOfRoute.id, "[41299]");
+  rtest::AddString(txt::kBookmarkCaption.id, "[41567]");
 }
 
 std::vector<std::u16string> Texts(const rtest::Recorder& rec) {

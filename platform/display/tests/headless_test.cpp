@@ -403,7 +403,7 @@ TEST(HeadlessEnvironment, TheDisplayKindFollowsTheEnvironment) {
     display::Kind kind;
   };
   const Case cases[] = {
-      {nullptr, nullptr, nullptr, display::Kind::Headless}, {nullptr, ":0", nullptr, display::Kind::Sdl},
+      {nullptr, nullptr, nullptr, display::Kind::None},     {nullptr, ":0", nullptr, display::Kind::Sdl},
       {nullptr, nullptr, "wayland-0", display::Kind::Sdl},  {"headless", ":0", nullptr, display::Kind::Headless},
       {"sdl", nullptr, nullptr, display::Kind::Sdl},        {"vnc", nullptr, nullptr, display::Kind::None},
   };
