@@ -104,5 +104,12 @@ int main(int argc, char** argv) {
     small.edges.push_back(e);
   }
   Write(dir + "/fuzz_road_graph/small.grf", bytes(mapset::DeviceGraphBytes(small)));
+  // The demo town's current route, and saved routes of one and two points.
+  ::mkdir((dir + "/fuzz_route_files").c_str(), 0755);
+  Write(dir + "/fuzz_route_files/marp.pmr", bytes(mapset::CurrentRouteBytes(mapset::DemoRoute())));
+  mapset::RouteDesc one = mapset::DemoRoute();
+  one.name = "one";
+  one.points.resize(1);
+  Write(dir + "/fuzz_route_files/cdf.pmr", bytes(mapset::SavedRoutesBytes({mapset::DemoRoute(), one})));
   return 0;
 }
