@@ -20,7 +20,9 @@ class RouteReader {
  public:
   // Opens an existing, non-empty file that starts with the magic.
   bool Open(const WCHAR* path, const char magic[4]) {
-    if (path == nullptr || FileExists(path) == 0 || file_.OpenRead(path) != 0) return false;
+    if (path == nullptr || FileExists(path) == 0) return false;
+    existed_ = true;
+    if (file_.OpenRead(path) != 0) return false;
     size_ = file_.GetSize();
     char head[4];
     return size_ > 0 && Field(head, 4) && std::memcmp(head, magic, 4) == 0;
@@ -30,6 +32,8 @@ class RouteReader {
     position_ += n;
     return true;
   }
+  // The file was there, whether or not it could be read.
+  bool Existed() const { return existed_; }
   // Points the rest of the file can hold.
   std::int32_t PointsLeft() const { return size_ > position_ ? (size_ - position_) / kPointSize : 0; }
   // A route point, its texts terminated.
@@ -44,6 +48,7 @@ class RouteReader {
   FileHandle file_;
   std::int32_t size_ = 0;
   std::int32_t position_ = 0;
+  bool existed_ = false;
 };
 
 // The route's head and points after its count.
@@ -63,13 +68,18 @@ int SavedRouteImpl::Load(const WCHAR* path) {
   FirstIsStart = 0;
   LastIsFinish = 0;
   Name[0] = 0;
+  damaged_[0] = 0;
   RouteReader in;
-  if (!in.Open(path, kCurrentMagic)) return -1;
+  if (!in.Open(path, kCurrentMagic)) {
+    if (in.Existed()) lstrcpynW(damaged_, path, 260);
+    return -1;
+  }
   std::int32_t n = 0;
   if (!in.Field(&n, 4) || n < 1) return 0;
   if (!in.Field(Name, 256) || !in.Field(&FirstIsStart, 1) || !in.Field(&LastIsFinish, 1)) {
     Name[0] = 0;
     FirstIsStart = LastIsFinish = 0;
+    lstrcpynW(damaged_, path, 260);
     return -1;
   }
   Name[255] = 0;
@@ -78,6 +88,7 @@ int SavedRouteImpl::Load(const WCHAR* path) {
     RoutePoint p;
     if (!in.Point(&p) || Add(&p) != 0) {
       Empty();
+      lstrcpynW(damaged_, path, 260);
       break;
     }
   }
@@ -85,6 +96,8 @@ int SavedRouteImpl::Load(const WCHAR* path) {
 }
 
 int SavedRouteImpl::Save(const WCHAR* path) {
+  if (Count() == 0 && path != nullptr && damaged_[0] != 0 && CompareNoCaseW(path, damaged_) == 0) return 0;
+  damaged_[0] = 0;
   SafeFileWriter out;
   if (out.OpenCreate(path) != 0) return -1;
   bool ok = out.Write(kCurrentMagic, 4) == 4;

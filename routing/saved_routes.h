@@ -26,6 +26,9 @@ class SavedRouteImpl : public SavedRoute, public RoutePointArray {
   // inside the points. A count never reserves more than the file can hold.
   int Load(const WCHAR* path) override;
   // Through the safe writer: a failed save leaves the old file. 0 or -1.
+  // A file this route was read from that could not be read whole is left
+  // as it is while the route has no points (0), so that closing a map set
+  // never replaces a damaged route file with an empty one.
   int Save(const WCHAR* path) override;
 
   // This route becomes a copy of the source's name, flags and points; -1
@@ -44,6 +47,10 @@ class SavedRouteImpl : public SavedRoute, public RoutePointArray {
   std::uint8_t FirstIsStart = 0;
   std::uint8_t LastIsFinish = 0;
   char Name[256] = {};
+
+ private:
+  // The path of a file read in part, empty otherwise.
+  WCHAR damaged_[260] = {};
 };
 
 class SavedRouteListImpl : public SavedRouteList {

@@ -381,7 +381,7 @@ TEST_F(LoaderTest, ExchangeGraphIsImportedOnce) {
        0,
        0,
        true,
-       {"importGraph kdf.grf cdf.grf", "net.LoadGraph cdf.grf"},
+       {"importGraph kdf.grf cdf.grf", "net.LoadGraph cdf.grf", "routes.Load cdf.pmr", "route.Load marp.pmr"},
        nullptr},
       {"failed import",
        -1,
@@ -393,7 +393,8 @@ TEST_F(LoaderTest, ExchangeGraphIsImportedOnce) {
        0,
        -1,
        false,
-       {"importGraph kdf.grf cdf.grf", "net.LoadGraph cdf.grf", "net.LoadGraph cdf.grf"},
+       {"importGraph kdf.grf cdf.grf", "net.LoadGraph cdf.grf", "net.LoadGraph cdf.grf", "routes.Load cdf.pmr",
+        "route.Load marp.pmr"},
        "old graph"},
   };
   for (const Case& c : cases) {

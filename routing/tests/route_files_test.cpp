@@ -194,6 +194,24 @@ TEST_F(RouteFilesTest, FailedSaveKeepsTheOldFile) {
   EXPECT_EQ(dir_.Read("marp.pmr"), "old");
 }
 
+TEST_F(RouteFilesTest, ADamagedFileIsNotReplacedByAnEmptyRoute) {
+  const std::string cut = Str(mapset::CurrentRouteBytes(Route("r", 2))).substr(0, 300);
+  for (const std::string& bytes : {cut, std::string("mr11xxxx"), cut.substr(0, 100)}) {
+    dir_.Write("marp.pmr", bytes);
+    SavedRouteImpl r;
+    r.Load(P("marp.pmr").c_str());
+    ASSERT_EQ(r.Count(), 0);
+    EXPECT_EQ(r.Save(P("marp.pmr").c_str()), 0);
+    EXPECT_EQ(dir_.Read("marp.pmr"), bytes) << "kept for the user";
+    EXPECT_EQ(r.Save(P("other.pmr").c_str()), 0);
+    EXPECT_EQ(dir_.Read("other.pmr"), "cm11") << "another file is written";
+    const RoutePoint p = Point(1, 2, "a");
+    r.Add(&p);
+    ASSERT_EQ(r.Save(P("marp.pmr").c_str()), 0);
+    EXPECT_EQ(dir_.Read("marp.pmr").size(), 4u + 4 + 256 + 2 + 264) << "a route with points is written";
+  }
+}
+
 // ---- "cdf.pmr"
 
 TEST_F(RouteFilesTest, SavedRoutesRoundTrip) {
