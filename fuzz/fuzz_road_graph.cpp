@@ -32,7 +32,7 @@ void Explore(const RoadGraph& graph, const std::uint8_t* data, std::size_t size)
   std::vector<RouteEdgeAttr> attrs(static_cast<std::size_t>(graph.edgeCount));
   for (std::int32_t e = 0; e < graph.edgeCount; ++e) {
     RouteEdgeAttr& a = attrs[static_cast<std::size_t>(e)];
-    std::memcpy(a.values, graph.edges[e].values, sizeof a.values);
+    std::memcpy(a.costs, graph.edges[e].costs, sizeof a.costs);
     a.flags = graph.edges[e].flags;
     a.changed = 0;
     a.trafficSlot = graph.edges[e].trafficSlot;

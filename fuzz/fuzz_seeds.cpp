@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
     mapset::GraphEdgeDesc e;
     e.from = i;
     e.to = (i + 1) % 3;
-    e.values[0] = 100;
-    e.values[1] = static_cast<std::uint16_t>(i * 10);
+    e.costs[0] = 100;
+    e.costs[1] = static_cast<std::uint16_t>(i * 10);
     small.edges.push_back(e);
   }
   Write(dir + "/fuzz_road_graph/small.grf", bytes(mapset::DeviceGraphBytes(small)));

@@ -286,7 +286,7 @@ void DrawGraph(RouteNet* net, CDC* dc, const RouteNetStyle& style, const std::in
         if (e < 0) continue;
         RouteEdge edge;
         if (net->GetEdge(&edge, e) != 0) continue;
-        const std::int32_t target = edge.target;
+        const std::int32_t target = edge.toNode;
         if (!ValidNode(*net, target)) continue;
         const bool jammed = (edge.flags & 2) != 0;
         if (pass == 2 && !jammed) continue;
@@ -381,7 +381,7 @@ void DrawTraffic(RouteNet* net, CDC* dc, const RouteNetStyle& style, const std::
     for (int k = 0; k < count; ++k) {
       const std::int32_t e = EdgeIndex(*net, node, k);
       if (e < 0) continue;
-      const std::int32_t target = net->Edges[e].target;
+      const std::int32_t target = net->Edges[e].toNode;
       if (!ValidNode(*net, target)) continue;
       const RouteEdgeAttr& attr = net->EdgeAttrs[e];
       const int level = attr.trafficLevel;

@@ -141,24 +141,24 @@ RouteEdge DeviceEdge(const BYTE* at, bool old) {
   RouteEdge d{};
   if (old) {
     const auto e = Load<OldExchangeEdge>(at);
-    d.from = static_cast<std::int32_t>(e.from);
-    d.target = static_cast<std::int32_t>(e.to);
+    d.fromNode = static_cast<std::int32_t>(e.from);
+    d.toNode = static_cast<std::int32_t>(e.to);
     d.reserved8 = e.reserved20;
     d.reserved12 = e.reserved24;
     d.street = static_cast<std::uint32_t>(static_cast<std::int32_t>(e.street));
-    for (int k = 0; k < 3; ++k) d.values[k] = e.values[k];
+    for (int k = 0; k < 3; ++k) d.costs[k] = e.costs[k];
     d.trafficSlot = -1;
     d.flags = e.flags & kEdgeFlagMask;
     d.reserved37 = e.reserved19;
     d.reserved38 = static_cast<std::uint16_t>(e.reserved28);
   } else {
     const auto e = Load<ExchangeEdge>(at);
-    d.from = static_cast<std::int32_t>(e.from);
-    d.target = static_cast<std::int32_t>(e.to);
+    d.fromNode = static_cast<std::int32_t>(e.from);
+    d.toNode = static_cast<std::int32_t>(e.to);
     d.reserved8 = e.reserved30;
     d.reserved12 = e.reserved34;
     d.street = e.street;
-    for (int k = 0; k < 7; ++k) d.values[k] = e.values[k];
+    for (int k = 0; k < 7; ++k) d.costs[k] = e.costs[k];
     d.trafficSlot = e.trafficSlot;
     d.flags = e.flags & kEdgeFlagMask;
     d.reserved37 = e.reserved29;
@@ -242,8 +242,8 @@ int CheckDeviceGraph(const BYTE* data, std::size_t size, RoadGraph* graph) {
     if (count > 0 && (first < 0 || first + count > h.edgeCount)) return -1;
   }
   for (std::int32_t e = 0; e < h.edgeCount; ++e) {
-    const std::int32_t from = edges[e].from;
-    const std::int32_t to = edges[e].target;
+    const std::int32_t from = edges[e].fromNode;
+    const std::int32_t to = edges[e].toNode;
     if (from < 0 || from >= h.nodeCount || to < 0 || to >= h.nodeCount) return -1;
   }
   graph->valueA = h.valueA;
@@ -306,9 +306,9 @@ int WriteExchangeGraph(const WCHAR* path, const RoadGraph& graph, const RouteEdg
     for (std::int32_t e = 0; e < graph.edgeCount && !out.Failed(); ++e) {
       const RouteEdge& edge = graph.edges[e];
       ExchangeEdge d{};
-      d.from = static_cast<std::uint32_t>(edge.from);
-      d.to = static_cast<std::uint32_t>(edge.target);
-      for (int k = 0; k < 7; ++k) d.values[k] = attrs != nullptr ? attrs[e].values[k] : edge.values[k];
+      d.from = static_cast<std::uint32_t>(edge.fromNode);
+      d.to = static_cast<std::uint32_t>(edge.toNode);
+      for (int k = 0; k < 7; ++k) d.costs[k] = attrs != nullptr ? attrs[e].costs[k] : edge.costs[k];
       d.street = edge.street;
       d.trafficSlot = edge.trafficSlot;
       d.flags = attrs != nullptr ? attrs[e].flags : edge.flags;
@@ -354,9 +354,9 @@ int WriteEdgeEdits(const WCHAR* path, std::int32_t nodeCount, std::int32_t edgeC
       result = -1;
       break;
     }
-    const auto values = static_cast<std::int32_t>(at + offsetof(RouteEdge, values));
+    const auto values = static_cast<std::int32_t>(at + offsetof(RouteEdge, costs));
     const auto flags = static_cast<std::int32_t>(at + offsetof(RouteEdge, flags));
-    if (file.Seek(values) != values || file.Write(attr.values, sizeof(attr.values)) != sizeof(attr.values) ||
+    if (file.Seek(values) != values || file.Write(attr.costs, sizeof(attr.costs)) != sizeof(attr.costs) ||
         file.Seek(flags) != flags || file.Write(&attr.flags, 1) != 1) {
       result = -1;
       break;

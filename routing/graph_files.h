@@ -72,7 +72,7 @@ struct ExchangeNode {
 struct ExchangeEdge {
   std::uint32_t from;
   std::uint32_t to;
-  std::uint16_t values[7];  // length, day speed, night speed, weights 3 to 6
+  std::uint16_t costs[7];  // length, day speed, night speed, weights 3 to 6
   std::uint32_t street;
   std::int16_t trafficSlot;
   std::uint8_t flags;       // bits 0 to 2 are taken over
@@ -85,7 +85,7 @@ struct ExchangeEdge {
 struct OldExchangeEdge {
   std::uint32_t from;
   std::uint32_t to;
-  std::uint16_t values[3];  // length, day speed, night speed
+  std::uint16_t costs[3];  // length, day speed, night speed
   std::int16_t street;
   std::uint8_t unused16[2];
   std::uint8_t flags;

@@ -30,12 +30,12 @@ struct RouteNode {
 
 // An edge of the device road graph, one per direction of travel.
 struct RouteEdge {
-  std::int32_t from;    // node index
-  std::int32_t target;  // node index
+  std::int32_t fromNode;  // node indices
+  std::int32_t toNode;
   std::uint32_t reserved8;   // carried from the exchange file
   std::uint32_t reserved12;  // carried from the exchange file
   std::uint32_t street;      // index of its StreetName, shared by both directions
-  std::uint16_t values[7];   // length, day speed, night speed, weights 3 to 6
+  std::uint16_t costs[7];   // length, day speed, night speed, weights 3 to 6
   std::int16_t trafficSlot;  // its character in the jam text; negative: none
   std::uint8_t flags;        // bit 0: may be driven in its direction; bit 1: jammed; bit 2: closed to lorries
   std::uint8_t reserved37;
@@ -54,7 +54,7 @@ struct StreetName {
 // What the net keeps per edge after loading: the edge's values as edited and
 // the traffic data that fell on it.
 struct RouteEdgeAttr {
-  std::uint16_t values[7];
+  std::uint16_t costs[7];
   std::uint8_t flags;
   std::uint8_t changed;
   std::int16_t trafficSlot;
@@ -71,9 +71,9 @@ struct RouteNodeEntry {
 #pragma pack(pop)
 static_assert(sizeof(RouteNode) == 16, "RouteNode is 16 bytes in the road graph");
 static_assert(sizeof(RouteEdge) == 40, "RouteEdge is 40 bytes in the road graph");
-static_assert(offsetof(RouteEdge, target) == 4);
+static_assert(offsetof(RouteEdge, toNode) == 4);
 static_assert(offsetof(RouteEdge, street) == 16);
-static_assert(offsetof(RouteEdge, values) == 20);
+static_assert(offsetof(RouteEdge, costs) == 20);
 static_assert(offsetof(RouteEdge, trafficSlot) == 34);
 static_assert(offsetof(RouteEdge, flags) == 36);
 static_assert(sizeof(RouteNodeEntry) == 12);

@@ -82,7 +82,7 @@ int RouteNetImpl::LoadGraph(const WCHAR* path) {
   for (std::int32_t e = 0; e < checked.edgeCount; ++e) {
     const RouteEdge& edge = checked.edges[e];
     RouteEdgeAttr& attr = attrs_[e];
-    std::memcpy(attr.values, edge.values, sizeof attr.values);
+    std::memcpy(attr.costs, edge.costs, sizeof attr.costs);
     attr.flags = edge.flags;
     attr.changed = 0;
     attr.trafficSlot = edge.trafficSlot;
@@ -160,7 +160,7 @@ int RouteNetImpl::GetRouteState() {
 int RouteNetImpl::GetEdge(RouteEdge* out, int index) {
   if (out == nullptr || loadStatus_ != 0 || index < 0 || index >= graph_.edgeCount) return -1;
   *out = graph_.edges[index];
-  std::memcpy(out->values, attrs_[index].values, sizeof out->values);
+  std::memcpy(out->costs, attrs_[index].costs, sizeof out->costs);
   out->flags = attrs_[index].flags;
   return 0;
 }

@@ -122,8 +122,8 @@ void RouteNetImpl::EditEdgeAt(std::int32_t x, std::int32_t y, double distance, M
   if (host != nullptr) NearestEdges(x, y, reach, &e1, &e2);
   RouteEdge edges[2];
   if (e1 >= 0 && e1 < graph_.edgeCount && GetEdge(&edges[0], e1) == 0) {
-    const RouteNode& from = graph_.nodes[edges[0].from];
-    const RouteNode& to = graph_.nodes[edges[0].target];
+    const RouteNode& from = graph_.nodes[edges[0].fromNode];
+    const RouteNode& to = graph_.nodes[edges[0].toNode];
     SelectedEdge[0] = from.x;
     SelectedEdge[1] = from.y;
     SelectedEdge[2] = to.x;
@@ -136,12 +136,12 @@ void RouteNetImpl::EditEdgeAt(std::int32_t x, std::int32_t y, double distance, M
         RouteEdge fresh;
         if (GetEdge(&fresh, index[k]) != 0) continue;
         const RouteEdge& edited = edges[k];
-        if (edited.flags == fresh.flags && std::memcmp(edited.values, fresh.values, 3 * sizeof(std::uint16_t)) == 0) {
+        if (edited.flags == fresh.flags && std::memcmp(edited.costs, fresh.costs, 3 * sizeof(std::uint16_t)) == 0) {
           continue;
         }
         RouteEdgeAttr& attr = attrs_[index[k]];
         attr.changed = 1;
-        std::memcpy(attr.values, edited.values, sizeof attr.values);
+        std::memcpy(attr.costs, edited.costs, sizeof attr.costs);
         attr.flags = edited.flags;
         changed = true;
       }

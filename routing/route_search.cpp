@@ -187,13 +187,13 @@ namespace {
 struct AttrValues {
   const RouteEdgeAttr* attrs;
   std::uint8_t Flags(const RouteEdge&, std::int32_t e) const { return attrs[e].flags; }
-  const std::uint16_t* Values(const RouteEdge&, std::int32_t e) const { return attrs[e].values; }
+  const std::uint16_t* Values(const RouteEdge&, std::int32_t e) const { return attrs[e].costs; }
   std::int16_t Level(std::int32_t e) const { return attrs[e].trafficLevel; }
   const void* Address(std::int32_t e) const { return attrs + e; }
 };
 struct FileValues {
   std::uint8_t Flags(const RouteEdge& edge, std::int32_t) const { return edge.flags; }
-  const std::uint16_t* Values(const RouteEdge& edge, std::int32_t) const { return edge.values; }
+  const std::uint16_t* Values(const RouteEdge& edge, std::int32_t) const { return edge.costs; }
   std::int16_t Level(std::int32_t) const { return 0; }
   const void* Address(std::int32_t) const { return nullptr; }
 };
@@ -221,7 +221,7 @@ int Expand(const RoadGraph& graph, const Source& source, const SearchOptions& op
     const std::int32_t end = first + NodeEdgeCount(node);
     for (std::int32_t e = first; e < end; ++e) {
       const RouteEdge& edge = edges[e];
-      const std::int32_t to = edge.target;
+      const std::int32_t to = edge.toNode;
       if (to == here.predecessor) continue;
       if ((source.Flags(edge, e) & rule.mask) != rule.value) continue;
       const std::uint16_t* values = source.Values(edge, e);
@@ -303,11 +303,11 @@ std::int64_t PathCost(const RoadGraph& graph, const RouteEdgeAttr* attrs, const 
     const RouteNode& node = graph.nodes[u];
     for (std::int32_t e = node.firstEdge; e < node.firstEdge + NodeEdgeCount(node); ++e) {
       const RouteEdge& edge = graph.edges[e];
-      if (edge.target != v) continue;
+      if (edge.toNode != v) continue;
       const std::uint8_t flags = attrs != nullptr ? attrs[e].flags : edge.flags;
       if (!EdgeAllowed(flags, options)) continue;
-      const std::int64_t c = attrs != nullptr ? EdgeCost(attrs[e].values, attrs[e].trafficLevel, options)
-                                              : EdgeCost(edge.values, 0, options);
+      const std::int64_t c = attrs != nullptr ? EdgeCost(attrs[e].costs, attrs[e].trafficLevel, options)
+                                              : EdgeCost(edge.costs, 0, options);
       if (best < 0 || c < best) best = c;
     }
     if (best < 0) return -1;
@@ -355,7 +355,7 @@ std::int32_t SnapToNet(const RoadGraph& graph, std::int32_t x, std::int32_t y) {
       const std::int32_t first = dn.firstEdge;
       const std::int32_t end = first + NodeEdgeCount(dn);
       for (std::int32_t e = first; e < end && graph.edges != nullptr; ++e) {
-        const std::int32_t t = graph.edges[e].target;
+        const std::int32_t t = graph.edges[e].toNode;
         if (t == best) continue;
         const RouteNode& tn = graph.nodes[t];
         const double td = SquaredDistance(tn, x, y);

@@ -187,7 +187,7 @@ void NearestEdges(const RoadGraph& graph, std::int32_t x, std::int32_t y, std::i
     const std::int32_t first = a.firstEdge;
     const std::int32_t end = first + NodeEdgeCount(a);
     for (std::int32_t e = first; e < end; ++e) {
-      const std::int32_t to = graph.edges[e].target;
+      const std::int32_t to = graph.edges[e].toNode;
       const RouteNode& b = graph.nodes[to];
       const std::int64_t margin = distance;
       if (x < std::min<std::int64_t>(a.x, b.x) - margin || x > std::max<std::int64_t>(a.x, b.x) + margin ||
@@ -207,7 +207,7 @@ void NearestEdges(const RoadGraph& graph, std::int32_t x, std::int32_t y, std::i
       const std::int32_t bFirst = b.firstEdge;
       const std::int32_t bEnd = bFirst + NodeEdgeCount(b);
       for (std::int32_t r = bFirst; r < bEnd; ++r) {
-        if (graph.edges[r].target == n) {
+        if (graph.edges[r].toNode == n) {
           best2 = r;
           break;
         }

@@ -50,9 +50,9 @@ void AddRoad(mapset::RoadGraphDesc* d, int a, int b, std::uint16_t length, std::
              std::uint32_t street) {
   mapset::GraphEdgeDesc e;
   e.street = street;
-  e.values[0] = length;
-  e.values[1] = speed;
-  e.values[2] = speed;
+  e.costs[0] = length;
+  e.costs[1] = speed;
+  e.costs[2] = speed;
   if (ways != 2) {
     e.from = a;
     e.to = b;
@@ -140,14 +140,14 @@ std::unique_ptr<Case> MakeCase(const std::string& name, const mapset::RoadGraphD
   for (std::int32_t e = 0; e < c->graph.edgeCount; ++e) {
     const RouteEdge& edge = c->graph.edges[e];
     RouteEdgeAttr& a = c->attrs[static_cast<std::size_t>(e)];
-    for (int k = 0; k < 7; ++k) a.values[k] = edge.values[k];
+    for (int k = 0; k < 7; ++k) a.costs[k] = edge.costs[k];
     a.flags = edge.flags;
     a.changed = 0;
     a.trafficSlot = edge.trafficSlot;
     a.trafficLevel = 0;
     if (!EdgeAllowed(a.flags, c->options)) continue;
-    boost::add_edge(static_cast<std::size_t>(edge.from), static_cast<std::size_t>(edge.target),
-                    static_cast<std::int64_t>(EdgeCost(a.values, 0, c->options)), *c->boost);
+    boost::add_edge(static_cast<std::size_t>(edge.fromNode), static_cast<std::size_t>(edge.toNode),
+                    static_cast<std::int64_t>(EdgeCost(a.costs, 0, c->options)), *c->boost);
   }
   std::uniform_int_distribution<std::int32_t> node(0, c->graph.nodeCount - 1);
   for (int q = 0; q < queries; ++q) c->queries.push_back({node(*rng), node(*rng)});

@@ -204,7 +204,7 @@ class PassRouteNet : public RouteNet {
     nodes_[4] = RouteNode{1000, 2000, 4, 0};
     for (int k = 0; k < 4; ++k) {
       edges_[k] = RouteEdge{};
-      edges_[k].target = k + 1;
+      edges_[k].toNode = k + 1;
       edges_[k].flags = 1;
       attrs_[k] = RouteEdgeAttr{};
     }

@@ -207,7 +207,7 @@ class FakeNet : public RouteNet {
                              {2, 0, 2, 0}, {99, 1, 0, 2}, {0, 1, 0, 2}};
     for (const EdgeData& s : data) {
       RouteEdge e{};
-      e.target = s.target;
+      e.toNode = s.target;
       // The file's flags are stale; the attributes hold the edited ones.
       e.flags = 0;
       edges_.push_back(e);

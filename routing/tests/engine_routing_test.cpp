@@ -47,7 +47,7 @@ mapset::RoadGraphDesc Graph(int streets) {
       mapset::GraphEdgeDesc e;
       e.from = dir == 0 ? i : i + 1;
       e.to = dir == 0 ? i + 1 : i;
-      e.values[0] = 400;
+      e.costs[0] = 400;
       g.edges.push_back(e);
     }
   }

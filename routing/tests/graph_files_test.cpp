@@ -40,10 +40,10 @@ mapset::RoadGraphDesc SmallGraph() {
   d.valueB = 0xBEEF;
   d.nodes = {{100, 200}, {300, 200}, {300, 600}};
   auto e = Edge(0, 1, 200, 40, 60, 0, 1);
-  e.values[3] = 3;
-  e.values[4] = 4;
-  e.values[5] = 5;
-  e.values[6] = 6;
+  e.costs[3] = 3;
+  e.costs[4] = 4;
+  e.costs[5] = 5;
+  e.costs[6] = 6;
   e.trafficSlot = 7;
   e.reserved8 = 0x01020304;
   e.reserved12 = 0x05060708;
@@ -116,7 +116,7 @@ TEST(CheckDeviceGraphTest, SoundGraphAndItsArrays) {
   EXPECT_EQ(g.edgeCount, 4);
   EXPECT_EQ(g.nameCount, 2);
   EXPECT_EQ(g.valueA, 0x1234);
-  EXPECT_EQ(g.edges[2].target, 2);
+  EXPECT_EQ(g.edges[2].toNode, 2);
   EXPECT_EQ(g.edges[0].street, 0u);
   EXPECT_EQ(g.edges[0].trafficSlot, 7);
   EXPECT_STREQ(g.names[1].name, "\xCC\xEE\xF1\xF2\xEE\xE2\xE0\xFF");  // Мостовая in 1251
@@ -211,10 +211,10 @@ TEST_F(GraphImportTest, OlderLayout) {
   EXPECT_EQ(g.valueA, 0x1234);
   EXPECT_EQ(g.valueB, 0xBEEF);
   for (std::int32_t e = 0; e < g.edgeCount; ++e) {
-    for (int k = 3; k < 7; ++k) EXPECT_EQ(g.edges[e].values[k], 0) << "weights of the older layout are 0";
+    for (int k = 3; k < 7; ++k) EXPECT_EQ(g.edges[e].costs[k], 0) << "weights of the older layout are 0";
     EXPECT_EQ(g.edges[e].trafficSlot, -1);
   }
-  EXPECT_EQ(g.edges[0].values[1], 40);
+  EXPECT_EQ(g.edges[0].costs[1], 40);
   EXPECT_EQ(g.edges[0].reserved8, 0x01020304u);
   EXPECT_EQ(g.edges[0].reserved12, 0x05060708u);
   EXPECT_EQ(g.edges[0].reserved37, 9);
@@ -329,7 +329,7 @@ TEST_F(GraphImportTest, ExportWritesTheAttributesAndResetsTheReservedFields) {
   d.names[0].name = std::string(39, 'n');
   MemoryGraph g(d);
   ASSERT_TRUE(g.ok());
-  g.attrs()[2].values[0] = 999;
+  g.attrs()[2].costs[0] = 999;
   g.attrs()[2].flags = 0;
   const std::uint32_t colours[3] = {1, 2, 3};
   ASSERT_EQ(WriteExchangeGraph(P("kdf.grf").c_str(), g.graph(), g.attrs(), colours, 2.0), 0);
@@ -343,10 +343,10 @@ TEST_F(GraphImportTest, ExportWritesTheAttributesAndResetsTheReservedFields) {
   RoadGraph back;
   ASSERT_EQ(CheckDeviceGraph(device.data(), device.size(), &back), 0);
   EXPECT_EQ(back.nodes[2].y, 600);
-  EXPECT_EQ(back.edges[2].values[0], 999);
+  EXPECT_EQ(back.edges[2].costs[0], 999);
   EXPECT_EQ(back.edges[2].flags, 0);
   EXPECT_EQ(back.edges[0].trafficSlot, 7);
-  EXPECT_EQ(back.edges[0].values[6], 6);
+  EXPECT_EQ(back.edges[0].costs[6], 6);
   EXPECT_EQ(back.edges[0].reserved8, 0xFFFFFFFFu);
   EXPECT_EQ(back.edges[0].reserved12, 0u);
   EXPECT_EQ(back.edges[0].reserved37, 0);
@@ -385,12 +385,12 @@ TEST_F(GraphImportTest, EditedEdgesAreWrittenInPlace) {
   MemoryGraph g(SmallGraph());
   ASSERT_TRUE(g.ok());
   RouteEdgeAttr* attrs = g.attrs();
-  for (int k = 0; k < 7; ++k) attrs[3].values[k] = static_cast<std::uint16_t>(100 + k);
+  for (int k = 0; k < 7; ++k) attrs[3].costs[k] = static_cast<std::uint16_t>(100 + k);
   attrs[3].flags = 6;
   attrs[3].trafficSlot = 55;
   attrs[3].trafficLevel = 3;
   attrs[3].changed = 1;
-  attrs[1].values[0] = 1;  // not marked: not written
+  attrs[1].costs[0] = 1;  // not marked: not written
   ASSERT_EQ(WriteEdgeEdits(P("cdf.grf").c_str(), 3, 4, attrs), 0);
   EXPECT_EQ(attrs[3].changed, 0);
   std::vector<BYTE> expected = original;

@@ -13,7 +13,7 @@ MemoryGraph::MemoryGraph(const mapset::RoadGraphDesc& desc) : bytes_(mapset::Dev
   for (std::int32_t e = 0; e < graph_.edgeCount; ++e) {
     RouteEdgeAttr& a = attrs_[static_cast<std::size_t>(e)];
     const RouteEdge& edge = graph_.edges[e];
-    for (int k = 0; k < 7; ++k) a.values[k] = edge.values[k];
+    for (int k = 0; k < 7; ++k) a.costs[k] = edge.costs[k];
     a.flags = edge.flags;
     a.changed = 0;
     a.trafficSlot = edge.trafficSlot;
@@ -27,9 +27,9 @@ mapset::GraphEdgeDesc Edge(int from, int to, std::uint16_t length, std::uint16_t
   e.from = from;
   e.to = to;
   e.street = street;
-  e.values[0] = length;
-  e.values[1] = day;
-  e.values[2] = night;
+  e.costs[0] = length;
+  e.costs[1] = day;
+  e.costs[2] = night;
   e.flags = flags;
   return e;
 }
@@ -75,8 +75,8 @@ RandomGraph MakeRandomGraph(std::mt19937* rng, int n) {
       e.from = dir == 0 ? a : b;
       e.to = dir == 0 ? b : a;
       e.street = static_cast<std::uint32_t>(pick(0, 2));  // 2: no name
-      for (int k = 0; k < 7; ++k) e.values[k] = value();
-      if (pick(0, 5) == 0) e.values[1] = 0;
+      for (int k = 0; k < 7; ++k) e.costs[k] = value();
+      if (pick(0, 5) == 0) e.costs[1] = 0;
       e.flags = static_cast<std::uint8_t>(pick(0, 9) < 8 ? (1 | (pick(0, 4) == 0 ? 2 : 0) | (pick(0, 4) == 0 ? 4 : 0))
                                                          : pick(0, 7));
       g.desc.edges.push_back(e);
@@ -100,14 +100,14 @@ int ScanSearch(const RoadGraph& graph, const RouteEdgeAttr* attrs, const SearchO
     const RouteNode& node = graph.nodes[current];
     for (std::int32_t e = node.firstEdge; e < node.firstEdge + NodeEdgeCount(node); ++e) {
       const RouteEdge& edge = graph.edges[e];
-      if (edge.target == here.predecessor) continue;
+      if (edge.toNode == here.predecessor) continue;
       if (!EdgeAllowed(attrs[e].flags, options)) continue;
-      const std::int64_t c = EdgeCost(attrs[e].values, attrs[e].trafficLevel, options);
+      const std::int64_t c = EdgeCost(attrs[e].costs, attrs[e].trafficLevel, options);
       const auto sum = static_cast<std::int32_t>(std::min<std::int64_t>(here.cost + c, kCostLimit));
-      RouteLabel& label = labels[static_cast<std::size_t>(edge.target)];
+      RouteLabel& label = labels[static_cast<std::size_t>(edge.toNode)];
       if (label.predecessor == n + 1) {
         label = {sum, current, static_cast<std::int32_t>(edge.street)};
-        open.push_back(edge.target);
+        open.push_back(edge.toNode);
       } else if (label.cost >= here.cost && label.cost > sum) {
         label = {sum, current, static_cast<std::int32_t>(edge.street)};
       }
@@ -153,9 +153,9 @@ Reference BoostDistances(const RoadGraph& graph, const RouteEdgeAttr* attrs, con
   std::vector<Arc> arcs;
   for (std::int32_t e = 0; e < graph.edgeCount; ++e) {
     if (!EdgeAllowed(attrs[e].flags, options)) continue;
-    const std::int64_t w = EdgeCost(attrs[e].values, attrs[e].trafficLevel, options);
-    arcs.push_back({graph.edges[e].from, graph.edges[e].target, w});
-    boost::add_edge(static_cast<std::size_t>(graph.edges[e].from), static_cast<std::size_t>(graph.edges[e].target),
+    const std::int64_t w = EdgeCost(attrs[e].costs, attrs[e].trafficLevel, options);
+    arcs.push_back({graph.edges[e].fromNode, graph.edges[e].toNode, w});
+    boost::add_edge(static_cast<std::size_t>(graph.edges[e].fromNode), static_cast<std::size_t>(graph.edges[e].toNode),
                     w, g);
   }
   Reference r;

@@ -35,7 +35,7 @@ class Host : public MapHost {
   int EditEdge(RouteEdge* edge, RouteEdge* reverse) override {
     ++edits;
     if (accept) {
-      edge->values[0] = static_cast<std::uint16_t>(edge->values[0] * 2);
+      edge->costs[0] = static_cast<std::uint16_t>(edge->costs[0] * 2);
       reverse->flags = 0;
     }
     return accept ? 0 : -1;
@@ -159,7 +159,7 @@ TEST_F(RouteNetworkTest, LoadAndUnload) {
   RouteEdge e;
   EXPECT_EQ(net_.GetEdge(&e, net_.EdgeCount), -1);
   ASSERT_EQ(net_.GetEdge(&e, 0), 0);
-  EXPECT_EQ(e.values[0], 100);
+  EXPECT_EQ(e.costs[0], 100);
   EXPECT_EQ(net_.UnloadGraph(), 0);
   EXPECT_EQ(net_.GetLoadStatus(), -1);
   EXPECT_EQ(net_.StartNode, -1);
@@ -335,7 +335,7 @@ TEST_F(RouteNetworkTest, EditedEdgesAreSavedAndExported) {
   EXPECT_EQ(net_.EditsPending, 1);
   RouteEdge e;
   ASSERT_EQ(net_.GetEdge(&e, 0), 0);
-  EXPECT_EQ(e.values[0], 200) << "the attributes are what readers see";
+  EXPECT_EQ(e.costs[0], 200) << "the attributes are what readers see";
   // No edge within reach, or a dialog left: nothing changes.
   net_.EditEdgeAt(1050, 1050, 20.0, &host_);
   EXPECT_EQ(host_.edits, 1);
@@ -349,11 +349,11 @@ TEST_F(RouteNetworkTest, EditedEdgesAreSavedAndExported) {
   EXPECT_TRUE(dir_.Exists("export/kdf.grf"));
   ASSERT_EQ(net_.LoadGraph(P("cdf.grf").c_str()), 0);
   ASSERT_EQ(net_.GetEdge(&e, 0), 0);
-  EXPECT_EQ(e.values[0], 200);
+  EXPECT_EQ(e.costs[0], 200);
   EXPECT_EQ(e.flags, 1);
   std::int32_t reverse = -1;
   for (std::int32_t i = 0; i < net_.EdgeCount; ++i) {
-    if (net_.Edges[i].from == 1 && net_.Edges[i].target == 0) reverse = i;
+    if (net_.Edges[i].fromNode == 1 && net_.Edges[i].toNode == 0) reverse = i;
   }
   ASSERT_EQ(net_.GetEdge(&e, reverse), 0);
   EXPECT_EQ(e.flags, 0) << "the reverse edge as the dialog left it";

@@ -60,17 +60,17 @@ TEST(EdgeCostTest, ModesSpeedsAndJams) {
       {"levels do not act on distance", 460, 100, 20, 0, 3, 1, 460},
   };
   for (const Case& c : cases) {
-    const std::uint16_t values[7] = {c.length, c.day, c.night, 3, 4, 5, 6};
+    const std::uint16_t costs[7] = {c.length, c.day, c.night, 3, 4, 5, 6};
     SearchOptions options;
     options.costMode = c.mode;
     options.useJams = c.useJams;
-    EXPECT_EQ(EdgeCost(values, c.level, options), c.cost) << c.what;
+    EXPECT_EQ(EdgeCost(costs, c.level, options), c.cost) << c.what;
   }
-  const std::uint16_t values[7] = {1, 2, 3, 33, 44, 55, 66};
+  const std::uint16_t costs[7] = {1, 2, 3, 33, 44, 55, 66};
   for (int mode = 3; mode <= 6; ++mode) {
     SearchOptions options;
     options.costMode = mode;
-    EXPECT_EQ(EdgeCost(values, 0, options), values[mode]) << "weight " << mode;
+    EXPECT_EQ(EdgeCost(costs, 0, options), costs[mode]) << "weight " << mode;
   }
 }
 
@@ -183,7 +183,7 @@ TEST(FindPathTest, PartCases) {
 
   // A closed stretch: cars go around, special vehicles straight on.
   for (std::int32_t e = 0; e < g.graph().edgeCount; ++e) {
-    if (g.graph().edges[e].from == 1 && g.graph().edges[e].target == 2) g.attrs()[e].flags = 0;
+    if (g.graph().edges[e].fromNode == 1 && g.graph().edges[e].toNode == 2) g.attrs()[e].flags = 0;
   }
   EXPECT_EQ(Search(&g, 0, 3), (std::vector<std::int32_t>{0, 4, 3}));
   SearchOptions special;
@@ -274,7 +274,7 @@ TEST(FindPathTest, JammedEdgesAndAvoidance) {
   timed.costMode = 1;
   timed.useJams = 1;
   for (std::int32_t e = 0; e < g.graph().edgeCount; ++e) {
-    if (g.graph().edges[e].target == 1 && g.graph().edges[e].from == 0) g.attrs()[e].trafficLevel = 3;
+    if (g.graph().edges[e].toNode == 1 && g.graph().edges[e].fromNode == 0) g.attrs()[e].trafficLevel = 3;
   }
   EXPECT_EQ(Search(&g, 0, 1, timed).size(), 3u);
   timed.useJams = 0;

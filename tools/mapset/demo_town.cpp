@@ -314,9 +314,9 @@ RoadGraphDesc DemoRoadGraph() {
     e.from = from;
     e.to = to;
     e.street = static_cast<std::uint32_t>(street);
-    e.values[0] = length;
-    e.values[1] = day;
-    e.values[2] = night;
+    e.costs[0] = length;
+    e.costs[1] = day;
+    e.costs[2] = night;
     return e;
   };
   for (std::size_t si = 0; si < streets.size(); ++si) {

@@ -74,12 +74,12 @@ std::vector<BYTE> DeviceGraphBytes(const RoadGraphDesc& graph) {
   }
   for (const GraphEdgeDesc& e : edges) {
     RouteEdge d{};
-    d.from = e.from;
-    d.target = e.to;
+    d.fromNode = e.from;
+    d.toNode = e.to;
     d.reserved8 = e.reserved8;
     d.reserved12 = e.reserved12;
     d.street = e.street;
-    std::copy(e.values, e.values + 7, d.values);
+    std::copy(e.costs, e.costs + 7, d.costs);
     d.trafficSlot = e.trafficSlot;
     d.flags = e.flags;
     d.reserved37 = e.reserved37;
@@ -119,7 +119,7 @@ std::vector<BYTE> ExchangeGraphBytes(const RoadGraphDesc& graph, double unitFact
       OldExchangeEdge d{};
       d.from = static_cast<std::uint32_t>(e.from);
       d.to = static_cast<std::uint32_t>(e.to);
-      std::copy(e.values, e.values + 3, d.values);
+      std::copy(e.costs, e.costs + 3, d.costs);
       d.street = static_cast<std::int16_t>(e.street);
       d.flags = e.flags;
       d.reserved19 = e.reserved37;
@@ -131,7 +131,7 @@ std::vector<BYTE> ExchangeGraphBytes(const RoadGraphDesc& graph, double unitFact
       ExchangeEdge d{};
       d.from = static_cast<std::uint32_t>(e.from);
       d.to = static_cast<std::uint32_t>(e.to);
-      std::copy(e.values, e.values + 7, d.values);
+      std::copy(e.costs, e.costs + 7, d.costs);
       d.street = e.street;
       d.trafficSlot = e.trafficSlot;
       d.flags = e.flags;

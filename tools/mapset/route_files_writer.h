@@ -17,7 +17,7 @@ struct GraphEdgeDesc {
   int from = 0;
   int to = 0;
   std::uint32_t street = 0;
-  std::uint16_t values[7] = {0, 0, 0, 0, 0, 0, 0};  // length, day speed, night speed, weights 3 to 6
+  std::uint16_t costs[7] = {0, 0, 0, 0, 0, 0, 0};  // length, day speed, night speed, weights 3 to 6
   std::int16_t trafficSlot = -1;
   std::uint8_t flags = 1;  // passable
   std::uint32_t reserved8 = 0xFFFFFFFFu;

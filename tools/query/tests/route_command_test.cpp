@@ -34,9 +34,9 @@ mapset::GraphEdgeDesc Edge(int from, int to, std::uint16_t length, std::uint32_t
   e.from = from;
   e.to = to;
   e.street = street;
-  e.values[0] = length;
-  e.values[1] = 10;
-  e.values[2] = 20;
+  e.costs[0] = length;
+  e.costs[1] = 10;
+  e.costs[2] = 20;
   return e;
 }
 
