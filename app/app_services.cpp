@@ -9,6 +9,8 @@
 #include "render/draw_pass.h"
 #include "render/map_renderer.h"
 #include "render/render_factories.h"
+#include "routing/graph_files.h"
+#include "routing/route_network.h"
 #include "ui/actions.h"
 
 int AppShellServices::IsSmallScreen() {
@@ -50,6 +52,8 @@ namespace {
 // built, one that shows nothing lets the map sets open.
 std::unique_ptr<RouteGuide> MakePlainRouteGuide(MapEngine* /*engine*/) { return std::make_unique<RouteGuide>(); }
 
+std::unique_ptr<RouteNet> MakeRouteNet(MapEngine* /*engine*/) { return std::make_unique<RouteNetImpl>(); }
+
 // The drawing pass's status texts go to the frame's status line.
 void ShowMapStatusOnFrame(const WCHAR* text, int step) {
   if (CMainFrame* frame = GetMainFrame()) frame->ShowStatusText(text, step, 0);
@@ -61,6 +65,8 @@ void InstallAppFactories() {
   EngineFactories& factories = GetEngineFactories();
   InstallRenderFactories(&factories);
   if (factories.routeGuide == nullptr) factories.routeGuide = &MakePlainRouteGuide;
+  if (factories.routeNet == nullptr) factories.routeNet = &MakeRouteNet;
+  if (factories.importGraph == nullptr) factories.importGraph = &ImportGraph;
   SetActionIconSource(ActionIconSource{&GetActionIconLarge, &GetActionIconSmall});
   SetMapStatusSink(&ShowMapStatusOnFrame);
 }

@@ -52,6 +52,8 @@ void CQuorView::LoadViewSettings(MapEngine* engine, SettingsPair* pair) {
   Mode = mode;
 
   engine->RefreshButtonPanels();
+  // The route net's current route: planned again, or its ends restored.
+  RestoreCurrentRoute();
 
   const double mapX = GetSettingDouble(pair, "MapX", GetMapWidth() * 0.5, kAuto);
   const double mapY = GetSettingDouble(pair, "MapY", GetMapHeight() * 0.5, kAuto);

@@ -60,6 +60,9 @@ class GpsReceiver {
   // The route start (finish) follows the GPS position.
   virtual int GetFlagStartGPS() { return 0; }
   virtual int GetFlagFinishGPS() { return 0; }
+  // The route start (finish) follows the GPS fix while the flag is on.
+  virtual void SetFlagStartGPS(int /*on*/) {}
+  virtual void SetFlagFinishGPS(int /*on*/) {}
 
   int IsFollowing() { return GetFollow(); }
   int IsHeadingUp() { return GetHeadingUp(); }

@@ -41,6 +41,10 @@ class SavedRoute {
   virtual int Load(const WCHAR* /*path*/) { return -1; }
   // Writes the route to the file; 0 or -1.
   virtual int Save(const WCHAR* /*path*/) { return -1; }
+  virtual std::int32_t GetPointCount() { return 0; }
+  // 1 when the first point is the route's start (the last its finish).
+  virtual int IsFirstStart() { return 0; }
+  virtual int IsLastFinish() { return 0; }
 };
 
 // The saved routes; the list keeps the path it was read from.

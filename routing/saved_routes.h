@@ -30,6 +30,9 @@ class SavedRouteImpl : public SavedRoute, public RoutePointArray {
   // as it is while the route has no points (0), so that closing a map set
   // never replaces a damaged route file with an empty one.
   int Save(const WCHAR* path) override;
+  std::int32_t GetPointCount() override { return Count(); }
+  int IsFirstStart() override { return FirstIsStart; }
+  int IsLastFinish() override { return LastIsFinish; }
 
   // This route becomes a copy of the source's name, flags and points; -1
   // with the route empty for no source or when memory runs out.
