@@ -52,8 +52,6 @@ void CQuorView::LoadViewSettings(MapEngine* engine, SettingsPair* pair) {
   Mode = mode;
 
   engine->RefreshButtonPanels();
-  // The route net's current route: planned again, or its ends restored.
-  RestoreCurrentRoute();
 
   const double mapX = GetSettingDouble(pair, "MapX", GetMapWidth() * 0.5, kAuto);
   const double mapY = GetSettingDouble(pair, "MapY", GetMapHeight() * 0.5, kAuto);
@@ -90,6 +88,10 @@ void CQuorView::LoadViewSettings(MapEngine* engine, SettingsPair* pair) {
 
   SetTrackingMode(ReadInt(pair, "ModeMap", 1));
   PrevTrackingMode = ReadInt(pair, "ModeMapBak", 0);
+  // The route net's current route: planned again, or its ends restored.
+  // After the tracking mode, which empties the status line, so that the
+  // route's length stays there.
+  RestoreCurrentRoute();
 
   DrawState = 1;
   Invalidate();
