@@ -9,30 +9,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/modal_guard.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/gdi/wingdi.h"
-
-// One program-wide count of open modal dialogs, message boxes and long
-// operations; while it is above 0 the map view's periodic work is skipped.
-// Only the user-interface thread touches it.
-class ModalGuard {
- public:
-  // Adds one; returns the count's address.
-  static std::int32_t* Enter() {
-    ++count_;
-    return &count_;
-  }
-  // Subtracts one.
-  static void Leave() { --count_; }
-  // True while the count is above 0.
-  static bool IsOpen() { return count_ > 0; }
-  static std::int32_t Count() { return count_; }
-  // Back to 0.
-  static void Reset() { count_ = 0; }
-
- private:
-  static inline std::int32_t count_ = 0;
-};
 
 // A font description in the LOGFONTW layout whose height is in tenths of a
 // point (converted to pixels only when the font is created).

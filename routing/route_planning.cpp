@@ -2,7 +2,7 @@
 // route, one search between the route's ends, and the result.
 #include <cstring>
 
-#include "app/shell_services.h"
+#include "core/modal_guard.h"
 #include "core/codepage.h"
 #include "gps/route_guide.h"
 #include "mapdata/map_engine.h"

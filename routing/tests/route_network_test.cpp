@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_services.h"
+#include "core/modal_guard.h"
 #include "core/codepage.h"
 #include "core/tests/file_fixtures.h"
 #include "gps/route_guide.h"
