@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "platform/text/wintypes.h"
-#include "routing/route_net.h"
+#include "routing/route_net_base.h"
 
 inline constexpr std::uint32_t kGraphVersion = 5;
 inline constexpr std::uint16_t kExchangeMagic = 0x5604;

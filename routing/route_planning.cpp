@@ -4,13 +4,13 @@
 
 #include "core/modal_guard.h"
 #include "core/codepage.h"
-#include "gps/route_guide.h"
+#include "gps/route_guide_base.h"
 #include "mapdata/map_engine.h"
 #include "mapdata/maphost.h"
 #include "platform/text/wformat.h"
 #include "res/strings_routing.h"
-#include "routing/route_network.h"
-#include "search/bookmark_store.h"
+#include "routing/route_net.h"
+#include "search/bookmark_store_base.h"
 
 namespace {
 
@@ -18,14 +18,14 @@ constexpr std::int16_t kViaSign = 1046;
 
 }  // namespace
 
-void RouteNetImpl::ClearResult() {
+void RouteNet::ClearResult() {
   result_.Clear();
   PublishResult();
   if (Engine != nullptr && Engine->Guide != nullptr) Engine->Guide->ResetPrompts();
   if (Listener != nullptr) Listener->RouteStatus(0);
 }
 
-int RouteNetImpl::ClearRoute() {
+int RouteNet::ClearRoute() {
   ModalGuard::Enter();
   currentRoute_.FirstIsStart = 0;
   currentRoute_.LastIsFinish = 0;
@@ -36,25 +36,25 @@ int RouteNetImpl::ClearRoute() {
   return 0;
 }
 
-int RouteNetImpl::ReverseRoute() {
+int RouteNet::ReverseRoute() {
   currentRoute_.Reverse();
   return 0;
 }
 
-std::int32_t RouteNetImpl::SnapToNet(std::int32_t x, std::int32_t y) {
+std::int32_t RouteNet::SnapToNet(std::int32_t x, std::int32_t y) {
   if (loadStatus_ != 0) return graph_.nodeCount + 1;
   return ::SnapToNet(graph_, x, y);
 }
 
-int RouteNetImpl::FindRoute(RouteResult* out) {
+int RouteNet::FindRoute(RouteResult* out) {
   if (out == nullptr || loadStatus_ != 0) return -1;
   if (GetUseJams() != 0) ApplyJams();
   return FindPath(graph_, attrs_, Options(), StartNode, FinishNode, out);
 }
 
-int RouteNetImpl::CalcRoute(SavedRoute* given) {
+int RouteNet::CalcRoute(SavedRouteBase* given) {
   ModalGuard::Enter();
-  SavedRouteImpl* route = given != nullptr ? dynamic_cast<SavedRouteImpl*>(given) : &currentRoute_;
+  SavedRoute* route = given != nullptr ? dynamic_cast<SavedRoute*>(given) : &currentRoute_;
   int result = -1;
   if (route != nullptr) {
     result = RouteViaPoints(route);
@@ -78,7 +78,7 @@ int RouteNetImpl::CalcRoute(SavedRoute* given) {
   return result;
 }
 
-int RouteNetImpl::RouteViaPoints(SavedRouteImpl* route) {
+int RouteNet::RouteViaPoints(SavedRoute* route) {
   ClearResult();
   SetStartX(0);
   SetStartY(0);
@@ -134,7 +134,7 @@ int RouteNetImpl::RouteViaPoints(SavedRouteImpl* route) {
     setStart(route->At(0));
     setFinish(route->At(n - 1));
   }
-  BookmarkStore* store = Engine != nullptr ? Engine->Bookmarks.get() : nullptr;
+  BookmarkStoreBase* store = Engine != nullptr ? Engine->Bookmarks.get() : nullptr;
   if (store != nullptr && n >= 3) {
     char format[32];
     FromWide(txt::kViaPointName, static_cast<int>(sizeof txt::kViaPointName / sizeof(WCHAR)) - 1, format,

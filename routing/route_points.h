@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "routing/route_files.h"
+#include "routing/route_files_base.h"
 
 // Owns its block: data, count, capacity and growth step (5 unless set). A
 // newly allocated block holds empty points (all bytes 0).

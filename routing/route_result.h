@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/geometry.h"
-#include "routing/route_net.h"
+#include "routing/route_net_base.h"
 
 // A growable array of route entries that owns its block: data, count,
 // capacity and growth step (5 unless set).

@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "routing/graph_files.h"
-#include "routing/route_net.h"
+#include "routing/route_net_base.h"
 
 class RouteResult;
 

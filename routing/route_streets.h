@@ -11,7 +11,7 @@
 
 #include "core/geometry.h"
 #include "routing/graph_files.h"
-#include "routing/route_net.h"
+#include "routing/route_net_base.h"
 
 class RouteResult;
 

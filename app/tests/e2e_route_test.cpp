@@ -13,8 +13,8 @@
 #include "core/codepage.h"
 #include "mapdata/map_engine.h"
 #include "platform/text/utf.h"
-#include "routing/route_net.h"
-#include "routing/saved_routes.h"
+#include "routing/route_net_base.h"
+#include "routing/route_files.h"
 #include "tools/mapset/demo_town.h"
 
 using namespace viewtest;
@@ -58,7 +58,7 @@ TEST_F(E2eRoute, TheDemoTownsRouteIsPlannedShownAndKept) {
   {
     CQuorApp app;
     Start(&app);
-    RouteNet* net = view->GetRouteNet();
+    RouteNetBase* net = view->GetRouteNet();
     EXPECT_EQ(net->GetRouteState(), 2);
     EXPECT_EQ(Status(), " Длина маршрута: 5 км 850 м");
     // The whole route in view: its box fits the visible area.
@@ -77,7 +77,7 @@ TEST_F(E2eRoute, TheDemoTownsRouteIsPlannedShownAndKept) {
     Stop(&app);
   }
   // The closed map set kept the new finish in its current route.
-  SavedRouteImpl kept;
+  SavedRoute kept;
   ASSERT_EQ(kept.Load((folder.Path("town") + u"\\marp.pmr").c_str()), 0);
   ASSERT_EQ(kept.Count(), 2);
   EXPECT_EQ(kept.At(1)->x, 2500);

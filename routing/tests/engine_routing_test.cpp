@@ -10,23 +10,24 @@
 #include <string>
 #include <vector>
 
-#include "core/tests/file_fixtures.h"
+#include "routing/tests/routing_fixture.h"
 #include "mapdata/engine_factories.h"
 #include "mapdata/map_engine.h"
-#include "mapdata/tests/engine_fakes.h"
+#include "testkit/engine_fakes.h"
 #include "routing/graph_files.h"
-#include "routing/route_network.h"
-#include "routing/saved_routes.h"
+#include "routing/route_net.h"
+#include "routing/route_files.h"
 #include "tools/mapset/mapset_writer.h"
 
 namespace {
 
-using file_fixtures::FileTest;
-using test_support::ShownBoxes;
+using routing_fixture::FileTest;
+using routing_fixture::FullDisk;
+using routing_fixture::Messages;
 
 std::string Str(const std::vector<BYTE>& b) { return std::string(b.begin(), b.end()); }
 
-std::unique_ptr<RouteNet> MakeNet(MapEngine*) { return std::make_unique<RouteNetImpl>(); }
+std::unique_ptr<RouteNetBase> MakeNet(MapEngine*) { return std::make_unique<RouteNet>(); }
 
 mapset::RouteDesc Route(const std::string& name, int points) {
   mapset::RouteDesc r;
@@ -78,12 +79,8 @@ class EngineRoutingTest : public FileTest {
     EXPECT_EQ(engine->LoadConfiguration(P("town/config.cdf").c_str(), P("prog/fwr.exe").c_str()), 0);
     return engine;
   }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> texts;
-    for (const auto& box : ShownBoxes()) texts.push_back(box.Text());
-    return texts;
-  }
-  RouteNetImpl* Net(MapEngine* engine) { return static_cast<RouteNetImpl*>(engine->Routes.get()); }
+  std::vector<std::string> Texts() const { return Messages(); }
+  RouteNet* Net(MapEngine* engine) { return static_cast<RouteNet*>(engine->Routes.get()); }
 
   EngineFactories factories_;
   mapset::MapSetDesc desc_;
@@ -94,12 +91,12 @@ const char* const kCannotOpenNet = "Невозможно открыть файл
 TEST_F(EngineRoutingTest, OpensPlansAndKeepsTheRouteFiles) {
   Write();
   auto engine = Open();
-  RouteNetImpl* net = Net(engine.get());
-  EXPECT_TRUE(ShownBoxes().empty()) << Texts().front();
+  RouteNet* net = Net(engine.get());
+  EXPECT_TRUE(Messages().empty()) << Texts().front();
   ASSERT_EQ(net->GetLoadStatus(), 0);
   EXPECT_EQ(net->Engine, engine.get());
-  EXPECT_EQ(static_cast<SavedRouteImpl*>(net->GetCurrentRoute())->Count(), 2);
-  EXPECT_EQ(static_cast<SavedRouteListImpl*>(net->GetSavedRoutes())->Routes().Count(), 2);
+  EXPECT_EQ(static_cast<SavedRoute*>(net->GetCurrentRoute())->Count(), 2);
+  EXPECT_EQ(static_cast<SavedRouteList*>(net->GetSavedRoutes())->Routes().Count(), 2);
   ASSERT_EQ(net->CalcRoute(nullptr), 0);
   EXPECT_EQ(net->GetResultNodeCount(), 2);
   // The close writes the current route; the saved routes stay as they are.
@@ -107,14 +104,14 @@ TEST_F(EngineRoutingTest, OpensPlansAndKeepsTheRouteFiles) {
   const std::string saved = dir_.Read("town/cdf.pmr");
   engine->Close();
   EXPECT_EQ(net->GetLoadStatus(), -1);
-  SavedRouteImpl back;
+  SavedRoute back;
   ASSERT_EQ(back.Load(P("town/marp.pmr").c_str()), 0);
   ASSERT_EQ(back.Count(), 2);
   EXPECT_EQ(back.At(0)->x, 500) << "reversed";
   EXPECT_EQ(dir_.Read("town/cdf.pmr"), saved);
   // Reopening gives the same current route.
   auto again = Open();
-  EXPECT_EQ(static_cast<SavedRouteImpl*>(Net(again.get())->GetCurrentRoute())->At(0)->x, 500);
+  EXPECT_EQ(static_cast<SavedRoute*>(Net(again.get())->GetCurrentRoute())->At(0)->x, 500);
 }
 
 TEST_F(EngineRoutingTest, ExchangeGraphIsImportedAndExported) {
@@ -128,8 +125,8 @@ TEST_F(EngineRoutingTest, ExchangeGraphIsImportedAndExported) {
     dir_.Write("town/cdf.grf", "old graph");
     const std::string exchange = dir_.Read("town/kdf.grf");
     auto engine = Open();
-    EXPECT_TRUE(ShownBoxes().empty());
-    RouteNetImpl* net = Net(engine.get());
+    EXPECT_TRUE(Messages().empty());
+    RouteNet* net = Net(engine.get());
     ASSERT_EQ(net->GetLoadStatus(), 0);
     EXPECT_EQ(net->Nodes[2].x, 900) << "exchange coordinates times 1 / the unit factor";
     EXPECT_FALSE(dir_.Exists("town/kdf.grf"));
@@ -196,7 +193,7 @@ TEST_F(EngineRoutingTest, DamagedFiles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ShownBoxes().clear();
+    Messages().clear();
     std::filesystem::remove_all(dir_.Native("town"));
     dir_.MakeDir("town");
     desc_.graphFile = mapset::GraphFile::kNone;
@@ -209,11 +206,11 @@ TEST_F(EngineRoutingTest, DamagedFiles) {
     dir_.Write("town/cdf.pmr", c.savedPmr);
     {
       auto engine = Open();
-      RouteNetImpl* net = Net(engine.get());
+      RouteNet* net = Net(engine.get());
       EXPECT_EQ(net->GetLoadStatus() == 0, c.graph);
       EXPECT_EQ(Texts(), c.message ? std::vector<std::string>{kCannotOpenNet} : std::vector<std::string>{});
-      EXPECT_EQ(static_cast<SavedRouteImpl*>(net->GetCurrentRoute())->Count(), c.currentPoints);
-      EXPECT_EQ(static_cast<SavedRouteListImpl*>(net->GetSavedRoutes())->Routes().Count(), c.savedRoutes);
+      EXPECT_EQ(static_cast<SavedRoute*>(net->GetCurrentRoute())->Count(), c.currentPoints);
+      EXPECT_EQ(static_cast<SavedRouteList*>(net->GetSavedRoutes())->Routes().Count(), c.savedRoutes);
       engine->Close();
     }
     if (c.cdfAfter.empty()) {

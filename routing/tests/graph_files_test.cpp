@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "core/tests/file_fixtures.h"
+#include "routing/tests/routing_fixture.h"
 #include "routing/graph_codepage.h"
 #include "routing/tests/graph_fixture.h"
 
 namespace {
 
-using file_fixtures::FileTest;
-using test_support::ShownBoxes;
+using routing_fixture::FileTest;
+using routing_fixture::FullDisk;
+using routing_fixture::Messages;
 using graph_fixture::Edge;
 using graph_fixture::MemoryGraph;
 
@@ -311,15 +312,15 @@ TEST_F(GraphImportTest, DamagedExchangeFilesCreateNoDeviceFile) {
       EXPECT_FALSE(dir_.Exists("cdf.grf")) << what;
     }
   }
-  EXPECT_TRUE(ShownBoxes().empty()) << "a damaged exchange file shows nothing itself";
+  EXPECT_TRUE(Messages().empty()) << "a damaged exchange file shows nothing itself";
   EXPECT_EQ(ImportGraph(P("missing.grf").c_str(), P("cdf.grf").c_str(), 1.0), -1);
 }
 
 TEST_F(GraphImportTest, DeviceFileThatCannotBeCreated) {
   Block("cdf.grf");
   EXPECT_EQ(Import(mapset::ExchangeGraphBytes(SmallGraph(), 1.0, false), 1.0), -1);
-  ASSERT_EQ(ShownBoxes().size(), 1u);
-  EXPECT_NE(ShownBoxes()[0].Text().find("для записи"), std::string::npos);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find("для записи"), std::string::npos);
 }
 
 // ---- Export and the edge write-back
@@ -368,11 +369,11 @@ TEST_F(GraphImportTest, ExportFailures) {
   EXPECT_EQ(WriteExchangeGraph(P("b.grf").c_str(), missing, nullptr, nullptr, 1.0), kGraphWriteNames);
   {
     // The storage fills up inside the edges: every kind from there fails.
-    ostest::FullDisk full(18 + 16 * 3 + 50);
+    FullDisk full(18 + 16 * 3 + 50);
     EXPECT_EQ(WriteExchangeGraph(P("c.grf").c_str(), g.graph(), nullptr, nullptr, 1.0), kGraphWriteTrailer);
   }
   {
-    ostest::FullDisk full(10);
+    FullDisk full(10);
     EXPECT_EQ(WriteExchangeGraph(P("d.grf").c_str(), g.graph(), nullptr, nullptr, 1.0), -1) << "header";
   }
   Block("e.grf");

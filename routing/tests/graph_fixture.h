@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "routing/graph_files.h"
-#include "routing/route_net.h"
+#include "routing/route_net_base.h"
 #include "routing/route_result.h"
 #include "routing/route_search.h"
 #include "tools/mapset/route_files_writer.h"

@@ -4,15 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "core/tests/file_fixtures.h"
+#include "routing/tests/routing_fixture.h"
 #include "routing/route_points.h"
-#include "routing/saved_routes.h"
+#include "routing/route_files.h"
 #include "tools/mapset/route_files_writer.h"
 
 namespace {
 
-using file_fixtures::FileTest;
-using test_support::ShownBoxes;
+using routing_fixture::FileTest;
+using routing_fixture::FullDisk;
+using routing_fixture::Messages;
 
 std::string Str(const std::vector<BYTE>& b) { return std::string(b.begin(), b.end()); }
 
@@ -80,7 +81,7 @@ TEST(RoutePointArrayTest, InsertRemoveSwapReverse) {
 }
 
 TEST(SavedRouteTest, StartAndFinishPoints) {
-  SavedRouteImpl r;
+  SavedRoute r;
   RoutePoint* s = r.StartPoint();
   ASSERT_NE(s, nullptr);
   s->x = 5;
@@ -88,7 +89,7 @@ TEST(SavedRouteTest, StartAndFinishPoints) {
   EXPECT_EQ(r.StartPoint(), r.At(0)) << "the first point is the start already: the same point";
   EXPECT_EQ(r.Count(), 1);
   // A route whose only point is its finish gets a new first point.
-  SavedRouteImpl f;
+  SavedRoute f;
   RoutePoint* finish = f.FinishPoint();
   ASSERT_NE(finish, nullptr);
   finish->x = 8;
@@ -100,7 +101,7 @@ TEST(SavedRouteTest, StartAndFinishPoints) {
   EXPECT_EQ(f.FinishPoint(), f.At(1));
   // CopyFrom takes the name, the flags and the points.
   f.SetName(u"Домой");
-  SavedRouteImpl copy;
+  SavedRoute copy;
   ASSERT_EQ(copy.CopyFrom(&f), 0);
   EXPECT_EQ(copy.Count(), 2);
   EXPECT_EQ(copy.LastIsFinish, 1);
@@ -116,7 +117,7 @@ class RouteFilesTest : public FileTest {};
 TEST_F(RouteFilesTest, CurrentRouteRoundTrip) {
   const mapset::RouteDesc desc = Route("Дорога домой", 3);
   dir_.Write("marp.pmr", Str(mapset::CurrentRouteBytes(desc)));
-  SavedRouteImpl r;
+  SavedRoute r;
   ASSERT_EQ(r.Load(P("marp.pmr").c_str()), 0);
   EXPECT_EQ(r.Count(), 3);
   EXPECT_EQ(r.FirstIsStart, 1);
@@ -127,7 +128,7 @@ TEST_F(RouteFilesTest, CurrentRouteRoundTrip) {
   EXPECT_EQ(dir_.Read("copy.pmr"), dir_.Read("marp.pmr"));
 
   // No points: the magic alone, and back to an empty route.
-  SavedRouteImpl empty;
+  SavedRoute empty;
   ASSERT_EQ(empty.Save(P("empty.pmr").c_str()), 0);
   EXPECT_EQ(dir_.Read("empty.pmr"), "cm11");
   ASSERT_EQ(r.Load(P("empty.pmr").c_str()), 0);
@@ -167,7 +168,7 @@ TEST_F(RouteFilesTest, DamagedCurrentRoutes) {
   };
   for (const Case& c : cases) {
     dir_.Write("marp.pmr", c.bytes);
-    SavedRouteImpl r;
+    SavedRoute r;
     EXPECT_EQ(r.Load(P("marp.pmr").c_str()), c.result) << c.what;
     EXPECT_EQ(r.Count(), c.points) << c.what;
     EXPECT_LE(r.Capacity(), 16) << c.what << ": no room beyond what the file holds";
@@ -177,18 +178,18 @@ TEST_F(RouteFilesTest, DamagedCurrentRoutes) {
       EXPECT_EQ(std::strlen(r.At(0)->text), 127u) << c.what;
     }
   }
-  SavedRouteImpl r;
+  SavedRoute r;
   EXPECT_EQ(r.Load(P("missing.pmr").c_str()), -1);
-  EXPECT_TRUE(ShownBoxes().empty()) << "a missing file is not reported";
+  EXPECT_TRUE(Messages().empty()) << "a missing file is not reported";
 }
 
 TEST_F(RouteFilesTest, FailedSaveKeepsTheOldFile) {
   dir_.Write("marp.pmr", "old");
-  SavedRouteImpl r;
+  SavedRoute r;
   const RoutePoint p = Point(1, 2, "a");
   ASSERT_EQ(r.Add(&p), 0);
   {
-    ostest::FullDisk full(100);
+    FullDisk full(100);
     EXPECT_EQ(r.Save(P("marp.pmr").c_str()), -1);
   }
   EXPECT_EQ(dir_.Read("marp.pmr"), "old");
@@ -198,7 +199,7 @@ TEST_F(RouteFilesTest, ADamagedFileIsNotReplacedByAnEmptyRoute) {
   const std::string cut = Str(mapset::CurrentRouteBytes(Route("r", 2))).substr(0, 300);
   for (const std::string& bytes : {cut, std::string("mr11xxxx"), cut.substr(0, 100)}) {
     dir_.Write("marp.pmr", bytes);
-    SavedRouteImpl r;
+    SavedRoute r;
     r.Load(P("marp.pmr").c_str());
     ASSERT_EQ(r.Count(), 0);
     EXPECT_EQ(r.Save(P("marp.pmr").c_str()), 0);
@@ -217,7 +218,7 @@ TEST_F(RouteFilesTest, ADamagedFileIsNotReplacedByAnEmptyRoute) {
 TEST_F(RouteFilesTest, SavedRoutesRoundTrip) {
   const std::vector<mapset::RouteDesc> routes = {Route("ДОМ", 2), Route("Работа", 3), Route("пустой", 0)};
   dir_.Write("cdf.pmr", Str(mapset::SavedRoutesBytes(routes)));
-  SavedRouteListImpl list;
+  SavedRouteList list;
   ASSERT_EQ(list.Load(P("cdf.pmr").c_str()), 0);
   ASSERT_EQ(list.Routes().Count(), 2) << "a route without points is not in the file";
   char dom[8];
@@ -231,7 +232,7 @@ TEST_F(RouteFilesTest, SavedRoutesRoundTrip) {
   // A route emptied in the list disappears when the list is saved.
   list.Routes().At(0)->Empty();
   ASSERT_EQ(list.Save(), 0);
-  SavedRouteListImpl back;
+  SavedRouteList back;
   ASSERT_EQ(back.Load(P("cdf.pmr").c_str()), 0);
   EXPECT_EQ(back.Routes().Count(), 1);
 
@@ -264,17 +265,17 @@ TEST_F(RouteFilesTest, DamagedSavedRoutes) {
   };
   for (const Case& c : cases) {
     dir_.Write("cdf.pmr", c.bytes);
-    SavedRouteListImpl list;
+    SavedRouteList list;
     EXPECT_EQ(list.Load(P("cdf.pmr").c_str()), c.result) << c.what;
     EXPECT_EQ(list.Routes().Count(), c.routes) << c.what;
     for (int i = 0; i < list.Routes().Count(); ++i) {
       EXPECT_LE(list.Routes().At(i)->Capacity(), 16) << c.what;
     }
   }
-  SavedRouteListImpl list;
+  SavedRouteList list;
   EXPECT_EQ(list.Load(P("missing.pmr").c_str()), -1);
   EXPECT_EQ(std::u16string(list.Path()), P("missing.pmr")) << "the path is kept for the save";
-  EXPECT_TRUE(ShownBoxes().empty());
+  EXPECT_TRUE(Messages().empty());
 }
 
 }  // namespace

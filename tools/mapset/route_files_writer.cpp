@@ -7,7 +7,7 @@
 #include "platform/text/utf.h"
 #include "routing/graph_codepage.h"
 #include "routing/graph_files.h"
-#include "routing/route_files.h"
+#include "routing/route_files_base.h"
 
 namespace mapset {
 

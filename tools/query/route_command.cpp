@@ -18,7 +18,7 @@
 #include "mapdata/map_config.h"
 #include "platform/os/path.h"
 #include "platform/text/utf.h"
-#include "routing/route_network.h"
+#include "routing/route_net.h"
 #include "routing/route_search.h"
 #include "tools/query/commands.h"
 
@@ -79,7 +79,7 @@ int RouteCommand(int argc, char** argv) {
     std::fprintf(stderr, "fwr-query: no map set in %s\n", argv[0]);
     return 1;
   }
-  RouteNetImpl net;
+  RouteNet net;
   net.SetEngine(nullptr, static_cast<double>(config.ScaleFactor));
   if (net.LoadGraph((folder + u"cdf.grf").c_str()) != 0) {
     std::fprintf(stderr, "fwr-query: no usable road graph in %s\n", argv[0]);

@@ -1,0 +1,106 @@
+// The user's bookmarks as the map engine and the drawing reach them: the
+// named map point shared by bookmarks, route marks and the user's own routes
+// (its 332-byte layout is part of the bookmark and user-route files), and an
+// interface whose defaults behave as an empty store that cannot be loaded.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "core/arrays.h"
+#include "platform/text/wintypes.h"
+
+#pragma pack(push, 1)
+struct PointRecord {
+  std::int32_t x;      // map units
+  std::int32_t y;
+  std::int16_t sign;   // 0 none, 1 circle, 2 flag, 1024..1106 a bitmap sign
+  char name[54];       // 8-bit, zero-terminated within the field
+  std::int32_t radius; // alert radius; negative: no alert
+  char sound[256];     // voice-note file name in the sound folder, 8-bit
+  std::uint32_t soundHandle;  // run time only
+  std::uint8_t reserved1;
+  std::uint8_t inside;  // run time only: inside the alert circle
+  std::uint8_t role;    // 0 user point, 1 route start or via point, 2 route finish
+  std::uint8_t reserved2;
+
+  // All bytes 0, then radius 100.
+  static void Init(PointRecord* record) {
+    std::memset(record, 0, sizeof *record);
+    record->radius = 100;
+  }
+};
+#pragma pack(pop)
+static_assert(sizeof(PointRecord) == 332, "PointRecord is 332 bytes in files");
+static_assert(offsetof(PointRecord, sign) == 8);
+static_assert(offsetof(PointRecord, name) == 10);
+static_assert(offsetof(PointRecord, radius) == 64);
+static_assert(offsetof(PointRecord, sound) == 68);
+static_assert(offsetof(PointRecord, soundHandle) == 324);
+static_assert(offsetof(PointRecord, inside) == 329);
+static_assert(offsetof(PointRecord, role) == 330);
+
+// Records held by value: storage, count, capacity and growth step (5). A
+// pointer to a record stays valid until the next insertion, growth, removal
+// or Free. Results marked 0/1 are 0 for success and 1 for failure.
+class PointRecordArray : public TypedArray<PointRecord> {
+ public:
+  // Free, then room for n records with growth step s; 0/1 (the array is
+  // empty either way).
+  int Reserve(int n, int s) { return Allocate(n, s); }
+
+  // Appends a copy of the record, or with none the next slot as it is; 0/1.
+  int Add(const PointRecord* record) { return Append(record); }
+  int Add(const PointRecord& record) { return Append(&record); }
+
+  // At count: as Add. At 0..count-1: the records from i on move up by one
+  // and the copy goes to i; 0, or 1 when the array could not grow. Any
+  // other index: -1 and nothing changes.
+  int InsertAt(int i, const PointRecord* record) {
+    if (i == count_) return Add(record);
+    if (i < 0 || i > count_) return -1;
+    if (count_ >= capacity_ && Grow() != 0) return 1;
+    const std::size_t moved = sizeof(PointRecord) * static_cast<std::size_t>(count_ - i);
+    std::memmove(static_cast<void*>(data_ + i + 1), data_ + i, moved);
+    if (record != nullptr) std::memcpy(static_cast<void*>(data_ + i), record, sizeof(PointRecord));
+    ++count_;
+    return 0;
+  }
+
+  // The later records move down by one; 0/1 (1 for an index outside
+  // 0..count-1).
+  int RemoveAt(int i) {
+    if (i < 0 || i >= count_) return 1;
+    const std::size_t moved = sizeof(PointRecord) * static_cast<std::size_t>(count_ - i - 1);
+    std::memmove(static_cast<void*>(data_ + i), data_ + i + 1, moved);
+    --count_;
+    return 0;
+  }
+};
+
+class BookmarkStoreBase {
+ public:
+  virtual ~BookmarkStoreBase() = default;
+
+  // Loads the bookmark file and keeps its path; 0, or non-zero on failure.
+  virtual int Load(const WCHAR* /*path*/, const WCHAR* /*soundFolder*/) { return -1; }
+  // Writes the bookmark file (none: the kept path) and clears the modified
+  // flag; 0 or -1.
+  virtual int Save(const WCHAR* /*path*/) { return -1; }
+  // Plays a point's voice note once when (x, y) comes inside its alert
+  // circle; points: the given list, or none for the bookmarks. Always 0.
+  virtual int CheckProximity(std::int32_t /*x*/, std::int32_t /*y*/, double /*scale*/,
+                             PointRecordArray* /*points*/) {
+    return 0;
+  }
+
+  // The bookmarks (route start, finish and via-point marks among them).
+  PointRecordArray& Points() { return points_; }
+  const PointRecordArray& Points() const { return points_; }
+  std::int32_t Modified = 0;
+  std::int32_t AlertOn = 1;  // "SoundZakl"
+
+ protected:
+  PointRecordArray points_;
+};
