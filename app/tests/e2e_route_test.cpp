@@ -58,6 +58,7 @@ TEST_F(E2eRoute, TheDemoTownsRouteIsPlannedShownAndKept) {
   {
     CQuorApp app;
     Start(&app);
+    if (HasFatalFailure()) return;
     RouteNetBase* net = view->GetRouteNet();
     EXPECT_EQ(net->GetRouteState(), 2);
     EXPECT_EQ(Status(), " Длина маршрута: 5 км 850 м");
