@@ -1,18 +1,23 @@
 // The texts of search and bookmarks (see res/text_entry.h).
 #pragma once
 
+#include "platform/text/wintypes.h"
 #include "res/text_entry.h"
 
-// The bookmark commands; the searches' messages, the caption of the
+// The bookmark file's load and save (each with a leading and a trailing
+// blank), the bookmark commands, the searches' messages, the caption of the
 // warnings and the kinds the general search puts after its hits.
-#define FWR_SEARCH_TEXTS(X)                                        \
-  X(kNoObjectChosen, 41213, "Отсутствует выбранный объект.")       \
-  X(kCannotAddBookmark, 41233, "Невозможно добавить закладку")     \
-  X(kBookmarkHitSuffix, 41277, " ( закладки )")                    \
-  X(kAddressKind, 41278, "адрес")                                  \
-  X(kAttention, 41279, "Внимание")                                 \
-  X(kNoSearchText, 41280, "Отсутствует строка для поиска")         \
-  X(kNoStreetChosen, 41281, "Отсутствует выбранная улица")
+#define FWR_SEARCH_TEXTS(X)                                               \
+  X(kCannotSaveBookmarks, 41204, " Невозможно сохранить файл закладок ") \
+  X(kNoObjectChosen, 41213, "Отсутствует выбранный объект.")              \
+  X(kCannotAddBookmark, 41233, "Невозможно добавить закладку")            \
+  X(kCannotLoadBookmarks, 41240, " Невозможно загрузить файл закладок ") \
+  X(kBookmarkHitSuffix, 41277, " ( закладки )")                           \
+  X(kAddressKind, 41278, "адрес")                                         \
+  X(kAttention, 41279, "Внимание")                                         \
+  X(kNoSearchText, 41280, "Отсутствует строка для поиска")                \
+  X(kNoStreetChosen, 41281, "Отсутствует выбранная улица")                \
+  X(kRefusedBookmarksKept, 41901, "Файл закладок, который не удалось загрузить, сохранен как %s")
 
 // Built-in texts that differ from their table entry: none.
 #define FWR_SEARCH_VARIANTS(X)
