@@ -90,13 +90,12 @@ void CollectSearchHits(AttrDatabase* database, const PointRecordArray* bookmarks
   }
   if (bookmarks != nullptr) {
     const std::u16string suffix = Loaded(txt::kBookmarkHitSuffix);
-    for (int i = 0; i < bookmarks->Count(); ++i) {
-      const std::string name = BookmarkName(*bookmarks->At(i));
-      if (MatchText8(name.c_str(), pattern, anywhere) != 0) continue;
+    int index = 0;
+    while (const PointRecord* point = bookmarks->FindByName(pattern, &index, anywhere)) {
       SearchHit hit;
       hit.kind = SearchHit::kBookmark;
-      hit.offset = i;
-      hit.name = Widened(name.c_str(), kSearchLineSize);
+      hit.offset = index - 1;
+      hit.name = Widened(BookmarkName(*point).c_str(), kSearchLineSize);
       hit.line = hit.name + suffix;
       hits->push_back(std::move(hit));
     }

@@ -1,9 +1,10 @@
 // fwr-query find MAPSET TEXT [--anywhere]: the general search of the map
-// set: the streets, then the records of each object table, whose names
-// begin with TEXT (contain it, with --anywhere), one line each:
-// "<kind> <name> x=<x> y=<y>" with kind "street" or "object" and the
-// centre of the object of its key in map units ("x=- y=-" when the key
-// names no object). An empty TEXT is refused, as the dialog refuses it.
+// set: the streets, then the records of each object table, then the
+// bookmarks, whose names begin with TEXT (contain it, with --anywhere), one
+// line each: "<kind> <name> x=<x> y=<y>" with kind "street", "object" or
+// "bookmark" and the place in map units: the centre of the object of the
+// key ("x=- y=-" when the key names no object), or the bookmark's point.
+// An empty TEXT is refused, as the dialog refuses it.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -38,8 +39,12 @@ int FindCommand(int argc, char** argv) {
   MapLookup map;
   if (map.Open(words[0]) != 0) return 1;
   std::vector<SearchHit> hits;
-  CollectSearchHits(&map.Database(), nullptr, pattern.c_str(), anywhere, &hits);
+  CollectSearchHits(&map.Database(), &map.Bookmarks(), pattern.c_str(), anywhere, &hits);
   for (const SearchHit& hit : hits) {
+    if (const PointRecord* point = HitBookmark(&map.Bookmarks(), hit)) {
+      std::printf("bookmark %s x=%d y=%d\n", Utf8(hit.name).c_str(), point->x, point->y);
+      continue;
+    }
     const BYTE* record = HitRecord(&map.Database(), hit);
     if (record == nullptr) continue;
     const char* kind = hit.kind == SearchHit::kStreet ? "street" : "object";

@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "core/codepage.h"
+#include "core/fileutil.h"
 #include "core/map_object_record.h"
 #include "platform/os/path.h"
 #include "platform/text/utf.h"
+#include "search/mark_file.h"
 
 int MapLookup::Open(const char* folder) {
   std::u16string path = SystemPathFromNative(folder != nullptr ? folder : "");
@@ -34,6 +36,10 @@ int MapLookup::Open(const char* folder) {
   if (database_.LoadList(path.c_str(), u"bases.txt", &groups_) != 0) {
     std::fprintf(stderr, "fwr-query: the attribute tables of %s cannot be read\n", folder);
     return -1;
+  }
+  const std::u16string marks = path + u"mark.cdf";
+  if (FileExists(marks.c_str()) && ReadMarkFile(marks.c_str(), &bookmarks_, nullptr) != 0) {
+    std::fprintf(stderr, "fwr-query: the bookmarks of %s cannot be read\n", folder);
   }
   return 0;
 }

@@ -1,6 +1,6 @@
 // A map set opened for looking things up, as the engine opens it but
 // without writing anything: its configuration, the object files of its
-// layers and its attribute tables.
+// layers, its attribute tables and its bookmarks.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "mapdata/layer_data.h"
 #include "mapdata/layer_list.h"
 #include "mapdata/map_config.h"
+#include "search/bookmark_store_base.h"
 
 class MapLookup {
  public:
@@ -20,6 +21,8 @@ class MapLookup {
   int Open(const char* folder);
 
   AttrDatabase& Database() { return database_; }
+  // The bookmarks of "mark.cdf"; none without the file.
+  const PointRecordArray& Bookmarks() const { return bookmarks_; }
   // The centre of the object's bounds in map units; false when the id names
   // no object.
   bool Centre(ObjectId id, std::int32_t* x, std::int32_t* y);
@@ -30,6 +33,7 @@ class MapLookup {
   std::vector<std::unique_ptr<LayerData>> data_;
   KeyGroups groups_;
   AttrDatabase database_;
+  PointRecordArray bookmarks_;
 };
 
 // "x=<x> y=<y>" of the object's centre, "x=- y=-" without one.

@@ -39,6 +39,11 @@ class QuerySearch : public testing::Test {
     mapset::MapSetDesc town = mapset::SampleTown();
     // A street whose key names no object.
     town.streets.push_back({{-1, -1, 0x09000010}, "Лесопарковая улица"});
+    town.markForm = mapset::kMarkZk11;
+    mapset::BookmarkDesc garden;
+    garden.at = {2600, 1500};
+    garden.name = "Школьный сад";
+    town.bookmarks.push_back(garden);
     ASSERT_EQ(mapset::WriteMapSet(town, folder_.Folder().c_str()), 0);
   }
   std::string Args(const std::string& rest) { return folder_.Native() + " " + rest; }
@@ -73,13 +78,18 @@ TEST_F(QuerySearch, AddressListsTheStreetsAndTheHousesWithTheirPlaces) {
   EXPECT_EQ(Files(), files) << "nothing is written into the map set";
 }
 
-TEST_F(QuerySearch, FindListsStreetsThenObjectsOfEveryTable) {
+TEST_F(QuerySearch, FindListsStreetsThenObjectsOfEveryTableThenBookmarks) {
+  const std::size_t files = Files();
   Outcome r = Query("find " + Args("школ"));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out,
             "street Школьная улица x=2500 y=1500\n"
             "object Школа x=2750 y=1250\n"
-            "object Школьный двор x=2750 y=1250\n");
+            "object Школьный двор x=2750 y=1250\n"
+            "bookmark Школьный сад x=2600 y=1500\n");
+  EXPECT_EQ(Query("find " + Args("сад --anywhere")).out,
+            "street Садовая улица x=2000 y=1000\nbookmark Школьный сад x=2600 y=1500\n");
+  EXPECT_EQ(Files(), files) << "nothing is written into the map set";
   EXPECT_EQ(Query("find " + Args("парк")).out, "");
   EXPECT_EQ(Query("find " + Args("ПАРК --anywhere")).out,
             "street Лесопарковая улица x=- y=-\nobject Городской парк x=1400 y=1300\n"
