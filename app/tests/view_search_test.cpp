@@ -83,6 +83,8 @@ TEST_F(ViewSearch, TheGeneralSearchShowsTheChosenObject) {
   Answer() = [this](CDialog* d, UINT id) {
     opened.push_back(id);
     auto* dialog = static_cast<DlgGlobalSearch*>(d);
+    EXPECT_FALSE(dialog->GetDlgItem(DlgGlobalSearch::kBookmark)->IsWindowEnabled())
+        << "the view adds no bookmark for a caller yet";
     dialog->Edit.SetWindowText(u"почта");
     dialog->PressButton(DlgGlobalSearch::kSearch);
     EXPECT_EQ(dialog->Hits.GetCurSel(), 0) << "the single hit is chosen";

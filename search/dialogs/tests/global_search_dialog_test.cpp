@@ -173,7 +173,7 @@ TEST_F(GlobalSearch, WithoutAChoiceEveryStepSaysSoAndTheDialogStays) {
   EXPECT_EQ(host.calls, Lines_t{});
 }
 
-TEST_F(GlobalSearch, TheRouteButtonsNeedALoadedRoadGraph) {
+TEST_F(GlobalSearch, TheRouteButtonsNeedALoadedRoadGraphAndTheBookmarkButtonAHostThatAdds) {
   for (bool graph : {false, true}) {
     host.calls.clear();
     Open(graph);
@@ -184,6 +184,13 @@ TEST_F(GlobalSearch, TheRouteButtonsNeedALoadedRoadGraph) {
       return IDCANCEL;
     });
   }
+  Answer(DlgGlobalSearch::kTemplateId) = [](CDialog* d) {
+    EXPECT_FALSE(d->GetDlgItem(DlgGlobalSearch::kBookmark)->IsWindowEnabled());
+    return IDCANCEL;
+  };
+  DlgGlobalSearch dialog(&host, Database(), engine->Bookmarks.get());
+  dialog.BookmarkStep = 0;
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
 TEST_F(GlobalSearch, TheTextAndAnywhereAreKeptInTheSettings) {
