@@ -1,5 +1,5 @@
 // The dialog templates of search and bookmarks: 148 the address search, 181
-// the general search.
+// the general search, 202 the coordinate search.
 #include <iterator>
 
 #include "platform/fw/dialog.h"
@@ -20,6 +20,7 @@ constexpr DWORD kModal = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 constexpr DWORD kList = WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_SORT | LBS_NOTIFY |
                         LBS_NOINTEGRALHEIGHT;
 constexpr DWORD kEdit = WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
 constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 
 // 148: the address search. The button "Показать" and the keyboard button
@@ -54,10 +55,34 @@ constexpr DialogItemTemplate kGlobalSearchItems[] = {
 constexpr DialogTemplate kGlobalSearchDialog{"Общий поиск", kModal, 0, 0, 0, 232, 246, nullptr, 0,
                                              kGlobalSearchItems, std::size(kGlobalSearchItems)};
 
+// 202: the coordinate search; a row of degrees, minutes and seconds for the
+// latitude and one for the longitude.
+constexpr DialogItemTemplate kCoordSearchItems[] = {
+    {0xFFFF, "STATIC", "Широта:", kLabel, 0, 4, 4, 120, 16},
+    {1183, "EDIT", "", kEdit, 0, 4, 40, 44, 22},
+    {1185, "EDIT", "", kEdit, 0, 76, 40, 36, 22},
+    {1186, "EDIT", "", kEdit, 0, 148, 40, 52, 22},
+    {0xFFFF, "STATIC", "Долгота:", kLabel, 0, 4, 70, 120, 16},
+    {1184, "EDIT", "", kEdit, 0, 4, 106, 44, 22},
+    {1187, "EDIT", "", kEdit, 0, 76, 106, 36, 22},
+    {1188, "EDIT", "", kEdit, 0, 148, 106, 52, 22},
+    {0xFFFF, "STATIC", "град.", kLabel, 0, 4, 22, 60, 16},
+    {0xFFFF, "STATIC", "мин.", kLabel, 0, 76, 22, 60, 16},
+    {0xFFFF, "STATIC", "сек.", kLabel, 0, 148, 22, 60, 16},
+    {0xFFFF, "STATIC", "град.", kLabel, 0, 4, 88, 60, 16},
+    {0xFFFF, "STATIC", "мин.", kLabel, 0, 76, 88, 60, 16},
+    {0xFFFF, "STATIC", "сек.", kLabel, 0, 148, 88, 60, 16},
+    {1, "BUTTON", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 4, 140, 68, 24},
+    {1000, "BUTTON", "Карта", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 80, 140, 68, 24},
+};
+constexpr DialogTemplate kCoordSearchDialog{"Поиск по координатам", kModal, 0, 0, 0, 232, 172, nullptr, 0,
+                                            kCoordSearchItems, std::size(kCoordSearchItems)};
+
 // clang-format on
 constexpr ResourceItem kDialogs[] = {
     {ResKind::Dialog, 148, &kAddrSearchDialog, sizeof kAddrSearchDialog},
     {ResKind::Dialog, 181, &kGlobalSearchDialog, sizeof kGlobalSearchDialog},
+    {ResKind::Dialog, 202, &kCoordSearchDialog, sizeof kCoordSearchDialog},
 };
 
 }  // namespace
