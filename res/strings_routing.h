@@ -15,3 +15,11 @@
 
 FWR_DECLARE_TEXTS(FWR_ROUTING_TEXTS)
 FWR_DECLARE_TEXTS(FWR_ROUTING_VARIANTS)
+
+namespace txt {
+
+// The traffic receiver's port that cannot be opened; the text has no string
+// of its own.
+inline constexpr WCHAR kCannotOpenTrafficPort[] = u"Невозможно открыть УПИ порт COM%d";
+
+}  // namespace txt
