@@ -29,6 +29,23 @@ HANDLE OpenPortName(int n) {
 
 }  // namespace
 
+void UpiLineSettings(const ComPortSettings& port, DCB* dcb) {
+  dcb->BaudRate = static_cast<DWORD>(port.baudRate);
+  dcb->fBinary = 1;
+  dcb->fParity = 1;
+  dcb->fTXContinueOnXoff = 1;
+  dcb->fOutxCtsFlow = 0;
+  dcb->fOutxDsrFlow = 0;
+  dcb->fDtrControl = DTR_CONTROL_DISABLE;
+  dcb->fDsrSensitivity = 0;
+  dcb->fOutX = 0;
+  dcb->fInX = 0;
+  dcb->fRtsControl = RTS_CONTROL_DISABLE;
+  dcb->Parity = static_cast<BYTE>(port.parity >= 1 && port.parity <= 4 ? port.parity : NOPARITY);
+  dcb->ByteSize = static_cast<BYTE>(port.dataBits < 4 ? 4 : (port.dataBits > 8 ? 8 : port.dataBits));
+  dcb->StopBits = static_cast<BYTE>(port.stopBits == 1 || port.stopBits == 2 ? port.stopBits : ONESTOPBIT);
+}
+
 UpiReceiver::UpiReceiver() : params_(std::make_unique<UpiParamBlock>()) { Reset(); }
 
 UpiReceiver::~UpiReceiver() { Close(); }
@@ -149,20 +166,7 @@ int UpiReceiver::OpenDevice() {
     CloseHandle(port);
     return -1;
   }
-  dcb.BaudRate = static_cast<DWORD>(port_.baudRate);
-  dcb.fBinary = 1;
-  dcb.fParity = 1;
-  dcb.fTXContinueOnXoff = 1;
-  dcb.fOutxCtsFlow = 0;
-  dcb.fOutxDsrFlow = 0;
-  dcb.fDtrControl = DTR_CONTROL_DISABLE;
-  dcb.fDsrSensitivity = 0;
-  dcb.fOutX = 0;
-  dcb.fInX = 0;
-  dcb.fRtsControl = RTS_CONTROL_DISABLE;
-  dcb.Parity = static_cast<BYTE>(port_.parity >= 1 && port_.parity <= 4 ? port_.parity : NOPARITY);
-  dcb.ByteSize = static_cast<BYTE>(port_.dataBits < 4 ? 4 : (port_.dataBits > 8 ? 8 : port_.dataBits));
-  dcb.StopBits = static_cast<BYTE>(port_.stopBits == 1 || port_.stopBits == 2 ? port_.stopBits : ONESTOPBIT);
+  UpiLineSettings(port_, &dcb);
   if (!SetCommState(port, &dcb) && !SetCommState(port, &dcb)) {
     CloseHandle(port);
     return -1;

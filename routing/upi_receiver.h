@@ -17,6 +17,13 @@
 #include "routing/traffic_receiver_base.h"
 #include "routing/upi_protocol.h"
 
+struct DCB;
+
+// The receiver's line: the rate, parity 1 to 4 (else none), data bits
+// clamped to 4..8, stop bits 1 or 2 (else one), binary with parity checking
+// on, no flow control, transmission going on after XOFF.
+void UpiLineSettings(const ComPortSettings& port, DCB* dcb);
+
 class UpiReceiver : public UpiReceiverBase {
  public:
   // Bytes read by one poll at most.

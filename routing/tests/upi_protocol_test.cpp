@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/codepage.h"
-#include "platform/text/utf.h"
 #include "routing/tests/upi_test_util.h"
 
 namespace {
@@ -53,19 +51,7 @@ Outcome Feed(UpiFrameReader* reader, const std::string& bytes) {
   return out;
 }
 
-// Text in code page 1251 from UTF-8.
-std::string Cp1251(const std::string& utf8) {
-  const std::u16string wide = Utf8ToUtf16(utf8);
-  char out[256];
-  const int n = FromWide(wide.c_str(), static_cast<int>(wide.size()), out, sizeof out);
-  return std::string(out, static_cast<std::size_t>(n));
-}
-
-// The 33 letters of the table in code page 1251.
-const std::string& Letters() {
-  static const std::string letters = Cp1251("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЬЫЪЭЮЯ");
-  return letters;
-}
+const std::string& Letters() { return upitest::Cp1251Letters(); }
 std::string Message(const std::string& sent) { return upitest::Message(sent, Letters()); }
 std::string Read(const std::string& sent) { return AsRead(sent, Letters()); }
 

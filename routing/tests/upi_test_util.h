@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "core/codepage.h"
 #include "platform/os/clock.h"
+#include "platform/text/utf.h"
 
 namespace upitest {
 
@@ -63,6 +65,20 @@ inline std::string Message(const std::string& sent, const std::string& cp1251) {
 // A message frame carrying the message.
 inline std::string MessageFrame(const std::string& message) { return LongFrame(2, "20BD12" + message); }
 
+// Text in code page 1251 from UTF-8.
+inline std::string Cp1251(const std::string& utf8) {
+  const std::u16string wide = Utf8ToUtf16(utf8);
+  char out[256];
+  const int n = FromWide(wide.c_str(), static_cast<int>(wide.size()), out, sizeof out);
+  return std::string(out, static_cast<std::size_t>(n));
+}
+
+// The 33 letters the table's letters stand for, in code page 1251.
+inline const std::string& Cp1251Letters() {
+  static const std::string letters = Cp1251("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЬЫЪЭЮЯ");
+  return letters;
+}
+
 inline SYSTEMTIME Local(int y, int mo, int d, int h, int mi, int s = 0) {
   SYSTEMTIME t{};
   t.wYear = static_cast<WORD>(y);
@@ -73,5 +89,7 @@ inline SYSTEMTIME Local(int y, int mo, int d, int h, int mi, int s = 0) {
   t.wSecond = static_cast<WORD>(s);
   return t;
 }
+
+inline constexpr SYSTEMTIME kSomeTime{2024, 3, 0, 10, 12, 0, 0, 0};
 
 }  // namespace upitest
