@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/geometry.h"
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
 #include "core/stream.h"
 #include "mapdata/fonts_file.h"
 #include "mapdata/layer_record.h"
