@@ -16,6 +16,7 @@
 #include "render/draw_pass.h"
 #include "render/map_renderer.h"
 #include "render/render_factories.h"
+#include "routing/upi_receiver.h"
 #include "ui/actions.h"
 #include "ui/ui_factories.h"
 
@@ -61,6 +62,10 @@ std::unique_ptr<RouteGuideBase> MakePlainRouteGuide(MapEngine* /*engine*/) {
   return std::make_unique<RouteGuideBase>();
 }
 
+std::unique_ptr<UpiReceiverBase> MakeTrafficReceiver(const WCHAR* mapFolder, SettingsPair* settings) {
+  return UpiReceiver::Create(mapFolder, settings);
+}
+
 // The drawing pass's status texts go to the frame's status line.
 void ShowMapStatusOnFrame(const WCHAR* text, int step) {
   if (CMainFrame* frame = GetMainFrame()) frame->ShowStatusText(text, step, 0);
@@ -79,6 +84,7 @@ void InstallAppServices() {
   InstallRenderFactories(&g_engineFactories);
   InstallUiFactories(&g_engineFactories);
   g_engineFactories.routeGuide = &MakePlainRouteGuide;
+  g_engineFactories.trafficReceiver = &MakeTrafficReceiver;
   InstallService<EngineFactories>(&g_engineFactories);
 
   g_dialogFactories = DialogFactories{};

@@ -28,6 +28,7 @@ TEST(AppServices, EverySlotIsFilled) {
   EXPECT_NE(engine.buttons, nullptr);
   EXPECT_NE(engine.keyboard, nullptr);
   EXPECT_NE(engine.routeGuide, nullptr);
+  EXPECT_NE(engine.trafficReceiver, nullptr);
   // Not built yet: the road graph, bookmarks, receivers, panels and keys.
   EXPECT_EQ(engine.routeNet, nullptr);
   EXPECT_EQ(engine.gpsReceiver, nullptr);
