@@ -186,6 +186,26 @@ void UpiDecodeJam(const BYTE* hex, char text[kUpiJamLength + 1]) {
   text[kUpiJamLength] = 0;
 }
 
+void UpiEncodeJam(const char levels[kUpiJamLength], BYTE hex[kUpiJamHexLength]) {
+  int values[kUpiJamHexLength] = {};
+  auto set = [&values](int n, int on) { values[n >> 2] |= on << (n & 3); };
+  for (int b = 0; b < kUpiJamLength / 16; ++b) {
+    for (int p = 0; p < 8; ++p) {
+      const int k = 40 * b + 7 - p;
+      const char c1 = levels[16 * b + 2 * p];
+      const char c2 = levels[16 * b + 2 * p + 1];
+      const int l1 = c1 >= '0' && c1 <= '3' ? c1 - '0' : 0;
+      const int l2 = c2 >= '0' && c2 <= '3' ? c2 - '0' : 0;
+      set(k, l1 >> 1);
+      set(k + 8, l1 & 1);
+      set(k + 20, l2 >> 1);
+      set(k + 28, l2 & 1);
+    }
+  }
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (int i = 0; i < kUpiJamHexLength; ++i) hex[i] = static_cast<BYTE>(kHex[values[i]]);
+}
+
 int UpiParseMessage(const BYTE* data, int size, UpiParsedMessage* work) {
   int hash = -1;
   for (int i = 0; i < size; ++i) {

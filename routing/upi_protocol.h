@@ -119,6 +119,11 @@ bool UpiCheckFrame(const BYTE* frame, int length, int endPosition);
 // a terminating 0 into text.
 void UpiDecodeJam(const BYTE* hex, char text[kUpiJamLength + 1]);
 
+// The other way, as a receiver sends it: the 540 hexadecimal characters of
+// 864 levels "0" to "3" (anything else counts as 0), upper case, the unused
+// characters "0".
+void UpiEncodeJam(const char levels[kUpiJamLength], BYTE hex[kUpiJamHexLength]);
+
 // The message parser's work record: the last message parsed. A message of
 // subkind R carries no text or validity and keeps those of the one before.
 struct UpiParsedMessage {

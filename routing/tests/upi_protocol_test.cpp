@@ -185,6 +185,30 @@ TEST(UpiJamText, BitsOfTheHexCharactersGoToTheirSlots) {
   }
 }
 
+TEST(UpiJamText, EncodingAndDecodingAreInverse) {
+  // Every level at every place in turn, and a pattern over the whole text.
+  for (int at = 0; at < kUpiJamLength; ++at) {
+    std::string levels(kUpiJamLength, '0');
+    levels[static_cast<std::size_t>(at)] = "123"[at % 3];
+    BYTE hex[kUpiJamHexLength];
+    UpiEncodeJam(levels.c_str(), hex);
+    char text[kUpiJamLength + 1];
+    UpiDecodeJam(hex, text);
+    ASSERT_EQ(std::string(text), levels) << at;
+  }
+  std::string levels(kUpiJamLength, '0');
+  for (int i = 0; i < kUpiJamLength; ++i) levels[static_cast<std::size_t>(i)] = static_cast<char>('0' + (i * 7) % 4);
+  BYTE hex[kUpiJamHexLength];
+  UpiEncodeJam(levels.c_str(), hex);
+  for (int b = 0; b < 54; ++b) {
+    EXPECT_EQ(hex[10 * b + 4], '0');
+    EXPECT_EQ(hex[10 * b + 9], '0');
+  }
+  char text[kUpiJamLength + 1];
+  UpiDecodeJam(hex, text);
+  EXPECT_EQ(std::string(text), levels);
+}
+
 // A block and the decoding of frames into it at a fixed time.
 class UpiDecodeTest : public ::testing::Test {
  protected:
