@@ -10,6 +10,7 @@
 #include "platform/fw/win_app.h"
 #include "platform/shell/shell.h"
 #include "render/map_renderer_base.h"
+#include "routing/traffic_receiver_base.h"
 
 namespace {
 
@@ -62,6 +63,10 @@ void CQuorView::LoadViewSettings(MapEngine* engine, SettingsPair* pair) {
     gps->SetOnOff(GetSettingInt(pair, "FlagOnOffGPS", 1, 1, kAuto));
     if (gps->GetOnOff() != 0 && gps->IsActive() == 0 && GpsOn(GetGpsTickAccess(engine)) != 0) redraw = true;
   }
+  // The traffic receiver switched on opens its port; OpenPort says when it
+  // cannot and always asks for the redraw.
+  UpiReceiverBase* traffic = engine->TrafficReceiver.get();
+  if (traffic != nullptr && traffic->IsEnabled() != 0 && traffic->OpenPort() != 0) redraw = true;
   if (redraw) RedrawNow();
 
   engine->RefreshButtonPanels();
