@@ -11,6 +11,7 @@
 #include "gps/gps_factories.h"
 #include "gps/gps_receiver_base.h"
 #include "gps/route_guide_base.h"
+#include "gps/sound_player.h"
 #include "mapdata/dialog_factories.h"
 #include "mapdata/draw_services.h"
 #include "mapdata/engine_factories.h"
@@ -18,6 +19,7 @@
 #include "render/map_renderer.h"
 #include "render/render_factories.h"
 #include "routing/upi_receiver.h"
+#include "search/bookmark_store.h"
 #include "ui/actions.h"
 #include "ui/ui_factories.h"
 
@@ -63,6 +65,11 @@ std::unique_ptr<RouteGuideBase> MakePlainRouteGuide(MapEngine* /*engine*/) {
   return std::make_unique<RouteGuideBase>();
 }
 
+// The bookmarks play their voice notes through the sound player.
+std::unique_ptr<BookmarkStoreBase> MakeBookmarkStore(MapEngine* /*engine*/) {
+  return std::make_unique<BookmarkStore>(&CreateSoundPlayer);
+}
+
 std::unique_ptr<UpiReceiverBase> MakeTrafficReceiver(const WCHAR* mapFolder, SettingsPair* settings) {
   return UpiReceiver::Create(mapFolder, settings);
 }
@@ -86,6 +93,7 @@ void InstallAppServices() {
   InstallUiFactories(&g_engineFactories);
   InstallGpsFactories(&g_engineFactories);
   g_engineFactories.routeGuide = &MakePlainRouteGuide;
+  g_engineFactories.bookmarks = &MakeBookmarkStore;
   g_engineFactories.trafficReceiver = &MakeTrafficReceiver;
   InstallService<EngineFactories>(&g_engineFactories);
 

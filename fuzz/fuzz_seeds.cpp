@@ -118,6 +118,13 @@ int main(int argc, char** argv) {
       at = end;
     }
   }
+  ::mkdir((dir + "/fuzz_mark_file").c_str(), 0755);
+  const std::vector<mapset::BookmarkDesc> marks = {
+      {{100, 200}, 1, "Home", 50, "a", 0}, {{-7, 9}, 1040, "Work", -1, "", 0}, {{0, 0}, 0, "", 100, "", 1}};
+  for (int form : {mapset::kMarkZk11, mapset::kMarkZk10}) {
+    const std::vector<BYTE> bytes = mapset::MarkFileBytes(marks, form);
+    Write(dir + "/fuzz_mark_file/zk" + std::to_string(form), std::vector<char>(bytes.begin(), bytes.end()));
+  }
   // The traffic receiver: port bytes, frame bodies, a parameter file.
   const std::string d = dir + "/fuzz_traffic/";
   ::mkdir(d.c_str(), 0755);
