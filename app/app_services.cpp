@@ -18,6 +18,8 @@
 #include "render/draw_pass.h"
 #include "render/map_renderer.h"
 #include "render/render_factories.h"
+#include "routing/graph_files.h"
+#include "routing/route_net.h"
 #include "routing/upi_receiver.h"
 #include "search/bookmark_store.h"
 #include "ui/actions.h"
@@ -70,6 +72,8 @@ std::unique_ptr<BookmarkStoreBase> MakeBookmarkStore(MapEngine* /*engine*/) {
   return std::make_unique<BookmarkStore>(&CreateSoundPlayer);
 }
 
+std::unique_ptr<RouteNetBase> MakeRouteNet(MapEngine* /*engine*/) { return std::make_unique<RouteNet>(); }
+
 std::unique_ptr<UpiReceiverBase> MakeTrafficReceiver(const WCHAR* mapFolder, SettingsPair* settings) {
   return UpiReceiver::Create(mapFolder, settings);
 }
@@ -94,6 +98,8 @@ void InstallAppServices() {
   InstallGpsFactories(&g_engineFactories);
   g_engineFactories.routeGuide = &MakePlainRouteGuide;
   g_engineFactories.bookmarks = &MakeBookmarkStore;
+  g_engineFactories.routeNet = &MakeRouteNet;
+  g_engineFactories.importGraph = &ImportGraph;
   g_engineFactories.trafficReceiver = &MakeTrafficReceiver;
   InstallService<EngineFactories>(&g_engineFactories);
 

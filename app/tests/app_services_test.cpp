@@ -29,9 +29,11 @@ TEST(AppServices, EverySlotIsFilled) {
   EXPECT_NE(engine.keyboard, nullptr);
   EXPECT_NE(engine.routeGuide, nullptr);
   EXPECT_NE(engine.gpsReceiver, nullptr);
+  EXPECT_NE(engine.routeNet, nullptr);
+  EXPECT_NE(engine.importGraph, nullptr);
+  EXPECT_NE(engine.bookmarks, nullptr);
   EXPECT_NE(engine.trafficReceiver, nullptr);
-  // Not built yet: the road graph, bookmarks, panels and keys.
-  EXPECT_EQ(engine.routeNet, nullptr);
+  // Not built yet: panels and keys.
   EXPECT_EQ(engine.panel, nullptr);
 
   EXPECT_EQ(GetService<DialogFactories>().layerSetup, nullptr);  // no dialog built yet
