@@ -12,6 +12,7 @@
 #include "routing/route_net_base.h"
 
 class UpiReceiverBase;
+struct SettingsPair;
 
 // Seconds since 1 January 1970 of a local time, read as calendar time (no
 // zone); -1 when it is no date.
@@ -59,3 +60,9 @@ bool JamRefreshDue(const JamSettings& settings, UpiReceiverBase* receiver, std::
 // the drawing changed then too.
 int RefreshJamLevels(RouteEdgeAttr* attrs, int count, UpiReceiverBase* receiver, JamSettings* settings,
                      std::int64_t now);
+
+// The jam keys of the view's settings with load 1 read into the net and
+// its style ("Graf_RPShow", "Graf_RPUse", "Graf_RPWidth", "Graf_RPC",
+// "Graf_RPC3", "Graf_RPortTime"; missing keys are added with their
+// defaults), with 0 written from them. 0, or -1 without a net or settings.
+int LoadSaveJamKeys(RouteNetBase* net, SettingsPair* pair, int load);
