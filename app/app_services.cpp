@@ -8,6 +8,7 @@
 #include "core/frame_fonts.h"
 #include "core/service_slot.h"
 #include "core/shell_services.h"
+#include "dialogkit/common_dialogs.h"
 #include "gps/gps_factories.h"
 #include "gps/gps_receiver_base.h"
 #include "gps/route_guide_base.h"
@@ -22,6 +23,7 @@
 #include "routing/graph_files.h"
 #include "routing/route_net.h"
 #include "ui/actions.h"
+#include "ui/dialogs/common_dialog_set.h"
 #include "ui/ui_factories.h"
 
 namespace {
@@ -99,6 +101,7 @@ void InstallAppServices() {
   g_dialogFactories = DialogFactories{};
   InstallService<DialogFactories>(&g_dialogFactories);
 
+  InstallService<CommonDialogs>(InterfaceCommonDialogs());
   InstallService<ShellServices>(&g_shell);
   InstallService<DrawServices>(DrawPassServices());
   InstallService<MapStatusSink>(&g_statusSink);

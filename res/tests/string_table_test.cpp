@@ -72,6 +72,7 @@ constexpr Named kNamedTexts[] = {
     FWR_ROUTING_TEXTS(FWR_NAMED)
     FWR_GPS_TEXTS(FWR_NAMED)
     FWR_UI_TEXTS(FWR_NAMED)
+    FWR_UI_COMMON_DIALOG_TEXTS(FWR_NAMED)
 };
 constexpr Named kVariants[] = {
     FWR_CORE_VARIANTS(FWR_NAMED)
@@ -82,6 +83,7 @@ constexpr Named kVariants[] = {
     FWR_ROUTING_VARIANTS(FWR_NAMED)
     FWR_GPS_VARIANTS(FWR_NAMED)
     FWR_UI_VARIANTS(FWR_NAMED)
+    FWR_UI_COMMON_DIALOG_VARIANTS(FWR_NAMED)
 };
 // clang-format on
 #undef FWR_NAMED
