@@ -20,6 +20,7 @@
 #include "render/map_renderer.h"
 #include "render/render_factories.h"
 #include "search/bookmark_store.h"
+#include "search/dialogs/search_dialog_factories.h"
 #include "routing/graph_files.h"
 #include "routing/route_net.h"
 #include "ui/actions.h"
@@ -99,6 +100,7 @@ void InstallAppServices() {
   InstallService<EngineFactories>(&g_engineFactories);
 
   g_dialogFactories = DialogFactories{};
+  InstallSearchDialogFactories(&g_dialogFactories);
   InstallService<DialogFactories>(&g_dialogFactories);
 
   InstallService<CommonDialogs>(InterfaceCommonDialogs());
