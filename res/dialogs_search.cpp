@@ -1,6 +1,7 @@
 // The dialog templates of search and bookmarks: 149 the database search,
 // 151 a table's records, 152 the table choice, 164 the bookmark list, 165 a
-// bookmark's properties, 166 the search criterion.
+// bookmark's properties, 166 the search criterion, 202 the coordinate
+// search.
 #include <iterator>
 
 #include "platform/fw/dialog.h"
@@ -122,6 +123,34 @@ constexpr DialogItemTemplate kCriterionItems[] = {
 constexpr DialogTemplate kCriterionDialog{"Критерий отбора", kModal, 0, 0, 0, 232, 166, nullptr, 0, kCriterionItems,
                                           std::size(kCriterionItems)};
 
+// The coordinate search is placed at the top-left of the main window and
+// moves itself 3 pixels to the right when it opens.
+constexpr DWORD kCoordModal = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr DWORD kCoordEdit = WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+
+// 202: the coordinate search; a row of degrees, minutes and seconds for the
+// latitude and one for the longitude.
+constexpr DialogItemTemplate kCoordSearchItems[] = {
+    {0xFFFF, "STATIC", "Широта:", kLabel, 0, 4, 4, 120, 16},
+    {1183, "EDIT", "", kCoordEdit, 0, 4, 40, 44, 22},
+    {1185, "EDIT", "", kCoordEdit, 0, 76, 40, 36, 22},
+    {1186, "EDIT", "", kCoordEdit, 0, 148, 40, 52, 22},
+    {0xFFFF, "STATIC", "Долгота:", kLabel, 0, 4, 70, 120, 16},
+    {1184, "EDIT", "", kCoordEdit, 0, 4, 106, 44, 22},
+    {1187, "EDIT", "", kCoordEdit, 0, 76, 106, 36, 22},
+    {1188, "EDIT", "", kCoordEdit, 0, 148, 106, 52, 22},
+    {0xFFFF, "STATIC", "град.", kLabel, 0, 4, 22, 60, 16},
+    {0xFFFF, "STATIC", "мин.", kLabel, 0, 76, 22, 60, 16},
+    {0xFFFF, "STATIC", "сек.", kLabel, 0, 148, 22, 60, 16},
+    {0xFFFF, "STATIC", "град.", kLabel, 0, 4, 88, 60, 16},
+    {0xFFFF, "STATIC", "мин.", kLabel, 0, 76, 88, 60, 16},
+    {0xFFFF, "STATIC", "сек.", kLabel, 0, 148, 88, 60, 16},
+    {1, "BUTTON", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 4, 140, 68, 24},
+    {1000, "BUTTON", "Карта", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 80, 140, 68, 24},
+};
+constexpr DialogTemplate kCoordSearchDialog{"Поиск по координатам", kCoordModal, 0, 0, 0, 232, 172, nullptr, 0,
+                                            kCoordSearchItems, std::size(kCoordSearchItems)};
+
 // clang-format on
 constexpr ResourceItem kDialogs[] = {
     {ResKind::Dialog, 149, &kBaseSearchDialog, sizeof kBaseSearchDialog},
@@ -130,6 +159,7 @@ constexpr ResourceItem kDialogs[] = {
     {ResKind::Dialog, 164, &kBookmarksDialog, sizeof kBookmarksDialog},
     {ResKind::Dialog, 165, &kBookmarkPropsDialog, sizeof kBookmarkPropsDialog},
     {ResKind::Dialog, 166, &kCriterionDialog, sizeof kCriterionDialog},
+    {ResKind::Dialog, 202, &kCoordSearchDialog, sizeof kCoordSearchDialog},
 };
 
 }  // namespace
