@@ -257,6 +257,17 @@ TEST_F(BookmarkDialogTest, VoiceNotesOfTheSoundFolder) {
   ASSERT_EQ(RunBookmarkProps(&store_, &record, nullptr, nullptr), IDOK);
   EXPECT_STREQ(record.sound, "");
   EXPECT_EQ(record.soundHandle, 0u);
+
+  // A note whose file was let go for a recording, or an empty file, plays
+  // nothing.
+  MappedFileCache* cache = store_.GetSoundCache();
+  MappedFileStream* closed = cache->Close(u"A.WAV");
+  ASSERT_NE(closed, nullptr);
+  map_fixture::WriteFile(temp_.Native("soundz/empty.wav"), {});
+  Plays().clear();
+  EXPECT_EQ(cache->Play(closed), -1);
+  EXPECT_EQ(cache->Play(cache->Get(u"empty.wav")), -1);
+  EXPECT_TRUE(Plays().empty());
 }
 
 TEST_F(BookmarkDialogTest, RecordingNamesAndTheirFiles) {
