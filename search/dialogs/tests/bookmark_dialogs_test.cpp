@@ -206,6 +206,54 @@ TEST_F(BookmarkDialogTest, AddAndEditThroughTheProperties) {
   EXPECT_EQ(store_.Modified, 1);
 }
 
+// One bookmark's life in the list: added with a voice note recorded from the
+// microphone's WAV file, renamed, its note played, then deleted.
+TEST_F(BookmarkDialogTest, AddRecordEditAndDeleteABookmark) {
+  Microphone();
+  AddPoint(1, "Старт", 1);
+  int props = 0;
+  std::vector<std::string> linesAfterAdd, linesAfterEdit, linesAfterDelete;
+  ModalAnswer answer([&](CDialog* dialog, UINT id) {
+    if (id == DlgBookmarks::kTemplateId) {
+      auto* d = static_cast<DlgBookmarks*>(dialog);
+      d->PressButton(DlgBookmarks::kAdd);
+      linesAfterAdd = Lines(d->List);
+      ChooseLine(d, d->List, 0);
+      d->PressButton(DlgBookmarks::kEdit);
+      linesAfterEdit = Lines(d->List);
+      ChooseLine(d, d->List, 0);
+      d->PressButton(DlgBookmarks::kDelete);
+      linesAfterDelete = Lines(d->List);
+      return IDCANCEL;
+    }
+    auto* p = static_cast<DlgBookmarkProps*>(dialog);
+    if (++props == 1) {
+      p->Name.SetWindowText(u"Берег");
+      p->NewSound.SetWindowText(u"bereg");
+      p->PressButton(DlgBookmarkProps::kRecord);
+      driver.AdvanceTime(800);
+      p->PressButton(DlgBookmarkProps::kStop);
+      return IDOK;
+    }
+    WCHAR note[64] = {};
+    p->Sounds.GetLBText(p->Sounds.GetCurSel(), note);
+    EXPECT_EQ(Utf16ToUtf8(note), "bereg.wav") << "the recorded note is the record's";
+    p->PressButton(DlgBookmarkProps::kPlay);
+    p->Name.SetWindowText(u"Берег реки");
+    return IDOK;
+  });
+  int index = 0;
+  RunList(&index);
+  EXPECT_EQ(linesAfterAdd, (std::vector<std::string>{"Берег", "Старт"}));
+  EXPECT_EQ(linesAfterEdit, (std::vector<std::string>{"Берег реки", "Старт"}));
+  EXPECT_EQ(linesAfterDelete, (std::vector<std::string>{"Старт"}));
+  EXPECT_TRUE(NoteExists("bereg.wav"));
+  ASSERT_EQ(Plays().size(), 1u);
+  EXPECT_GT(Plays()[0], 46);
+  EXPECT_EQ(store_.Points().Count(), 1);
+  EXPECT_EQ(store_.Modified, 1);
+}
+
 TEST_F(BookmarkDialogTest, AFailedAddIsReported) {
   FullStore full(&MakePlayer);
   ModalAnswer answer([&](CDialog* dialog, UINT id) {
