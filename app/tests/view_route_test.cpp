@@ -446,12 +446,13 @@ TEST_F(ViewRoute, StartAndFinishCommands) {
   view->QueryCommand(32827, &enabled, &checked);
   EXPECT_FALSE(enabled);
   // Commands whose dialog or map input is not built stay disabled.
-  for (UINT id : {32825u, 32826u, 32799u, 32801u}) {
+  for (UINT id : {32825u, 32826u}) {
     view->QueryCommand(id, &enabled, &checked);
     EXPECT_FALSE(enabled) << id;
   }
-  // The ends by an object of the database search and by a bookmark.
-  for (UINT id : {32800u, 32802u, 32816u, 32817u}) {
+  // Every end command has its dialog now: the ends by an address, by an
+  // object of the database search and by a bookmark.
+  for (UINT id : {32799u, 32801u, 32800u, 32802u, 32816u, 32817u}) {
     view->QueryCommand(id, &enabled, &checked);
     EXPECT_TRUE(enabled) << id;
   }

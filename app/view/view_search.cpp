@@ -1,5 +1,6 @@
-// The view's search menu: the database search and the bookmark list, and
-// the bookmark list as the MapHost offers it to the dialogs.
+// The searches of the "Поиск" menu: the address search (32781), the
+// database search (32782), the bookmark list (32812) and the general search
+// (32848); and the bookmark list as the MapHost offers it to the dialogs.
 #include <cmath>
 #include <memory>
 
@@ -8,10 +9,22 @@
 #include "mapdata/attr_db.h"
 #include "mapdata/dialog_factories.h"
 #include "mapdata/map_engine.h"
+#include "platform/fw/cmd_target.h"
+#include "res/command_ids.h"
 #include "search/bookmark_store_base.h"
 #include "search/dialogs/bookmark_dialogs.h"
+#include "search/dialogs/global_search_dialog.h"
 
 namespace {
+
+// The view adds no bookmark for a caller yet (MapHost::AddBookmarkAt keeps
+// its default), so the general search offers no "Закладка".
+constexpr bool kAddBookmarkAtBuilt = false;
+
+// A database that is loaded and has its house and street tables.
+bool HasAddressTables(AttrDatabase* database) {
+  return database != nullptr && database->GetLoadState() == 0 && database->IsAddressReady() != 0;
+}
 
 // The sign of new bookmarks: the circle.
 constexpr std::int16_t kNewBookmarkSign = 1;
@@ -23,6 +36,36 @@ std::int32_t ToMapUnits(double metres, double inverse) {
 }
 
 }  // namespace
+
+void CQuorView::OnAddressSearch() {
+  AttrDatabase* database = GetAttrDatabase();
+  if (!HasAddressTables(database)) return;
+  ObjectId id = static_cast<ObjectId>(-1);
+  if (database->RunAddressSearch(this, &id, 1) == 0) ShowObjectInfo(id);
+}
+
+void CQuorView::OnUpdateAddressSearch(CCmdUI* ui) {
+  ui->Enable(HasAddressTables(GetAttrDatabase()));
+  ui->SetCheck(0);
+}
+
+void CQuorView::OnGeneralSearch() {
+  AttrDatabase* database = GetAttrDatabase();
+  BookmarkStoreBase* bookmarks = GetBookmarkStore();
+  if (database == nullptr || bookmarks == nullptr) return;
+  {
+    DlgGlobalSearch dialog(this, database, bookmarks, this);
+    dialog.BookmarkStep = kAddBookmarkAtBuilt ? 1 : 0;
+    dialog.DoModal();
+  }
+  Invalidate();
+}
+
+void CQuorView::OnUpdateGeneralSearch(CCmdUI* ui) {
+  ui->Enable(GetAttrDatabase() != nullptr && GetBookmarkStore() != nullptr && IsHeadingUpActive() == 0 &&
+             IsGuidanceActive() == 0);
+  ui->SetCheck(0);
+}
 
 int CQuorView::ShowBookmarks(PointRecord* record, int show, int /*index*/, CWnd* parent) {
   MapEngine* engine = GetEngine();
