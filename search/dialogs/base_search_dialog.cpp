@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "core/codepage.h"
+#include "core/shell_services.h"
 #include "core/settings.h"
 #include "core/wait_cursor.h"
 #include "mapdata/attr_db.h"
@@ -55,9 +56,10 @@ BOOL DlgBaseSearch::OnInitDialog() {
   RECT r{};
   GetWindowRect(&r);
   SetWindowPos(nullptr, r.left + 3, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  // The virtual keyboard of "..." is not part of this program; the button
-  // stays hidden as the template makes it.
-  if (CWnd* keyboard = GetDlgItem(kKeyboard)) keyboard->ShowWindow(SW_HIDE);
+  // "..." (hidden by the template) stays hidden on a small screen.
+  if (IsSmallScreen() != 0) {
+    if (CWnd* keyboard = GetDlgItem(kKeyboard)) keyboard->ShowWindow(SW_HIDE);
+  }
   Tables.SetHorizontalExtent(kTableExtent);
   Hits.SetHorizontalExtent(kHitExtent);
   const int count = db_ != nullptr ? db_->GetObjectTableCount() : 0;
@@ -175,6 +177,10 @@ void DlgBaseSearch::OnCriterion() {
   if (area_ != nullptr) RunCriterionDialog(area_, host_, this);
 }
 
+void DlgBaseSearch::OnKeyboard() {
+  if (RunVirtualKeyboard(&Text, this) == 1) Search();
+}
+
 void DlgBaseSearch::OnOK() {
   ShowStep(showOnOk_);
   Text.GetWindowText(g_lastText, static_cast<int>(std::size(g_lastText)));
@@ -202,6 +208,7 @@ const CommandTable* DlgBaseSearch::GetCommandTable() const {
       Command<DlgBaseSearch>(kSearch, &DlgBaseSearch::Search),
       Command<DlgBaseSearch>(kMap, &DlgBaseSearch::OnShowOnMap),
       Command<DlgBaseSearch>(kCriterion, &DlgBaseSearch::OnCriterion),
+      Command<DlgBaseSearch>(kKeyboard, &DlgBaseSearch::OnKeyboard),
       ControlNotify<DlgBaseSearch>(kAllTables, BN_CLICKED, &DlgBaseSearch::OnAllTables),
       ControlNotify<DlgBaseSearch>(kTables, LBN_SELCHANGE, &DlgBaseSearch::OnTableChange),
       ControlNotify<DlgBaseSearch>(kHits, LBN_SELCHANGE, &DlgBaseSearch::OnHitChange),

@@ -15,7 +15,7 @@
 #include "dialogkit/system_dialog.h"
 #include "mapdata/object_id.h"
 #include "platform/fw/controls.h"
-#include "platform/fw/edit_ctrl.h"
+#include "dialogkit/keyboard_edit.h"
 #include "search/search_dialogs_base.h"
 
 class AttrDatabase;
@@ -59,7 +59,7 @@ class DlgBaseSearch : public SystemDialog {
   // show is set and the key is new.
   void ShowStep(int show);
 
-  CEdit Text;
+  KeyboardEdit Text;
   DataListBox Hits;    // lines carry their records
   DataListBox Tables;  // lines carry object table indexes
   CButton Anywhere;
@@ -79,6 +79,8 @@ class DlgBaseSearch : public SystemDialog {
   void OnHitChange();
   void OnShowOnMap() { ShowStep(1); }
   void OnCriterion();
+  // "...": the virtual keyboard on the search text, then the search.
+  void OnKeyboard();
   SettingsPair* Settings() const;
 
   ObjectId chosen_ = 0;

@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "core/resstring.h"
 #include "core/settings.h"
+#include "core/shell_services.h"
 #include "mapdata/map_engine.h"
 #include "platform/gdi/afxgdi.h"
 #include "platform/os/files.h"
@@ -199,8 +200,9 @@ BOOL DlgBookmarkProps::OnInitDialog() {
   Signs.SubclassDlgItem(kSigns, this);
   Sounds.SubclassDlgItem(kSounds, this);
   Formats.SubclassDlgItem(kFormats, this);
-  // The virtual keyboard is not part of this program.
-  if (CWnd* keyboard = GetDlgItem(kKeyboard)) keyboard->ShowWindow(SW_HIDE);
+  if (IsSmallScreen() != 0) {
+    if (CWnd* keyboard = GetDlgItem(kKeyboard)) keyboard->ShowWindow(SW_HIDE);
+  }
   NewSound.SetLimitText(kMaxSoundName);
   const int kinds = GetSignKindCount();
   const int kind = record_ != nullptr ? CommandToSignKind(record_->sign) : 0;
@@ -363,6 +365,8 @@ void DlgBookmarkProps::OnStop() {
   EnablingRule();
 }
 
+void DlgBookmarkProps::OnKeyboard() { RunVirtualKeyboard(&Name, this); }
+
 void DlgBookmarkProps::OnSignChange() {
   if (CWnd* preview = GetDlgItem(kSignPreview)) preview->Invalidate(TRUE);
 }
@@ -412,6 +416,7 @@ const CommandTable* DlgBookmarkProps::GetCommandTable() const {
       Command<DlgBookmarkProps>(kPlay, &DlgBookmarkProps::OnPlay),
       Command<DlgBookmarkProps>(kRecord, &DlgBookmarkProps::OnRecord),
       Command<DlgBookmarkProps>(kStop, &DlgBookmarkProps::OnStop),
+      Command<DlgBookmarkProps>(kKeyboard, &DlgBookmarkProps::OnKeyboard),
       ControlNotify<DlgBookmarkProps>(kSigns, CBN_SELCHANGE, &DlgBookmarkProps::OnSignChange),
   };
   static const CommandTable table{entries, std::size(entries), SystemDialog::GetCommandTable()};

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "dialogkit/data_list_box.h"
+#include "dialogkit/keyboard_edit.h"
 #include "dialogkit/system_dialog.h"
 #include "platform/fw/combo_box.h"
 #include "platform/fw/controls.h"
@@ -115,7 +116,7 @@ class DlgBookmarkProps : public SystemDialog {
   bool IsRecording() const { return recording_; }
   SoundRecorder* Recorder() const { return recorder_.get(); }
 
-  CEdit Name;
+  KeyboardEdit Name;
   CEdit Radius;
   CEdit NewSound;
   CComboBox Signs;    // entries carry sign kinds
@@ -136,6 +137,7 @@ class DlgBookmarkProps : public SystemDialog {
   void OnRecord();
   void OnStop();
   void OnSignChange();
+  void OnKeyboard();
 
   std::unique_ptr<SoundRecorder> recorder_;
   bool recording_ = false;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "dialogkit/system_dialog.h"
-#include "platform/fw/edit_ctrl.h"
+#include "dialogkit/keyboard_edit.h"
 #include "platform/text/wintypes.h"
 
 class DlgInput : public SystemDialog {
@@ -19,7 +19,7 @@ class DlgInput : public SystemDialog {
   BOOL OnInitDialog() override;
   void OnOK() override;
 
-  CEdit Edit;
+  KeyboardEdit Edit;
 
  private:
   const WCHAR* caption_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "dialogkit/keyboard_edit.h"
 #include "mapdata/attr_db.h"
 #include "platform/wm/ctl_listview.h"
 #include "res/strings_search.h"
@@ -208,6 +209,29 @@ TEST_F(BaseSearchTest, TheCriterionRestrictsTheHits) {
   ObjectId id = 0;
   Db().RunBaseSearch(&host_, &id, 1, 1);
   EXPECT_EQ(count, "0");
+}
+
+// A keyboard that types "Почта" and is left with OK.
+int TypePost(CWnd* target, CWnd*) {
+  target->SetWindowText(u"Почта");
+  return 1;
+}
+
+TEST_F(BaseSearchTest, TheKeyboardTypesTheTextAndSearches) {
+  Open();
+  VirtualKeyboard keyboard{&TypePost};
+  ScopedService<VirtualKeyboard> installed(&keyboard);
+  std::vector<std::string> hits;
+  ModalAnswer answer([&](CDialog* dialog, UINT) {
+    auto* d = static_cast<DlgBaseSearch*>(dialog);
+    d->Text.SetWindowText(u"");
+    d->PressButton(DlgBaseSearch::kKeyboard);
+    hits = Lines(d->Hits);
+    return IDCANCEL;
+  });
+  ObjectId id = 0;
+  Db().RunBaseSearch(&host_, &id, 1, 1);
+  EXPECT_EQ(hits, std::vector<std::string>{"Почта (Объекты) "});
 }
 
 class CriterionTest : public SearchDialogTest {};
