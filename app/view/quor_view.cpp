@@ -275,6 +275,15 @@ const CommandTable* CQuorView::GetCommandTable() const {
       Command<CQuorView>(cmd::kAddRoutePoint, &CQuorView::OnAddRoutePointMode, &CQuorView::OnUpdateAddRoutePointMode),
       Command<CQuorView>(cmd::kEditEdge, &CQuorView::OnEdgeEditMode, &CQuorView::OnUpdateEdgeEditMode),
       Command<CQuorView>(cmd::kClearMarks, &CQuorView::OnClearObjectMarks),
+      Command<CQuorView>(cmd::kReverseRoute, &CQuorView::OnReverseRoute, &CQuorView::OnUpdateComputedRoute),
+      Command<CQuorView>(cmd::kShowWholeRoute, &CQuorView::OnShowWholeRoute, &CQuorView::OnUpdateComputedRoute),
+      CommandRange<CQuorView>(cmd::kCostDistance, cmd::kCostNightTime, &CQuorView::OnCostMode,
+                              &CQuorView::OnUpdateCostMode),
+      CommandRange<CQuorView>(cmd::kVehicleSpecial, cmd::kVehicleCar, &CQuorView::OnVehicle,
+                              &CQuorView::OnUpdateVehicle),
+      Command<CQuorView>(cmd::kAvoidJams, &CQuorView::OnAvoidJams, &CQuorView::OnUpdateAvoidJams),
+      Command<CQuorView>(cmd::kDeleteRoute, &CQuorView::DeleteRoute, &CQuorView::OnUpdateDeleteRoute),
+      Command<CQuorView>(cmd::kRecordRoute, &CQuorView::OnRecordRoute, &CQuorView::OnUpdateRecordRoute),
   };
   static const CommandTable table{entries, std::size(entries), ScrollXY::GetCommandTable()};
   return &table;
