@@ -5,6 +5,7 @@
 // per orientation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "gps/route_guide_base.h"
 #include "platform/fw/dialog.h"
 #include "platform/wm/wm_platform.h"
+#include "res/command_ids.h"
 #include "res/strings_app.h"
 #include "routing/route_net_base.h"
 #include "search/bookmark_store_base.h"
@@ -550,6 +552,40 @@ TEST_F(ViewRoute, EndsFromTheBookmarkList) {
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0].rfind("start 700,800", 0), 0u) << starts[0];
   EXPECT_NE(starts[0].find("Dacha"), std::string::npos) << starts[0];
+}
+
+// "Редактирование": the road graph shown while edges are edited; leaving
+// after an edit shows the whole route again, leaving without one keeps the
+// map where it was.
+TEST_F(ViewRoute, EdgeEditingShowsTheGraphAndAnEditShowsTheRouteAgain) {
+  Begin();
+  RouteNetBase* net = Engine()->Routes.get();
+  BOOL enabled = FALSE;
+  int checked = -1;
+  view->QueryCommand(cmd::kEditEdge, &enabled, &checked);
+  EXPECT_TRUE(enabled);
+  for (int edited : {0, 1}) {
+    SCOPED_TRACE(edited);
+    view->Mode = kTapMoveMap;
+    view->OnEdgeEditMode();
+    EXPECT_EQ(view->Mode, kTapEdgeEdit);
+    EXPECT_EQ(net->GraphShown, 1);
+    view->QueryCommand(cmd::kEditEdge, &enabled, &checked);
+    EXPECT_EQ(checked, 1);
+    net->SelectedEdgeShown = static_cast<std::int16_t>(edited);
+    Net().calls.clear();
+    view->OnEdgeEditMode();
+    EXPECT_EQ(view->Mode, kTapMoveMap);
+    EXPECT_EQ(view->ModeBak, kTapEdgeEdit);
+    EXPECT_EQ(net->GraphShown, 0);
+    const bool shownWhole = std::find(Net().calls.begin(), Net().calls.end(), "box 0") != Net().calls.end();
+    EXPECT_EQ(shownWhole, edited == 1);
+  }
+  // Other tap modes hide the graph.
+  view->OnEdgeEditMode();
+  view->OnCentreMode();
+  EXPECT_EQ(net->GraphShown, 0);
+  EXPECT_EQ(view->Mode, kTapCentre);
 }
 
 TEST_F(ViewRoute, TheStatusLineTellsTheRoutesLengthOrWhyThereIsNone) {
