@@ -105,7 +105,9 @@ TEST_F(ViewSettings, TapModesLoadInOrder) {
 TEST_F(ViewSettings, StoredSwitchesAreRead) {
   folder.WriteText("setglb.txt",
                    "ShowStatusGPS = 2\r\nTickShowStatusGPS = 2500\r\nSleepOff = 0\r\nShowScrollBar = 0\r\n"
-                   "ShowScrollBarBak = 1\r\nShowScrollBarFullScreen = 1\r\n");
+                   "ShowScrollBarBak = 1\r\nShowScrollBarFullScreen = 1\r\n"
+                   // the standard mode's own switches, which it makes live
+                   "ViewscrollBar000 = 0\r\nViewscrollBarFull000 = 1\r\n");
   WriteLocal("EnableDlgStreet = 0\r\nEnableDlgRadioProb = 0\r\n");
   Start();
   EXPECT_EQ(view->ShowStatusGPS, 2);

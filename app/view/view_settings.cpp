@@ -10,6 +10,8 @@
 #include "platform/fw/win_app.h"
 #include "platform/shell/shell.h"
 #include "render/map_renderer_base.h"
+#include "ui/panel_list.h"
+#include "ui/screen_modes.h"
 
 namespace {
 
@@ -79,6 +81,7 @@ void CQuorView::LoadViewSettings(MapEngine* engine, SettingsPair* pair) {
   SetZoom(mapScale);
 
   CMainFrame* frame = ::GetMainFrame();
+  if (frame != nullptr && frame->GetSafeHwnd() != nullptr) frame->GetWindowRect(&frame->WorkArea);
   if (FullScreen != 1) {
     RedrawNow();
   } else if (frame != nullptr && frame->GetSafeHwnd() != nullptr) {
@@ -102,11 +105,19 @@ void CQuorView::LoadViewSettings(MapEngine* engine, SettingsPair* pair) {
   SetTrackingMode(ReadInt(pair, "ModeMap", 1));
   PrevTrackingMode = ReadInt(pair, "ModeMapBak", 0);
 
+  // The three screen modes, and the selected one made live.
+  SyncButtonFlags();
+  ViewLayout(&ScreenModes, pair, 1);
+  ApplyScreenMode(PanelList::kAllPanels);
+
   DrawState = 1;
   Invalidate();
 }
 
 void CQuorView::StoreViewSettings(MapEngine* engine, SettingsPair* pair) {
+  // The live state is the selected mode's before the modes are stored.
+  CaptureScreenMode(-1);
+  ViewLayout(&ScreenModes, pair, 0);
   if (engine->Renderer != nullptr) WriteColourKey(pair, "BGColor", engine->Renderer->GetBackColor(), kAuto);
   SetSettingInt(pair, "ShowStatusGPS", ShowStatusGPS, kAuto);
   SetSettingInt(pair, "TickShowStatusGPS", static_cast<int>(TickShowStatusGPS), kAuto);
