@@ -67,6 +67,23 @@ TEST_F(ViewSettings, EmptyFilesGetTheDefaultsInTheirFiles) {
       {"MapScale", false, nullptr},
       {"MapX", false, nullptr},
       {"MapY", false, nullptr},
+      // The screen modes, all beside the program.
+      {"ModeViewMap", true, "0"},
+      {"ViewFullScreen000", true, "0"},
+      {"ViewscrollBar000", true, "1"},
+      {"ViewscrollBarFull000", true, "0"},
+      {"ViewcBut000", true, "0"},
+      {"ViewcStreet000", true, "0"},
+      {"ViewFullScreen001", true, "1"},
+      {"ViewscrollBar001", true, "0"},
+      {"ViewcBut001", true, "1"},
+      {"ViewcSputnikGPS001", true, "1"},
+      {"ViewcStreet001", true, "1"},
+      {"ViewcMashtab001", true, "0"},
+      {"ViewFullScreen002", true, "1"},
+      {"ViewcBut002", true, "0"},
+      {"ViewcStreet002", true, "1"},
+      {"ViewcFinish002", true, "0"},
   };
   for (const KeyCase& c : cases) {
     const std::string& in = c.global ? global : local;

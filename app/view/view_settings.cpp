@@ -10,6 +10,7 @@
 #include "platform/fw/win_app.h"
 #include "platform/shell/shell.h"
 #include "render/map_renderer_base.h"
+#include "routing/route_net_base.h"
 #include "ui/panel_list.h"
 #include "ui/screen_modes.h"
 
@@ -19,6 +20,90 @@ constexpr int kAuto = 0;  // file chosen by the global key table
 
 int ReadInt(SettingsPair* pair, const char* key, int defaultValue) {
   return ReadIntKey(pair, key, nullptr, defaultValue, kAuto);
+}
+
+// The road graph's style keys in their order: a width or switch, or a
+// colour.
+struct StyleKey {
+  const char* key;
+  std::int32_t RouteNetStyle::*value;
+  COLORREF RouteNetStyle::*colour;
+};
+constexpr StyleKey kStyleKeys[] = {
+    {"Graf_Width", &RouteNetStyle::EdgeWidth, nullptr},
+    {"Graf_Color", nullptr, &RouteNetStyle::EdgeColour},
+    {"Graf_WidthProb", &RouteNetStyle::JammedWidth, nullptr},
+    {"Graf_ColorProb", nullptr, &RouteNetStyle::JammedColour},
+    {"Graf_WidthSel", &RouteNetStyle::SelectedWidth, nullptr},
+    {"Graf_ColorSel", nullptr, &RouteNetStyle::SelectedColour},
+    {"Graf_WidthMarsh", &RouteNetStyle::RouteWidth, nullptr},
+    {"Graf_ColorMarsh", nullptr, &RouteNetStyle::RouteColour},
+    {"ShowZaklGraf", &RouteNetStyle::ShowMarkSigns, nullptr},
+    {"ShowTextZaklGraf", &RouteNetStyle::ShowMarkNames, nullptr},
+    {"ShowStrelkaGraf", &RouteNetStyle::ShowArrows, nullptr},
+};
+constexpr const char* kUnusedEndKeys[] = {"Graf_SetXS", "Graf_SetYS", "Graf_SetXF", "Graf_SetYF"};
+// The traffic display's colours when their keys are missing.
+constexpr COLORREF kTrafficColour1 = 0xC80000;
+constexpr COLORREF kTrafficColour2 = 0x0000FF;
+
+bool InRouterRange(int value) { return value >= 0 && value <= 2; }
+
+// The road graph's display and the router's switches, with the traffic
+// display.
+void LoadRouteNetKeys(RouteNetBase* net, SettingsPair* pair, int tapMode) {
+  if (tapMode == kTapEdgeEdit) net->SetShowNet(1);
+  const int avoid = ReadInt(pair, "Graf_Prbka", 0) != 0 ? 1 : 0;
+  for (const char* key : kUnusedEndKeys) ReadInt(pair, key, -1);
+  const int cost = ReadInt(pair, "Graf_CritMarsh", 0);
+  if (InRouterRange(cost)) net->CostMode = cost;
+  const int vehicle = ReadInt(pair, "Graf_TypeTransp", 0);
+  if (InRouterRange(vehicle)) net->VehicleKind = vehicle;
+  RouteNetStyle* style = net->GetNetStyle();
+  if (style != nullptr) {
+    for (const StyleKey& k : kStyleKeys) {
+      if (k.value != nullptr) {
+        style->*k.value = ReadInt(pair, k.key, style->*k.value);
+      } else {
+        ReadColourKey(pair, k.key, &(style->*k.colour), style->*k.colour, kAuto);
+      }
+    }
+  }
+  const int kind = ReadInt(pair, "Graf_RPShow", 3);
+  const int use = ReadInt(pair, "Graf_RPUse", 1);
+  net->SetJamKind(kind);
+  net->SetUseJams(use);
+  if (kind > 0 || use > 0) net->ApplyJams();
+  if (style != nullptr) {
+    style->TrafficWidth = ReadInt(pair, "Graf_RPWidth", 3);
+    ReadColourKey(pair, "Graf_RPC", &style->TrafficColour1, kTrafficColour1, kAuto);
+    ReadColourKey(pair, "Graf_RPC3", &style->TrafficColour2, kTrafficColour2, kAuto);
+  }
+  net->SetJamLimit(ReadInt(pair, "Graf_RPortTime", net->GetJamLimit()));
+  net->SetAvoidJamFlag(avoid);
+}
+
+void StoreRouteNetKeys(RouteNetBase* net, SettingsPair* pair) {
+  if (const RouteNetStyle* style = net->GetNetStyle()) {
+    for (const StyleKey& k : kStyleKeys) {
+      if (k.value != nullptr) {
+        SetSettingInt(pair, k.key, style->*k.value, kAuto);
+      } else {
+        WriteColourKey(pair, k.key, style->*k.colour, kAuto);
+      }
+    }
+  }
+  SetSettingInt(pair, "Graf_Prbka", net->GetAvoidJamFlag() != 0 ? 1 : 0, kAuto);
+  SetSettingInt(pair, "Graf_CritMarsh", net->CostMode, kAuto);
+  SetSettingInt(pair, "Graf_TypeTransp", net->VehicleKind, kAuto);
+  SetSettingInt(pair, "Graf_RPShow", net->GetJamKind(), kAuto);
+  SetSettingInt(pair, "Graf_RPUse", net->GetUseJams(), kAuto);
+  if (const RouteNetStyle* style = net->GetNetStyle()) {
+    SetSettingInt(pair, "Graf_RPWidth", style->TrafficWidth, kAuto);
+    WriteColourKey(pair, "Graf_RPC", style->TrafficColour1, kAuto);
+    WriteColourKey(pair, "Graf_RPC3", style->TrafficColour2, kAuto);
+  }
+  SetSettingInt(pair, "Graf_RPortTime", net->GetJamLimit(), kAuto);
 }
 
 }  // namespace
@@ -54,6 +139,8 @@ void CQuorView::LoadViewSettings(MapEngine* engine, SettingsPair* pair) {
   const int mode = ReadInt(pair, "CQuorView_Mode", kTapMoveMap);
   ModeBak = Mode;
   Mode = mode;
+
+  if (RouteNetBase* net = GetRouteNet()) LoadRouteNetKeys(net, pair, Mode);
 
   // The GPS switches; a receiver switched on is opened (it shows its own
   // message when it cannot be), and a failed open asks for a redraw.
@@ -136,6 +223,7 @@ void CQuorView::StoreViewSettings(MapEngine* engine, SettingsPair* pair) {
   SetSettingDouble(pair, "MapX", X, kAuto);
   SetSettingDouble(pair, "MapY", Y, kAuto);
   SetSettingDouble(pair, "MapScale", Zoom, kAuto);
+  if (RouteNetBase* net = GetRouteNet()) StoreRouteNetKeys(net, pair);
   if (GpsReceiverBase* gps = engine->Gps.get()) {
     SetSettingInt(pair, "FlagOnOffGPS", gps->GetOnOff(), kAuto);
     SetSettingInt(pair, "FlagStartGPS", gps->GetFlagStartGPS(), kAuto);
