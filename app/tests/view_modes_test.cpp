@@ -4,18 +4,24 @@
 // panel layouts, and turning the device.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/tests/view_test_fixture.h"
 #include "app/taskbar.h"
 #include "gps/gps_receiver_base.h"
 #include "gps/route_guide_base.h"
 #include "platform/fw/cmd_target.h"
+#include "platform/os/tests/pty_port.h"
 #include "platform/wm/wm_platform.h"
 #include "res/command_ids.h"
 #include "routing/route_net_base.h"
+#include "tools/mapset/demo_town.h"
 #include "ui/panel_list_base.h"
 #include "ui/screen_modes.h"
 #include "ui/screen_panel_base.h"
@@ -598,6 +604,126 @@ TEST_F(ViewScreenModes, TurningTheDeviceSwapsThePanelsRectanglesWithoutDrift) {
     EXPECT_EQ(client.right, portraitClient.right) << turn;
     EXPECT_EQ(client.bottom, portraitClient.bottom) << turn;
   }
+}
+
+// ---------------------------------------------------------------------------
+// The demo town's drive through the working receiver on its port
+
+// The demo town with the working receiver on a pseudo-terminal as its
+// first port; the drive is sent a second of sentences at a time, and the
+// clock ticks until the receiver has taken them.
+class ViewDrive : public ViewTestBase<PlainFrame> {
+ protected:
+  void TearDown() override { Close(); }
+  void Begin(int trackingMode) {
+    std::filesystem::create_directories(folder.Native("town"));
+    const std::u16string town = folder.Path("town") + u"\\";
+    ASSERT_EQ(mapset::WriteDemoTown(town.c_str()), 0);
+    MapToOpen() = town + u"config.cdf";
+    folder.WriteText("setglb.txt", "ModeMap = " + std::to_string(trackingMode) + "\r\nSpeedScale_Use = 1\r\n");
+    app.AddDocTemplate(
+        new CSingleDocTemplate(128, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(PlainFrame), RUNTIME_CLASS(RecordingView)));
+    CCommandLineInfo info;
+    ASSERT_TRUE(app.ProcessShellCommand(info));
+    Found();
+    ASSERT_EQ(view->GetGpsReceiver()->IsActive(), 1);
+    ASSERT_EQ(view->GetTrackingMode(), trackingMode);
+    AlignToTick();
+    // The drive's seconds: each begins with its GGA sentence.
+    std::istringstream in(folder.ReadText("town/playgps.log"));
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.rfind("$GPGGA", 0) == 0 || seconds.empty()) seconds.emplace_back();
+      seconds.back() += line + "\n";
+    }
+  }
+  // Sends second i and ticks until the receiver has it; false when it does
+  // not come.
+  bool Feed(int i) {
+    pty.Send(seconds[static_cast<std::size_t>(i)]);
+    sent += seconds[static_cast<std::size_t>(i)].size();
+    for (int wait = 0; wait < 400; ++wait) {
+      Ticks(1);
+      if (view->GetGpsReceiver()->GetBytesReceived() >= sent) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  // The fix's distance from the centre of the view along each axis.
+  double OffCentre() const {
+    const GpsFix* fix = view->GetGpsReceiver()->GetFix();
+    return std::max(std::fabs(fix->x - view->GetCentreX()), std::fabs(fix->y - view->GetCentreY()));
+  }
+
+  ostest::PtyPort pty{1};
+  std::vector<std::string> seconds;
+  std::size_t sent = 0;
+};
+
+// North up the car stays in the inner part of the page: the map is redrawn
+// only as the mark moves by five metres, and jumps to the car at the edge;
+// the zoom keeps to the band of the speed.
+TEST_F(ViewDrive, NorthUpTheMapFollowsTheCarAndTheScaleItsSpeed) {
+  ASSERT_TRUE(pty.ok());
+  Begin(1);
+  const int count = std::min<int>(static_cast<int>(seconds.size()), 150);
+  ASSERT_GT(count, 60);
+  int fixes = 0, recentred = 0, redrawnPolls = 0;
+  for (int i = 0; i < count; ++i) {
+    const double cx = view->GetCentreX(), cy = view->GetCentreY(), zoom0 = view->Zoom;
+    view->redraws = 0;
+    ASSERT_TRUE(Feed(i)) << i;
+    GpsReceiverBase* gps = view->GetGpsReceiver();
+    if (gps->HasFix() == 0) continue;
+    ++fixes;
+    redrawnPolls += view->redraws > 0 ? 1 : 0;
+    if (std::fabs(view->GetCentreX() - cx) > 1e-6 || std::fabs(view->GetCentreY() - cy) > 1e-6) ++recentred;
+    double lower = 0, scale = 0;
+    if (SpeedScaleLookup(gps->GetSpeedScale(), gps->GetStatus()->Speed, &lower, &scale) != 0) {
+      EXPECT_GT(view->Zoom, lower) << i;
+      EXPECT_LE(view->Zoom, scale) << i;
+    }
+    if (view->Zoom != zoom0) continue;  // a new zoom lays the page out afresh
+    const GpsFix* fix = gps->GetFix();
+    const double w = std::fabs(view->GetFarX() - view->X), h = std::fabs(view->GetFarY() - view->Y);
+    const double m = 0.2 * std::min(w, h) - 1e-6;
+    EXPECT_LE(std::fabs(fix->x - view->GetCentreX()), w / 2 - m) << i;
+    EXPECT_LE(std::fabs(fix->y - view->GetCentreY()), h / 2 - m) << i;
+  }
+  EXPECT_GT(fixes, 60);
+  EXPECT_GT(recentred, 0) << "the car reached the edge of the inner part";
+  EXPECT_LT(redrawnPolls, fixes) << "slow fixes leave the map as it is";
+}
+
+// Heading up the map is centred on the car again only after it moved by
+// fifteen metres.
+TEST_F(ViewDrive, HeadingUpTheMapIsCentredAgainPastTheLongerThreshold) {
+  ASSERT_TRUE(pty.ok());
+  Begin(2);
+  const int count = std::min<int>(static_cast<int>(seconds.size()), 150);
+  int recentred = 0;
+  double lastX = 0, lastY = 0;
+  bool have = false;
+  for (int i = 0; i < count; ++i) {
+    const double cx = view->GetCentreX(), cy = view->GetCentreY();
+    ASSERT_TRUE(Feed(i)) << i;
+    GpsReceiverBase* gps = view->GetGpsReceiver();
+    if (gps->HasFix() == 0) continue;
+    const GpsFix* fix = gps->GetFix();
+    // A new zoom keeps the centre.
+    const bool moved = std::fabs(view->GetCentreX() - cx) > 1e-6 || std::fabs(view->GetCentreY() - cy) > 1e-6;
+    if (moved) {
+      ++recentred;
+      EXPECT_LT(OffCentre(), 1.0) << i;
+      if (have) {
+        EXPECT_GT(std::max(std::fabs(fix->x - lastX), std::fabs(fix->y - lastY)), 15.0) << i;
+      }
+      lastX = fix->x;
+      lastY = fix->y;
+      have = true;
+    }
+  }
+  EXPECT_GT(recentred, 2);
 }
 
 }  // namespace
