@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -544,6 +545,47 @@ TEST_F(ViewScreenModes, TheModesAndTheirLayoutsSurviveCloseAndReopen) {
   EXPECT_EQ(view->ScreenModes.Modes[1].ScrollBar, 1);
   EXPECT_EQ(view->ShowScrollBar, 0) << "full screen shows its own scroll-bar state";
   EXPECT_EQ(view->ShowScrollBarFullScreen, 0);
+}
+
+// Every "key = value" line of a settings file's text.
+std::map<std::string, std::string> Keys(const std::string& text) {
+  std::map<std::string, std::string> keys;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t eq = line.find(" = ");
+    if (eq != std::string::npos) keys[line.substr(0, eq)] = line.substr(eq + 3);
+  }
+  return keys;
+}
+
+// A close writes back every key it read with the value it had, so a second
+// run changes nothing: neither key nor value is lost or drifts.
+TEST_F(ViewScreenModes, ASecondRunWritesBackWhatTheFirstStored) {
+  Start();
+  view->CycleScreenMode();
+  view->SetTrackingMode(2);
+  view->SetZoom(3.0);
+  view->ScrollTo(1234.5, 2345.5);
+  Place(Panel(kPanelScaleBar), 33, 44, 0);
+  Net()->CostMode = 2;
+  Close();
+  const auto global = Keys(Global());
+  const auto local = Keys(Local());
+  ASSERT_GT(global.size(), 40u);
+  ASSERT_GT(local.size(), 20u);
+  EXPECT_EQ(global.at("ModeMap"), "2");
+  EXPECT_EQ(global.at("ModeViewMap"), "1");
+  EXPECT_EQ(local.at("Graf_CritMarsh"), "2");
+
+  Reopen();
+  EXPECT_EQ(view->GetTrackingMode(), 2);
+  EXPECT_EQ(view->ScreenModes.Current, 1);
+  EXPECT_EQ(view->FullScreen, 1);
+  Close();
+  EXPECT_EQ(Keys(Global()), global);
+  EXPECT_EQ(Keys(Local()), local);
 }
 
 TEST_F(ViewScreenModes, AStoredModeOutOfRange) {
