@@ -648,6 +648,25 @@ TEST_F(ViewScreenModes, TurningTheDeviceSwapsThePanelsRectanglesWithoutDrift) {
   }
 }
 
+// In full screen the frame takes the whole turned screen.
+TEST_F(ViewScreenModes, TurningInFullScreenKeepsTheWholeScreen) {
+  Start();
+  view->CycleScreenMode();
+  ASSERT_EQ(view->FullScreen, 1);
+  for (int turn = 0; turn < 2; ++turn) {
+    wm::TurnScreen();
+    driver.PumpUntilIdle();
+    RECT r{};
+    frame->GetWindowRect(&r);
+    EXPECT_EQ(r.left, 0) << turn;
+    EXPECT_EQ(r.top, 0) << turn;
+    EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN)) << turn;
+    EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN)) << turn;
+    EXPECT_FALSE(TaskBarShown()) << turn;
+    EXPECT_EQ(view->ScreenModes.Orientation, turn == 0 ? 1 : 0);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The demo town's drive through the working receiver on its port
 
