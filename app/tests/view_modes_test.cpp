@@ -399,6 +399,23 @@ TEST_F(ViewFollow, TheAutomaticScaleSwitch) {
 // ---------------------------------------------------------------------------
 // The commands
 
+TEST_F(ViewModes, AStoredTrackingModeOutOfRangeIsOff) {
+  bool first = true;
+  for (const char* stored : {"7", "-1"}) {
+    folder.WriteText("setglb.txt", std::string("ModeMap = ") + stored + "\r\nModeMapBak = 2\r\n");
+    if (first) {
+      Start();
+    } else {
+      Reopen();
+    }
+    first = false;
+    EXPECT_EQ(view->GetTrackingMode(), 0) << stored;
+    EXPECT_EQ(view->PrevTrackingMode, 2) << stored;
+    Close();
+    EXPECT_EQ(SettingValue(Global(), "ModeMap"), "0") << stored;
+  }
+}
+
 TEST_F(ViewModes, TrackingCommandsSetTheirModeAndAreCheckedInIt) {
   Start();
   const struct {
