@@ -11,6 +11,8 @@
 #include "platform/shell/shell.h"
 #include "render/map_renderer_base.h"
 #include "routing/route_net_base.h"
+#include "routing/traffic_jams.h"
+#include "routing/traffic_receiver_base.h"
 #include "ui/panel_list.h"
 #include "ui/screen_modes.h"
 
@@ -43,14 +45,11 @@ constexpr StyleKey kStyleKeys[] = {
     {"ShowStrelkaGraf", &RouteNetStyle::ShowArrows, nullptr},
 };
 constexpr const char* kUnusedEndKeys[] = {"Graf_SetXS", "Graf_SetYS", "Graf_SetXF", "Graf_SetYF"};
-// The traffic display's colours when their keys are missing.
-constexpr COLORREF kTrafficColour1 = 0xC80000;
-constexpr COLORREF kTrafficColour2 = 0x0000FF;
 
 bool InRouterRange(int value) { return value >= 0 && value <= 2; }
 
-// The road graph's display and the router's switches, with the traffic
-// display.
+// The road graph's display and the router's switches (the traffic keys are
+// LoadSaveJamKeys').
 void LoadRouteNetKeys(RouteNetBase* net, SettingsPair* pair, int tapMode) {
   if (tapMode == kTapEdgeEdit) net->SetShowNet(1);
   const int avoid = ReadInt(pair, "Graf_Prbka", 0) != 0 ? 1 : 0;
@@ -69,17 +68,6 @@ void LoadRouteNetKeys(RouteNetBase* net, SettingsPair* pair, int tapMode) {
       }
     }
   }
-  const int kind = ReadInt(pair, "Graf_RPShow", 3);
-  const int use = ReadInt(pair, "Graf_RPUse", 1);
-  net->SetJamKind(kind);
-  net->SetUseJams(use);
-  if (kind > 0 || use > 0) net->ApplyJams();
-  if (style != nullptr) {
-    style->TrafficWidth = ReadInt(pair, "Graf_RPWidth", 3);
-    ReadColourKey(pair, "Graf_RPC", &style->TrafficColour1, kTrafficColour1, kAuto);
-    ReadColourKey(pair, "Graf_RPC3", &style->TrafficColour2, kTrafficColour2, kAuto);
-  }
-  net->SetJamLimit(ReadInt(pair, "Graf_RPortTime", net->GetJamLimit()));
   net->SetAvoidJamFlag(avoid);
 }
 
@@ -96,14 +84,6 @@ void StoreRouteNetKeys(RouteNetBase* net, SettingsPair* pair) {
   SetSettingInt(pair, "Graf_Prbka", net->GetAvoidJamFlag() != 0 ? 1 : 0, kAuto);
   SetSettingInt(pair, "Graf_CritMarsh", net->CostMode, kAuto);
   SetSettingInt(pair, "Graf_TypeTransp", net->VehicleKind, kAuto);
-  SetSettingInt(pair, "Graf_RPShow", net->GetJamKind(), kAuto);
-  SetSettingInt(pair, "Graf_RPUse", net->GetUseJams(), kAuto);
-  if (const RouteNetStyle* style = net->GetNetStyle()) {
-    SetSettingInt(pair, "Graf_RPWidth", style->TrafficWidth, kAuto);
-    WriteColourKey(pair, "Graf_RPC", style->TrafficColour1, kAuto);
-    WriteColourKey(pair, "Graf_RPC3", style->TrafficColour2, kAuto);
-  }
-  SetSettingInt(pair, "Graf_RPortTime", net->GetJamLimit(), kAuto);
 }
 
 }  // namespace
@@ -151,6 +131,10 @@ void CQuorView::LoadViewSettings(MapEngine* engine, SettingsPair* pair) {
     gps->SetOnOff(GetSettingInt(pair, "FlagOnOffGPS", 1, 1, kAuto));
     if (gps->GetOnOff() != 0 && gps->IsActive() == 0 && GpsOn(GetGpsTickAccess(engine)) != 0) redraw = true;
   }
+  // The traffic receiver switched on opens its port; OpenPort says when it
+  // cannot and always asks for the redraw.
+  UpiReceiverBase* traffic = engine->TrafficReceiver.get();
+  if (traffic != nullptr && traffic->IsEnabled() != 0 && traffic->OpenPort() != 0) redraw = true;
   if (redraw) RedrawNow();
 
   engine->RefreshButtonPanels();
@@ -191,6 +175,10 @@ void CQuorView::LoadViewSettings(MapEngine* engine, SettingsPair* pair) {
 
   SetTrackingMode(ReadInt(pair, "ModeMap", 1));
   PrevTrackingMode = ReadInt(pair, "ModeMapBak", 0);
+  // The jam keys; the jams applied when they are shown or used.
+  if (RouteNetBase* net = GetRouteNet(); net != nullptr && LoadSaveJamKeys(net, pair, 1) == 0) {
+    if (net->GetJamKind() > 0 || net->GetUseJams() > 0) net->ApplyJams();
+  }
   // The route net's current route: planned again, or its ends restored.
   // After the tracking mode, which empties the status line, so that the
   // route's length stays there.
@@ -224,6 +212,7 @@ void CQuorView::StoreViewSettings(MapEngine* engine, SettingsPair* pair) {
   SetSettingDouble(pair, "MapY", Y, kAuto);
   SetSettingDouble(pair, "MapScale", Zoom, kAuto);
   if (RouteNetBase* net = GetRouteNet()) StoreRouteNetKeys(net, pair);
+  LoadSaveJamKeys(GetRouteNet(), pair, 0);
   if (GpsReceiverBase* gps = engine->Gps.get()) {
     SetSettingInt(pair, "FlagOnOffGPS", gps->GetOnOff(), kAuto);
     SetSettingInt(pair, "FlagStartGPS", gps->GetFlagStartGPS(), kAuto);
