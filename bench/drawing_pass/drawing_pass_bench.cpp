@@ -9,9 +9,14 @@
 //     every pass pans by 7 pixels and copies from the buffer.
 // Each reports milliseconds per pass and the objects the pass drew per
 // second.
+//
+// FWR_BENCH_PNG=<folder> also writes the picture of each size and zoom: the
+// full redraw, and the buffer pan after three pans.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "bench/common/map_bench.h"
@@ -185,6 +190,7 @@ class View {
     MakeScreenTransform(&engine_->Config, zoom, mm, mm, left, bottom, 0, height_, &t);
     return DrawMapPass(engine_, &dc_, left, bottom, left + s * width_, top, zoom, t, client, client);
   }
+  int Save(const std::string& path) const { return gdi::SavePng(bitmap_, path.c_str()); }
   // The view centred on the town's middle.
   double Left(double zoom) const { return 10000.0 - Span(zoom) * width_ / 2; }
   double Top(double zoom) const { return 10000.0 + Span(zoom) * height_ / 2; }
@@ -201,6 +207,21 @@ class View {
 };
 
 enum class Mode { FullRedraw, KeptImage, BufferPan };
+
+// With FWR_BENCH_PNG set, writes the picture of the mode at the size and
+// zoom once: the first pass, or for the buffer pan the third pan after it.
+void WritePicture(View& view, Mode mode, int width, double left, double top, double zoom) {
+  static std::set<std::string> written;
+  const char* dir = std::getenv("FWR_BENCH_PNG");
+  if (dir == nullptr || *dir == 0 || mode == Mode::KeptImage) return;
+  const std::string name = std::string(dir) + (mode == Mode::FullRedraw ? "/redraw_" : "/pan_") +
+                           std::to_string(width) + "_zoom" + std::to_string(static_cast<int>(zoom * 10)) + ".png";
+  if (!written.insert(name).second) return;
+  if (mode == Mode::BufferPan) {
+    for (int k = 1; k <= 3; ++k) view.Pass(left + 7 * k * view.Span(zoom), top, zoom);
+  }
+  view.Save(name);
+}
 
 void RunPass(benchmark::State& state, Mode mode) {
   const int width = static_cast<int>(state.range(0));
@@ -225,6 +246,7 @@ void RunPass(benchmark::State& state, Mode mode) {
   // Objects in the image: those of the view, or for the buffer the whole
   // map drawn into it.
   const double shown = static_cast<double>(renderer->objects);
+  WritePicture(view, mode, width, left, top, zoom);
   renderer->objects = 0;
   for (auto _ : state) {
     if (mode == Mode::FullRedraw) engine->InvalidateRendererWindow();
