@@ -26,6 +26,18 @@ T CeilDiv(T n, T d) {
   return q;
 }
 
+// The 128-bit divisions in 64 bits when both operands fit, as they do for
+// geometry near the clip.
+bool Fits64(i128 v) { return v >= std::numeric_limits<i64>::min() && v <= std::numeric_limits<i64>::max(); }
+i128 FloorDiv128(i128 n, i128 d) {
+  if (Fits64(n) && Fits64(d)) return FloorDiv<i64>(static_cast<i64>(n), static_cast<i64>(d));
+  return FloorDiv<i128>(n, d);
+}
+i128 CeilDiv128(i128 n, i128 d) {
+  if (Fits64(n) && Fits64(d)) return CeilDiv<i64>(static_cast<i64>(n), static_cast<i64>(d));
+  return CeilDiv<i128>(n, d);
+}
+
 struct Edge {
   i64 firstRow;
   i64 endRow;  // exclusive
@@ -64,11 +76,11 @@ void SolveAtMost(i128 s, i128 c, i64 n, i64* lo, i64* hi) {
     *lo = 0;
     *hi = c >= 0 ? n : 0;
   } else if (s > 0) {
-    const i128 k = FloorDiv<i128>(c, s);  // k <= c / s
+    const i128 k = FloorDiv128(c, s);  // k <= c / s
     *lo = 0;
     *hi = k < 0 ? 0 : (k >= n ? n : static_cast<i64>(k) + 1);
   } else {
-    const i128 k = CeilDiv<i128>(-c, -s);  // k >= c / s
+    const i128 k = CeilDiv128(-c, -s);  // k >= c / s
     *lo = k <= 0 ? 0 : (k >= n ? n : static_cast<i64>(k));
     *hi = n;
   }
@@ -81,15 +93,22 @@ void FillPolygon(const FixPoint* points, std::size_t count, bool winding, const 
   thread_local std::vector<Edge> edges;
   thread_local std::vector<std::size_t> order;
   thread_local std::vector<Crossing> crossings;
-  thread_local std::vector<int> leftSum;  // winding of crossings left of the clip, by row
+  thread_local std::vector<int> leftSum;  // winding of crossings left of the clip, by row from `base`
   edges.clear();
   const int lo = clip.left;
   const int hi = clip.right;
-  const i64 rows = static_cast<i64>(clip.bottom) - clip.top;
-  leftSum.assign(static_cast<std::size_t>(rows) + 1, 0);
+  constexpr i64 half = kFix / 2;
+  // Only the rows the polygon spans inside the clip are book-kept.
+  i64 minY = points[0].y, maxY = points[0].y;
+  for (std::size_t i = 1; i < count; ++i) {
+    minY = std::min(minY, points[i].y);
+    maxY = std::max(maxY, points[i].y);
+  }
+  const i64 base = std::max<i64>(CeilDiv<i64>(minY - half, kFix), clip.top);
+  const i64 limit = std::min<i64>(CeilDiv<i64>(maxY - half, kFix), clip.bottom);
+  if (base >= limit) return;
   bool anyLeft = false;
   i64 leftFirst = clip.bottom, leftEnd = clip.top;
-  constexpr i64 half = kFix / 2;
   for (std::size_t i = 0; i < count; ++i) {
     FixPoint a = points[i];
     FixPoint b = points[i + 1 == count ? 0 : i + 1];
@@ -118,8 +137,9 @@ void FillPolygon(const FixPoint* points, std::size_t count, bool winding, const 
     SolveAtMost(stepN, static_cast<i128>(lo) * d - n0, n, &l0, &l1);
     SolveAtMost(-static_cast<i128>(stepN), n0 - (static_cast<i128>(hi - 1) * d + 1), n, &r0, &r1);
     if (l0 < l1) {
-      leftSum[static_cast<std::size_t>(rowA + l0 - clip.top)] += dir;
-      leftSum[static_cast<std::size_t>(rowA + l1 - clip.top)] -= dir;
+      if (!anyLeft) leftSum.assign(static_cast<std::size_t>(limit - base) + 1, 0);
+      leftSum[static_cast<std::size_t>(rowA + l0 - base)] += dir;
+      leftSum[static_cast<std::size_t>(rowA + l1 - base)] -= dir;
       anyLeft = true;
       leftFirst = std::min(leftFirst, rowA + l0);
       leftEnd = std::max(leftEnd, rowA + l1);
@@ -141,7 +161,7 @@ void FillPolygon(const FixPoint* points, std::size_t count, bool winding, const 
     e.endRow = rowA + m1;
     e.dir = dir;
     e.d = d;
-    const i128 q = FloorDiv<i128>(nm, d);
+    const i128 q = FloorDiv128(nm, static_cast<i128>(d));
     e.q = static_cast<i64>(q);
     e.r = static_cast<i64>(nm - q * d);
     e.stepQ = FloorDiv<i64>(stepN, d);
@@ -159,16 +179,25 @@ void FillPolygon(const FixPoint* points, std::size_t count, bool winding, const 
   crossings.clear();
   std::size_t next = 0;
   i64 row = edges.empty() ? leftFirst : std::min(edges[order[0]].firstRow, anyLeft ? leftFirst : clip.bottom);
+  // The winding of what lies left of the clip, summed up to the row; none
+  // when no edge lies there.
   int left = 0;
-  for (i64 r = clip.top; r < row; ++r) left += leftSum[static_cast<std::size_t>(r - clip.top)];
-  while (row < clip.bottom) {
+  auto leftAt = [&](i64 r) { return anyLeft ? leftSum[static_cast<std::size_t>(r - base)] : 0; };
+  if (anyLeft) {
+    for (i64 r = base; r < row; ++r) left += leftAt(r);
+  }
+  while (row < limit) {
     if (crossings.empty() && next < order.size() && (!anyLeft || row >= leftEnd)) {
       // Nothing to fill until the next edge starts.
       const i64 to = std::max(row, edges[order[next]].firstRow);
-      for (; row < to; ++row) left += leftSum[static_cast<std::size_t>(row - clip.top)];
+      if (anyLeft) {
+        for (; row < to; ++row) left += leftAt(row);
+      } else {
+        row = to;
+      }
     }
     if (crossings.empty() && next >= order.size() && (!anyLeft || row >= leftEnd)) break;
-    left += leftSum[static_cast<std::size_t>(row - clip.top)];
+    left += leftAt(row);
     while (next < order.size() && edges[order[next]].firstRow == row) {
       const std::size_t idx = order[next++];
       const Crossing c{crossing(edges[idx]), static_cast<int>(idx)};
@@ -265,9 +294,9 @@ void Line1(i64 x0, i64 y0, i64 x1, i64 y1, bool skipLast, const RECT& clip, cons
     if (0 < kLo || 0 > kHi) return;
   } else {
     // k(i) = floor((2 i m + M) / 2M)
-    const i128 lo = CeilDiv<i128>(static_cast<i128>(twoM) * kLo - bigM, static_cast<i128>(2) * smallM);
-    const i128 hi = CeilDiv<i128>(static_cast<i128>(twoM) * (static_cast<i128>(kHi) + 1) - bigM,
-                                  static_cast<i128>(2) * smallM) - 1;
+    const i128 lo = CeilDiv128(static_cast<i128>(twoM) * kLo - bigM, static_cast<i128>(2) * smallM);
+    const i128 hi = CeilDiv128(static_cast<i128>(twoM) * (static_cast<i128>(kHi) + 1) - bigM,
+                               static_cast<i128>(2) * smallM) - 1;
     if (lo > iLo) iLo = lo > iHi ? iHi + 1 : static_cast<i64>(lo);
     if (hi < iHi) iHi = hi < iLo ? iLo - 1 : static_cast<i64>(hi);
     if (iLo > iHi) return;
@@ -277,8 +306,13 @@ void Line1(i64 x0, i64 y0, i64 x1, i64 y1, bool skipLast, const RECT& clip, cons
   i64 rem = 0;
   if (bigM > 0) {
     const i128 num = static_cast<i128>(iLo) * 2 * smallM + bigM;
-    k = static_cast<i64>(num / twoM);
-    rem = static_cast<i64>(num % twoM);
+    if (Fits64(num)) {
+      k = static_cast<i64>(num) / twoM;
+      rem = static_cast<i64>(num) % twoM;
+    } else {
+      k = static_cast<i64>(num / twoM);
+      rem = static_cast<i64>(num % twoM);
+    }
   }
   // Dash position of pixel iLo.
   int dashIndex = 0;
