@@ -95,17 +95,17 @@ void PatternOp(const DC* dc, const Target& t, unsigned table, i64 x0, i64 y0, i6
     std::uint32_t* row = Row(t.surface, static_cast<int>(y)) + x0;
     switch (table) {
       case 0x00:
-        std::fill(row, row + n, 0u);
+        FillPixels(row, n, 0u);
         break;
       case 0xFF:
-        std::fill(row, row + n, 0xFFFFFFu);
+        FillPixels(row, n, 0xFFFFFFu);
         break;
       case 0x55:
         for (int i = 0; i < n; ++i) row[i] ^= 0xFFFFFFu;
         break;
       case 0xF0:
         if (!pat.pattern) {
-          std::fill(row, row + n, pat.color);
+          FillPixels(row, n, pat.color);
           break;
         }
         [[fallthrough]];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace gdi::detail {
@@ -21,7 +22,7 @@ inline std::uint32_t Op(std::uint32_t p, std::uint32_t d) {
 template <int T>
 void SolidSpan(std::uint32_t* row, int x0, int x1, std::uint32_t c) {
   if constexpr (T == 12) {  // copy
-    std::fill(row + x0, row + x1, c);
+    FillPixels(row + x0, x1 - x0, c);
   } else if constexpr (T == 10) {  // no operation
   } else {
     for (int x = x0; x < x1; ++x) row[x] = Op<T>(c, row[x]);
@@ -58,6 +59,22 @@ constexpr auto kSolid = MakeSolid(std::make_integer_sequence<int, 16>{});
 constexpr auto kPattern = MakePattern(std::make_integer_sequence<int, 16>{});
 
 }  // namespace
+
+void FillPixels(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t c) {
+  // Four pixels a store: without it the compiler writes one pixel at a time.
+  typedef std::uint32_t Quad __attribute__((vector_size(16)));
+  const Quad q = {c, c, c, c};
+  std::ptrdiff_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::memcpy(p + i, &q, sizeof q);
+    std::memcpy(p + i + 4, &q, sizeof q);
+  }
+  if (i + 4 <= n) {
+    std::memcpy(p + i, &q, sizeof q);
+    i += 4;
+  }
+  for (; i < n; ++i) p[i] = c;
+}
 
 bool Rop2Idempotent(int rop2) {
   for (std::uint32_t p = 0; p < 2; ++p) {
