@@ -141,6 +141,7 @@ class MapRenderer : public MapRendererBase {
   int Spare3() override { return 0; }
   CDC* GetSurface(int index) override;
   int ClearSurface(int index) override;
+  int ClearSurfaceOutside(int index, const RECT& kept) override;
   int GetWidth() override { return width_; }
   int GetHeight() override { return height_; }
   int ReleaseSurfaces() override;
