@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -139,13 +140,9 @@ bool Layout::Prepare(double my, const POINT* points, int n) {
   // A name without width has nothing to show and would divide by zero.
   if (!(W_ > 0.0)) return false;
 
+  if (!(W_ < LayoutLength(points, n, mx_, my))) return false;
   pts_.resize(static_cast<std::size_t>(n));
-  double total = 0.0;
-  for (int i = 0; i < n; ++i) {
-    pts_[i] = {points[i].x / mx_, points[i].y / my};
-    if (i > 0) total += SegLen(pts_[i - 1], pts_[i]);
-  }
-  if (!(W_ < total)) return false;
+  for (int i = 0; i < n; ++i) pts_[i] = {points[i].x / mx_, points[i].y / my};
   Smooth();
   return Measure();
 }
@@ -362,6 +359,51 @@ int DeviceTextMeasure::AverageCharWidth() {
   return tm.tmAveCharWidth;
 }
 
+FontTextMeasure::~FontTextMeasure() { Release(); }
+
+void FontTextMeasure::Release() {
+  if (dc_ != nullptr) {
+    if (previous_ != nullptr) SelectObject(dc_, previous_);
+    DeleteDC(dc_);
+  }
+  if (font_ != nullptr) DeleteObject(font_);
+  dc_ = nullptr;
+  font_ = nullptr;
+  previous_ = nullptr;
+  average_ = 0;
+}
+
+bool FontTextMeasure::SetFont(const LOGFONTW& font) {
+  LOGFONTW lf = font;
+  lf.lfEscapement = 0;
+  lf.lfOrientation = 0;
+  if (font_ != nullptr && std::memcmp(&lf, &made_, sizeof lf) == 0) return true;
+  Release();
+  made_ = lf;
+  dc_ = CreateCompatibleDC(nullptr);
+  font_ = CreateFontIndirectW(&lf);
+  previous_ = dc_ != nullptr && font_ != nullptr ? SelectObject(dc_, font_) : nullptr;
+  if (previous_ == nullptr) {
+    Release();
+    return false;
+  }
+  average_ = DeviceTextMeasure(dc_).AverageCharWidth();
+  return true;
+}
+
+SIZE FontTextMeasure::Extent(const WCHAR* text, int count) {
+  if (dc_ == nullptr) return SIZE{0, 0};
+  return DeviceTextMeasure(dc_).Extent(text, count);
+}
+
+double LayoutLength(const POINT* points, int n, double mx, double my) {
+  double total = 0.0;
+  for (int i = 1; i < n; ++i) {
+    total += SegLen({points[i - 1].x / mx, points[i - 1].y / my}, {points[i].x / mx, points[i].y / my});
+  }
+  return total;
+}
+
 void LayOutCurvedLabel(CurvedLabel* label, LabelTextMeasure* measure, double mx, double my, const POINT* points,
                        int n, const WCHAR* name, int length, const RECT& clip) {
   if (label == nullptr || measure == nullptr || points == nullptr || name == nullptr) return;
@@ -377,12 +419,16 @@ void DrawCurvedLabel(HDC dc, double mx, double my, const POINT* points, int n, c
   LOGFONTW lf = font;
   lf.lfEscapement = 0;
   lf.lfOrientation = 0;
-  HFONT measuring = CreateFontIndirectW(&lf);
-  if (measuring == nullptr) return;
-  HGDIOBJ previous = SelectObject(dc, measuring);
-  if (previous == nullptr) {
-    DeleteObject(measuring);
-    return;
+  HFONT measuring = nullptr;
+  HGDIOBJ previous = nullptr;
+  if (measure == nullptr) {
+    measuring = CreateFontIndirectW(&lf);
+    if (measuring == nullptr) return;
+    previous = SelectObject(dc, measuring);
+    if (previous == nullptr) {
+      DeleteObject(measuring);
+      return;
+    }
   }
   CurvedLabel label;
   label.Init(lf, DPoint{mx, my});
@@ -392,8 +438,10 @@ void DrawCurvedLabel(HDC dc, double mx, double my, const POINT* points, int n, c
   } catch (const std::bad_alloc&) {
     label.Free();  // a working array could not be had: nothing is drawn
   }
-  SelectObject(dc, previous);
-  DeleteObject(measuring);
+  if (measuring != nullptr) {
+    SelectObject(dc, previous);
+    DeleteObject(measuring);
+  }
   label.Draw(dc);
 }
 

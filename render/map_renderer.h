@@ -14,6 +14,7 @@
 
 #include "core/geometry.h"
 #include "platform/gdi/afxgdi.h"
+#include "render/line_names.h"
 #include "render/map_renderer_base.h"
 #include "render/screen_transform.h"
 
@@ -47,6 +48,8 @@ class LabelFontHolder {
   CDC* Dc = nullptr;
   LOGFONTW LogFont;
   COLORREF TextColour = 0;
+  // Names along lines are measured with the upright font.
+  FontTextMeasure Measure;
 };
 
 // One off-screen surface: a memory DC, its bitmap, the bitmap the DC held
