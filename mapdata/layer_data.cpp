@@ -86,6 +86,11 @@ int DomainIndex::Load(const WCHAR* path) {
 }
 
 const BYTE* DomainIndex::FindCell(std::int32_t row, std::int32_t column) const {
+  RowCursor fresh;
+  return FindCell(row, column, &fresh);
+}
+
+const BYTE* DomainIndex::FindCell(std::int32_t row, std::int32_t column, RowCursor* cursor) const {
   if (first_ == nullptr || count_ < 1) return nullptr;
   if (row < 0 || static_cast<std::uint32_t>(row) >= rows_ || column < 0 ||
       static_cast<std::uint32_t>(column) >= columns_) {
@@ -93,11 +98,18 @@ const BYTE* DomainIndex::FindCell(std::int32_t row, std::int32_t column) const {
   }
   const RowEntry* entry = rowTable_.At(row);
   if (entry == nullptr || entry->count < 1) return nullptr;
-  const BYTE* cell = entry->first;
-  for (std::int32_t i = 0; i < entry->count; ++i) {
-    std::int32_t c = le::U16(cell);
-    if (c >= column) return c == column ? cell : nullptr;
-    cell = NextRecord(cell);
+  // The records the cursor passed lie before a smaller column: a scan from
+  // the row's first record passes them too.
+  if (cursor->row != row || column < cursor->column || cursor->cell == nullptr) {
+    cursor->row = row;
+    cursor->index = 0;
+    cursor->cell = entry->first;
+  }
+  cursor->column = column;
+  for (; cursor->index < entry->count; ++cursor->index) {
+    const std::int32_t c = le::U16(cursor->cell);
+    if (c >= column) return c == column ? cursor->cell : nullptr;
+    cursor->cell = NextRecord(cursor->cell);
   }
   return nullptr;
 }

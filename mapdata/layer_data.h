@@ -59,8 +59,20 @@ class DomainIndex {
   // records of a cell outside the grid are not indexed. When a row's records
   // are split into several runs, only the last run is indexed.
   int Load(const WCHAR* path);
+  // Where a walk along a row stands: its row, the last column asked for,
+  // and the first of the row's records not passed with its index in the run.
+  struct RowCursor {
+    std::int32_t row = -1;
+    std::int32_t column = -1;
+    std::int32_t index = 0;
+    const BYTE* cell = nullptr;
+  };
   // The cell record of that cell, or none.
   const BYTE* FindCell(std::int32_t row, std::int32_t column) const;
+  // The same; when the column follows the cursor's in its row the search
+  // goes on from where the cursor stands, so a walk along a row reads each
+  // of its records once.
+  const BYTE* FindCell(std::int32_t row, std::int32_t column, RowCursor* cursor) const;
   // The cell record after the given one (no check).
   static const BYTE* NextRecord(const BYTE* cell);
   // No records, count 0, C, R and the kept word 0; the file closed.
