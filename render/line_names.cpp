@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <numbers>
 #include <vector>
 
 #include "core/dgeometry.h"
@@ -36,9 +37,101 @@ bool ChordHolds(DPoint a, const DPoint* interior, std::size_t count, DPoint b, d
 // points just after the current one, so the points are kept as a gap
 // buffer: the kept points a[0..w) (the current point last) and the points
 // still to visit a[r..n). Dropping points is moving r.
+//
+// From the current point p, the chord to a[r + inner] must keep the inner
+// points a[r..r + inner) within tol. The farthest such chord (largest
+// inner up to a limit) is found by a sweep outwards:
+// - a chord within tol of a point x farther than tol from p lies along a
+//   line through p within asin(tol / |x - p|) of x's direction (a distance
+//   to a segment is never below the distance to its line, and so it is
+//   with DistanceToSegment's rounding, which the slack covers). Directions
+//   are taken modulo a half turn;
+// - the directions that every point passed so far admits narrow as the
+//   sweep goes on; once none is left, no chord ending farther can hold;
+// - only the ends whose direction is admitted are tried, farthest first,
+//   with the exact test of the original search. The answer is the one that
+//   trying every end from the farthest down gives.
+// Points that are not finite, or too large to square, are searched that way.
+class ChordSweep {
+ public:
+  ChordSweep(const std::vector<DPoint>& a, double tol) : tol_(tol) {
+    double scale = std::fabs(tol);
+    for (const DPoint& p : a) {
+      const double m = std::max(std::fabs(p.x), std::fabs(p.y));
+      if (!(m <= 1e100)) direct_ = true;  // also NaN
+      scale = std::max(scale, m);
+    }
+    if (!(tol >= 0.0) || !(tol <= 1e100)) direct_ = true;
+    wide_ = tol + 1e-9 * scale + 1e-300;
+  }
 
-// Drops the inner points of runs of short segments where they stay near the
-// chord from the run's start to the farthest point that holds.
+  // The largest inner in [1, most] whose chord from p to x[inner] holds for
+  // x[0..inner), or 0.
+  std::size_t Farthest(DPoint p, const DPoint* x, std::size_t most) {
+    if (most == 0) return 0;
+    std::size_t witness = 0;
+    if (direct_) {
+      for (std::size_t inner = most; inner >= 1; --inner) {
+        if (ChordHolds(p, x, inner, x[inner], tol_, &witness)) return inner;
+      }
+      return 0;
+    }
+    candidates_.clear();
+    bool bounded = false;  // some point narrows the directions
+    double reference = 0.0, lo = 0.0, hi = 0.0;
+    for (std::size_t inner = 1; inner <= most; ++inner) {
+      const DPoint v = x[inner - 1] - p;
+      const double d = v.Length();
+      // Points nearer than 1.155 tol admit arcs too wide to keep (sin 60 degrees).
+      if (d * 0.866 > wide_) {
+        const double half = std::asin(wide_ / d) + kAngleSlack;
+        if (!bounded) {
+          bounded = true;
+          reference = std::atan2(v.y, v.x);
+          lo = -half;
+          hi = half;
+        } else {
+          const double at = Turn(std::atan2(v.y, v.x) - reference);
+          if (at - half > -kQuarter && at + half < kQuarter) {
+            lo = std::max(lo, at - half);
+            hi = std::min(hi, at + half);
+            if (lo > hi) break;  // no direction left: no farther chord holds
+          }
+        }
+      }
+      const DPoint q = x[inner] - p;
+      if (!bounded) {
+        candidates_.push_back(inner);
+      } else if (q.x != 0.0 || q.y != 0.0) {
+        const double at = Turn(std::atan2(q.y, q.x) - reference);
+        if (at >= lo - kAngleSlack && at <= hi + kAngleSlack) candidates_.push_back(inner);
+      }
+    }
+    for (std::size_t k = candidates_.size(); k-- > 0;) {
+      const std::size_t inner = candidates_[k];
+      if (ChordHolds(p, x, inner, x[inner], tol_, &witness)) return inner;
+    }
+    return 0;
+  }
+
+ private:
+  static constexpr double kQuarter = std::numbers::pi / 2;
+  static constexpr double kAngleSlack = 1e-9;
+  // An angle modulo a half turn, in (-quarter, quarter].
+  static double Turn(double a) {
+    while (a > kQuarter) a -= std::numbers::pi;
+    while (a <= -kQuarter) a += std::numbers::pi;
+    return a;
+  }
+
+  double tol_;
+  double wide_ = 0.0;  // tol with the slack of the distances' rounding
+  bool direct_ = false;
+  std::vector<std::size_t> candidates_;
+};
+
+}  // namespace
+
 void SmoothShortRuns(std::vector<DPoint>& a, double minSegment, double tol) {
   const std::size_t n = a.size();
   if (n < 3) return;
@@ -48,48 +141,32 @@ void SmoothShortRuns(std::vector<DPoint>& a, double minSegment, double tol) {
   nextLong[n - 1] = n - 1;
   for (std::size_t q = n - 1; q-- > 0;) nextLong[q] = SegLen(a[q], a[q + 1]) < minSegment ? nextLong[q + 1] : q;
 
+  ChordSweep sweep(a, tol);
   std::size_t w = 1, r = 1;
   while (r < n) {
     const std::size_t i = w - 1;
-    if (SegLen(a[i], a[r]) < minSegment) {
-      // Segment j > i of the current line is the original segment r + j - i - 1.
-      const std::size_t k0 = i + 1 + (nextLong[r] - r);
-      std::size_t witness = 0;
-      for (std::size_t k = k0; k >= i + 2; --k) {
-        const std::size_t inner = k - i - 1;
-        if (ChordHolds(a[i], a.data() + r, inner, a[r + inner], tol, &witness)) {
-          r += inner;
-          break;
-        }
-      }
-    }
+    // Chords reach at most the end of the run of short segments.
+    if (SegLen(a[i], a[r]) < minSegment) r += sweep.Farthest(a[i], a.data() + r, nextLong[r] - r);
     a[w++] = a[r++];
   }
   a.resize(w);
 }
 
-// For every point, drops the points up to the farthest later point whose
-// chord keeps them all within tol.
 void SmoothAllVertices(std::vector<DPoint>& a, double tol) {
   const std::size_t n = a.size();
   if (n < 3) return;
+  ChordSweep sweep(a, tol);
   std::size_t w = 1, r = 1;
   while (r + 1 < n) {
     const std::size_t i = w - 1;
-    const std::size_t last = i + (n - r);
-    std::size_t witness = 0;
-    for (std::size_t k = last; k >= i + 2; --k) {
-      const std::size_t inner = k - i - 1;
-      if (ChordHolds(a[i], a.data() + r, inner, a[r + inner], tol, &witness)) {
-        r += inner;
-        break;
-      }
-    }
+    r += sweep.Farthest(a[i], a.data() + r, n - r - 1);
     a[w++] = a[r++];
   }
   while (r < n) a[w++] = a[r++];
   a.resize(w);
 }
+
+namespace {
 
 class Layout {
  public:

@@ -7,6 +7,9 @@
 // (x / mx, y / my), mx and my being the millimetres per pixel of the DC.
 #pragma once
 
+#include <vector>
+
+#include "core/dgeometry.h"
 #include "platform/gdi/gdi_types.h"
 
 class CDC;
@@ -58,6 +61,16 @@ class FontTextMeasure : public LabelTextMeasure {
   int average_ = 0;
   LOGFONTW made_{};  // upright
 };
+
+// The layout's two smoothing passes over its points (millimetres); both
+// only drop points.
+// The inner points of runs of segments shorter than minSegment are dropped
+// where they stay within tol of the chord from the run's start to the
+// farthest point of the run that keeps them so.
+void SmoothShortRuns(std::vector<DPoint>& points, double minSegment, double tol);
+// For every point kept, the points up to the farthest later point whose
+// chord keeps them all within tol are dropped.
+void SmoothAllVertices(std::vector<DPoint>& points, double tol);
 
 // The length of the line's n screen points in the layout's millimetres. A
 // name whose width is not below it gets no copy on the line.
