@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <cwchar>
 #include <utility>
 
 namespace gdi::detail {
@@ -61,6 +62,14 @@ constexpr auto kPattern = MakePattern(std::make_integer_sequence<int, 16>{});
 }  // namespace
 
 void FillPixels(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t c) {
+  // Long runs through the C library's wide-character fill, which uses the
+  // widest stores the processor has.
+  if constexpr (sizeof(wchar_t) == sizeof(std::uint32_t)) {
+    if (n >= 64) {
+      std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(c), static_cast<std::size_t>(n));
+      return;
+    }
+  }
   // Four pixels a store: without it the compiler writes one pixel at a time.
   typedef std::uint32_t Quad __attribute__((vector_size(16)));
   const Quad q = {c, c, c, c};
