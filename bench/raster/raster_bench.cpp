@@ -8,7 +8,6 @@
 // FWR_BENCH_PNG=<folder> also writes the pictures of both renderers.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/common/median_reporter.h"
 #include "bench/raster/draw.h"
 #include "platform/gdi/font_engine.h"
 #include "platform/gdi/gdi_surface.h"
@@ -197,51 +197,22 @@ void WritePictures() {
   }
 }
 
-// Keeps the real time of every repetition, to print the ratios of the
-// medians.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.error_occurred) continue;
-      if (r.run_type == Run::RT_Iteration) {
-        times_[r.run_name.str()].push_back(r.GetAdjustedRealTime());
-      } else if (r.aggregate_name == "median") {
-        medians_[r.run_name.str()] = r.GetAdjustedRealTime();
-      }
-    }
+// The ratios of the medians: each engine figure over cairo's.
+void PrintRatios(const bench::MedianReporter& reporter) {
+  std::printf("\nengine time / cairo time, medians of the repetitions (below 1: the engine is faster)\n");
+  const std::map<std::string, double> all = reporter.Medians();
+  for (const auto& [name, t] : all) {
+    const std::size_t at = name.find("/gdi");
+    if (at == std::string::npos) continue;
+    std::string other = name;
+    other.replace(at, 4, "/cairo");
+    auto it = all.find(other);
+    if (it == all.end() || it->second <= 0) continue;
+    std::string label = name;
+    label.erase(at, 4);
+    std::printf("  %-28s %6.3f\n", label.c_str(), t / it->second);
   }
-  void PrintRatios() const {
-    std::printf("\nengine time / cairo time, medians of the repetitions (below 1: the engine is faster)\n");
-    for (const auto& [name, t] : Medians()) {
-      const std::size_t at = name.find("/gdi");
-      if (at == std::string::npos) continue;
-      std::string other = name;
-      other.replace(at, 4, "/cairo");
-      const std::map<std::string, double> all = Medians();
-      auto it = all.find(other);
-      if (it == all.end() || it->second <= 0) continue;
-      std::string label = name;
-      label.erase(at, 4);
-      std::printf("  %-28s %6.3f\n", label.c_str(), t / it->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> Medians() const {
-    std::map<std::string, double> out = medians_;
-    for (auto [name, v] : times_) {
-      if (out.count(name) != 0 || v.empty()) continue;
-      std::sort(v.begin(), v.end());
-      const std::size_t n = v.size();
-      out[name] = n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    }
-    return out;
-  }
-  std::map<std::string, std::vector<double>> times_;
-  std::map<std::string, double> medians_;
-};
+}
 
 }  // namespace
 
@@ -271,9 +242,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   WritePictures();
-  RatioReporter reporter;
+  bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  PrintRatios(reporter);
   benchmark::Shutdown();
   return 0;
 }
