@@ -200,6 +200,20 @@ BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int sx, int
              const SourceMap map = MakeSourceMap(dst, dt, src, st);
              const Paint pat = Rop3UsesPattern(table) ? PatternPaint(dst, dt) : Paint{};
              const bool overlap = SameMemory(dt.surface, st.surface);
+             if (map.mode == 0 && table == 0xCC) {
+               // A plain copy, row by row straight from the source: bottom-up
+               // when moving down within one surface.
+               const i64 rows = by - ay;
+               const std::uint32_t* s = Row(st.surface, static_cast<int>(ay - dy0 + sy0)) + (ax - dx0 + sx0);
+               std::uint32_t* d = Row(dt.surface, static_cast<int>(ay)) + ax;
+               const bool up = overlap && (dy0 > sy0);
+               for (i64 k = 0; k < rows; ++k) {
+                 const i64 r = up ? rows - 1 - k : k;
+                 std::memmove(d + r * dt.surface.stride, s + r * st.surface.stride,
+                              sizeof(std::uint32_t) * static_cast<std::size_t>(n));
+               }
+               return;
+             }
              std::vector<std::uint32_t> line(static_cast<std::size_t>(n));
              // Overlapping copies go bottom-up when moving down, so rows are
              // read before they are written.
