@@ -13,6 +13,7 @@
 #include "mapdata/engine_util.h"
 #include "mapdata/fonts_file.h"
 #include "mapdata/map_engine.h"
+#include "platform/os/path.h"
 #include "platform/text/wformat.h"
 #include "platform/text/wstr.h"
 #include "routing/route_files.h"
@@ -225,6 +226,8 @@ void MapEngine::FillPanelList() {
 
 int MapEngine::LoadConfiguration(const WCHAR* configPath, const WCHAR* programPath) {
   WaitCursorScope cursor;
+  // The map set's folders are looked up many times: their listings are read once.
+  FolderListingScope listings;
   SettingsPair* pair = &Settings;
 
   // 1. Close, and free what an abandoned load left.

@@ -141,7 +141,17 @@ bool CopyContent(int from, int to) {
   }
 }
 
+// Forgets the kept listings of the folders of the paths when a call that
+// may change them ends, however it ends.
+struct FolderChange {
+  std::vector<std::string> paths;
+  ~FolderChange() {
+    for (const std::string& p : paths) NoteFolderEntry(p);
+  }
+};
+
 bool CopyNative(const std::string& src, const std::string& dst, bool failIfExists) {
+  FolderChange change{{dst}};
   struct stat sst;
   if (::stat(src.c_str(), &sst) != 0) return Fail(ErrorForErrno(errno, src));
   if (S_ISDIR(sst.st_mode)) return Fail(ERROR_ACCESS_DENIED);
@@ -388,6 +398,7 @@ std::shared_ptr<FileObject> OpenFileObject(LPCWSTR name, DWORD access, DWORD sha
   }
 
   int fd = ::open(native.c_str(), flags, 0666);
+  if (!existed && (flags & O_CREAT) != 0) NoteFolderEntry(native);
   if (fd < 0) {
     SetLastError(errno == EEXIST ? ERROR_FILE_EXISTS : ErrorForErrno(errno, native));
     return nullptr;
@@ -544,6 +555,7 @@ BOOL FlushFileBuffers(HANDLE file) {
 BOOL DeleteFileW(LPCWSTR name) {
   if (name == nullptr || name[0] == 0) return Fail(ERROR_INVALID_NAME);
   std::string native = NativePath(name);
+  FolderChange change{{native}};
   struct stat st;
   if (::lstat(native.c_str(), &st) != 0) return Fail(ErrorForErrno(errno, native));
   if (S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
@@ -558,6 +570,7 @@ BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
   if (from == nullptr || to == nullptr || from[0] == 0 || to[0] == 0) return Fail(ERROR_INVALID_NAME);
   std::string src = NativePath(from);
   std::string dst = TargetPath(to);
+  FolderChange change{{src, dst}};
   struct stat sst;
   if (::lstat(src.c_str(), &sst) != 0) return Fail(ErrorForErrno(errno, src));
   struct stat dstst;
@@ -566,6 +579,7 @@ BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
     // The same file: at most a change of case of its name.
     std::string respelled = WithBaseName(dst, LastComponentAsWritten(to));
     if (respelled == src) return TRUE;
+    change.paths.push_back(respelled);
     if (::rename(src.c_str(), respelled.c_str()) != 0) return Fail(ErrorForErrno(errno, respelled));
     return TRUE;
   }
@@ -611,6 +625,7 @@ BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL failIfExists) {
 BOOL CreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES) {
   if (name == nullptr || name[0] == 0) return Fail(ERROR_INVALID_NAME);
   std::string native = NativePath(name);
+  FolderChange change{{native}};
   if (::mkdir(native.c_str(), 0777) != 0) {
     if (errno == EEXIST) return Fail(ERROR_ALREADY_EXISTS);
     return Fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
@@ -621,6 +636,7 @@ BOOL CreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES) {
 BOOL RemoveDirectoryW(LPCWSTR name) {
   if (name == nullptr || name[0] == 0) return Fail(ERROR_INVALID_NAME);
   std::string native = NativePath(name);
+  FolderChange change{{native}};
   struct stat st;
   if (::lstat(native.c_str(), &st) != 0) return Fail(ErrorForErrno(errno, native));
   if (!S_ISDIR(st.st_mode)) return Fail(ERROR_DIRECTORY);
