@@ -1,5 +1,7 @@
 // "layers.cdf" (and, through its records' folders, "mlay.cdf") from fuzzed
-// bytes: read, converted and rewritten.
+// bytes written to files: read, converted and rewritten, as a map set is
+// opened. The target that goes through files; fuzz_layer_list reads the
+// same bytes from memory.
 #include <sys/stat.h>
 
 #include <cstdint>

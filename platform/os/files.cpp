@@ -91,12 +91,23 @@ bool WriteAll(int fd, const void* buffer, std::size_t n, std::size_t* done) {
   return true;
 }
 
+// fsync, except in fuzz builds: their files are scratch, and flushing them
+// would be most of their time.
+int SyncToDisk(int fd) {
+#ifdef FWR_FUZZING
+  (void)fd;
+  return 0;
+#else
+  return ::fsync(fd);
+#endif
+}
+
 bool SyncFolderOf(const std::string& native) {
   std::string::size_type slash = native.find_last_of('/');
   std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
-  int r = ::fsync(fd);
+  int r = SyncToDisk(fd);
   ::close(fd);
   return r == 0;
 }
@@ -104,7 +115,7 @@ bool SyncFolderOf(const std::string& native) {
 bool SyncFile(const std::string& native) {
   int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  int r = ::fsync(fd);
+  int r = SyncToDisk(fd);
   ::close(fd);
   return r == 0;
 }
@@ -545,7 +556,7 @@ BOOL SetEndOfFile(HANDLE file) {
 BOOL FlushFileBuffers(HANDLE file) {
   std::shared_ptr<FileObject> f = LookupHandleAs<FileObject>(file);
   if (!f) return Fail(ERROR_INVALID_HANDLE);
-  if (::fsync(f->fd()) != 0) {
+  if (SyncToDisk(f->fd()) != 0) {
     SetLastErrorFromErrno();
     return FALSE;
   }
