@@ -264,6 +264,47 @@ void Line1(i64 x0, i64 y0, i64 x1, i64 y1, bool skipLast, const RECT& clip, cons
   const i64 phase0 = phase != nullptr ? *phase : 0;
   if (phase != nullptr) *phase = phase0 + n;
   if (n <= 0 || clip.left >= clip.right || clip.top >= clip.bottom) return;
+  // Runs of pixels in one row are reported as one span.
+  bool runOpen = false;
+  int runY = 0, runX0 = 0, runX1 = 0;
+  auto flush = [&]() {
+    if (runOpen) out(runY, runX0, runX1);
+    runOpen = false;
+  };
+  auto add = [&](int x, int y) {
+    if (runOpen && y == runY && x == runX1) {
+      runX1 = x + 1;
+    } else if (runOpen && y == runY && x + 1 == runX0) {
+      runX0 = x;
+    } else {
+      flush();
+      runOpen = true;
+      runY = y;
+      runX0 = x;
+      runX1 = x + 1;
+    }
+  };
+  // A solid line with both ends inside the clip: every pixel is drawn, and
+  // none needs the clip arithmetic below.
+  if ((dash == nullptr || dash->period <= 0) && x0 >= clip.left && x0 < clip.right && x1 >= clip.left &&
+      x1 < clip.right && y0 >= clip.top && y0 < clip.bottom && y1 >= clip.top && y1 < clip.bottom) {
+    Stats().steps += static_cast<std::uint64_t>(n);
+    const i64 twoM = 2 * bigM;
+    i64 k = 0;
+    i64 rem = bigM;
+    for (i64 i = 0; i < n; ++i) {
+      const i64 a = a0 + sMajor * i;
+      const i64 b = b0 + sMinor * k;
+      add(static_cast<int>(xMajor ? a : b), static_cast<int>(xMajor ? b : a));
+      rem += 2 * smallM;
+      if (rem >= twoM && twoM > 0) {
+        rem -= twoM;
+        ++k;
+      }
+    }
+    flush();
+    return;
+  }
   const i64 aMin = xMajor ? clip.left : clip.top;
   const i64 aMax = xMajor ? clip.right : clip.bottom;  // exclusive
   const i64 bMin = xMajor ? clip.top : clip.left;
@@ -329,13 +370,6 @@ void Line1(i64 x0, i64 y0, i64 x1, i64 y1, bool skipLast, const RECT& clip, cons
     dashLeft = dash->lengths[dashIndex] - pos;
     dashOn = (dashIndex % 2) == 0;
   }
-  // Runs of pixels in one row are reported as one span.
-  bool runOpen = false;
-  int runY = 0, runX0 = 0, runX1 = 0;
-  auto flush = [&]() {
-    if (runOpen) out(runY, runX0, runX1);
-    runOpen = false;
-  };
   for (i64 i = iLo; i <= iHi; ++i) {
     if (dashOn) {
       const i64 a = a0 + sMajor * i;
@@ -343,19 +377,7 @@ void Line1(i64 x0, i64 y0, i64 x1, i64 y1, bool skipLast, const RECT& clip, cons
       const i64 px = xMajor ? a : b;
       const i64 py = xMajor ? b : a;
       if (px >= clip.left && px < clip.right && py >= clip.top && py < clip.bottom) {
-        const int x = static_cast<int>(px);
-        const int y = static_cast<int>(py);
-        if (runOpen && y == runY && x == runX1) {
-          runX1 = x + 1;
-        } else if (runOpen && y == runY && x + 1 == runX0) {
-          runX0 = x;
-        } else {
-          flush();
-          runOpen = true;
-          runY = y;
-          runX0 = x;
-          runX1 = x + 1;
-        }
+        add(static_cast<int>(px), static_cast<int>(py));
       }
     } else {
       flush();
