@@ -250,6 +250,7 @@ void FontImpl::Draw(const Surface& s, int x, int y, const WCHAR* text, int n, CO
   // Baseline origin of the first glyph: the reference point moved down the turned cell by the ascent.
   const double asc = metrics_.ascent;
   const double ox = x + asc * sin_, oy = y + asc * cos_;
+  const bool upright = escapement_ == 0;
   long long pen = 0;
   for (int i = 0; i < n; ++i) {
     const int adv = dx != nullptr ? dx[i] : Advance(text[i]);
@@ -270,7 +271,9 @@ void FontImpl::Draw(const Surface& s, int x, int y, const WCHAR* text, int n, CO
       if (img != nullptr) recent_[ch & 0xFF] = Recent{ch, aa, img};
     }
     if (img == nullptr || img->width <= 0 || img->height <= 0) continue;
-    const long long gx = RoundInt(px), gy = RoundInt(py);
+    // Upright runs start and step on whole pixels: no rounding to do.
+    const long long gx = upright ? static_cast<long long>(px) : RoundInt(px);
+    const long long gy = upright ? static_cast<long long>(py) : RoundInt(py);
     if (!img->direct) {
       Paint(s, c, static_cast<int>(gx + img->left), static_cast<int>(gy + img->top), img->width, img->height,
             img->coverage.data(), pixel);
