@@ -99,11 +99,19 @@ void FillPolygon(const FixPoint* points, std::size_t count, bool winding, const 
   const int hi = clip.right;
   constexpr i64 half = kFix / 2;
   // Only the rows the polygon spans inside the clip are book-kept.
-  i64 minY = points[0].y, maxY = points[0].y;
+  i64 minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
   for (std::size_t i = 1; i < count; ++i) {
+    minX = std::min(minX, points[i].x);
+    maxX = std::max(maxX, points[i].x);
     minY = std::min(minY, points[i].y);
     maxY = std::max(maxY, points[i].y);
   }
+  // A polygon whose crossings all lie inside the clip's columns (an edge's
+  // crossing lies between its ends) has no part left or right of it; with
+  // coordinates below 2^29 its edges are set up in 64 bits.
+  constexpr i64 kSmall = i64{1} << 29;
+  const bool inside = minX - half > static_cast<i64>(lo) * kFix && maxX - half <= static_cast<i64>(hi - 1) * kFix &&
+                      minX > -kSmall && maxX < kSmall && minY > -kSmall && maxY < kSmall;
   const i64 base = std::max<i64>(CeilDiv<i64>(minY - half, kFix), clip.top);
   const i64 limit = std::min<i64>(CeilDiv<i64>(maxY - half, kFix), clip.bottom);
   if (base >= limit) return;
@@ -127,10 +135,24 @@ void FillPolygon(const FixPoint* points, std::size_t count, bool winding, const 
     const i64 dx = b.x - a.x;
     const i64 dy = b.y - a.y;
     const i64 ys = rowA * kFix + half;
-    const i128 n0 = static_cast<i128>(ys - a.y) * dx + static_cast<i128>(a.x - half) * dy;
     const i64 d = dy * kFix;
     const i64 stepN = kFix * dx;
     const i64 n = rowB - rowA;
+    if (inside) {
+      const i64 n0 = (ys - a.y) * dx + (a.x - half) * dy;
+      Edge e;
+      e.firstRow = rowA;
+      e.endRow = rowB;
+      e.dir = dir;
+      e.d = d;
+      e.q = FloorDiv<i64>(n0, d);
+      e.r = n0 - e.q * d;
+      e.stepQ = FloorDiv<i64>(stepN, d);
+      e.stepR = stepN - e.stepQ * d;
+      edges.push_back(e);
+      continue;
+    }
+    const i128 n0 = static_cast<i128>(ys - a.y) * dx + static_cast<i128>(a.x - half) * dy;
     // Rows left of the clip only count for the fill rule; rows right of it
     // do not matter; the rest is scanned.
     i64 l0, l1, r0, r1;
