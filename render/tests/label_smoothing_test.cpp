@@ -76,7 +76,8 @@ class Random {
   explicit Random(std::uint32_t seed) : s_(seed) {}
   int Range(int lo, int hi) {
     s_ = s_ * 1664525u + 1013904223u;
-    return lo + static_cast<int>((s_ >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi) - lo + 1);
+    return static_cast<int>(lo + static_cast<std::int64_t>((s_ >> 8) % span));
   }
 
  private:
