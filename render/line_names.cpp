@@ -189,7 +189,7 @@ class Layout {
   double AllowEnd(int seg, bool forward) const { return forward ? allow_[seg + 1] : allow_[seg]; }
   // The segment in which the cumulative length first exceeds d, and d's
   // offset into it.
-  int Locate(double d, double* offset) const;
+  int Locate(double d, double* offset);
 
   CurvedLabel* label_;
   LabelTextMeasure* measure_;
@@ -204,6 +204,8 @@ class Layout {
   std::vector<double> cum_;
   std::vector<Rotation> rot_;
   std::vector<double> allow_;
+  int locatedIndex_ = 1;  // Locate's last answer, as an index of cum_
+  double locatedLength_ = 0.0;
 };
 
 bool Layout::Prepare(double my, const POINT* points, int n) {
@@ -260,11 +262,18 @@ bool Layout::Measure() {
   return true;
 }
 
-int Layout::Locate(double d, double* offset) const {
+int Layout::Locate(double d, double* offset) {
   const int m = static_cast<int>(len_.size());
-  auto it = std::upper_bound(cum_.begin() + 1, cum_.end(), d);
-  int s = it == cum_.end() ? m - 1 : static_cast<int>(it - cum_.begin()) - 1;
-  *offset = d - cum_[s];
+  // The copies ask for growing lengths: the search for the first cumulative
+  // length above d goes on from the last answer (the ones before it are not
+  // above the last length asked for), and starts again for a smaller one.
+  if (!(d >= locatedLength_)) locatedIndex_ = 1;
+  locatedLength_ = d;
+  int j = locatedIndex_;
+  while (j <= m && !(cum_[static_cast<std::size_t>(j)] > d)) ++j;
+  locatedIndex_ = j;
+  const int s = j > m ? m - 1 : j - 1;
+  *offset = d - cum_[static_cast<std::size_t>(s)];
   return s;
 }
 
