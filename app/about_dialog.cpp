@@ -3,17 +3,18 @@
 #include <string>
 
 #include "app/quor_doc.h"
-#include "app/shell_services.h"
+#include "core/resstring.h"
 #include "mapdata/map_engine.h"
 #include "platform/fw/doc_template.h"
+#include "platform/fw/paint_dc.h"
 #include "platform/fw/win_app.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/wm/ctl_listbox.h"
 #include "platform/wm/ctl_static.h"
 #include "render/image_scale.h"
 #include "render/screen_transform.h"
-#include "res/string_ids.h"
 #include "core/resstring.h"
+#include "res/strings_app.h"
 
 namespace {
 
@@ -51,10 +52,9 @@ int BottomOf(CWnd* child, CWnd* dialog) {
 
 }  // namespace
 
-DlgAbout::DlgAbout(CWnd* parent) : CDialog(kTemplateId, parent) { ModalGuard::Enter(); }
+DlgAbout::DlgAbout(CWnd* parent) : SystemDialog(kTemplateId, parent, Fonts::Own) {}
 
 DlgAbout::~DlgAbout() {
-  ModalGuard::Leave();
   if (Brush != nullptr) DeleteObject(Brush);
   if (Picture != nullptr) DeleteObject(Picture);
   if (Version.m_hWnd != nullptr) Version.DestroyWindow();
@@ -62,14 +62,14 @@ DlgAbout::~DlgAbout() {
 }
 
 BOOL DlgAbout::OnInitDialog() {
-  CDialog::OnInitDialog();
+  SystemDialog::OnInitDialog();
   Brush = CreateSolidBrush(kBackColour);
   CenterWindow();
   Version.SubclassDlgItem(kVersionId, this);
   MapName.SubclassDlgItem(kMapNameId, this);
   if (Version.m_hWnd != nullptr) {
     ResString version;
-    version.Load(sid::kVersionLine, nullptr);
+    version.Load(txt::kVersionLine);
     Version.SetWindowText(version.GetText());
   }
   if (MapName.m_hWnd != nullptr) {
@@ -80,7 +80,7 @@ BOOL DlgAbout::OnInitDialog() {
   if (CWnd* list = GetDlgItem(kTextListId); list != nullptr && list->m_hWnd != nullptr) {
     list->SendMessage(LB_SETHORIZONTALEXTENT, 100, 0);
     ResString text;
-    text.Load(sid::kAboutText, nullptr);
+    text.Load(txt::kAboutText);
     const std::u16string all = text.GetText();
     std::size_t start = 0;
     for (;;) {
@@ -126,10 +126,5 @@ HBRUSH DlgAbout::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     dc->SetBkMode(TRANSPARENT);
     return Brush;
   }
-  return CDialog::OnCtlColor(dc, wnd, ctlColor);
-}
-
-LRESULT DlgAbout::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_SETTINGCHANGE && wParam == 224) return 0;
-  return CDialog::WindowProc(message, wParam, lParam);
+  return SystemDialog::OnCtlColor(dc, wnd, ctlColor);
 }

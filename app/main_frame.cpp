@@ -6,18 +6,17 @@
 #include "core/fileutil.h"
 #include "core/resstring.h"
 #include "core/settings.h"
+#include "dialogkit/input_panel.h"
 #include "mapdata/maphost.h"
 #include "platform/fw/menu.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/os/clock.h"
-#include "platform/shell/shell.h"
 #include "platform/wm/ctl_toolbar.h"
 #include "platform/wm/winuser.h"
 #include "render/screen_transform.h"
 #include "res/command_ids.h"
-#include "res/fallback_texts.h"
 #include "res/image_ids.h"
-#include "res/string_ids.h"
+#include "res/strings_app.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ CMainFrame* g_mainFrame = nullptr;
 
 // The tooltips must outlive the call that hands them to the command bar.
 WCHAR g_toolTips[kToolTipCount][256];
-static_assert(std::size(fallback::kCommandBarTips) == kToolTipCount);
+static_assert(std::size(txt::kCommandBarTips) == kToolTipCount);
 
 void CopyText(WCHAR* out, int size, const WCHAR* text) {
   int i = 0;
@@ -38,13 +37,6 @@ int ReadToolbarSetting() {
   std::unique_ptr<SettingsFile> settings = SettingsFile::OpenBesideProgram(u"setglb.txt", 768, 384);
   if (settings == nullptr) return 0;
   return settings->GetInt("ModeToolBar", 0, 1);
-}
-
-// Whether the input panel is up.
-bool SipVisible() {
-  SIPINFO info{};
-  info.cbSize = sizeof info;
-  return SHSipInfo(SPI_GETSIPINFO, 0, &info, 0) && (info.fdwFlags & SIPF_ON) != 0;
 }
 
 }  // namespace
@@ -133,7 +125,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   static const WCHAR* tips[kToolTipCount];
   for (int i = 0; i < kToolTipCount; ++i) {
     ResString text;
-    text.Load(static_cast<UINT>(sid::kToolTipMenu + i), fallback::kCommandBarTips[i]);
+    text.Load(txt::kCommandBarTips[i]);
     CopyText(g_toolTips[i], 256, text.GetText());
     tips[i] = g_toolTips[i];
   }
@@ -238,7 +230,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
           }
         }
       }
-    } else if (wParam == 224 && SipVisible()) {
+    } else if (wParam == SPI_SETSIPINFO && IsSipVisible() != 0) {
       return 0;
     }
   }

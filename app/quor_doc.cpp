@@ -13,6 +13,7 @@
 #include "core/fileutil.h"
 #include "core/registry.h"
 #include "core/settings.h"
+#include "core/wait_cursor.h"
 #include "mapdata/map_config.h"
 #include "mapdata/map_engine.h"
 #include "mapdata/maphost.h"
@@ -169,11 +170,12 @@ BOOL CQuorDoc::OnNewDocument() {
     SettingsFile settings;
     if (settings.Load(settingsPath, 768, 768) == 0) settings.GetWideString("KestPath", u"", kestPath, kPathSize + 1);
   }
-  if (kestPath[0] != 0 && TryMapFolder(kestPath, 1) == 1) {
+  const int tried = kestPath[0] != 0 ? TryMapFolder(kestPath, 1) : 0;
+  if (tried == 1) {
     SetTitle(GetEngine() != nullptr ? GetEngine()->GetMapTitle() : nullptr);
     return TRUE;
   }
-  if (FindMapSets(this, 0) != 1) return FALSE;
+  if (FindMapSets(this, 0, tried == -1 ? kestPath : nullptr) != 1) return FALSE;
   SetTitle(GetEngine() != nullptr ? GetEngine()->GetMapTitle() : nullptr);
   return TRUE;
 }
@@ -249,7 +251,7 @@ const CommandTable* CQuorDoc::GetCommandTable() const {
 
 // ---------------------------------------------------------------------------
 
-int FindMapSets(CQuorDoc* doc, int interactive) {
+int FindMapSets(CQuorDoc* doc, int interactive, const WCHAR* failed) {
   if (doc == nullptr) return 0;
   std::u16string current;
   if (MapEngine* engine = doc->GetEngine(); engine != nullptr && engine->GetMapTitle() != nullptr) {
@@ -258,12 +260,14 @@ int FindMapSets(CQuorDoc* doc, int interactive) {
   if (doc->GetEngine() != nullptr && doc->GetViewHost() != nullptr) doc->GetViewHost()->LoadSettings(0);
 
   // The search over every storage root, under the wait cursor.
-  HCURSOR previous = SetWaitCursor();
-  std::vector<CString> paths = g_search();
-  RestoreCursor(previous);
+  std::vector<CString> paths;
+  {
+    WaitCursor cursor;
+    paths = g_search();
+  }
 
   if (interactive == 0 && paths.size() == 1) {
-    doc->TryMapFolder(paths[0], 1);
+    if (failed == nullptr || paths[0].CompareNoCase(failed) != 0) doc->TryMapFolder(paths[0], 1);
     return 1;
   }
 

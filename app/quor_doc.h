@@ -49,9 +49,11 @@ class CQuorDoc : public CDocument {
 };
 
 // Searches every storage for map sets and lets the user choose one.
-// interactive: 1 for the menu command, 0 at start-up. 1 when a map set is
-// open afterwards or the user went on with the open one, else 0.
-int FindMapSets(CQuorDoc* doc, int interactive);
+// interactive: 1 for the menu command, 0 at start-up. failed: a map set that
+// start-up already failed to load (none allowed); when it is the only one
+// found it is not loaded again, so its messages show once. 1 when a map set
+// is open afterwards or the user went on with the open one, else 0.
+int FindMapSets(CQuorDoc* doc, int interactive, const WCHAR* failed = nullptr);
 
 // Appends to list every file named name (case ignored) under root + sub
 // (sub ends with "\" or is empty), in the system's path form. Hidden

@@ -1,5 +1,6 @@
 #include "core/fileutil.h"
 
+#include "core/service_slot.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
@@ -83,6 +84,13 @@ int DeleteFileForce(const WCHAR* path) {
 int MoveFileTo(const WCHAR* oldPath, const WCHAR* newPath) { return MoveFileW(oldPath, newPath) ? 0 : -1; }
 
 int CreateDir(const WCHAR* path) { return CreateDirectoryW(path, nullptr) ? 0 : -1; }
+
+bool IsPlainFileName(const WCHAR* name) {
+  if (name == nullptr || name[0] == 0) return false;
+  if (wcschr(name, u'\\') != nullptr || wcschr(name, u'/') != nullptr || wcschr(name, u':') != nullptr) return false;
+  if (wcsstr(name, u"..") != nullptr) return false;
+  return !(name[0] == u'.' && name[1] == 0);
+}
 
 int RemoveDir(const WCHAR* path) { return RemoveDirectoryW(path) ? 0 : -1; }
 
@@ -208,25 +216,11 @@ void RestoreCursor(HCURSOR cursor) { SetCursor(cursor); }
 
 void YieldCpu() { Sleep(0); }
 
-namespace {
-
-ScreenDCSource& ScreenSource() {
-  static ScreenDCSource source = nullptr;
-  return source;
-}
-
-}  // namespace
-
-ScreenDCSource SetScreenDCSource(ScreenDCSource source) {
-  ScreenDCSource previous = ScreenSource();
-  ScreenSource() = source;
-  return previous;
-}
-
 int GetScreenSize(int* width, int* height) {
   if (width) *width = 0;
   if (height) *height = 0;
-  HDC dc = ScreenSource() != nullptr ? ScreenSource()() : GetDC(nullptr);
+  const ScreenDCSource& source = GetService<ScreenDCSource>();
+  HDC dc = source.Get != nullptr ? source.Get() : GetDC(nullptr);
   if (dc == nullptr) return -1;
   if (width) *width = GetDeviceCaps(dc, HORZRES);
   if (height) *height = GetDeviceCaps(dc, VERTRES);

@@ -26,6 +26,10 @@ int DeleteFileForce(const WCHAR* path);
 // Renames or moves a file; fails when the new path exists.
 int MoveFileTo(const WCHAR* oldPath, const WCHAR* newPath);
 int CreateDir(const WCHAR* path);
+// True when name is a plain name inside a folder: not empty, no separator or
+// drive, not "." and no "..". A name from a map set's own files that is not
+// plain could point reads and writes outside the map folder.
+bool IsPlainFileName(const WCHAR* name);
 // Removes an empty folder.
 int RemoveDir(const WCHAR* path);
 // The full path of the program's executable with its file name replaced by
@@ -75,7 +79,9 @@ void YieldCpu();
 int GetScreenSize(int* width, int* height);
 // Non-zero when the screen is wider than high; 0 when the size cannot be read.
 int IsLandscape();
-// Where GetScreenSize gets the screen's device context, released with
-// ReleaseDC; null (the default) is GetDC(nullptr). Returns the previous one.
-using ScreenDCSource = HDC (*)();
-ScreenDCSource SetScreenDCSource(ScreenDCSource source);
+// The service slot (core/service_slot.h) of where GetScreenSize gets the
+// screen's device context, released with ReleaseDC; none (the default) is
+// GetDC(nullptr).
+struct ScreenDCSource {
+  HDC (*Get)() = nullptr;
+};

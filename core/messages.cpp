@@ -4,14 +4,13 @@
 #include <cstdio>
 #include <string>
 
-#include "app/shell_services.h"
+#include "core/modal_guard.h"
 #include "core/resstring.h"
 #include "platform/os/error.h"
 #include "platform/os/message_box.h"
 #include "platform/os/path.h"
 #include "platform/text/wformat.h"
-#include "res/fallback_texts.h"
-#include "res/string_ids.h"
+#include "res/strings_core.h"
 
 namespace {
 
@@ -35,7 +34,7 @@ int ShowError(int id, const WCHAR* fallbackFormat, ...) {
   ResString format;
   format.Load(static_cast<UINT>(id), fallbackFormat);
   ResString caption;
-  caption.Load(sid::kError, fallback::kError);
+  caption.Load(txt::kError);
   std::va_list ap;
   va_start(ap, fallbackFormat);
   int result = ShowFormatted(caption.GetText(), format.GetText(), ap);
@@ -49,7 +48,7 @@ int ShowError(int id, const WCHAR* fallbackFormat, ...) {
 int ShowErrorFmt(const WCHAR* format, ...) {
   ModalGuard::Enter();
   ResString caption;
-  caption.Load(sid::kError, fallback::kError);
+  caption.Load(txt::kError);
   std::va_list ap;
   va_start(ap, format);
   int result = ShowFormatted(caption.GetText(), format, ap);

@@ -6,13 +6,19 @@
 #pragma once
 
 #include "platform/text/wintypes.h"
+#include "res/text_entry.h"
 
 inline constexpr int kMessageBufferSize = 1024;
 
 // String id's text (fallbackFormat when the table lacks it) formatted with
-// the arguments; caption string 41253 "Ошибка". Returns the box's result.
+// the arguments; caption txt::kError. Returns the box's result.
 int ShowError(int id, const WCHAR* fallbackFormat, ...);
-// The format formatted with the arguments; caption string 41253.
+// The same for a named text and its built-in text.
+template <typename... Args>
+int ShowError(const TextEntry& text, Args... args) {
+  return ShowError(text.id, text.fallback, args...);
+}
+// The format formatted with the arguments; caption txt::kError.
 int ShowErrorFmt(const WCHAR* format, ...);
 // The format formatted with the arguments under the given caption.
 int ShowMessageFmt(const WCHAR* caption, const WCHAR* format, ...);

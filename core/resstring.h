@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/text/wintypes.h"
+#include "res/text_entry.h"
 
 class ResString {
  public:
@@ -14,6 +15,8 @@ class ResString {
   // Holds the text of string resource id; when id is 0 or the resource is
   // missing or empty, the fallback, or "???" without one.
   void Load(UINT id, const WCHAR* fallback);
+  // The same for a named text and its built-in text.
+  void Load(const TextEntry& text) { Load(static_cast<UINT>(text.id), text.fallback); }
   // The text, "???" when none is held.
   const WCHAR* GetText() const;
   // Characters of the text, 0 when none.

@@ -5,10 +5,12 @@
 
 #include "core/codepage.h"
 #include "core/fileutil.h"
+#include "core/messages.h"
 #include "core/stream.h"
 #include "platform/text/cnum.h"
 #include "platform/text/wformat.h"
 #include "platform/text/wstr.h"
+#include "res/strings_core.h"
 
 // clang-format off
 const char* const GlobalKeyTable[110] = {
@@ -286,6 +288,14 @@ int SaveSettingsPair(SettingsPair* pair) {
   if (pair == nullptr) return -1;
   int r0 = pair->files[0].Save();
   int r1 = pair->files[1].Save();
+  // Said once, or the run's settings would be lost without a word.
+  const SettingsFile* failed = nullptr;
+  if (r0 != 0 && pair->files[0].Path()[0] != 0) {
+    failed = &pair->files[0];
+  } else if (r1 != 0 && pair->files[1].Path()[0] != 0) {
+    failed = &pair->files[1];
+  }
+  if (failed != nullptr) ShowError(txt::kSettingsNotSaved, failed->Path());
   return r0 | r1;
 }
 

@@ -116,6 +116,8 @@ extern const char* const GlobalKeyTable[110];
 // 384); -1 for another slot.
 int OpenSettingsFile(SettingsPair* pair, int slot, const WCHAR* path);
 // Saves slot 0, then slot 1, each to its own path; 0 only when both succeed.
+// A file with a path that could not be written (a full card) is reported in
+// one message; the old file stays.
 int SaveSettingsPair(SettingsPair* pair);
 SettingsFile* GetSettingsFile(SettingsPair* pair, int slot);
 int SettingsSlotForKey(const SettingsPair* pair, const char* key, int mode);

@@ -12,8 +12,7 @@
 #include "platform/os/handles.h"
 #include "platform/os/mapping.h"
 #include "platform/text/wstr.h"
-#include "res/fallback_texts.h"
-#include "res/string_ids.h"
+#include "res/strings_core.h"
 
 namespace {
 
@@ -33,16 +32,16 @@ void CopyPath(WCHAR* dst, const WCHAR* src) {
 std::int32_t WriteFileAt(const WCHAR* path, std::int32_t offset, const void* source, std::int32_t n) {
   FileHandle file;
   if (file.OpenAlways(path) != 0) {
-    ShowError(sid::kCannotOpenFile, fallback::kCannotOpenFileAt, path);
+    ShowError(txt::kCannotOpenFileAt, path);
     return -1;
   }
   // A negative offset would pass for the seek's own failure value.
   if (offset < 0 || file.Seek(offset) != offset) {
-    ShowError(sid::kCannotSeek, fallback::kCannotSeek);
+    ShowError(txt::kCannotSeek);
     return -1;
   }
   if (n < 0 || file.Write(source, n) != n) {
-    ShowError(sid::kCannotWriteFile, fallback::kCannotWriteFile);
+    ShowError(txt::kCannotWriteFile);
     return -1;
   }
   file.Close();
@@ -120,11 +119,10 @@ void FileHandle::Reopen(const WCHAR* path) {
   CopyPath(path_, path);
 }
 
-int FileHandle::OpenHandle(const WCHAR* path, DWORD access, DWORD disposition, int messageId,
-                           const WCHAR* fallbackText) {
+int FileHandle::OpenHandle(const WCHAR* path, DWORD access, DWORD disposition, const TextEntry& message) {
   handle_ = CreateFileW(path, access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle_ == INVALID_HANDLE_VALUE) {
-    ShowError(messageId, fallbackText, path_);
+    ShowError(message, path_);
     return -1;
   }
   return 0;
@@ -135,15 +133,15 @@ int FileHandle::OpenForWrite(const WCHAR* path, DWORD disposition) {
   // Only a file that must exist fails on its attributes; the others may be
   // about to be made.
   if (ClearFileAttributes(path) != 0 && disposition == OPEN_EXISTING) {
-    ShowError(sid::kCannotOpenForWrite, fallback::kCannotOpenForWrite, path_);
+    ShowError(txt::kCannotOpenForWrite, path_);
     return -1;
   }
-  return OpenHandle(path, GENERIC_WRITE, disposition, sid::kCannotOpenForWrite, fallback::kCannotOpenForWrite);
+  return OpenHandle(path, GENERIC_WRITE, disposition, txt::kCannotOpenForWrite);
 }
 
 int FileHandle::OpenRead(const WCHAR* path) {
   Reopen(path);
-  return OpenHandle(path, GENERIC_READ, OPEN_EXISTING, sid::kCannotOpenFile, fallback::kCannotOpenFile);
+  return OpenHandle(path, GENERIC_READ, OPEN_EXISTING, txt::kCannotOpenFile);
 }
 
 int FileHandle::Create(const WCHAR* path) { return OpenForWrite(path, CREATE_ALWAYS); }
@@ -151,6 +149,11 @@ int FileHandle::Create(const WCHAR* path) { return OpenForWrite(path, CREATE_ALW
 int FileHandle::OpenAlways(const WCHAR* path) { return OpenForWrite(path, OPEN_ALWAYS); }
 
 int FileHandle::OpenWrite(const WCHAR* path) { return OpenForWrite(path, OPEN_EXISTING); }
+
+int FileHandle::CreateNew(const WCHAR* path) {
+  Reopen(path);
+  return OpenHandle(path, GENERIC_WRITE, CREATE_NEW, txt::kCannotOpenForWrite);
+}
 
 int FileHandle::Close() {
   if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
@@ -361,7 +364,16 @@ int SafeFileWriter::Open(const WCHAR* target, int mode) {
   WCHAR temp[kStreamPathSize + 1];
   lstrcpynW(temp, target, kStreamPathSize);
   wcscat(temp, u"_");
-  int result = mode != 0 ? stream_->Create(temp) : stream_->OpenWrite(temp);
+  int result;
+  if (mode != 0) {
+    // Whatever stands at the temporary name (a file left by a killed run, or
+    // a planted link) goes first, the link itself and never what it points
+    // to; the new file is then made where nothing can stand.
+    DeleteFileForce(temp);
+    result = stream_->CreateNew(temp);
+  } else {
+    result = stream_->OpenWrite(temp);
+  }
   lstrcpynW(target_, target, kStreamPathSize);
   return result;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/text/wintypes.h"
+#include "res/text_entry.h"
 
 // Room of the streams' path buffers, the terminator included.
 inline constexpr int kStreamPathSize = 260;
@@ -70,14 +71,17 @@ class FileHandle : public StreamBase {
   FileHandle();
   ~FileHandle() override;
 
-  // For reading, shared for reading; the file must exist (message 41250).
+  // For reading, shared for reading; the file must exist (message txt::kCannotOpenFile).
   int OpenRead(const WCHAR* path) override;
-  // For writing, content replaced, shared for reading (message 41249).
+  // For writing, content replaced, shared for reading (message txt::kCannotOpenForWrite).
   int Create(const WCHAR* path) override;
   // As Create, but an existing file keeps its content.
   int OpenAlways(const WCHAR* path) override;
-  // For writing an existing file, content kept (message 41249).
+  // For writing an existing file, content kept (message txt::kCannotOpenForWrite).
   int OpenWrite(const WCHAR* path) override;
+  // For writing a file that must not exist yet; a symbolic link at the path
+  // counts as existing and is never followed (message 41249).
+  int CreateNew(const WCHAR* path);
   // Always 0.
   int Close() override;
   // 0 while closed.
@@ -99,7 +103,7 @@ class FileHandle : public StreamBase {
   void Reopen(const WCHAR* path);
   // Opens path into the handle; a failure shows message messageId with the
   // recorded path.
-  int OpenHandle(const WCHAR* path, DWORD access, DWORD disposition, int messageId, const WCHAR* fallbackText);
+  int OpenHandle(const WCHAR* path, DWORD access, DWORD disposition, const TextEntry& message);
   // Opens for writing, shared for reading, the read-only attribute cleared
   // first.
   int OpenForWrite(const WCHAR* path, DWORD disposition);

@@ -2,6 +2,7 @@
 // from the sample town.
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/os/path.h"
+#include "tools/mapset/demo_town.h"
 #include "tools/mapset/mapset_writer.h"
 
 namespace {
@@ -21,6 +23,33 @@ std::vector<char> Read(const std::string& path) {
 void Write(const std::string& path, const std::vector<char>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void Put(std::vector<char>* b, std::uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) b->push_back(static_cast<char>(v >> (8 * i)));
+}
+
+// A PCM WAV file of frames of a rising ramp; formatSize 16, or 18 with the
+// extra-size field.
+std::vector<char> Wav(std::uint32_t rate, int channels, int bits, int formatSize, int frames) {
+  const std::uint32_t align = static_cast<std::uint32_t>(channels * bits / 8);
+  const std::uint32_t data = align * static_cast<std::uint32_t>(frames);
+  const std::uint32_t fmt = formatSize == 18 ? 18 : 16;
+  std::vector<char> b = {'R', 'I', 'F', 'F'};
+  Put(&b, 4 + 8 + fmt + 8 + data, 4);
+  for (char c : std::string("WAVEfmt ")) b.push_back(c);
+  Put(&b, fmt, 4);
+  Put(&b, 1, 2);
+  Put(&b, static_cast<std::uint32_t>(channels), 2);
+  Put(&b, rate, 4);
+  Put(&b, rate * align, 4);
+  Put(&b, align, 2);
+  Put(&b, static_cast<std::uint32_t>(bits), 2);
+  if (fmt == 18) Put(&b, 0, 2);
+  for (char c : std::string("data")) b.push_back(c);
+  Put(&b, data, 4);
+  for (std::uint32_t i = 0; i < data; ++i) b.push_back(static_cast<char>(i * 7));
+  return b;
 }
 
 }  // namespace
@@ -54,5 +83,57 @@ int main(int argc, char** argv) {
   for (const char* table : {"houses.tbl", "streets.tbl", "objects.tbl"}) {
     Write(dir + "/fuzz_attr_table/" + table, Read(town + "/" + table));
   }
+  ::mkdir((dir + "/fuzz_wave_image").c_str(), 0755);
+  Write(dir + "/fuzz_wave_image/mono8.wav", Wav(11025, 1, 8, 0, 300));
+  Write(dir + "/fuzz_wave_image/stereo16.wav", Wav(22050, 2, 16, 18, 200));
+  // The receivers' logs of the parser's tests, in pieces of about 2 KB cut at
+  // line ends.
+  ::mkdir((dir + "/fuzz_nmea").c_str(), 0755);
+  for (const char* log : {"garmin48.log", "haicom-305N.log", "gp-320fw-2019-04-07-coldboot.log", "ch-4711.log"}) {
+    std::vector<char> bytes = Read(std::string(FWR_NMEA_LOGS) + "/" + log);
+    std::size_t at = 0;
+    for (int piece = 0; at < bytes.size() && piece < 4; ++piece) {
+      std::size_t end = at + 2048 < bytes.size() ? at + 2048 : bytes.size();
+      while (end < bytes.size() && bytes[end - 1] != '\n') ++end;
+      const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(at);
+      Write(dir + "/fuzz_nmea/" + log + "." + std::to_string(piece),
+            std::vector<char>(first, first + static_cast<std::ptrdiff_t>(end - at)));
+      at = end;
+    }
+  }
+  ::mkdir((dir + "/fuzz_mark_file").c_str(), 0755);
+  const std::vector<mapset::BookmarkDesc> marks = {
+      {{100, 200}, 1, "Home", 50, "a", 0}, {{-7, 9}, 1040, "Work", -1, "", 0}, {{0, 0}, 0, "", 100, "", 1}};
+  for (int form : {mapset::kMarkZk11, mapset::kMarkZk10}) {
+    const std::vector<BYTE> bytes = mapset::MarkFileBytes(marks, form);
+    Write(dir + "/fuzz_mark_file/zk" + std::to_string(form), std::vector<char>(bytes.begin(), bytes.end()));
+  }
+  // The demo town's road graph as a device file and in both exchange
+  // layouts, and a small one.
+  ::mkdir((dir + "/fuzz_road_graph").c_str(), 0755);
+  auto bytes = [](const std::vector<BYTE>& b) { return std::vector<char>(b.begin(), b.end()); };
+  const mapset::RoadGraphDesc demo = mapset::DemoRoadGraph();
+  Write(dir + "/fuzz_road_graph/cdf.grf", bytes(mapset::DeviceGraphBytes(demo)));
+  Write(dir + "/fuzz_road_graph/kdf.grf", bytes(mapset::ExchangeGraphBytes(demo, 1.0, false)));
+  Write(dir + "/fuzz_road_graph/old-kdf.grf", bytes(mapset::ExchangeGraphBytes(demo, 1.0, true)));
+  mapset::RoadGraphDesc small;
+  small.nodes = {{0, 0}, {100, 0}, {100, 100}};
+  small.names = {{"a", 0, 0}};
+  for (int i = 0; i < 3; ++i) {
+    mapset::GraphEdgeDesc e;
+    e.from = i;
+    e.to = (i + 1) % 3;
+    e.costs[0] = 100;
+    e.costs[1] = static_cast<std::uint16_t>(i * 10);
+    small.edges.push_back(e);
+  }
+  Write(dir + "/fuzz_road_graph/small.grf", bytes(mapset::DeviceGraphBytes(small)));
+  // The demo town's current route, and saved routes of one and two points.
+  ::mkdir((dir + "/fuzz_route_files").c_str(), 0755);
+  Write(dir + "/fuzz_route_files/marp.pmr", bytes(mapset::CurrentRouteBytes(mapset::DemoRoute())));
+  mapset::RouteDesc one = mapset::DemoRoute();
+  one.name = "one";
+  one.points.resize(1);
+  Write(dir + "/fuzz_route_files/cdf.pmr", bytes(mapset::SavedRoutesBytes({mapset::DemoRoute(), one})));
   return 0;
 }

@@ -6,21 +6,19 @@
 
 #include "core/codepage.h"
 #include "core/fileutil.h"
+#include "core/map_object_record.h"
 #include "core/messages.h"
-#include "core/objtest_record.h"
+#include "mapdata/dialog_factories.h"
 #include "platform/text/cnum.h"
 #include "platform/text/wformat.h"
 #include "platform/text/wstr.h"
-#include "search/search_dialogs.h"
-#include "res/fallback_texts.h"
+#include "res/strings_mapdata.h"
+#include "search/search_dialogs_base.h"
 
 namespace {
 
 constexpr int kListLineSize = 132;
 constexpr int kAddressWorkSize = 132;
-
-constexpr int kCannotLoadTable = 41229;
-constexpr int kTooManyTables = 41231;
 
 // Appends 8-bit text to a work buffer of size bytes, cut to fit.
 void Append8(char* work, int size, const char* text) {
@@ -316,23 +314,25 @@ int AttrDatabase::LoadList(const WCHAR* folder, const WCHAR* listFile, KeyGroups
     TrimRight8(fileLine);
     WCHAR file[kListLineSize];
     ToWide(fileLine, static_cast<int>(std::strlen(fileLine)), file, kListLineSize);
+    // A table name that is not a plain name ("..\\x.tbl") would load a file
+    // from outside the map folder: it is refused as a missing table.
     WCHAR path[MAX_PATH];
-    bool fits = swprintf(path, MAX_PATH, u"%s%s", folder, file) >= 0;
+    bool fits = IsPlainFileName(file) && swprintf(path, MAX_PATH, u"%s%s", folder, file) >= 0;
     if (kind == 1 || kind == 2) {
       TableFile* table = kind == 1 ? static_cast<TableFile*>(&houses_) : static_cast<TableFile*>(&streets_);
       if (!fits || table->Open(path, name) != 0) {
         table->Close();
-        ShowError(kCannotLoadTable, fallback::kCannotLoadTable, name);
+        ShowError(txt::kCannotLoadTable, name);
       }
     } else if (kind == 3) {
       if (objectCount_ >= kMaxObjectTables) {
-        ShowError(kTooManyTables, fallback::kTooManyTables, name);
+        ShowError(txt::kTooManyTables, name);
         continue;
       }
       ObjectTable* table = new (std::nothrow) ObjectTable();
       if (table == nullptr || !fits || table->Open(path, name) != 0) {
         delete table;
-        ShowError(kCannotLoadTable, fallback::kCannotLoadTable, name);
+        ShowError(txt::kCannotLoadTable, name);
         continue;
       }
       objects_[objectCount_++] = table;
@@ -453,8 +453,7 @@ int AttrDatabase::FindAll(LineSink* receiver, ObjectId key, WCHAR* buffer, int s
   if (buffer == nullptr || size < 1) return 0;
   int count = 0;
   // "Адрес: " and the address text after it.
-  static constexpr const WCHAR* kAddress = fallback::kAddressPrefix;
-  AppendWide(buffer, size, kAddress);
+  AppendWide(buffer, size, txt::kAddressPrefix);
   int used = static_cast<int>(wcslen(buffer));
   if (used < size - 1 && GetAddressText(key, buffer + used, size - used)) {
     if (receiver != nullptr) receiver->AddLine(buffer);
@@ -480,8 +479,8 @@ int AttrDatabase::IsAddressReady() {
 }
 
 int AttrDatabase::RunAddressSearch(MapHost* host, ObjectId* result, int show) {
-  auto factory = GetSearchDialogFactories().addrSearch;
-  std::unique_ptr<DlgAddrSearch> dialog = factory != nullptr ? factory(this, host) : nullptr;
+  auto factory = GetService<DialogFactories>().addrSearch;
+  std::unique_ptr<DlgAddrSearchBase> dialog = factory != nullptr ? factory(this, host) : nullptr;
   if (dialog == nullptr) return -1;
   dialog->SetShowFlag(show);
   if (dialog->DoModal() != 1) return -1;
@@ -490,8 +489,8 @@ int AttrDatabase::RunAddressSearch(MapHost* host, ObjectId* result, int show) {
 }
 
 int AttrDatabase::RunBaseSearch(MapHost* host, ObjectId* result, int showOnOk, int mapButton) {
-  auto factory = GetSearchDialogFactories().baseSearch;
-  std::unique_ptr<DlgBaseSearch> dialog = factory != nullptr ? factory(this, host) : nullptr;
+  auto factory = GetService<DialogFactories>().baseSearch;
+  std::unique_ptr<DlgBaseSearchBase> dialog = factory != nullptr ? factory(this, host) : nullptr;
   if (dialog == nullptr) return -1;
   dialog->SetFlags(showOnOk, mapButton);
   if (dialog->DoModal() == 1 && result != nullptr) *result = dialog->GetResult();
@@ -499,12 +498,12 @@ int AttrDatabase::RunBaseSearch(MapHost* host, ObjectId* result, int showOnOk, i
 }
 
 int AttrDatabase::RunTableBrowser(MapHost* host) {
-  auto choose = GetSearchDialogFactories().baseChoose;
-  std::unique_ptr<DlgBaseChoose> chooser = choose != nullptr ? choose(this, host) : nullptr;
+  auto choose = GetService<DialogFactories>().baseChoose;
+  std::unique_ptr<DlgBaseChooseBase> chooser = choose != nullptr ? choose(this, host) : nullptr;
   if (chooser == nullptr) return -1;
   TableRecords* chosen = chooser->DoModal() == 1 ? chooser->GetChosen() : nullptr;
-  auto list = GetSearchDialogFactories().tableRecords;
-  std::unique_ptr<DlgTableRecords> records = list != nullptr ? list(chosen, host) : nullptr;
+  auto list = GetService<DialogFactories>().tableRecords;
+  std::unique_ptr<DlgTableRecordsBase> records = list != nullptr ? list(chosen, host) : nullptr;
   if (records == nullptr) return -1;
   records->DoModal();
   return 0;

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <memory>
 
-#include "app/shell_services.h"
 #include "core/codepage.h"
 #include "core/fileutil.h"
+#include "core/frame_fonts.h"
 #include "core/messages.h"
+#include "core/shell_services.h"
+#include "core/wait_cursor.h"
 #include "core/stream.h"
 #include "mapdata/engine_util.h"
 #include "mapdata/fonts_file.h"
@@ -16,28 +18,13 @@
 #include "platform/os/path.h"
 #include "platform/text/wformat.h"
 #include "platform/text/wstr.h"
-#include "routing/route_files.h"
-#include "ui/keyboard_state.h"
-#include "res/fallback_texts.h"
+#include "res/strings_mapdata.h"
+#include "routing/route_files_base.h"
 
 using engine_util::JoinPieces;
 
 namespace {
 
-// The message of an abandoned load.
-constexpr const WCHAR* kCannotLoadMap = fallback::kCannotLoadMap;
-
-// Restores the cursor of a load on every way out.
-class WaitCursorScope {
- public:
-  WaitCursorScope() : previous_(SetWaitCursor()) {}
-  ~WaitCursorScope() { RestoreCursor(previous_); }
-  WaitCursorScope(const WaitCursorScope&) = delete;
-  WaitCursorScope& operator=(const WaitCursorScope&) = delete;
-
- private:
-  HCURSOR previous_;
-};
 
 // A folder of more than one character ends in exactly one backslash.
 void NormaliseFolder(WCHAR* folder, int size) {
@@ -57,13 +44,13 @@ void NormaliseFolder(WCHAR* folder, int size) {
 // missing layer.
 class RefusedLayerWarning : public RefusedLayerSink {
  public:
-  void Refused(const LayerRecord& record) override { ShowError(41216, fallback::kMissingLayer, record.Name); }
+  void Refused(const LayerRecord& record) override { ShowError(txt::kMissingLayer, record.Name); }
 };
 
 }  // namespace
 
 int MapEngine::Abandon() {
-  ShowError(41225, kCannotLoadMap);
+  ShowError(txt::kCannotLoadMap);
   Closed = 1;
   return -1;
 }
@@ -108,7 +95,7 @@ int MapEngine::OpenLayerData() {
     JoinPieces(WorkPath, kEnginePathSize, DataFolder, record->FileStem, u"\\mdom.cdf");
     JoinPieces(WorkPath2, kEnginePathSize, DataFolder, record->FileStem, u"\\mvect.cdf");
     if (!FileExists(WorkPath) || !FileExists(WorkPath2)) {
-      ShowError(41216, fallback::kMissingLayer, record->Name);
+      ShowError(txt::kMissingLayer, record->Name);
       Layers.RemoveAt(i);
       continue;
     }
@@ -138,7 +125,7 @@ int MapEngine::LoadLayerBases() {
     JoinPieces(WorkPath2, kEnginePathSize, DataFolder, table);
     const int index = Database.FindTableByPath(WorkPath2);
     if (index < 0) {
-      ShowError(41226, fallback::kMissingTable, u"layrbase.txt", WorkPath2);
+      ShowError(txt::kMissingTable, u"layrbase.txt", WorkPath2);
       continue;
     }
     // A full table drops the link.
@@ -181,17 +168,19 @@ void MapEngine::LoadRoadGraph() {
   JoinPieces(WorkPath, kEnginePathSize, DataFolder, u"kdf.grf");
   // Without an importer the exchange file stays where it is for a program
   // that can import it.
-  if (factories_.importGraph != nullptr && FileExists(WorkPath) && ImportRoadGraph() == 0) return;
-
-  JoinPieces(WorkPath, kEnginePathSize, DataFolder, u"cdf.grf");
-  if (Routes == nullptr || Routes->LoadGraph(WorkPath) != 0) {
-    if (Layers.Count() > 0) ShowError(41222, fallback::kCannotOpenRouteNet);
-    return;
+  bool loaded = factories_.importGraph != nullptr && FileExists(WorkPath) && ImportRoadGraph() == 0;
+  if (!loaded) {
+    JoinPieces(WorkPath, kEnginePathSize, DataFolder, u"cdf.grf");
+    loaded = Routes != nullptr && Routes->LoadGraph(WorkPath) == 0;
+    if (!loaded && Layers.Count() > 0) ShowError(txt::kCannotOpenRouteNet);
   }
-  if (SavedRouteList* saved = Routes->GetSavedRoutes()) {
+  if (Routes == nullptr) return;
+  // The route files are read whether or not the graph loaded, so that the
+  // close writes back what they held.
+  if (SavedRouteListBase* saved = Routes->GetSavedRoutes()) {
     saved->Load(JoinPieces(WorkPath, kEnginePathSize, DataFolder, u"cdf.pmr"));
   }
-  if (SavedRoute* current = Routes->GetCurrentRoute()) {
+  if (SavedRouteBase* current = Routes->GetCurrentRoute()) {
     current->Load(JoinPieces(WorkPath, kEnginePathSize, DataFolder, u"marp.pmr"));
   }
 }
@@ -214,18 +203,19 @@ void MapEngine::CreateMapBufferStep(COLORREF background) {
 }
 
 void MapEngine::FillPanelList() {
+  if (Panels == nullptr) return;
   // The buttons join the list once they are panels of the list's kind.
-  ScreenPanel* const panels[] = {GpsGauge.get(), ArrowDial.get(), TextLine.get(), ScaleBar.get(), ZoomSlider.get()};
-  for (ScreenPanel* panel : panels) {
-    if (panel != nullptr) Panels.Add(panel);
+  ScreenPanelBase* const panels[] = {GpsGauge.get(), ArrowDial.get(), TextLine.get(), ScaleBar.get(), ZoomSlider.get()};
+  for (ScreenPanelBase* panel : panels) {
+    if (panel != nullptr) Panels->Add(panel);
   }
   if (Guide != nullptr) {
-    if (ScreenPanel* panel = Guide->GetPanel()) Panels.Add(panel);
+    if (ScreenPanelBase* panel = Guide->GetPanel()) Panels->Add(panel);
   }
 }
 
 int MapEngine::LoadConfiguration(const WCHAR* configPath, const WCHAR* programPath) {
-  WaitCursorScope cursor;
+  WaitCursor cursor;  // the previous cursor back on every way out
   // The map set's folders are looked up many times: their listings are read once.
   FolderListingScope listings;
   SettingsPair* pair = &Settings;
@@ -240,14 +230,18 @@ int MapEngine::LoadConfiguration(const WCHAR* configPath, const WCHAR* programPa
   OpenSettingsFile(pair, 0, JoinPieces(WorkPath, kEnginePathSize, MapFolder, u"set.txt"));
   OpenSettingsFile(pair, 1, JoinPieces(WorkPath, kEnginePathSize, ProgramFolder, u"setglb.txt"));
   SetLangSet(GetSettingInt(pair, "Lang", 1, 1, kSettingsByKey));
-  DlgKeyboard::SetLayout(GetSettingInt(pair, "indLangVKB", 0, 1, kSettingsByKey));
-  DlgKeyboard::SetCaps(GetSettingInt(pair, "flCaps", 0, 1, kSettingsByKey));
+  const int layout = GetSettingInt(pair, "indLangVKB", 0, 1, kSettingsByKey);
+  const int caps = GetSettingInt(pair, "flCaps", 0, 1, kSettingsByKey);
+  if (Keyboard != nullptr) {
+    Keyboard->SetLayout(layout);
+    Keyboard->SetCaps(caps);
+  }
   SaveDisplay = GetSettingInt(pair, "SaveDisplay", SaveDisplay, 1, kSettingsByKey);
 
   // 4.
   lstrcpynW(DataFolder, MapFolder, kEnginePathSize);
   SetFolderList(&Folders, DataFolder, ProgramFolder);
-  Panels.Allocate(64, 64, 0);
+  if (Panels != nullptr) Panels->Allocate(64, 64, 0);
 
   // 5, 6. Configuration and layer list.
   if (Config.Load(JoinPieces(WorkPath, kEnginePathSize, MapFolder, u"config.cdf")) != 0) return Abandon();
@@ -280,10 +274,10 @@ int MapEngine::LoadConfiguration(const WCHAR* configPath, const WCHAR* programPa
   const bool hasLayers = Layers.Count() > 0;
   Links.Clear();
   if (Database.LoadList(DataFolder, u"bases.txt", &KeyGroups) != 0 && hasLayers) {
-    ShowError(41219, fallback::kCannotOpenDatabase);
+    ShowError(txt::kCannotOpenDatabase);
   }
   if (LoadLayerBases() != 0 && hasLayers) {
-    ShowError(41220, fallback::kCannotOpenLayerLinks);
+    ShowError(txt::kCannotOpenLayerLinks);
   }
 
   // 12, 13. Bookmarks and own routes.
@@ -292,11 +286,13 @@ int MapEngine::LoadConfiguration(const WCHAR* configPath, const WCHAR* programPa
   AppendWide(WorkPath2, kEnginePathSize, u"\\");
   JoinPieces(WorkPath, kEnginePathSize, DataFolder, u"mark.cdf");
   if (Bookmarks == nullptr || Bookmarks->Load(WorkPath, WorkPath2) != 0) {
-    ShowError(41221, fallback::kCannotOpenBookmarks);
+    ShowError(txt::kCannotOpenBookmarks);
   }
   const int alert = GetSettingInt(pair, "SoundZakl", 1, 1, kSettingsByKey);
   if (Bookmarks != nullptr) Bookmarks->AlertOn = alert;
-  if (MyRoutes != nullptr) MyRoutes->Load(JoinPieces(WorkPath, kEnginePathSize, DataFolder, u"gmar.cdf"), nullptr);
+  // The own routes' voice notes live in the bookmarks' sound cache.
+  MappedFileCache* sounds = Bookmarks != nullptr ? Bookmarks->GetSoundCache() : nullptr;
+  if (MyRoutes != nullptr) MyRoutes->Load(JoinPieces(WorkPath, kEnginePathSize, DataFolder, u"gmar.cdf"), sounds);
 
   // 14, 15. Road graph.
   LoadRoadGraph();
@@ -327,10 +323,10 @@ int MapEngine::LoadConfiguration(const WCHAR* configPath, const WCHAR* programPa
   Projection.Load(pair);
 
   // 21, 22. GPS receiver and route guidance.
-  if (Gps == nullptr || Gps->LoadSettings(this) != 0) ShowError(41223, fallback::kCannotUseNavigation);
+  if (Gps == nullptr || Gps->LoadSettings(this) != 0) ShowError(txt::kCannotUseNavigation);
   if (factories_.routeGuide != nullptr) Guide = factories_.routeGuide(this);
   if (Guide == nullptr) {
-    ShowError(41224, fallback::kCannotUseGuidance);
+    ShowError(txt::kCannotUseGuidance);
     return Abandon();
   }
 

@@ -23,8 +23,7 @@ double DatumParams::PrimeVerticalRadius(double B) const {
   return a + s * (k1 + s * (k2 + s * k3));
 }
 
-int DatumParams::GeodeticToGeocentric(double B, double L, double H, double& X,
-                                      double& Y, double& Z) const {
+int DatumParams::GeodeticToGeocentric(double B, double L, double H, double& X, double& Y, double& Z) const {
   const double N = PrimeVerticalRadius(B);
   const double x = (H + N) * std::cos(L) * std::cos(B);
   const double y = (H + N) * std::sin(L) * std::cos(B);
@@ -35,8 +34,7 @@ int DatumParams::GeodeticToGeocentric(double B, double L, double H, double& X,
   return 0;
 }
 
-int DatumParams::GeocentricToGeodetic(double X, double Y, double Z, double& B,
-                                      double& L, double& H) const {
+int DatumParams::GeocentricToGeodetic(double X, double Y, double Z, double& B, double& L, double& H) const {
   const double lon = std::atan2(Y, X);
   const double p = std::sqrt(X * X + Y * Y);
   const double r = std::sqrt(Z * Z / (1.0 - e2) + p * p);
@@ -54,8 +52,8 @@ int DatumParams::GeocentricToGeodetic(double X, double Y, double Z, double& B,
   return 0;
 }
 
-int ShiftDatum(double X, double Y, double Z, const DatumParams& source,
-               const DatumParams& target, double& Xo, double& Yo, double& Zo) {
+int ShiftDatum(double X, double Y, double Z, const DatumParams& source, const DatumParams& target, double& Xo,
+               double& Yo, double& Zo) {
   // Position-vector sign, ~23 m off the published Pulkovo 1942 -> WGS 84 sets; map offsets are calibrated on it.
   const double ddX = source.dX - target.dX;
   const double ddY = source.dY - target.dY;
@@ -73,8 +71,8 @@ int ShiftDatum(double X, double Y, double Z, const DatumParams& source,
   return 0;
 }
 
-Datum::Datum(double a_, double f_, double dX_, double dY_, double dZ_,
-             double rXSec, double rYSec, double rZSec, double m_)
+Datum::Datum(double a_, double f_, double dX_, double dY_, double dZ_, double rXSec, double rYSec, double rZSec,
+             double m_)
     : a(a_),
       f(f_),
       dX(dX_),
@@ -85,8 +83,7 @@ Datum::Datum(double a_, double f_, double dX_, double dY_, double dZ_,
       rZ(rZSec * (kPi / 648000.0)),
       m(m_) {}
 
-int Datum::GeodeticToGeocentric(double B, double L, double H, double& X,
-                                double& Y, double& Z) const {
+int Datum::GeodeticToGeocentric(double B, double L, double H, double& X, double& Y, double& Z) const {
   const double e2 = 2.0 * f - f * f;
   const double sB = std::sin(B);
   const double N = a / std::sqrt(1.0 - e2 * sB * sB);
@@ -99,8 +96,7 @@ int Datum::GeodeticToGeocentric(double B, double L, double H, double& X,
   return 1;
 }
 
-int Datum::GeocentricToGeodetic(double X, double Y, double Z, double& B,
-                                double& L, double& H) const {
+int Datum::GeocentricToGeodetic(double X, double Y, double Z, double& B, double& L, double& H) const {
   const double e2 = 2.0 * f - f * f;
   const double D = std::sqrt(X * X + Y * Y);
   if (D == 0.0) {
@@ -165,8 +161,7 @@ int Datum::GeocentricToGeodetic(double X, double Y, double Z, double& B,
   return 1;
 }
 
-int Datum::ToPivot(double X, double Y, double Z, double& Xo, double& Yo,
-                   double& Zo) const {
+int Datum::ToPivot(double X, double Y, double Z, double& Xo, double& Yo, double& Zo) const {
   const double x = (1.0 + m) * (X + rZ * Y - rY * Z) + dX;
   const double y = (1.0 + m) * (-rZ * X + Y + rX * Z) + dY;
   const double z = (1.0 + m) * (rY * X - rX * Y + Z) + dZ;
@@ -176,8 +171,7 @@ int Datum::ToPivot(double X, double Y, double Z, double& Xo, double& Yo,
   return 1;
 }
 
-int Datum::FromPivot(double X, double Y, double Z, double& Xo, double& Yo,
-                     double& Zo) const {
+int Datum::FromPivot(double X, double Y, double Z, double& Xo, double& Yo, double& Zo) const {
   const double x = (1.0 - m) * (X - rZ * Y + rY * Z) - dX;
   const double y = (1.0 - m) * (rZ * X + Y - rX * Z) - dY;
   const double z = (1.0 - m) * (-rY * X + rX * Y + Z) - dZ;
@@ -187,27 +181,20 @@ int Datum::FromPivot(double X, double Y, double Z, double& Xo, double& Yo,
   return 1;
 }
 
-int Datum::ConvertTo(const Datum& other, double X, double Y, double Z,
-                     double& Xo, double& Yo, double& Zo) const {
+int Datum::ConvertTo(const Datum& other, double X, double Y, double Z, double& Xo, double& Yo, double& Zo) const {
   double px, py, pz;
   if (ToPivot(X, Y, Z, px, py, pz) == 0) return 0;
   return other.FromPivot(px, py, pz, Xo, Yo, Zo);
 }
 
-int Datum::ConvertFrom(const Datum& other, double X, double Y, double Z,
-                       double& Xo, double& Yo, double& Zo) const {
+int Datum::ConvertFrom(const Datum& other, double X, double Y, double Z, double& Xo, double& Yo, double& Zo) const {
   double px, py, pz;
   if (other.ToPivot(X, Y, Z, px, py, pz) == 0) return 0;
   return FromPivot(px, py, pz, Xo, Yo, Zo);
 }
 
-KrasovskyDatum::KrasovskyDatum()
-    : Datum(6378245.0, 1.0 / 298.3, 25.0, -141.0, -80.0, 0.0, -0.35, -0.66,
-            0.0) {}
+KrasovskyDatum::KrasovskyDatum() : Datum(6378245.0, 1.0 / 298.3, 25.0, -141.0, -80.0, 0.0, -0.35, -0.66, 0.0) {}
 
-Wgs84Datum::Wgs84Datum()
-    : Datum(6378137.0, 1.0 / 298.257223563, 1.08, 0.27, 0.9, 0.0, 0.0, 0.166,
-            1.2e-7) {}
+Wgs84Datum::Wgs84Datum() : Datum(6378137.0, 1.0 / 298.257223563, 1.08, 0.27, 0.9, 0.0, 0.0, 0.166, 1.2e-7) {}
 
-Clarke1866Datum::Clarke1866Datum()
-    : Datum(6378206.4, 1.0 / 294.98, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0) {}
+Clarke1866Datum::Clarke1866Datum() : Datum(6378206.4, 1.0 / 294.98, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0) {}

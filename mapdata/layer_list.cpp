@@ -7,9 +7,11 @@
 #include "core/pathbuffer.h"
 #include "core/stream.h"
 #include "mapdata/cdf_header.h"
+#include "mapdata/dialog_factories.h"
 #include "mapdata/map_config.h"
 #include "platform/text/wformat.h"
 #include "platform/text/wstr.h"
+#include "ui/layer_setup_dialog_base.h"
 
 namespace {
 
@@ -35,13 +37,6 @@ void LayerList::ResetStyleDefaults() {
   ApplyStyle(&StyleRecords[2], 0xFFFFFF, 0, 1, 2);
 }
 
-bool IsPlainLayerFolder(const WCHAR* name) {
-  if (name == nullptr || name[0] == 0) return false;
-  if (wcschr(name, u'\\') != nullptr || wcschr(name, u'/') != nullptr || wcschr(name, u':') != nullptr) return false;
-  if (wcsstr(name, u"..") != nullptr) return false;
-  return !(name[0] == u'.' && name[1] == 0);
-}
-
 int LayerList::CanAddLayer(const LayerRecord* record, const MapConfig* config) const {
   if (record == nullptr) return 0;
   for (const LayerRecord* other : *this) {
@@ -50,7 +45,7 @@ int LayerList::CanAddLayer(const LayerRecord* record, const MapConfig* config) c
   }
   // A folder name that leaves the map folder would let a list file point
   // reads and writes anywhere.
-  if (!IsPlainLayerFolder(record->FileStem)) return 0;
+  if (!IsPlainFileName(record->FileStem)) return 0;
   if (config == nullptr) return 1;
   return MatchesMapBank(*config, record->MapBank) ? 1 : 0;
 }
@@ -75,7 +70,7 @@ int ReadOpenLayerList(LayerList* list, MappedFileStream& file, const WCHAR* fold
       delete record;
       return -1;
     }
-    if (folder != nullptr && recordFile != nullptr && IsPlainLayerFolder(record->FileStem)) {
+    if (folder != nullptr && recordFile != nullptr && IsPlainFileName(record->FileStem)) {
       MappedFileStream own;
       if (LayerFilePath(folder, record->FileStem, recordFile, recordPath.Data(), recordPath.Size()) &&
           FileExists(recordPath.Data()) && own.Open(recordPath.Data()) == 0) {
@@ -90,7 +85,7 @@ int ReadOpenLayerList(LayerList* list, MappedFileStream& file, const WCHAR* fold
     }
     if (v < 4 && config != nullptr) record->MapBank.FromConfig(*config);
     if (list->CanAddLayer(record, config) == 0) {
-      if (refused != nullptr && !IsPlainLayerFolder(record->FileStem)) refused->Refused(*record);
+      if (refused != nullptr && !IsPlainFileName(record->FileStem)) refused->Refused(*record);
       delete record;
       continue;
     }
@@ -168,7 +163,7 @@ int SaveLayerList(const LayerList* list, const WCHAR* path, const WCHAR* folder,
   if (ByteWriter(&writer).Put(count) != 2) return fail();
   for (const LayerRecord* record : *list) {
     if (LayerRecord::Write(record, &writer) != 0) return fail();
-    if (folder == nullptr || recordFile == nullptr || !IsPlainLayerFolder(record->FileStem)) continue;
+    if (folder == nullptr || recordFile == nullptr || !IsPlainFileName(record->FileStem)) continue;
     PathBuffer recordPath;
     if (recordPath.Data() == nullptr) return fail();
     if (!LayerFilePath(folder, record->FileStem, recordFile, recordPath.Data(), recordPath.Size())) continue;
@@ -187,9 +182,9 @@ int EditLayerStyle(MapEngine* owner, LayerRecord* record, CWnd* parent) {
   std::unique_ptr<LayerRecord> copy(new (std::nothrow) LayerRecord());
   if (copy == nullptr) return -1;
   LayerRecord::Copy(copy.get(), record);
-  LayerSetupFactory factory = GetLayerSetupFactory();
+  auto factory = GetService<DialogFactories>().layerSetup;
   if (factory == nullptr) return -1;
-  std::unique_ptr<DlgLayerSetup> dialog = factory(owner, copy.get(), parent);
+  std::unique_ptr<DlgLayerSetupBase> dialog = factory(owner, copy.get(), parent);
   if (dialog == nullptr) return -1;
   if (dialog->DoModal() == 1) LayerRecord::Copy(record, copy.get());
   return 0;

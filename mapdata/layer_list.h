@@ -8,7 +8,6 @@
 
 #include "core/arrays.h"
 #include "mapdata/layer_record.h"
-#include "ui/layer_setup_dialog.h"
 
 class CWnd;
 class MapConfig;
@@ -32,10 +31,6 @@ class LayerList : public PtrArray<LayerRecord> {
 
   LayerRecord StyleRecords[kStyleRecordCount];
 };
-
-// True when the folder name is a plain name: not empty, no separator or
-// drive, not "." and no "..".
-bool IsPlainLayerFolder(const WCHAR* name);
 
 // Told of each record that a list read leaves out because its folder name
 // is not a plain folder name.

@@ -5,30 +5,25 @@
 #include <utility>
 
 #include "core/codepage.h"
+#include "core/fileutil.h"
 #include "core/messages.h"
 #include "core/stream.h"
 #include "mapdata/engine_util.h"
 #include "mapdata/map_engine.h"
 #include "platform/text/wstr.h"
-#include "res/fallback_texts.h"
+#include "res/strings_mapdata.h"
 
 using engine_util::JoinPieces;
-
-namespace {
-
-constexpr const WCHAR* kMissingLayer = fallback::kMissingLayer;
-
-}  // namespace
 
 int MapEngine::AddLayerFolder(const WCHAR* name) {
   if (name == nullptr) name = u"";
   auto fail = [name]() {
-    ShowError(41216, kMissingLayer, name);
+    ShowError(txt::kMissingLayer, name);
     return -1;
   };
 
   // Only a folder right below the data folder can be a layer.
-  if (!IsPlainLayerFolder(name)) return fail();
+  if (!IsPlainFileName(name)) return fail();
   auto record = std::make_unique<LayerRecord>();
   {
     FileHandle file;
@@ -112,7 +107,7 @@ int MapEngine::SaveDisplaySettings() {
   InvalidateMapBuffer();
   JoinPieces(WorkPath, kEnginePathSize, MapFolder, u"layers.cdf");
   if (SaveLayerList(&Layers, WorkPath, MapFolder, u"mlay.cdf") != 0) {
-    ShowError(41228, fallback::kCannotSaveDisplay);
+    ShowError(txt::kCannotSaveDisplay);
     return -1;
   }
   return 0;

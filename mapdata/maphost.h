@@ -7,10 +7,11 @@
 #include "platform/text/wintypes.h"
 
 class MapEngine;
-class ButtonPanel;
+class ButtonPanelBase;
 class CWnd;
 struct PointRecord;
 struct GpsFix;
+struct RouteEdge;
 
 class MapHost {
  public:
@@ -43,7 +44,7 @@ class MapHost {
   // Route status display: 1 after a computation, 0 when the result was cleared.
   virtual void RouteStatus(int /*state*/) {}
   // Runs a button action 0..59; -1 when not handled.
-  virtual int RunAction(int /*action*/, ButtonPanel* /*panel*/) { return -1; }
+  virtual int RunAction(int /*action*/, ButtonPanelBase* /*panel*/) { return -1; }
   // Enabled and checked state of a state or toggle action.
   virtual int RunStateAction(int /*action*/, int* out1, int* out2) {
     if (out1 != nullptr) *out1 = 0;
@@ -54,8 +55,9 @@ class MapHost {
   virtual int GetObjectGeometry(ObjectId /*id*/, double* /*x1*/, double* /*y1*/, double* /*x2*/, double* /*y2*/) {
     return -1;
   }
-  // The road-graph edge dialog.
-  virtual int EditEdge(int /*edge*/) { return -1; }
+  // The road-graph edge dialog on an edge and its reverse (edited in
+  // place); 0 when the user accepts.
+  virtual int EditEdge(RouteEdge* /*edge*/, RouteEdge* /*reverse*/) { return -1; }
   virtual MapEngine* GetEngine() { return nullptr; }
   // The world window shown (metres), x1 <= x2, y1 <= y2.
   virtual int GetViewWindow(double* /*x1*/, double* /*y1*/, double* /*x2*/, double* /*y2*/) { return -1; }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/codepage.h"
+#include "core/geometry.h"
 #include "core/resstring.h"
 #include "mapdata/engine_util.h"
 #include "mapdata/map_engine.h"
@@ -14,7 +15,7 @@
 #include "mapdata/projection_params.h"
 #include "platform/text/wformat.h"
 #include "platform/text/wstr.h"
-#include "res/fallback_texts.h"
+#include "res/strings_mapdata.h"
 
 using engine_util::ClampToMapUnit;
 
@@ -143,8 +144,7 @@ int MapEngine::ObjectNamesAtPoint(WCHAR* text, int length, double x, double y, d
   if (Routes != nullptr && Routes->GetLoadStatus() == 0) {
     text[0] = 0;
     const double inv = InverseScale();
-    Routes->StreetNameNear(engine_util::TruncToInt32(x * inv), engine_util::TruncToInt32(y * inv),
-                           engine_util::TruncToInt32(110.0 * inv), text, length);
+    Routes->StreetNameNear(trunc32(x * inv), trunc32(y * inv), trunc32(110.0 * inv), text, length);
     if (text[0] != 0) return 0;
   }
   ObjectNamesInRect(text, length, zoom, x - 15.0, y - 15.0, x + 15.0, y + 15.0);
@@ -181,7 +181,7 @@ int MapEngine::ObjectInfoText(LineSink* sink, WCHAR* text, int length, double zo
   BuildPickQuery(x1, y1, x2, y2, InverseScale(), &query, &cx, &cy);
 
   ResString noData;
-  noData.Load(41548, fallback::kNoData);
+  noData.Load(txt::kNoData);
   for (int index = 0; index < Layers.Count(); ++index) {
     const LayerRecord* record = Layers.At(index);
     LayerData* data = LayerDataList.At(index);

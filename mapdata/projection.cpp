@@ -80,11 +80,10 @@ double CentralMeridian(int32_t zone, double lambda0) {
 double MeridianDistance(double a, double e2, double phi) {
   const double e4 = e2 * e2;
   const double e6 = e4 * e2;
-  return a * ((1.0 - e2 / 4.0 - 3.0 * e4 / 64.0 - 5.0 * e6 / 256.0) * phi -
-              (3.0 * e2 / 8.0 + 3.0 * e4 / 32.0 + 45.0 * e6 / 1024.0) *
-                  std::sin(2.0 * phi) +
-              (15.0 * e4 / 256.0 + 45.0 * e6 / 1024.0) * std::sin(4.0 * phi) -
-              (35.0 * e6 / 3072.0) * std::sin(6.0 * phi));
+  return a *
+         ((1.0 - e2 / 4.0 - 3.0 * e4 / 64.0 - 5.0 * e6 / 256.0) * phi -
+          (3.0 * e2 / 8.0 + 3.0 * e4 / 32.0 + 45.0 * e6 / 1024.0) * std::sin(2.0 * phi) +
+          (15.0 * e4 / 256.0 + 45.0 * e6 / 1024.0) * std::sin(4.0 * phi) - (35.0 * e6 / 3072.0) * std::sin(6.0 * phi));
 }
 
 // Lambert helpers on eccentricity e.
@@ -95,16 +94,14 @@ double LambertM(double e, double phi) {
 
 double LambertT(double e, double phi) {
   const double es = e * std::sin(phi);
-  return std::tan(kPi / 4.0 - phi / 2.0) /
-         std::pow((1.0 - es) / (1.0 + es), e / 2.0);
+  return std::tan(kPi / 4.0 - phi / 2.0) / std::pow((1.0 - es) / (1.0 + es), e / 2.0);
 }
 
 struct LambertCone {
   double n, F, rho0;
 };
 
-LambertCone MakeCone(double a, double e, double phi1, double phi2,
-                     double phi0) {
+LambertCone MakeCone(double a, double e, double phi1, double phi2, double phi0) {
   const double m1 = LambertM(e, phi1);
   const double t1 = LambertT(e, phi1);
   double n;
@@ -122,8 +119,7 @@ LambertCone MakeCone(double a, double e, double phi1, double phi2,
 
 }  // namespace
 
-void GaussKrugerForward(double B, double L, double H, int32_t zone, double& x,
-                        double& y, double& h) {
+void GaussKrugerForward(double B, double L, double H, int32_t zone, double& x, double& y, double& h) {
   const double n = ForwardZone(L, zone);
   const double l = L - (n - 0.5) * kSixDegrees;
   const double s = std::sin(B);
@@ -140,15 +136,11 @@ void GaussKrugerForward(double B, double L, double H, int32_t zone, double& x,
   const double d = 1.0 - c2 * (2.0 - ep2 * (5.5 - 10.0 * c2));
   const double a6 = (1.0 - 60.0 * c2 * d) / 720.0;
   const double A = 0.5 - l2 * (a4 - l2 * a6);
-  const double xn = 6367558.464806 * B +
-                    s * c * (c2 * (135.330282 + c2 * (0.0041 * c2 - 0.7092)) -
-                             32140.43698) +
-                    A * N * l2 * c * s;
+  const double xn =
+      6367558.464806 * B + s * c * (c2 * (135.330282 + c2 * (0.0041 * c2 - 0.7092)) - 32140.43698) + A * N * l2 * c * s;
 
   const double b3 = (1.0 - c2 * (2.0 + ep2 * c2)) / 6.0;
-  const double g =
-      1.0 - c2 * (20.0 - c2 * (24.0 + ep2 * (c2 * (72.0 + 128.0 * ep2) -
-                                             64.0 * ep2 - 58.0)));
+  const double g = 1.0 - c2 * (20.0 - c2 * (24.0 + ep2 * (c2 * (72.0 + 128.0 * ep2) - 64.0 * ep2 - 58.0)));
   const double G = b3 - l2 * g / 120.0;
   const double ye = (1.0 - G * l2) * N * l * c + 1000000.0 * n + 500000.0;
 
@@ -157,16 +149,12 @@ void GaussKrugerForward(double B, double L, double H, int32_t zone, double& x,
   h = H;
 }
 
-void GaussKrugerInverse(double x, double y, double h, int32_t zone, double& B,
-                        double& L, double& hOut) {
+void GaussKrugerInverse(double x, double y, double h, int32_t zone, double& B, double& L, double& hOut) {
   const double n = InverseZone(y, zone);
   const double beta = x * 1.5704606412125508e-7;
   const double cb = std::cos(beta);
   const double cb2 = cb * cb;
-  const double Bf =
-      beta + std::sin(beta) * cb *
-                 (50221746.0 + cb2 * (293622.0 + cb2 * (2350.0 + 22.0 * cb2))) *
-                 1e-10;
+  const double Bf = beta + std::sin(beta) * cb * (50221746.0 + cb2 * (293622.0 + cb2 * (2350.0 + 22.0 * cb2))) * 1e-10;
 
   const double s = std::sin(Bf);
   const double c = std::cos(Bf);
@@ -177,16 +165,14 @@ void GaussKrugerInverse(double x, double y, double h, int32_t zone, double& B,
   const double eta2 = ep2 * c2;
 
   const double z =
-      (y - 1000000.0 * n - 500000.0) /
-      ((6378245.0 + s2 * (21346.1415 + s2 * (107.159 + 0.5977 * s2))) * c);
+      (y - 1000000.0 * n - 500000.0) / ((6378245.0 + s2 * (21346.1415 + s2 * (107.159 + 0.5977 * s2))) * c);
   const double z2 = z * z;
 
   const double q = c2 * (30.0 - 135.0 * ep2 - c2 * (8.0 * z2 - 150.0 * ep2)) / 45.0;
   const double k = 0.5 - z2 * (1.0 - z2 / 2.0 + q) / 8.0;
   const double lat = Bf - k * (1.0 + eta2) * z2 * c * s;
 
-  const double u =
-      z2 * (0.2 - c2 * (60.0 - c2 * (1.0 + 8.0 * ep2 * (1.0 - c2 / 4.0))) / 360.0);
+  const double u = z2 * (0.2 - c2 * (60.0 - c2 * (1.0 + 8.0 * ep2 * (1.0 - c2 / 4.0))) / 360.0);
   const double l = z * (1.0 + z2 * (u - (1.0 - c2 * (1.0 - eta2) / 2.0) / 3.0));
   const double lon = l + (2.0 * n - 1.0) * kThreeDegrees;
 
@@ -195,8 +181,7 @@ void GaussKrugerInverse(double x, double y, double h, int32_t zone, double& B,
   hOut = h;
 }
 
-void Wgs84ToGaussKruger(double B, double L, double H, ChainParams params,
-                        double& X, double& Y, double& Hout) {
+void Wgs84ToGaussKruger(double B, double L, double H, ChainParams params, double& X, double& Y, double& Hout) {
   double gx, gy, gz;
   Wgs84Params.GeodeticToGeocentric(B, L, H, gx, gy, gz);
   ShiftDatum(gx, gy, gz, Wgs84Params, Pulkovo42Params, gx, gy, gz);
@@ -211,8 +196,7 @@ void Wgs84ToGaussKruger(double B, double L, double H, ChainParams params,
   Hout = h;
 }
 
-void GaussKrugerToWgs84(double X, double Y, double H, ChainParams params,
-                        double& B, double& L, double& Hout) {
+void GaussKrugerToWgs84(double X, double Y, double H, ChainParams params, double& B, double& L, double& Hout) {
   double e, n;
   FromWorld(X, Y, params, e, n);
   double B42, L42, H42;
@@ -227,14 +211,12 @@ void GaussKrugerToWgs84(double X, double Y, double H, ChainParams params,
   Hout = h;
 }
 
-int Wgs84ToTransverseMercator(double B, double L, double /*H*/,
-                              ChainParams params, double utmLongitude0,
-                              double& X, double& Y, double& Hout) {
+int Wgs84ToTransverseMercator(double B, double L, double /*H*/, ChainParams params, double utmLongitude0, double& X,
+                              double& Y, double& Hout) {
   const Wgs84Datum datum;
   const double lambda0 = utmLongitude0 * kPi / 180.0;
   double E, N;
-  if (datum.TransverseMercatorForward(B, L, params.GaussZoneNumber, lambda0, E,
-                                      N) == 0) {
+  if (datum.TransverseMercatorForward(B, L, params.GaussZoneNumber, lambda0, E, N) == 0) {
     return 0;
   }
   double wx, wy;
@@ -245,16 +227,14 @@ int Wgs84ToTransverseMercator(double B, double L, double /*H*/,
   return 1;
 }
 
-int TransverseMercatorToWgs84(double X, double Y, double /*H*/,
-                              ChainParams params, double utmLongitude0,
-                              double& B, double& L, double& Hout) {
+int TransverseMercatorToWgs84(double X, double Y, double /*H*/, ChainParams params, double utmLongitude0, double& B,
+                              double& L, double& Hout) {
   const Wgs84Datum datum;
   const double lambda0 = utmLongitude0 * kPi / 180.0;
   double E, N;
   FromWorld(X, Y, params, E, N);
   double lat, lon;
-  if (datum.TransverseMercatorInverse(E, N, params.GaussZoneNumber, lambda0,
-                                      lat, lon) == 0) {
+  if (datum.TransverseMercatorInverse(E, N, params.GaussZoneNumber, lambda0, lat, lon) == 0) {
     return 0;
   }
   B = lat;
@@ -263,9 +243,7 @@ int TransverseMercatorToWgs84(double X, double Y, double /*H*/,
   return 1;
 }
 
-int Datum::TransverseMercatorForward(double B, double L, int32_t zone,
-                                     double lambda0, double& E,
-                                     double& N) const {
+int Datum::TransverseMercatorForward(double B, double L, int32_t zone, double lambda0, double& E, double& N) const {
   const double e2 = 2.0 * f - f * f;
   const double ep2 = e2 / (1.0 - e2);
   const double lam0 = CentralMeridian(zone, lambda0);
@@ -285,23 +263,16 @@ int Datum::TransverseMercatorForward(double B, double L, int32_t zone,
   const double M = MeridianDistance(a, e2, B);
 
   const double x =
-      kTmScale * Nu *
-      (A + (1.0 - T + C) * A3 / 6.0 +
-       (5.0 - 18.0 * T + T * T + 72.0 * C - 58.0 * ep2) * A5 / 120.0);
-  const double y =
-      kTmScale *
-      (M + Nu * tB *
-               (A2 / 2.0 + (5.0 - T + 9.0 * C + 4.0 * C * C) * A4 / 24.0 +
-                (61.0 - 58.0 * T + T * T + 600.0 * C - 330.0 * ep2) * A6 /
-                    720.0));
+      kTmScale * Nu * (A + (1.0 - T + C) * A3 / 6.0 + (5.0 - 18.0 * T + T * T + 72.0 * C - 58.0 * ep2) * A5 / 120.0);
+  const double y = kTmScale * (M + Nu * tB *
+                                       (A2 / 2.0 + (5.0 - T + 9.0 * C + 4.0 * C * C) * A4 / 24.0 +
+                                        (61.0 - 58.0 * T + T * T + 600.0 * C - 330.0 * ep2) * A6 / 720.0));
   E = x + kTmFalseEasting;
   N = y;
   return 1;
 }
 
-int Datum::TransverseMercatorInverse(double E, double N, int32_t zone,
-                                     double lambda0, double& B,
-                                     double& L) const {
+int Datum::TransverseMercatorInverse(double E, double N, int32_t zone, double lambda0, double& B, double& L) const {
   const double e2 = 2.0 * f - f * f;
   const double e4 = e2 * e2;
   const double e6 = e4 * e2;
@@ -318,8 +289,7 @@ int Datum::TransverseMercatorInverse(double E, double N, int32_t zone,
   const double e1_4 = e1_3 * e1;
   const double phi1 = mu + (3.0 * e1 / 2.0 - 27.0 * e1_3 / 32.0) * std::sin(2.0 * mu) +
                       (21.0 * e1_2 / 16.0 - 55.0 * e1_4 / 32.0) * std::sin(4.0 * mu) +
-                      (151.0 * e1_3 / 96.0) * std::sin(6.0 * mu) +
-                      (1097.0 * e1_4 / 512.0) * std::sin(8.0 * mu);
+                      (151.0 * e1_3 / 96.0) * std::sin(6.0 * mu) + (1097.0 * e1_4 / 512.0) * std::sin(8.0 * mu);
 
   const double s1 = std::sin(phi1);
   const double c1 = std::cos(phi1);
@@ -337,25 +307,18 @@ int Datum::TransverseMercatorInverse(double E, double N, int32_t zone,
   const double D6 = D5 * D;
 
   const double lat =
-      phi1 - (N1 * t1 / R1) *
-                 (D2 / 2.0 -
-                  (5.0 + 3.0 * T1 + 10.0 * C1 - 4.0 * C1 * C1 - 9.0 * ep2) * D4 / 24.0 +
-                  (61.0 + 90.0 * T1 + 298.0 * C1 + 45.0 * T1 * T1 - 252.0 * ep2 -
-                   3.0 * C1 * C1) *
-                      D6 / 720.0);
-  const double lon =
-      lam0 + (D - (1.0 + 2.0 * T1 + C1) * D3 / 6.0 +
-              (5.0 - 2.0 * C1 + 28.0 * T1 - 3.0 * C1 * C1 + 8.0 * ep2 +
-               24.0 * T1 * T1) *
-                  D5 / 120.0) /
-                 c1;
+      phi1 -
+      (N1 * t1 / R1) * (D2 / 2.0 - (5.0 + 3.0 * T1 + 10.0 * C1 - 4.0 * C1 * C1 - 9.0 * ep2) * D4 / 24.0 +
+                        (61.0 + 90.0 * T1 + 298.0 * C1 + 45.0 * T1 * T1 - 252.0 * ep2 - 3.0 * C1 * C1) * D6 / 720.0);
+  const double lon = lam0 + (D - (1.0 + 2.0 * T1 + C1) * D3 / 6.0 +
+                             (5.0 - 2.0 * C1 + 28.0 * T1 - 3.0 * C1 * C1 + 8.0 * ep2 + 24.0 * T1 * T1) * D5 / 120.0) /
+                                c1;
   B = lat;
   L = lon;
   return 1;
 }
 
-int Datum::LambertForward(double B, double L, double phi1, double phi2,
-                          double phi0, double lambda0, double& x,
+int Datum::LambertForward(double B, double L, double phi1, double phi2, double phi0, double lambda0, double& x,
                           double& y) const {
   const double e = std::sqrt(2.0 * f - f * f);
   const LambertCone cone = MakeCone(a, e, phi1, phi2, phi0);
@@ -368,8 +331,7 @@ int Datum::LambertForward(double B, double L, double phi1, double phi2,
   return 1;
 }
 
-int Datum::LambertInverse(double x, double y, double phi1, double phi2,
-                          double phi0, double lambda0, double& B,
+int Datum::LambertInverse(double x, double y, double phi1, double phi2, double phi0, double lambda0, double& B,
                           double& L) const {
   const double e = std::sqrt(2.0 * f - f * f);
   const LambertCone cone = MakeCone(a, e, phi1, phi2, phi0);
@@ -387,8 +349,7 @@ int Datum::LambertInverse(double x, double y, double phi1, double phi2,
   double lat = kPi / 2.0 - 2.0 * std::atan(t);
   for (int pass = 0; pass < kMaxLambertPasses; ++pass) {
     const double es = e * std::sin(lat);
-    const double next =
-        kPi / 2.0 - 2.0 * std::atan(t * std::pow((1.0 - es) / (1.0 + es), e / 2.0));
+    const double next = kPi / 2.0 - 2.0 * std::atan(t * std::pow((1.0 - es) / (1.0 + es), e / 2.0));
     const double diff = std::fabs(next - lat);
     lat = next;
     if (diff < kLambertEpsilon) break;
@@ -398,8 +359,7 @@ int Datum::LambertInverse(double x, double y, double phi1, double phi2,
   return 1;
 }
 
-int GostGaussKrugerForward(double B, double L, int32_t zone, double& x,
-                           double& y) {
+int GostGaussKrugerForward(double B, double L, int32_t zone, double& x, double& y) {
   const double n = GostForwardZone(L, zone);
   const double l = (L / kDegree - (3.0 + 6.0 * (n - 1.0))) * kDegree;
   const double l2 = l * l;
@@ -410,35 +370,28 @@ int GostGaussKrugerForward(double B, double L, int32_t zone, double& x,
 
   const double xn =
       6367558.4968 * B -
-      std::sin(2.0 * B) *
-          (16002.8900 + 66.9607 * s2 + 0.3515 * s4 -
-           l2 * (1594561.25 + 5336.535 * s2 + 26.790 * s4 + 0.149 * s6 +
-                 l2 * (672483.4 - 811219.9 * s2 + 5420.0 * s4 - 10.6 * s6 +
-                       l2 * (278194.0 - 830174.0 * s2 + 572434.0 * s4 - 16010.0 * s6 +
-                             l2 * (109500.0 - 574700.0 * s2 + 863700.0 * s4 -
-                                   398600.0 * s6)))));
+      std::sin(2.0 * B) * (16002.8900 + 66.9607 * s2 + 0.3515 * s4 -
+                           l2 * (1594561.25 + 5336.535 * s2 + 26.790 * s4 + 0.149 * s6 +
+                                 l2 * (672483.4 - 811219.9 * s2 + 5420.0 * s4 - 10.6 * s6 +
+                                       l2 * (278194.0 - 830174.0 * s2 + 572434.0 * s4 - 16010.0 * s6 +
+                                             l2 * (109500.0 - 574700.0 * s2 + 863700.0 * s4 - 398600.0 * s6)))));
   const double ye =
-      (5.0 + 10.0 * n) * 1e5 +
-      l * std::cos(B) *
-          (6378245.0 + 21346.1415 * s2 + 107.1590 * s4 + 0.5977 * s6 +
-           l2 * (1070204.16 - 2136826.66 * s2 + 17.98 * s4 - 11.99 * s6 +
-                 l2 * (270806.0 - 1523417.0 * s2 + 1327645.0 * s4 - 21701.0 * s6 +
-                       l2 * (79690.0 - 866190.0 * s2 + 1730360.0 * s4 -
-                             945460.0 * s6))));
+      (5.0 + 10.0 * n) * 1e5 + l * std::cos(B) *
+                                   (6378245.0 + 21346.1415 * s2 + 107.1590 * s4 + 0.5977 * s6 +
+                                    l2 * (1070204.16 - 2136826.66 * s2 + 17.98 * s4 - 11.99 * s6 +
+                                          l2 * (270806.0 - 1523417.0 * s2 + 1327645.0 * s4 - 21701.0 * s6 +
+                                                l2 * (79690.0 - 866190.0 * s2 + 1730360.0 * s4 - 945460.0 * s6))));
   x = xn;
   y = ye;
   return 1;
 }
 
-int GostGaussKrugerInverse(double x, double y, int32_t zone, double& B,
-                           double& L) {
+int GostGaussKrugerInverse(double x, double y, int32_t zone, double& B, double& L) {
   const double n = GostInverseZone(y, zone);
   const double beta = x / 6367558.4968;
   const double sb = std::sin(beta);
   const double sb2 = sb * sb;
-  const double B0 = beta + std::sin(2.0 * beta) *
-                               (0.00252588685 - 0.00001491860 * sb2 +
-                                0.00000011904 * sb2 * sb2);
+  const double B0 = beta + std::sin(2.0 * beta) * (0.00252588685 - 0.00001491860 * sb2 + 0.00000011904 * sb2 * sb2);
   const double s = std::sin(B0);
   const double s2 = s * s;
   const double s4 = s2 * s2;
@@ -446,19 +399,16 @@ int GostGaussKrugerInverse(double x, double y, int32_t zone, double& B,
   const double z0 = (y - (10.0 * n + 5.0) * 1e5) / (6378245.0 * std::cos(B0));
   const double z2 = z0 * z0;
 
-  const double dB =
-      -z2 * std::sin(2.0 * B0) *
-      (0.251684631 - 0.003369263 * s2 + 0.000011276 * s4 -
-       z2 * (0.10500614 - 0.04559916 * s2 + 0.00228901 * s4 - 0.00002987 * s6 -
-             z2 * (0.042858 - 0.025318 * s2 + 0.014346 * s4 - 0.001264 * s6 -
-                   z2 * (0.01672 - 0.00630 * s2 + 0.01188 * s4 - 0.00328 * s6))));
-  const double l =
-      z0 *
-      (1.0 - 0.0033467108 * s2 - 0.0000056002 * s4 - 0.0000000187 * s6 -
-       z2 * (0.16778975 + 0.16273586 * s2 - 0.00052490 * s4 - 0.00000846 * s6 -
-             z2 * (0.0420025 + 0.1487407 * s2 + 0.0059420 * s4 - 0.0000150 * s6 -
-                   z2 * (0.01225 + 0.09477 * s2 + 0.03282 * s4 - 0.00034 * s6 -
-                         z2 * (0.0038 + 0.0524 * s2 + 0.0482 * s4 + 0.0032 * s6)))));
+  const double dB = -z2 * std::sin(2.0 * B0) *
+                    (0.251684631 - 0.003369263 * s2 + 0.000011276 * s4 -
+                     z2 * (0.10500614 - 0.04559916 * s2 + 0.00228901 * s4 - 0.00002987 * s6 -
+                           z2 * (0.042858 - 0.025318 * s2 + 0.014346 * s4 - 0.001264 * s6 -
+                                 z2 * (0.01672 - 0.00630 * s2 + 0.01188 * s4 - 0.00328 * s6))));
+  const double l = z0 * (1.0 - 0.0033467108 * s2 - 0.0000056002 * s4 - 0.0000000187 * s6 -
+                         z2 * (0.16778975 + 0.16273586 * s2 - 0.00052490 * s4 - 0.00000846 * s6 -
+                               z2 * (0.0420025 + 0.1487407 * s2 + 0.0059420 * s4 - 0.0000150 * s6 -
+                                     z2 * (0.01225 + 0.09477 * s2 + 0.03282 * s4 - 0.00034 * s6 -
+                                           z2 * (0.0038 + 0.0524 * s2 + 0.0482 * s4 + 0.0032 * s6)))));
   B = B0 + dB;
   L = (n - 0.5) * 6.0 * kDegree + l;
   return 1;

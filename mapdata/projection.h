@@ -18,36 +18,28 @@
 struct ChainParams {
   double GaussOffsetX = 0.0;
   double GaussOffsetY = 0.0;
-  double BesselAngle = 0.0;      // radians, counter-clockwise
-  int32_t GaussZoneNumber = 0;   // 0 or less: derived
+  double BesselAngle = 0.0;     // radians, counter-clockwise
+  int32_t GaussZoneNumber = 0;  // 0 or less: derived
 };
 
 // Pulkovo 1942 B, L, H to Gauss-Krüger x, y; zone derived from L when zone < 1.
-void GaussKrugerForward(double B, double L, double H, int32_t zone, double& x,
-                        double& y, double& h);
+void GaussKrugerForward(double B, double L, double H, int32_t zone, double& x, double& y, double& h);
 // Zone taken from the easting's millions when zone < 1.
-void GaussKrugerInverse(double x, double y, double h, int32_t zone, double& B,
-                        double& L, double& hOut);
+void GaussKrugerInverse(double x, double y, double h, int32_t zone, double& B, double& L, double& hOut);
 
 // H' is the height above the Krasovsky ellipsoid.
-void Wgs84ToGaussKruger(double B, double L, double H, ChainParams params,
-                        double& X, double& Y, double& Hout);
-void GaussKrugerToWgs84(double X, double Y, double H, ChainParams params,
-                        double& B, double& L, double& Hout);
+void Wgs84ToGaussKruger(double B, double L, double H, ChainParams params, double& X, double& Y, double& Hout);
+void GaussKrugerToWgs84(double X, double Y, double H, ChainParams params, double& B, double& L, double& Hout);
 
 // utmLongitude0 in degrees, used when the zone is below 1. H' is 0.
 // 1 on success, 0 otherwise (outputs then untouched).
-int Wgs84ToTransverseMercator(double B, double L, double H, ChainParams params,
-                              double utmLongitude0, double& X, double& Y,
-                              double& Hout);
-int TransverseMercatorToWgs84(double X, double Y, double H, ChainParams params,
-                              double utmLongitude0, double& B, double& L,
-                              double& Hout);
+int Wgs84ToTransverseMercator(double B, double L, double H, ChainParams params, double utmLongitude0, double& X,
+                              double& Y, double& Hout);
+int TransverseMercatorToWgs84(double X, double Y, double H, ChainParams params, double utmLongitude0, double& B,
+                              double& L, double& Hout);
 
 // Gauss-Krüger of the Krasovsky ellipsoid in the state-standard series; zone 0
 // derives n = trunc((L deg + 6) / 6) forward and trunc(y * 1e-6) inverse, any
 // other value is used as given. Easting prefix (5 + 10 n) * 1e5.
-int GostGaussKrugerForward(double B, double L, int32_t zone, double& x,
-                           double& y);
-int GostGaussKrugerInverse(double x, double y, int32_t zone, double& B,
-                           double& L);
+int GostGaussKrugerForward(double B, double L, int32_t zone, double& x, double& y);
+int GostGaussKrugerInverse(double x, double y, int32_t zone, double& B, double& L);

@@ -64,7 +64,7 @@ BITMAPINFOHEADER SectionHeader(const BITMAP& bm) {
   return h;
 }
 
-bool WriteAll(FileHandle* file, const void* data, std::int64_t n) {
+bool WriteAll(SafeFileWriter* file, const void* data, std::int64_t n) {
   if (n < 0 || n > INT32_MAX) return false;
   return file->Write(data, static_cast<std::int32_t>(n)) == n;
 }
@@ -80,8 +80,10 @@ int MapRenderer::SaveDisplayCache(const WCHAR* path) {
   if (path == nullptr) return -1;
   bool saved = false;
   {
-    FileHandle file;
-    if (file.Create(path) == 0) {
+    // Written beside the old file and put in its place in one rename, so a
+    // write that breaks off leaves no torn image behind.
+    SafeFileWriter file;
+    if (file.OpenCreate(path) == 0) {
       RenderSurface& surface = surfaces_[0];
       BITMAP bm{};
       if (width_ != 0 && height_ != 0 && surface.Dc.GetSafeHdc() != nullptr &&
@@ -101,7 +103,11 @@ int MapRenderer::SaveDisplayCache(const WCHAR* path) {
           saved = image > 0 && WriteAll(&file, &header, sizeof header) && WriteAll(&file, section.Bits(), image);
         }
       }
-      file.Close();
+      if (saved) {
+        saved = file.Close() == 0;
+      } else {
+        file.Discard();
+      }
     }
   }
   if (!saved) {

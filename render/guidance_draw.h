@@ -1,6 +1,13 @@
 // Screen-space drawing of the guidance and the on-screen panels: the bar
 // charts' records, the centre of a box and the car symbol with its arrows.
 // The boxes themselves are operations of MapRenderer.
+//
+// Where the parts live: guidance_draw.cpp the full-window guidance screen
+// and the guidance, manoeuvre and bookmark boxes; car_symbol_draw.cpp
+// RectCentre, the car symbol and the GPS marks (DrawCarSymbolAt,
+// DrawCarMarker); panel_boxes_draw.cpp the level bar, scale box, zoom slider
+// and text box; icon_button_draw.cpp the icon buttons; bar_charts_draw.cpp
+// the bar charts. guidance_draw_internal.h holds the helpers they share.
 #pragma once
 
 #include <cstdint>

@@ -5,12 +5,13 @@
 #include <new>
 #include <utility>
 
+#include "mapdata/overlay_item.h"
+#include "platform/text/resources.h"
 #include "render/image_scale.h"
 #include "render/map_renderer.h"
 #include "render/screen_transform.h"
-#include "search/overlay_item.h"
 #include "platform/text/resources.h"
-#include "res/fallback_texts.h"
+#include "res/strings_render.h"
 
 // ---------------------------------------------------------------------------
 // Sign vocabulary
@@ -35,18 +36,19 @@ int GetSignKindCount() {
 }
 
 unsigned GetSignKindNameId(int kind) {
-  if (kind >= 0 && kind <= 2) return kSignNameFirstId + static_cast<unsigned>(kind);
-  if (kind >= 3 && kind <= 85) return kSignNameFirstId + 1 + static_cast<unsigned>(kind);
-  return kSignNameFirstId;
+  constexpr unsigned first = txt::kSignNamesFirstId;
+  if (kind >= 0 && kind <= 2) return first + static_cast<unsigned>(kind);
+  if (kind >= 3 && kind <= txt::kLastNamedSignKind) return first + 1 + static_cast<unsigned>(kind);
+  return first;
 }
 
 const WCHAR* GetSignKindName(int kind, ResString* text) {
   if (text == nullptr) return nullptr;
-  const WCHAR* fallback = fallback::kNoSign;
+  const WCHAR* fallback = txt::kNoSignName.fallback;
   if (kind == 1) {
-    fallback = fallback::kCircleSign;
+    fallback = txt::kCircleSignName.fallback;
   } else if (kind == 2) {
-    fallback = fallback::kFlagSign;
+    fallback = txt::kFlagSignName.fallback;
   } else if (kind >= 3 && kind <= 85) {
     fallback = u"???";
   }

@@ -19,7 +19,6 @@ inline constexpr int kSignBitmapFirstId = 207;
 inline constexpr int kSignBitmapCount = 83;
 inline constexpr int kManoeuvreFirstId = 530;
 inline constexpr int kManoeuvreCount = 7;
-inline constexpr int kSignNameFirstId = 41300;
 
 // Kinds 0, 1, 2 give 0, 1, 2; 3..85 give kind + 1021; anything else 0.
 int SignKindToCommand(int kind);

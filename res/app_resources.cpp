@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "platform/text/resources.h"
+#include "res/dialog_table.h"
 #include "res/image_table.h"
 #include "res/shell_resources.h"
 #include "res/string_table.h"
@@ -15,5 +16,8 @@ void RegisterAppResources() {
   count = 0;
   const ResourceItem* images = GetImageTable(&count);
   RegisterResources(images, count);
+  count = 0;
+  const ResourceItem* dialogs = GetDialogTable(&count);
+  RegisterResources(dialogs, count);
   RegisterShellResources();
 }

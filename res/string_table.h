@@ -5,5 +5,6 @@
 
 #include "platform/text/resources.h"
 
-// The entries (kind String, UTF-8 text without terminator) and their count.
+// The entries (kind String, UTF-8 text without terminator) and their count,
+// in id order.
 const ResourceItem* GetStringTable(std::size_t* count);

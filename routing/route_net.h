@@ -1,206 +1,168 @@
-// The road graph and the routes as the map engine, the object queries and
-// the route drawing reach them: the graph records, the drawing style, the
-// fields the drawing reads, and an interface whose defaults behave as a net
-// without a loaded graph.
+// The map set's road graph in memory with everything known about the route
+// being planned: the mapped "cdf.grf" and the edited attributes of its
+// edges, the route's start and finish with their names, texts and marks
+// among the bookmarks, the computed route, the current route ("marp.pmr")
+// and the saved routes ("cdf.pmr").
+//
+// Where the parts live:
+//   route_net.cpp              the graph: loading, unloading, export, the
+//                              write-back of edits, the edges; the route's
+//                              ends and their marks
+//   route_planning.cpp         computing the route: the legs between the
+//                              route's points, one search, the result
+//   route_net_streets.cpp      the route's boxes and streets, the nearest
+//                              edge, editing an edge, drawing
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
-#include "core/geometry.h"
-#include "platform/gdi/gdi_types.h"
-#include "platform/text/wintypes.h"
-#include "render/screen_transform.h"
+#include "core/stream.h"
+#include "routing/graph_files.h"
+#include "routing/route_net_base.h"
+#include "routing/route_result.h"
+#include "routing/route_search.h"
+#include "routing/route_files.h"
 
-class CDC;
-class MapEngine;
-class MapHost;
-class SavedRoute;
-class SavedRouteList;
-
-#pragma pack(push, 1)
-// A node of the device road graph ("cdf.grf"), map units.
-struct RouteNode {
-  std::int32_t x;
-  std::int32_t y;
-  std::int32_t firstEdge;
-  std::int32_t edgeCount;  // the drawing reads the low 16 bits, signed
-};
-
-// An edge of the device road graph.
-struct RouteEdge {
-  std::int32_t word0;
-  std::int32_t target;  // node index
-  BYTE bytes8[12];
-  std::uint16_t values[7];
-  BYTE bytes34[2];
-  std::uint8_t flags;  // bit 0: may be driven in its direction; bit 1: jammed
-  BYTE bytes37[3];
-};
-
-// What the net keeps per edge after loading: the edge's values as edited and
-// the traffic data that fell on it.
-struct RouteEdgeAttr {
-  std::uint16_t values[7];
-  std::uint8_t flags;
-  std::uint8_t changed;
-  std::int16_t trafficSlot;
-  std::int16_t trafficLevel;  // 0..3
-};
-
-// One node of the computed route.
-struct RouteNodeEntry {
-  std::int32_t node;
-  std::int16_t mark;  // 0: found by the route search; other parts use the second route pen
-  std::int16_t value;
-  std::int32_t street;
-};
-#pragma pack(pop)
-static_assert(sizeof(RouteNode) == 16, "RouteNode is 16 bytes in the road graph");
-static_assert(sizeof(RouteEdge) == 40, "RouteEdge is 40 bytes in the road graph");
-static_assert(offsetof(RouteEdge, target) == 4);
-static_assert(offsetof(RouteEdge, values) == 20);
-static_assert(offsetof(RouteEdge, flags) == 36);
-static_assert(sizeof(RouteNodeEntry) == 12);
-
-// Colours and widths of the road graph and route drawing, with their
-// settings keys.
-struct RouteNetStyle {
-  COLORREF Unused[3] = {0x0000FF, 0x007F00, 0x0000C8};
-  COLORREF EdgeColour = 0x0000FF;         // "Graf_Color"
-  COLORREF JammedColour = 0x00007F;       // "Graf_ColorProb"
-  COLORREF SelectedColour = 0x007F00;     // "Graf_ColorSel"
-  COLORREF RouteColour = 0x0000C8;        // "Graf_ColorMarsh"
-  COLORREF SecondRouteColour = 0xFF0000;
-  COLORREF TrafficColour1 = 0x0000FF;     // "Graf_RPC"
-  COLORREF TrafficColour2 = 0x00007F;     // "Graf_RPC3"
-  std::int32_t TrafficWidth = 3;          // "Graf_RPWidth"
-  std::int32_t EdgeWidth = 2;             // "Graf_Width"
-  std::int32_t JammedWidth = 2;           // "Graf_WidthProb"
-  std::int32_t RouteWidth = 2;            // "Graf_WidthMarsh"
-  std::int32_t SelectedWidth = 2;         // "Graf_WidthSel"
-  std::int32_t SecondRouteWidth = 3;
-  std::int32_t Spare = 0;
-  std::int32_t ShowMarkSigns = 0;         // "ShowZaklGraf"
-  std::int32_t ShowMarkNames = 0;         // "ShowTextZaklGraf"
-  std::int32_t ShowArrows = 0;            // "ShowStrelkaGraf"
-};
-
-class RouteNet {
+class RouteNet : public RouteNetBase {
  public:
-  RouteNet() = default;
-  RouteNet(const RouteNet&) = delete;
-  RouteNet& operator=(const RouteNet&) = delete;
-  virtual ~RouteNet() = default;
+  RouteNet();
+  ~RouteNet() override;
 
-  // Maps "cdf.grf" and builds the tables; 0 or -1.
-  virtual int LoadGraph(const WCHAR* /*path*/) { return -1; }
-  // Writes the graph in the exchange layout with coordinates times factor;
-  // 0 or a negative code.
-  virtual int ExportGraph(const WCHAR* /*path*/, double /*factor*/) { return -1; }
-  virtual SavedRouteList* GetSavedRoutes() { return nullptr; }
-  virtual SavedRoute* GetCurrentRoute() { return nullptr; }
-  // Never none.
-  virtual RouteNetStyle* GetNetStyle() { return &style_; }
-  // 0 while "cdf.grf" is loaded, else -1.
-  virtual int GetLoadStatus() { return -1; }
-  virtual void UnloadGraph() {}
-  // Smallest and largest x and y of the current route (each output
-  // optional); -1 without a route.
-  virtual int GetRouteBox(std::int32_t* /*x1*/, std::int32_t* /*y1*/, std::int32_t* /*x2*/,
-                          std::int32_t* /*y2*/) {
-    return -1;
-  }
-  // Points of the found route, 0 without one.
-  virtual int GetRouteNodeCount() { return 0; }
-  virtual int GetResultNodeCount() { return 0; }
-  // The route's points in route order, none without points.
-  virtual const IntPoint* GetRoutePoints() { return nullptr; }
-  // The graph, the route and the traffic onto the north-up or the heading-up
-  // map; 0 when drawn.
-  virtual int Draw(CDC* /*dc*/, const RouteNetStyle* /*style*/, const std::int32_t* /*clip*/,
-                   const std::int32_t* /*window*/, ScreenTransform /*transform*/) {
-    return -1;
-  }
-  virtual int DrawRotated(CDC* /*dc*/, const RouteNetStyle* /*style*/, const std::int32_t* /*clip*/,
-                          const std::int32_t* /*window*/, RotatedTransform /*transform*/) {
-    return -1;
-  }
-  // The street name of the nearest edge within the radius (map units) into
-  // text (length characters); left empty when there is none.
-  virtual void StreetNameNear(std::int32_t /*x*/, std::int32_t /*y*/, std::int32_t /*radius*/, WCHAR* text,
-                              int length) {
-    if (text != nullptr && length > 0) text[0] = 0;
-  }
-  // Which traffic data is shown: 0 none, 1 towards the centre, 2 from the
-  // centre, 3 all.
-  virtual int GetJamKind() { return 0; }
-  // Edge i with its values as edited; -1 without edges or for an index
-  // outside them.
-  virtual int GetEdge(RouteEdge* /*out*/, int /*index*/) { return -1; }
+  // ---- The graph
+  // Unloads, then maps the file and checks it whole (CheckDeviceGraph); 0,
+  // or -1 with no graph. The current route's points are dropped.
+  int LoadGraph(const WCHAR* path) override;
+  int ExportGraph(const WCHAR* path, double factor) override;
+  SavedRouteListBase* GetSavedRoutes() override { return &savedRoutes_; }
+  SavedRouteBase* GetCurrentRoute() override { return &currentRoute_; }
+  // Exports into the map folder's "export\kdf.grf", then writes the edited
+  // edges into the loaded file. Afterwards the graph is not loaded (status
+  // -1) until LoadGraph runs again. On failure a message shows; -1.
+  int SaveGraphEdits() override;
+  int GetLoadStatus() override { return loadStatus_; }
+  int GetRouteState() override;
+  int UnloadGraph() override;
+  int GetEdge(RouteEdge* out, int index) override;
+  int GetStreetCount() override { return graph_.nameCount; }
+  const StreetName* GetStreetRecord(int index) override { return StreetRecord(graph_, index); }
 
-  // The route and its ends as the map view plans them. Ends are map units;
-  // 0 means not set.
-  // 2 with a computed route, 1 with both ends set, 0 otherwise; -1 without
-  // a graph.
-  virtual int GetRouteState() { return -1; }
-  // Computes the route through the points of route (none: the current
-  // route) and reports it to the listener; 0 when every leg was found.
-  virtual int CalcRoute(SavedRoute* /*route*/) { return -1; }
-  // Puts the start (or the finish) at the point with its name and second
-  // text (each may be none); all zero clears the start. 0.
-  virtual int InsertStartPoint(std::int32_t /*x*/, std::int32_t /*y*/, const char* /*name*/,
-                               const char* /*text*/) {
-    return -1;
-  }
-  virtual int AppendFinishPoint(std::int32_t /*x*/, std::int32_t /*y*/, const char* /*name*/,
-                                const char* /*text*/) {
-    return -1;
-  }
-  virtual std::int32_t GetStartX() { return 0; }
-  virtual std::int32_t GetStartY() { return 0; }
-  virtual std::int32_t GetFinishX() { return 0; }
-  virtual std::int32_t GetFinishY() { return 0; }
-  // 1 when the end is snapped to a node of the graph.
-  virtual int IsStartNodeValid() { return 0; }
-  virtual int IsFinishNodeValid() { return 0; }
-  // The box of the route's nodes in metres (what the box mode selects); 0,
-  // or non-zero without one.
-  virtual int GetNodeExtent(double* /*x1*/, double* /*y1*/, double* /*x2*/, double* /*y2*/) { return -1; }
-  // Which part of the route the node box covers: 0 the whole route.
-  virtual void SetNodeBoxMode(int /*mode*/) {}
-  // Selects a street run of the route; -1, -1 selects none.
-  virtual void SelectRouteStreet(int /*street*/, int /*run*/) {}
-  // Applies the traffic data when that is due; above 0 when the drawing
-  // changed.
-  virtual int RefreshJams() { return 0; }
-  // The map view that hears of every computed and cleared route (none: no
-  // one); not owned.
-  virtual void SetListener(MapHost* /*listener*/) {}
+  // ---- Planning (route_planning.cpp)
+  int CalcRoute(SavedRouteBase* route) override;
+  int Recalc() override { return CalcRoute(nullptr); }
+  int ClearRoute() override;
+  int ReverseRoute() override;
+  // The legs between consecutive points of the route, each planned as one
+  // search between the points' nodes (a leg whose two points lie on one node
+  // is skipped), appended into the result; the via points' marks. 0, or -1
+  // with the result empty.
+  int RouteViaPoints(SavedRoute* route);
+  // One search between the start node and the finish node into out; 0 or
+  // -1.
+  int FindRoute(RouteResult* out);
+  // The node a map point is tied to; node count + 1 without a graph.
+  std::int32_t SnapToNet(std::int32_t x, std::int32_t y);
+  // Empties the result; the guide forgets its prompts and the listener
+  // hears of it.
+  void ClearResult();
 
-  // The engine gives itself and its map-unit factor after the graph step.
-  void SetEngine(MapEngine* engine, double factor) {
-    Engine = engine;
-    LengthFactor = factor;
-  }
+  // ---- The route's geometry and streets (route_network_streets.cpp)
+  int GetRouteExtent(double* x1, double* y1, double* x2, double* y2) override;
+  int GetRouteBox(std::int32_t* x1, std::int32_t* y1, std::int32_t* x2, std::int32_t* y2) override;
+  int GetNodeExtent(double* x1, double* y1, double* x2, double* y2) override;
+  int GetNodeBox(std::int32_t* x1, std::int32_t* y1, std::int32_t* x2, std::int32_t* y2) override;
+  int IsNearRoute(std::int32_t x, std::int32_t y, std::int32_t distance) override;
+  int GetRouteNodeCount() override { return GetRouteState() == 2 ? result_.Count() : 0; }
+  int GetResultNodeCount() override { return result_.Count(); }
+  const IntPoint* GetRoutePoints() override { return GetRouteNodeCount() >= 1 ? result_.points.data : nullptr; }
+  const RouteNodeEntry* GetRouteNodes() override { return GetRouteNodeCount() >= 1 ? result_.entries.data : nullptr; }
+  RouteResult* GetRouteResult() override { return &result_; }
+  const char* StreetNameNear(std::int32_t x, std::int32_t y, std::int32_t distance, WCHAR* text, int length) override;
+  const char* GetEdgeStreetName(std::int32_t edge, WCHAR* text, int length) override;
+  int CountRouteStreets() override;
+  int GetRouteStreet(int run) override;
+  const StreetName* GetRouteStreetName(int run) override;
+  double GetRouteLength() override;
+  int BuildManoeuvres(Manoeuvre* out) override;
+  void SelectRouteStreet(int street, int run) override;
+  void SetNodeBoxMode(int mode) override { nodeBoxMode_ = mode; }
+  // The edge nearest to the point closer than distance, and the edge back
+  // along it; edge count + 1 for none.
+  void NearestEdges(std::int32_t x, std::int32_t y, std::int32_t distance, std::int32_t* e1, std::int32_t* e2);
+  void EditEdgeAt(std::int32_t x, std::int32_t y, double distance, MapHost* host) override;
+  void ClearSelectedEdge() override;
+  int Draw(CDC* dc, const RouteNetStyle* style, const std::int32_t* clip, const std::int32_t* window,
+           ScreenTransform transform) override;
+  int DrawRotated(CDC* dc, const RouteNetStyle* style, const std::int32_t* clip, const std::int32_t* window,
+                  RotatedTransform transform) override;
 
-  MapEngine* Engine = nullptr;
-  double LengthFactor = 1.0;
+  // ---- The route's ends
+  std::int32_t GetStartX() override { return startX_; }
+  std::int32_t GetStartY() override { return startY_; }
+  std::int32_t GetFinishX() override { return finishX_; }
+  std::int32_t GetFinishY() override { return finishY_; }
+  void SetStartX(std::int32_t x) override { startX_ = x; }
+  void SetStartY(std::int32_t y) override { startY_ = y; }
+  void SetFinishX(std::int32_t x) override { finishX_ = x; }
+  void SetFinishY(std::int32_t y) override { finishY_ = y; }
+  void SetRouteStart(const char* name) override;
+  void SetRouteFinish(const char* name) override;
+  void SetStartText(const char* text) override;
+  void SetFinishText(const char* text) override;
+  int InsertStartPoint(std::int32_t x, std::int32_t y, const char* name, const char* text) override;
+  int StartAtFirstPoint() override;
+  int AppendFinishPoint(std::int32_t x, std::int32_t y, const char* name, const char* text) override;
+  int FinishAtLastPoint() override;
+  const char* GetStartText() override { return startText_; }
+  const char* GetFinishText() override { return finishText_; }
+  int IsStartFinishSame() override { return StartNode == FinishNode ? 1 : 0; }
+  void SetStartName(const char* name) override;
+  void SetFinishName(const char* name) override;
+  const char* GetStartName() override { return startX_ != 0 ? startName_ : ""; }
+  const char* GetFinishName() override { return finishX_ != 0 ? finishName_ : ""; }
+  int IsStartNodeValid() override { return ValidNode(StartNode) ? 1 : 0; }
+  int IsFinishNodeValid() override { return ValidNode(FinishNode) ? 1 : 0; }
 
-  // What the route drawing reads.
-  std::int16_t GraphShown = 0;  // 1: the graph is drawn
-  std::int32_t NodeCount = 0;
-  const RouteNode* Nodes = nullptr;
-  std::int32_t EdgeCount = 0;
-  const RouteEdge* Edges = nullptr;
-  const RouteEdgeAttr* EdgeAttrs = nullptr;  // parallel to Edges
-  std::int32_t SelectedEdge[4] = {0, 0, 0, 0};  // x1, y1, x2, y2; x1 or x2 0: none
-  std::int32_t StartNode = -1;
-  std::int32_t FinishNode = -1;
-  const RouteNodeEntry* ResultEntries = nullptr;
-  std::int32_t ResultCount = 0;
-  IntPointArray RoutePoints;  // one point per result entry
+  // ---- Options
+  int GetAvoidJamFlag() override { return avoidJammed_; }
+  void SetAvoidJamFlag(int avoid) override { avoidJammed_ = avoid; }
 
- protected:
-  RouteNetStyle style_;
+  // The search's switches from the router's.
+  SearchOptions Options() const;
+  const RoadGraph& Graph() const { return graph_; }
+  RouteEdgeAttr* Attributes() { return attrs_; }
+  const WCHAR* GraphPath() const { return graphPath_; }
+  int NodeBoxMode() const { return nodeBoxMode_; }
+
+ private:
+  bool ValidNode(std::int64_t node) const { return node >= 0 && node < graph_.nodeCount && loadStatus_ == 0; }
+  // The drawing's fields from the graph and the result.
+  void PublishGraph();
+  void PublishResult();
+  // Forgets the mapping and the arrays.
+  void ForgetGraph();
+  // The end's mark among the bookmarks: placed at the end (role 1 start,
+  // 2 finish; named with the mark text of its end when the end has a name) or, with
+  // the end cleared, removed with every mark of its role.
+  void PlaceMark(int role, bool named);
+
+  MappedFileStream graphFile_;
+  WCHAR graphPath_[260] = {};
+  std::uint32_t version_ = 0;
+  RoadGraph graph_;
+  RouteEdgeAttr* attrs_ = nullptr;
+  int loadStatus_ = -1;
+  int avoidJammed_ = 0;
+  int nodeBoxMode_ = 0;
+  int editBusy_ = 0;
+  std::int32_t startX_ = 0;
+  std::int32_t startY_ = 0;
+  std::int32_t finishX_ = 0;
+  std::int32_t finishY_ = 0;
+  char startName_[128] = {};
+  char finishName_[128] = {};
+  char startText_[128] = {};
+  char finishText_[128] = {};
+  RouteResult result_;
+  SavedRouteList savedRoutes_;
+  SavedRoute currentRoute_;
 };

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_services.h"
 #include "app/main_frame.h"
 #include "app/quor_app.h"
 #include "app/quor_doc.h"
@@ -181,12 +182,15 @@ class AppTest : public ::testing::Test {
     std::filesystem::create_directories(storage);
     ::setenv("FWR_HOME", home.c_str(), 1);
     ::setenv("FWR_STORAGE", storage.c_str(), 1);
+    // The GPS receiver's port is a device that is not there, whatever the
+    // machine has as its first serial port.
+    ::setenv("FWR_COM1", (tmp.path + "/no-gps-port").c_str(), 1);
     ResetProgramPath();
     Log() = ViewLog{};
     Answers() = DialogAnswers{};
     previousHook_ = SetModalDialogHook(&AnswerDialog);
     RegisterAppResources();
-    InstallAppFactories();
+    InstallAppServices();
     ForgetTaskBar();
     // The screen scale the pictures and panels take is read once.
     SetScreenCaps(dpi, dpi);
@@ -198,6 +202,7 @@ class AppTest : public ::testing::Test {
     SetScreenCaps(0, 0);
     ::unsetenv("FWR_HOME");
     ::unsetenv("FWR_STORAGE");
+    ::unsetenv("FWR_COM1");
     ResetProgramPath();
   }
 

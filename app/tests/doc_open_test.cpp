@@ -10,8 +10,10 @@
 
 #include "app/map_set_dialog.h"
 #include "app/tests/app_test_util.h"
+#include "core/modal_guard.h"
 #include "core/registry.h"
 #include "core/settings.h"
+#include "platform/display/log.h"
 #include "platform/wm/cursor.h"
 
 using namespace apptest;
@@ -99,6 +101,8 @@ TEST_F(DocTest, StartUpWithoutKestPath) {
        u"Fellwayrover - Тест only"},
       {"KestPath to a map set that fails to load: the search", {"only"}, {"../outside"}, "../outside/config.cdf",
        nullptr, true, false, u"Fellwayrover - Тест only"},
+      {"KestPath to the one map set, which fails to load: not loaded again", {}, {"bad"}, "bad/config.cdf",
+       nullptr, true, false, u"Fellwayrover"},
       {"no map set: empty chooser, Cancel ends start-up", {}, {}, "", nullptr, false, true, nullptr},
       {"two map sets: the chosen one opens", {"x", "y"}, {}, "", u"Тест y", true, true, u"Fellwayrover - Тест y"},
       {"two map sets, Cancel: start-up ends", {"x", "y"}, {}, "", nullptr, false, true, nullptr},
@@ -289,6 +293,20 @@ TEST_F(DocTest, FailedOpenFromTheChooserLeavesNoMapSetAndAPlainCaption) {
   EXPECT_EQ(doc->GetEngine(), nullptr);
   EXPECT_EQ(Title(), u"Fellwayrover");
   EXPECT_TRUE(frame->IsWindowVisible());
+}
+
+// The last map set fails to load and is the only one on the storage: its
+// message shows once, not once more from the search.
+TEST_F(DocTest, AMapSetThatFailsToLoadAtStartShowsItsMessageOnce) {
+  WriteMapSet(storage + "/bad", u"Тест 1");
+  std::filesystem::remove(storage + "/bad/layers.cdf");
+  SetKestPath(storage + "/bad/config.cdf");
+  display::ClearLog();
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(doc->GetEngine(), nullptr);
+  int shown = 0;
+  for (const std::string& line : display::LogLines()) shown += line.find("Невозможно загрузить карту") != std::string::npos;
+  EXPECT_EQ(shown, 1);
 }
 
 TEST_F(DocTest, TryMapFolderResults) {

@@ -6,6 +6,7 @@
 // Each run closes the program and checks what it stored and what it showed.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,8 @@
 #include "app/quor_app.h"
 #include "app/tests/view_test_fixture.h"
 #include "platform/gdi/gdi_surface.h"
+#include "platform/os/handles.h"
+#include "platform/os/mutex.h"
 #include "platform/wm/ctl_toolbar.h"
 #include "platform/wm/wm_platform.h"
 
@@ -204,10 +207,16 @@ TEST_F(E2eInProcess, OpensTheTownPaintsZoomsScrollsAndStoresTheView) {
 // Runs the program with the environment; its exit status (-1 when it could
 // not run or was killed).
 int RunProgram(const std::vector<std::string>& env, const std::vector<std::string>& args, int timeoutSeconds,
-               pid_t* child = nullptr) {
+               pid_t* child = nullptr, rlim_t fileSizeLimit = RLIM_INFINITY) {
   const pid_t pid = ::fork();
   if (pid < 0) return -1;
   if (pid == 0) {
+    if (fileSizeLimit != RLIM_INFINITY) {
+      struct rlimit limit {};
+      ::getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = fileSizeLimit;
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
     for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -263,6 +272,75 @@ TEST(E2eProcess, AScriptedHeadlessRunShowsTheMapAndStoresTheZoom) {
   // From the first start's zoom 1.0: out twice, in once.
   EXPECT_NEAR(Stored(folder, "MapScale"), 2.0, 1e-6);
   EXPECT_EQ(SettingValue(folder.ReadText("setglb.txt"), "CQuorView_Mode"), "7");
+}
+
+// Under a file-size limit smaller than the display cache the cache cannot be
+// written; the program still ends normally and stores the view's settings.
+TEST(E2eProcess, AFileSizeLimitCostsOnlyTheDisplayCache) {
+  const std::string program = ProgramBinary();
+  if (program.empty()) GTEST_SKIP() << "the program is not built next to the tests";
+  ProgramFolder folder;
+  const std::u16string config = folder.WriteTown();
+  NameTheTown(folder, config);
+  folder.WriteText("script.txt", "wait 2000\ncommand 32772\nwait 1200\n");
+  const std::vector<std::string> env = {
+      "FWR_DISPLAY=headless", "FWR_HOME=" + folder.Native(), "FWR_STORAGE=" + folder.Native(),
+      "FWR_SCRIPT=" + folder.Native("script.txt"), "FWR_RUNTIME_DIR=" + folder.Native(), "FWR_SCREEN=240x320"};
+  ASSERT_EQ(RunProgram(env, {program}, 120, nullptr, 64 * 1024), 0);
+  EXPECT_NEAR(Stored(folder, "MapScale"), 0.5, 1e-6);
+  EXPECT_FALSE(SettingValue(folder.ReadText("setglb.txt"), "CQuorView_Mode").empty());
+  EXPECT_FALSE(std::filesystem::exists(folder.Native("town/_td.dat")));
+  EXPECT_FALSE(std::filesystem::exists(folder.Native("town/_td.dat_")));
+}
+
+// A second start finds the first copy (here this test process, holding the
+// program's mutex and publishing its main window), brings it to the front
+// and ends, saying so on stderr and in the display log.
+TEST(E2eProcess, ASecondStartSaysThatTheFirstWasRaised) {
+  const std::string program = ProgramBinary();
+  if (program.empty()) GTEST_SKIP() << "the program is not built next to the tests";
+  ProgramFolder folder;
+  ::setenv("FWR_RUNTIME_DIR", folder.Native().c_str(), 1);
+  display::HeadlessDriver driver(240, 320, 96);
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, kInstanceName);
+  ASSERT_NE(mutex, nullptr);
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpszClassName = kFrameClassName;
+  ASSERT_NE(RegisterClassW(&wc), 0);
+  HWND first = CreateWindowExW(0, kFrameClassName, u"Fellwayrover", WS_POPUP | WS_VISIBLE, 0, 26, 240, 268,
+                               nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(first, nullptr);
+  const std::string log = folder.Native("log.txt");
+  const std::string err = folder.Native("stderr.txt");
+  const std::vector<std::string> env = {"FWR_DISPLAY=headless", "FWR_HOME=" + folder.Native(),
+                                        "FWR_STORAGE=" + folder.Native(), "FWR_RUNTIME_DIR=" + folder.Native(),
+                                        "FWR_LOG=" + log, "FWR_SCREEN=240x320"};
+  ASSERT_EQ(RunProgram(env, {"/bin/sh", "-c", "exec \"" + program + "\" 2>\"" + err + "\""}, 60), 0);
+  const std::string said = folder.ReadText("stderr.txt");
+  EXPECT_NE(said.find("another copy runs (process " + std::to_string(::getpid()) + ")"), std::string::npos) << said;
+  const std::string logged = folder.ReadText("log.txt");
+  EXPECT_NE(logged.find("raise other process " + std::to_string(::getpid()) + " \"Fellwayrover\""), std::string::npos)
+      << logged;
+  DestroyWindow(first);
+  CloseHandle(mutex);
+  ::unsetenv("FWR_RUNTIME_DIR");
+}
+
+// Started with neither a desktop nor FWR_DISPLAY the program says why it
+// cannot run and ends with a failure status.
+TEST(E2eProcess, WithoutADisplayTheProgramSaysWhyAndFails) {
+  const std::string program = ProgramBinary();
+  if (program.empty()) GTEST_SKIP() << "the program is not built next to the tests";
+  ProgramFolder folder;
+  const std::string err = folder.Native("stderr.txt");
+  const int status = RunProgram({"FWR_HOME=" + folder.Native(), "FWR_RUNTIME_DIR=" + folder.Native()},
+                                {"/bin/sh", "-c",
+                                 "unset DISPLAY WAYLAND_DISPLAY FWR_DISPLAY; exec \"" + program + "\" 2>\"" + err + "\""},
+                                60);
+  EXPECT_NE(status, 0);
+  EXPECT_EQ(folder.ReadText("stderr.txt"),
+            "fellwayrover: no display: set FWR_DISPLAY=headless, or start it on a desktop\n");
 }
 
 TEST(E2eProcess, TheSdlDisplayRunsTheProgramOnAnXServer) {

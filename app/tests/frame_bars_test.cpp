@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "app/tests/app_test_util.h"
+#include "core/frame_fonts.h"
+#include "core/shell_services.h"
 #include "platform/wm/ctl_toolbar.h"
 #include "platform/wm/wm_platform.h"
 #include "res/command_ids.h"
+#include "res/strings_app.h"
 
 using namespace apptest;
 
@@ -119,20 +122,9 @@ TEST_F(LargeScreenFrameTest, LargeToolbar) {
 
 TEST_F(FrameTest, TooltipsFollowTheButtons) {
   StartOnMap();
-  const std::u16string expected[kToolTipCount] = {
-      u"Вызвать меню",
-      u"Вырезать фрагмент",
-      u"Редактирование ребра маршрутной сети",
-      u"Поставить закладку",
-      u"Увеличить масштаб",
-      u"Уменьшить масштаб",
-      u"Вызвать диалог 'Общий поиск'",
-      u"Задание точки старта по карте",
-      u"Задание точки финиша по карте",
-      u"Проложить маршрут",
-      u"Вызвать диалог 'Вид'",
-  };
-  for (int i = 0; i < kToolTipCount; ++i) EXPECT_EQ(std::u16string(CMainFrame::GetToolTip(i)), expected[i]) << i;
+  for (int i = 0; i < kToolTipCount; ++i) {
+    EXPECT_EQ(std::u16string(CMainFrame::GetToolTip(i)), txt::kCommandBarTips[i].fallback) << i;
+  }
   // Holding the pen on the zoom-in button shows its tip.
   CCeCommandBar& bar = frame->GetCommandBar();
   RECT r{};
@@ -143,7 +135,7 @@ TEST_F(FrameTest, TooltipsFollowTheButtons) {
   driver.AdvanceTime(600);
   HWND tip = ctl::GetToolbarTipWindow(bar.m_hWnd);
   ASSERT_NE(tip, nullptr);
-  EXPECT_EQ(wm::GetWindowTitle(tip), u"Увеличить масштаб");
+  EXPECT_EQ(wm::GetWindowTitle(tip), txt::kTipZoomIn.fallback);
   driver.Move(p.x, 100);
   driver.Release(p.x, 100);
 }

@@ -10,7 +10,9 @@
 #include "app/tests/view_test_fixture.h"
 #include "platform/fw/cmd_target.h"
 #include "platform/wm/ctl_toolbar.h"
-#include "search/point_record.h"
+#include "res/strings_app.h"
+#include "res/strings_core.h"
+#include "search/bookmark_store_base.h"
 
 using namespace viewtest;
 
@@ -321,8 +323,8 @@ TEST_F(ViewZoom, ShowObjectInfoReportsAMissingObject) {
   const std::size_t boxes = driver.MessageBoxes().size();  // the loader's, for the missing parts
   EXPECT_EQ(view->ShowObjectInfo(none), -1);
   ASSERT_EQ(driver.MessageBoxes().size(), boxes + 1);
-  EXPECT_EQ(Utf16ToUtf8(driver.MessageBoxes().back().text), "Объект не найден");
-  EXPECT_EQ(Utf16ToUtf8(driver.MessageBoxes().back().caption), "Ошибка");
+  EXPECT_EQ(driver.MessageBoxes().back().text, txt::kObjectNotFound.fallback);
+  EXPECT_EQ(driver.MessageBoxes().back().caption, txt::kError.fallback);
   EXPECT_DOUBLE_EQ(view->Zoom, zoom);
 }
 
@@ -356,7 +358,7 @@ TEST_F(ViewZoom, ShowObjectInfoMarksZoomsAndCentresOnTheObject) {
   ASSERT_EQ(view->ShowObjectInfo(house), 0);
   EXPECT_DOUBLE_EQ(view->Zoom, below);
 
-  view->ClearObjectMarks();
+  view->ClearMarks();
   EXPECT_EQ(Engine()->GetObjectMark(house), 0);
   EXPECT_EQ(Engine()->GetObjectMark(street), 0);
 }
@@ -421,7 +423,7 @@ TEST_F(ViewWithoutMap, OperationsNeedingTheEngineFail) {
   EXPECT_EQ(view->ShowPointRecord(&record), -1);
   EXPECT_EQ(view->ShowObjectInfo(1), -1);
   EXPECT_EQ(view->MarkObject(1), -1);
-  EXPECT_EQ(view->ClearObjectMarks(), -1);
+  EXPECT_EQ(view->ClearMarks(), -1);
   EXPECT_EQ(view->GetRouteNet(), nullptr);
   EXPECT_EQ(view->GetAttrDatabase(), nullptr);
   EXPECT_EQ(view->GetBookmarkStore(), nullptr);

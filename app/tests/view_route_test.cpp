@@ -9,15 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_services.h"
 #include "app/tests/view_test_fixture.h"
 #include "core/codepage.h"
 #include "core/fileutil.h"
-#include "gps/route_guide.h"
+#include "core/modal_guard.h"
+#include "gps/route_guide_base.h"
 #include "platform/wm/wm_platform.h"
-#include "routing/route_net.h"
+#include "res/strings_app.h"
+#include "routing/route_net_base.h"
 #include "ui/panel_list.h"
-#include "ui/screen_panel.h"
+#include "ui/panel_list_base.h"
+#include "ui/screen_panel_base.h"
 
 using namespace viewtest;
 
@@ -35,6 +37,7 @@ struct NetScript {
   int modalAtCalc = -1;
   int extentResult = 0;
   double extent[4] = {0, 0, 0, 0};
+  double length = 0.0;  // metres
   MapHost* listener = nullptr;
   std::vector<std::string> calls;
 };
@@ -54,7 +57,7 @@ std::string End(const char* which, std::int32_t x, std::int32_t y, const std::st
   return std::string(which) + " " + std::to_string(x) + "," + std::to_string(y) + " " + label;
 }
 
-class FakeNet : public RouteNet {
+class FakeNet : public RouteNetBase {
  public:
   int LoadGraph(const WCHAR* /*path*/) override { return 0; }
   int GetLoadStatus() override { return Net().loadStatus; }
@@ -62,7 +65,7 @@ class FakeNet : public RouteNet {
     if (Net().routeFound != 0) return 2;
     return Net().startX != 0 && Net().finishX != 0 ? 1 : 0;
   }
-  int CalcRoute(SavedRoute* /*route*/) override {
+  int CalcRoute(SavedRouteBase* /*route*/) override {
     Net().calls.push_back("calc");
     Net().modalAtCalc = ModalGuard::Count();
     Net().routeFound = Net().findsRoute != 0 && Net().startX != 0 && Net().finishX != 0 ? 1 : 0;
@@ -104,8 +107,9 @@ class FakeNet : public RouteNet {
     return Net().jams;
   }
   void SetListener(MapHost* listener) override { Net().listener = listener; }
+  double GetRouteLength() override { return Net().length; }
 };
-std::unique_ptr<RouteNet> MakeFakeNet(MapEngine* /*engine*/) { return std::make_unique<FakeNet>(); }
+std::unique_ptr<RouteNetBase> MakeFakeNet(MapEngine* /*engine*/) { return std::make_unique<FakeNet>(); }
 
 struct GuideScript {
   int replan = 0;
@@ -115,13 +119,13 @@ GuideScript& Guide() {
   static GuideScript script;
   return script;
 }
-class FakeGuide : public RouteGuide {
+class FakeGuide : public RouteGuideBase {
  public:
   int GetFullWindow() override { return Guide().fullWindow; }
   void SetFullWindow(int on) override { Guide().fullWindow = on; }
   int GetReplanSwitch() override { return Guide().replan; }
 };
-std::unique_ptr<RouteGuide> MakeFakeGuide(MapEngine* /*engine*/) { return std::make_unique<FakeGuide>(); }
+std::unique_ptr<RouteGuideBase> MakeFakeGuide(MapEngine* /*engine*/) { return std::make_unique<FakeGuide>(); }
 
 // The receiver switched on, as the framing scan sees it.
 class SwitchedOnReceiver : public GpsTickAccess {
@@ -136,14 +140,15 @@ class SwitchedOnReceiver : public GpsTickAccess {
 };
 SwitchedOnReceiver* g_receiver = nullptr;
 GpsTickAccess* ProvideReceiver(MapEngine* /*engine*/) { return g_receiver; }
+GpsTickAccessProvider g_provider{&ProvideReceiver};
 
 // A panel that keeps the host it was given.
-class HostPanel : public ScreenPanel {
+class HostPanel : public ScreenPanelBase {
  public:
   void SetHost(MapHost* host) override { Host = host; }
   MapHost* Host = nullptr;
 };
-std::unique_ptr<ScreenPanel> MakeHostPanel(MapEngine* /*engine*/, int type) {
+std::unique_ptr<ScreenPanelBase> MakeHostPanel(MapEngine* /*engine*/, int type) {
   auto panel = std::make_unique<HostPanel>();
   panel->Type = type;
   return panel;
@@ -154,13 +159,13 @@ class ViewRoute : public ViewTestBase<PlainFrame> {
   void SetUp() override {
     Net() = NetScript{};
     Guide() = GuideScript{};
-    EngineFactories& f = GetEngineFactories();
+    EngineFactories& f = GetService<EngineFactories>();
     f.routeNet = &MakeFakeNet;
     f.gpsReceiver = &MakeFakeGps;
     f.routeGuide = &MakeFakeGuide;
     f.panel = &MakeHostPanel;
     g_receiver = &receiver;
-    SetGpsTickAccessProvider(&ProvideReceiver);
+    InstallService<GpsTickAccessProvider>(&g_provider);
   }
   void TearDown() override {
     Close();
@@ -207,7 +212,7 @@ TEST_F(ViewRoute, NoListenerWithoutALoadedGraph) {
 TEST_F(ViewRoute, TickPlansTheStartFromTheFirstFix) {
   Begin();
   FixAt(1234.7, 2345.2);
-  const std::string atFix = End("start", 1234, 2345, "Старт: GPS");  // truncated
+  const std::string atFix = End("start", 1234, 2345, Utf16ToUtf8(txt::kStartAtGps.fallback));  // truncated
   // A found route is then shown whole.
   const std::string select = "select -1,-1", box = "box 0";
   struct Case {
@@ -308,12 +313,12 @@ TEST_F(ViewRoute, PlacingAnEndMovesAGpsBoundOtherEndAndPlans) {
     std::vector<std::string> calls;
   } cases[] = {
       {"finish placed while the start follows the GPS", 0, 1, 1, 0, 0, 1, 1,
-       {"finish 100,200 Финиш: X", End("start", gx, gy, "Старт: GPS"), "calc"}},
+       {"finish 100,200 Финиш: X", End("start", gx, gy, Utf16ToUtf8(txt::kStartAtGps.fallback)), "calc"}},
       {"start placed, both snapped, the finish not bound", 1, 1, 0, 0, 0, 1, 1, {"start 100,200 Финиш: X", "calc"}},
       {"start placed while the finish follows the GPS", 1, 1, 0, 1, 0, 0, 0,
-       {"start 100,200 Финиш: X", End("finish", gx, gy, "Финиш: GPS"), "calc"}},
+       {"start 100,200 Финиш: X", End("finish", gx, gy, Utf16ToUtf8(txt::kFinishAtGps.fallback)), "calc"}},
       {"finish placed, no start, the guide re-plans", 0, 1, 0, 0, 1, 0, 0,
-       {"finish 100,200 Финиш: X", End("start", gx, gy, "Старт: GPS"), "calc"}},
+       {"finish 100,200 Финиш: X", End("start", gx, gy, Utf16ToUtf8(txt::kStartAtGps.fallback)), "calc"}},
       {"the same without the guide's re-planning: nothing planned", 0, 1, 0, 0, 0, 0, 0,
        {"finish 100,200 Финиш: X"}},
       {"no fix: the bound start stays where it is", 0, 0, 1, 0, 0, 0, 0, {"finish 100,200 Финиш: X"}},
@@ -389,6 +394,96 @@ TEST_F(ViewRoute, PlanningRunsInsideTheModalGuardAndFitsAFoundRoute) {
   }
 }
 
+TEST_F(ViewRoute, EndsFromPointRecordsAndTheGpsWithTheirLabels) {
+  Begin();
+  PointRecord record;
+  PointRecord::Init(&record);
+  record.x = 300;
+  record.y = 400;
+  FromWide(u"Дом", 3, record.name, sizeof record.name);
+  EXPECT_EQ(view->SetStartAtPoint(&record), 0);
+  EXPECT_EQ(view->SetFinishAtPoint(&record), 0);
+  EXPECT_EQ(view->SetStartAtPoint(nullptr), -1);
+  FixAt(10.6, 20.2);
+  EXPECT_EQ(view->SetRouteEndAtGps(0), 0);
+  const std::vector<std::string> expected = {"start 300,400 Старт: Дом", "finish 300,400 Финиш: Дом",
+                                             "finish 10,20 Финиш: GPS"};
+  std::vector<std::string> ends;
+  for (const std::string& call : Net().calls) {
+    if (call.rfind("start", 0) == 0 || call.rfind("finish", 0) == 0) ends.push_back(call);
+  }
+  EXPECT_EQ(ends, expected);
+  Gps().hasFix = 0;
+  EXPECT_EQ(view->SetRouteEndAtGps(1), -1) << "no fix";
+  // Objects that are no object place nothing.
+  EXPECT_EQ(view->SetStartByObject(0), -1);
+  EXPECT_EQ(view->SetStartByObject(0x05FFFFFFu), -1);
+}
+
+TEST_F(ViewRoute, StartAndFinishCommands) {
+  Begin();
+  BOOL enabled = TRUE;
+  int checked = 1;
+  // The GPS switches toggle when there is a fix, and show their state.
+  Gps().hasFix = 1;
+  view->QueryCommand(32824, &enabled, &checked);
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(checked, 0);
+  view->OnStartAtGps();
+  EXPECT_EQ(Gps().flagStart, 1);
+  view->QueryCommand(32824, &enabled, &checked);
+  EXPECT_EQ(checked, 1);
+  view->OnFinishAtGps();
+  view->OnFinishAtGps();
+  EXPECT_EQ(Gps().flagFinish, 0);
+  EXPECT_TRUE(Net().calls.empty()) << "toggling plans nothing";
+  Gps().hasFix = 0;
+  view->QueryCommand(32827, &enabled, &checked);
+  EXPECT_FALSE(enabled);
+  // Commands whose dialog or map input is not built stay disabled.
+  for (UINT id : {32825u, 32826u, 32816u, 32817u, 32891u, 32892u, 32799u, 32800u, 32801u, 32802u}) {
+    view->QueryCommand(id, &enabled, &checked);
+    EXPECT_FALSE(enabled) << id;
+  }
+  // The map-tap modes toggle back to moving the map.
+  view->OnStartAtMap();
+  EXPECT_EQ(view->Mode, kTapStartAtTap);
+  view->OnStartAtMap();
+  EXPECT_EQ(view->Mode, kTapMoveMap);
+  EXPECT_EQ(view->ModeBak, kTapStartAtTap);
+}
+
+TEST_F(ViewRoute, TheStatusLineTellsTheRoutesLengthOrWhyThereIsNone) {
+  Begin();
+  struct Case {
+    int flag, found, startX, finishX;
+    double length;
+    const char* text;
+  } cases[] = {
+      {0, 1, 1, 1, 500.0, "Готово"},
+      {1, 1, 1, 1, 999.0, " Длина маршрута: 999 м"},
+      {1, 1, 1, 1, 1000.0, " Длина маршрута: 1 км 0 м"},
+      {1, 1, 1, 1, 12345.9, " Длина маршрута: 12 км 345 м"},
+      {1, 0, 1, 1, 0.0, "Невозможно проложить маршрут"},  // no current route to look at
+      {1, 0, 0, 1, 0.0, "Невозможно проложить маршрут"},
+  };
+  for (const Case& c : cases) {
+    Net().routeFound = c.found;
+    Net().startX = c.startX;
+    Net().finishX = c.finishX;
+    Net().length = c.length;
+    view->statuses.clear();
+    view->RouteStatus(c.flag);
+    ASSERT_EQ(view->statuses.size(), 1u) << c.text;
+    EXPECT_EQ(view->statuses[0].text, c.text);
+  }
+  // Without a usable net nothing is shown.
+  Net().loadStatus = -1;
+  view->statuses.clear();
+  view->RouteStatus(1);
+  EXPECT_TRUE(view->statuses.empty());
+}
+
 TEST_F(ViewRoute, FitToRouteZoomsUntilTheBoxWithItsMarginFits) {
   Begin();
   view->SetZoom(1.0);
@@ -429,15 +524,16 @@ TEST_F(ViewRoute, EveryPaintHandsTheViewToTheSliderAndTheButtons) {
   MapEngine* engine = Engine();
   auto* slider = dynamic_cast<HostPanel*>(engine->ZoomSlider.get());
   ASSERT_NE(slider, nullptr);
-  ASSERT_GT(engine->Buttons.Count(), 0);
+  ASSERT_NE(engine->Buttons, nullptr);
+  ASSERT_GT(engine->Buttons->Count(), 0);
   slider->Host = nullptr;
-  for (int i = 0; i < engine->Buttons.Count(); ++i) engine->Buttons.At(i)->Host = nullptr;
+  for (int i = 0; i < engine->Buttons->Count(); ++i) engine->Buttons->At(i)->Host = nullptr;
   auto* gauge = dynamic_cast<HostPanel*>(engine->GpsGauge.get());
   ASSERT_NE(gauge, nullptr);
   view->RedrawNow();
   EXPECT_EQ(slider->Host, static_cast<MapHost*>(view));
-  for (int i = 0; i < engine->Buttons.Count(); ++i) {
-    EXPECT_EQ(engine->Buttons.At(i)->Host, static_cast<MapHost*>(view)) << i;
+  for (int i = 0; i < engine->Buttons->Count(); ++i) {
+    EXPECT_EQ(engine->Buttons->At(i)->Host, static_cast<MapHost*>(view)) << i;
   }
   EXPECT_EQ(gauge->Host, nullptr) << "the gauge works with the engine, not the view";
 }
@@ -445,9 +541,10 @@ TEST_F(ViewRoute, EveryPaintHandsTheViewToTheSliderAndTheButtons) {
 TEST_F(ViewRoute, ResizingKeepsOneRectangleOfThePanelsPerOrientation) {
   Begin();
   ASSERT_FALSE(IsLandscape());
-  ScreenPanel* panel = Engine()->ZoomSlider.get();
+  ScreenPanelBase* panel = Engine()->ZoomSlider.get();
   ASSERT_NE(panel, nullptr);
-  ASSERT_NE(Engine()->Panels.Find(kPanelZoomSlider, 0), nullptr);
+  ASSERT_NE(Engine()->Panels, nullptr);
+  ASSERT_NE(Engine()->Panels->Find(kPanelZoomSlider, 0), nullptr);
   const int portrait = view->ScreenModeIndex * 2;  // layout of this mode, portrait
   panel->Layouts[portrait] = PanelLayout{11, 22, 33, 44, 1};
   panel->Layouts[portrait + 1] = PanelLayout{55, 66, 77, 88, 0};
@@ -480,41 +577,6 @@ TEST_F(ViewRoute, ResizingKeepsOneRectangleOfThePanelsPerOrientation) {
   EXPECT_EQ(panel->X1, 99);
   EXPECT_EQ(panel->Show, 1);
   EXPECT_EQ(view->PanelOrientation, 0);
-}
-
-TEST(PanelLayouts, FilterAndIndex) {
-  ScreenPanel slider, button;
-  slider.Type = kPanelZoomSlider;
-  button.Type = kPanelButton;
-  PanelList list;
-  list.Add(&slider);
-  list.Add(&button);
-  struct Case {
-    int mode, orientation, filter;
-    bool slider, button;
-  } cases[] = {
-      {0, 1, PanelList::kAllPanels, true, true},
-      {1, 0, PanelList::kButtonPanels, false, true},
-      {2, 1, PanelList::kOtherPanels, true, false},
-      {3, 0, PanelList::kAllPanels, false, false},   // no such layout
-      {-1, 1, PanelList::kAllPanels, false, false},  // mode -1: none
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.orientation) + " " + std::to_string(c.filter));
-    for (ScreenPanel* p : {&slider, &button}) {
-      for (PanelLayout& l : p->Layouts) l = PanelLayout{1, 1, 1, 1, 1};
-      p->X1 = 500;
-    }
-    list.StoreLayout(c.mode, c.orientation, c.filter);
-    const int k = c.mode * 2 + c.orientation;
-    const bool valid = k >= 0 && k < ScreenPanel::kLayoutCount;
-    EXPECT_EQ(valid && slider.Layouts[k].X1 == 500, c.slider);
-    EXPECT_EQ(valid && button.Layouts[k].X1 == 500, c.button);
-    slider.X1 = button.X1 = 0;
-    list.LoadLayout(c.mode, c.orientation, c.filter);
-    EXPECT_EQ(slider.X1 == 500, c.slider);
-    EXPECT_EQ(button.X1 == 500, c.button);
-  }
 }
 
 }  // namespace

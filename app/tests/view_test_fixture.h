@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "app/app_services.h"
 #include "app/main_frame.h"
 #include "app/quor_app.h"
 #include "app/quor_doc.h"
-#include "app/quor_view.h"
-#include "app/view_tick.h"
-#include "gps/gps_receiver.h"
+#include "app/view/quor_view.h"
+#include "app/view/view_tick.h"
+#include "core/service_slot.h"
+#include "gps/gps_receiver_base.h"
 #include "mapdata/engine_factories.h"
 #include "mapdata/engine_holder.h"
 #include "mapdata/map_engine.h"
@@ -124,7 +126,7 @@ inline GpsScript& Gps() {
   return script;
 }
 
-class FakeGps : public GpsReceiver {
+class FakeGps : public GpsReceiverBase {
  public:
   int IsActive() override { return Gps().active; }
   int Poll(MapHost* /*host*/) override {
@@ -139,10 +141,12 @@ class FakeGps : public GpsReceiver {
   const GpsFix* GetFix() override { return Gps().hasFix != 0 ? &Gps().fix : nullptr; }
   int GetFlagStartGPS() override { return Gps().flagStart; }
   int GetFlagFinishGPS() override { return Gps().flagFinish; }
+  void SetFlagStartGPS(int on) override { Gps().flagStart = on; }
+  void SetFlagFinishGPS(int on) override { Gps().flagFinish = on; }
   int follow = 0;
   int headingUp = 0;
 };
-inline std::unique_ptr<GpsReceiver> MakeFakeGps(MapEngine* /*engine*/) { return std::make_unique<FakeGps>(); }
+inline std::unique_ptr<GpsReceiverBase> MakeFakeGps(MapEngine* /*engine*/) { return std::make_unique<FakeGps>(); }
 
 // The temporary program folder ("FWR_HOME") with the sample town in
 // "town".
@@ -153,10 +157,14 @@ class ProgramFolder {
     const char* made = ::mkdtemp(pattern);
     native_ = made != nullptr ? made : "";
     ::setenv("FWR_HOME", native_.c_str(), 1);
+    // The GPS receiver's port is a device that is not there, whatever the
+    // machine has as its first serial port.
+    ::setenv("FWR_COM1", (native_ + "/no-gps-port").c_str(), 1);
     ResetProgramPath();
   }
   ~ProgramFolder() {
     ::unsetenv("FWR_HOME");
+    ::unsetenv("FWR_COM1");
     ResetProgramPath();
     std::error_code ec;
     if (!native_.empty()) std::filesystem::remove_all(native_, ec);
@@ -218,13 +226,13 @@ class ViewTestBase : public ::testing::Test {
  protected:
   ViewTestBase() : driver(240, 320, 96) {
     RegisterAppResources();
-    InstallAppFactories();
-    savedFactories = GetEngineFactories();
+    InstallAppServices();
+    savedFactories = GetService<EngineFactories>();
     Gps() = GpsScript{};
   }
   ~ViewTestBase() override {
-    GetEngineFactories() = savedFactories;
-    SetGpsTickAccessProvider(nullptr);
+    GetService<EngineFactories>() = savedFactories;
+    InstallService<GpsTickAccessProvider>(nullptr);
     MapToOpen().clear();
   }
 

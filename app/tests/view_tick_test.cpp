@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_services.h"
 #include "app/tests/view_test_fixture.h"
+#include "core/modal_guard.h"
 #include "core/resstring.h"
 #include "platform/wm/wm_platform.h"
-#include "ui/screen_panel.h"
+#include "res/strings_app.h"
+#include "ui/screen_panel_base.h"
 
 using namespace viewtest;
 
@@ -27,6 +28,7 @@ class FakeTickAccess : public GpsTickAccess {
   int IsOpen() override { return open; }
   DWORD GetBytesReceived() override { return bytes; }
   DWORD GetFixCount() override { return fixes; }
+  DWORD GetCheckedLines() override { return checked; }
   const GpsTickStatus* GetStatus() override { return hasStatus ? &status : nullptr; }
   ComPortSettings* GetPortSettings() override { return &port; }
   void StopReplayAndRecord() override { events.push_back("stop replay"); }
@@ -49,6 +51,7 @@ class FakeTickAccess : public GpsTickAccess {
   int open = 1;
   DWORD bytes = 0;
   DWORD fixes = 0;
+  DWORD checked = 0;
   bool hasStatus = true;
   GpsTickStatus status;
   ComPortSettings port{};
@@ -60,9 +63,10 @@ class FakeTickAccess : public GpsTickAccess {
 
 FakeTickAccess* g_access = nullptr;
 GpsTickAccess* ProvideAccess(MapEngine* /*engine*/) { return g_access; }
+GpsTickAccessProvider g_provider{&ProvideAccess};
 
 // A panel held under the stylus.
-class HeldPanel : public ScreenPanel {
+class HeldPanel : public ScreenPanelBase {
  public:
   int IsDragging() override { return dragging; }
   int dragging = 0;
@@ -71,9 +75,9 @@ class HeldPanel : public ScreenPanel {
 class ViewTick : public ViewTestBase<PlainFrame> {
  protected:
   void SetUp() override {
-    GetEngineFactories().gpsReceiver = &MakeFakeGps;
+    GetService<EngineFactories>().gpsReceiver = &MakeFakeGps;
     g_access = &access;
-    SetGpsTickAccessProvider(&ProvideAccess);
+    InstallService<GpsTickAccessProvider>(&g_provider);
     Start();
     AlignToTick();
     Gps().polls = 0;
@@ -225,11 +229,14 @@ TEST_F(ViewTick, PopupItemsTakeTheStateOfTheirCommands) {
   // Commands without a handler yet show grayed; the general search, not
   // enabled, is left out; the dialogs and the window commands are always
   // offered.
+  auto said = [](const TextEntry& text) { return Utf16ToUtf8(text.fallback); };
   const std::vector<Seen> expected = {
-      {116, "Справка...", false},           {32797, "Вырезать фрагмент", true},   {32814, "Поставить закладку", true},
-      {32825, "Старт", true},                {32826, "Финиш", true},                {32809, "Редактирование", true},
-      {32860, "Настройка GPS...", true},     {32853, "Сопровождение...", false},   {32886, "Вид...", false},
-      {32879, "Аппаратные кнопки...", false}, {32887, "Свернуть", false},            {57665, "Выход", false},
+      {116, said(txt::kTapObjectInfo), false},  {32797, said(txt::kTipCutFragment), true},
+      {32814, said(txt::kTapSetBookmark), true}, {32825, said(txt::kTapStart), true},
+      {32826, said(txt::kTapFinish), true},      {32809, said(txt::kTapEditEdge), true},
+      {32860, said(txt::kTapGpsSetup), true},    {32853, said(txt::kTapGuidance), false},
+      {32886, said(txt::kTapView), false},       {32879, said(txt::kTapHardKeys), false},
+      {32887, said(txt::kTapMinimise), false},   {57665, said(txt::kTapExit), false},
   };
   ASSERT_EQ(items.size(), expected.size());
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -435,6 +442,7 @@ struct FramingGate {
   DWORD bytes;
   DWORD fixes;
   int autoSetup;
+  DWORD checked = 0;  // lines whose checksum matched
 };
 
 class ViewTickNoFraming : public ViewTick, public ::testing::WithParamInterface<FramingGate> {};
@@ -444,6 +452,7 @@ TEST_P(ViewTickNoFraming, LeavesThePortAlone) {
   access.port.autoSetup = c.autoSetup;
   access.fixes = c.fixes;
   access.bytes = c.bytes;
+  access.checked = c.checked;
   Ticks(1);
   EXPECT_EQ(access.port.parity, 0);
   EXPECT_EQ(access.saves, 0);
@@ -452,7 +461,9 @@ TEST_P(ViewTickNoFraming, LeavesThePortAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ViewTickNoFraming,
                          ::testing::Values(FramingGate{"only800Bytes", 800, 0, 1}, FramingGate{"aFixCame", 5000, 1, 1},
-                                           FramingGate{"noAutomaticSetUp", 5000, 0, 0}),
+                                           FramingGate{"noAutomaticSetUp", 5000, 0, 0},
+                                           // On the right framing, only without a fix yet.
+                                           FramingGate{"sentencesWithoutAFix", 5000, 0, 1, 3}),
                          [](const ::testing::TestParamInfo<FramingGate>& info) { return std::string(info.param.name); });
 
 struct FramingStep {
@@ -499,7 +510,7 @@ struct ReplayCase {
   const char* name;
   int openResult;
   int flagStart;
-  const char* second;
+  const TextEntry* second;
   int armed;
 };
 
@@ -512,7 +523,8 @@ TEST_P(ViewTickReplay, SwitchesBackToThePort) {
   access.open = 0;
   Gps().pollResult = 1;
   Ticks(1);
-  EXPECT_EQ(StatusTexts(), (std::vector<std::string>{"Закончено проигрывание GPS", c.second}));
+  EXPECT_EQ(StatusTexts(),
+            (std::vector<std::string>{Utf16ToUtf8(txt::kReplayEnded.fallback), Utf16ToUtf8(c.second->fallback)}));
   for (const RecordingView::Text& t : view->statuses) {
     EXPECT_EQ(t.step, 0);
     EXPECT_EQ(t.interval, 0u);
@@ -523,9 +535,9 @@ TEST_P(ViewTickReplay, SwitchesBackToThePort) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ViewTickReplay,
-    ::testing::Values(ReplayCase{"opened", 0, 0, "Режим GPS приемника", -1},
-                      ReplayCase{"openedStartFollowsGps", 0, 1, "Режим GPS приемника", 1},
-                      ReplayCase{"failed", -1, 1, "Ошибка включения GPS", -1}),
+    ::testing::Values(ReplayCase{"opened", 0, 0, &txt::kGpsReceiverMode, -1},
+                      ReplayCase{"openedStartFollowsGps", 0, 1, &txt::kGpsReceiverMode, 1},
+                      ReplayCase{"failed", -1, 1, &txt::kGpsSwitchOnFailed, -1}),
     [](const ::testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ViewTick, EndOfReplayWithTheReceiverSwitchedOffSaysNothing) {
@@ -559,7 +571,7 @@ TEST_F(ViewTick, AnOpenReceiverKeepsTheDeviceAwake) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetGpsTickAccessProvider(c.tickAccess ? &ProvideAccess : nullptr);
+    InstallService<GpsTickAccessProvider>(c.tickAccess ? &g_provider : nullptr);
     access.open = c.accessOpen;
     Gps().active = c.gpsActive;
     view->SleepOff = c.sleepOff;

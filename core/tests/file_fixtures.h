@@ -11,6 +11,7 @@
 
 namespace file_fixtures {
 
+using ostest::FullDisk;
 using ostest::ProgramHome;
 using ostest::TempDir;
 
@@ -23,6 +24,12 @@ class FileTest : public test_support::BoxTest {
   // Makes writes to rel fail as on a full storage card: rel becomes a link
   // to /dev/full.
   void MakeFull(const std::string& rel) const { ASSERT_EQ(::symlink("/dev/full", dir_.Native(rel).c_str()), 0); }
+  // Makes a file at rel impossible to create: a folder that cannot be
+  // removed stands there.
+  void Block(const std::string& rel) const {
+    dir_.MakeDir(rel);
+    dir_.Write(rel + "/inside", "kept");
+  }
 
   TempDir dir_;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/service_slot.h"
 #include "core/tests/file_fixtures.h"
 #include "platform/gdi/gdi_surface.h"
 #include "platform/gdi/wingdi.h"
@@ -84,6 +85,21 @@ TEST(GetFileNamePart, Table) {
     GetFileNamePart(c.path, out, c.maximum);
     EXPECT_EQ(std::u16string(out), c.result) << Utf16ToUtf8(c.path);
   }
+}
+
+TEST(IsPlainFileName, Table) {
+  struct Case {
+    const char16_t* name;
+    bool plain;
+  };
+  const Case cases[] = {
+      {u"roads", true},       {u"OBJ.TBL", true},      {u"a.b.c", true},   {u"", false},
+      {u".", false},          {u"..", false},          {u"a..b", false},   {u"x/y", false},
+      {u"x\\y", false},       {u"..\\obj.tbl", false}, {u"c:x", false},    {u"\\abs.tbl", false},
+      {u"/abs.tbl", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsPlainFileName(c.name), c.plain) << Utf16ToUtf8(c.name);
+  EXPECT_FALSE(IsPlainFileName(nullptr));
 }
 
 TEST(Extensions, Table) {
@@ -250,16 +266,18 @@ TEST(Screen, SizeFromTheScreenDeviceContext) {
 TEST(Screen, NoDeviceContextGivesNoSize) {
   const gdi::ScreenMetrics saved = gdi::GetScreenMetrics();
   gdi::SetScreenMetrics({320, 240, 96, 96});  // landscape, were it read
-  ScreenDCSource before = SetScreenDCSource([]() -> HDC { return nullptr; });
-  EXPECT_TRUE(before == nullptr);  // GetDC by default
-  int w = -1;
-  int h = -1;
-  EXPECT_EQ(GetScreenSize(&w, &h), -1);
-  EXPECT_EQ(w, 0);
-  EXPECT_EQ(h, 0);
-  EXPECT_EQ(GetScreenSize(nullptr, nullptr), -1);
-  EXPECT_EQ(IsLandscape(), 0);
-  SetScreenDCSource(before);
+  EXPECT_EQ(GetService<ScreenDCSource>().Get, nullptr);  // GetDC by default
+  {
+    ScreenDCSource none{[]() -> HDC { return nullptr; }};
+    ScopedService<ScreenDCSource> installed(&none);
+    int w = -1;
+    int h = -1;
+    EXPECT_EQ(GetScreenSize(&w, &h), -1);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    EXPECT_EQ(GetScreenSize(nullptr, nullptr), -1);
+    EXPECT_EQ(IsLandscape(), 0);
+  }
   EXPECT_EQ(IsLandscape(), 1);
   gdi::SetScreenMetrics(saved);
 }

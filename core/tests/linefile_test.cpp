@@ -91,8 +91,10 @@ TEST_F(LineFileTest, FailedSaveKeepsTheOldFile) {
   LineFile f;
   ASSERT_EQ(f.Load(P("baseobj.txt").c_str()), 0);
   std::strcpy(f.NewLine(), "B");
-  MakeFull("baseobj.txt_");
-  EXPECT_EQ(f.Save(), -1);
+  {
+    ostest::FullDisk full;
+    EXPECT_EQ(f.Save(), -1);
+  }
   EXPECT_EQ(dir_.Read("baseobj.txt"), "objects\r\nA\r\n");
   EXPECT_EQ(dir_.List(), (std::vector<std::string>{"baseobj.txt"}));
   LineFile never;

@@ -17,7 +17,7 @@
 #include "platform/os/error.h"
 #include "platform/text/resources.h"
 #include "res/app_resources.h"
-#include "res/fallback_texts.h"
+#include "res/strings_core.h"
 
 namespace {
 
@@ -30,11 +30,11 @@ class MessagesTest : public test_support::BoxTest {};
 
 TEST_F(MessagesTest, ShowErrorFormatsTheStringTableText) {
   BoxAnswer() = IDOK;
-  EXPECT_EQ(ShowError(41250, fallback::kCannotOpenFile, u"\\Карты\\config.cdf"), IDOK);
+  EXPECT_EQ(ShowError(txt::kCannotOpenFile, u"\\Карты\\config.cdf"), IDOK);
   ASSERT_EQ(ShownBoxes().size(), 1u);
   const test_support::ShownBox& box = ShownBoxes()[0];
   EXPECT_EQ(box.text, u"Невозможно открыть файл \\Карты\\config.cdf");
-  EXPECT_EQ(box.caption, u"Ошибка");
+  EXPECT_EQ(box.caption, txt::kError.fallback);
   EXPECT_EQ(box.type, kStyle);
   EXPECT_EQ(box.owner, nullptr);
 }
@@ -48,24 +48,24 @@ TEST_F(MessagesTest, ShowErrorUsesTheFallbackWithoutTheId) {
       {0, u"Файл %s: %d", u"Файл a.txt: 5"},
       {12345, u"Файл %s: %d", u"Файл a.txt: 5"},
       {12345, nullptr, u"???"},
-      {41249, u"ignored %s %d", u"Невозможно открыть файл 'a.txt' для записи"},
+      {txt::kCannotOpenForWrite.id, u"ignored %s %d", u"Невозможно открыть файл 'a.txt' для записи"},
   };
   for (const Case& c : cases) {
     ShownBoxes().clear();
     ShowError(c.id, c.fallback, u"a.txt", 5);
     ASSERT_EQ(ShownBoxes().size(), 1u);
     EXPECT_EQ(ShownBoxes()[0].text, c.text) << c.id;
-    EXPECT_EQ(ShownBoxes()[0].caption, u"Ошибка");
+    EXPECT_EQ(ShownBoxes()[0].caption, txt::kError.fallback);
   }
 }
 
 TEST_F(MessagesTest, FallbacksServeWhenTheTableIsMissing) {
   ClearResources();
-  ShowError(41252, fallback::kCannotSeek);
+  ShowError(txt::kCannotSeek);
   RegisterAppResources();
   ASSERT_EQ(ShownBoxes().size(), 1u);
-  EXPECT_EQ(ShownBoxes()[0].text, u"Нельзя  переместить позицию в файле");
-  EXPECT_EQ(ShownBoxes()[0].caption, u"Ошибка");
+  EXPECT_EQ(ShownBoxes()[0].text, txt::kCannotSeek.fallback);
+  EXPECT_EQ(ShownBoxes()[0].caption, txt::kError.fallback);
 }
 
 TEST_F(MessagesTest, ShowErrorFmtAndShowMessageFmt) {
@@ -74,7 +74,7 @@ TEST_F(MessagesTest, ShowErrorFmtAndShowMessageFmt) {
   EXPECT_EQ(ShowMessageFmt(u"Внимание", u"%s — %S", u"Путь", "abc"), IDCANCEL);
   ASSERT_EQ(ShownBoxes().size(), 2u);
   EXPECT_EQ(ShownBoxes()[0].text, u"3 из 7, -2");
-  EXPECT_EQ(ShownBoxes()[0].caption, u"Ошибка");
+  EXPECT_EQ(ShownBoxes()[0].caption, txt::kError.fallback);
   EXPECT_EQ(ShownBoxes()[1].text, u"Путь — abc");
   EXPECT_EQ(ShownBoxes()[1].caption, u"Внимание");
   for (const auto& box : ShownBoxes()) EXPECT_EQ(box.type, kStyle);
@@ -89,7 +89,7 @@ TEST_F(MessagesTest, EightBitArgumentsFollowTheLanguageSet) {
 
 TEST_F(MessagesTest, LongTextsAreCutToTheBuffer) {
   std::u16string path(3000, u'ж');
-  ShowError(41250, fallback::kCannotOpenFile, path.c_str());
+  ShowError(txt::kCannotOpenFile, path.c_str());
   ASSERT_EQ(ShownBoxes().size(), 1u);
   const std::u16string& text = ShownBoxes()[0].text;
   EXPECT_EQ(text.size(), static_cast<std::size_t>(kMessageBufferSize - 1));

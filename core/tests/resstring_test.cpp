@@ -6,7 +6,7 @@
 
 #include "core/codepage.h"
 #include "platform/text/resources.h"
-#include "res/fallback_texts.h"
+#include "res/strings_core.h"
 
 namespace {
 
@@ -35,11 +35,11 @@ TEST_F(ResStringTest, LoadPicksResourceFallbackOrQuestionMarks) {
   } cases[] = {
       {0, nullptr, u"???"},
       {0, u"x", u"x"},                    // id 0 never looks at the table
-      {41253, nullptr, u"Ошибка"},
-      {41253, u"Error", u"Ошибка"},       // the table wins over the fallback
+      {txt::kError.id, nullptr, txt::kError.fallback},
+      {txt::kError.id, u"Error", txt::kError.fallback},  // the table wins over the fallback
       {8999, u"x", u"x"},                 // no such resource
       {8999, nullptr, u"???"},
-      {9001, fallback::kError, u"Ошибка"},  // an empty resource means "use the fallback"
+      {9001, txt::kError.fallback, txt::kError.fallback},  // an empty resource means "use the fallback"
       {9002, nullptr, u"Короткий"},
       {8999, u"", u""},                   // an empty fallback is a text too
   };
@@ -61,7 +61,7 @@ TEST_F(ResStringTest, EmptyObject) {
 
 TEST_F(ResStringTest, AnsiCopyIsReusedWhileLargeEnough) {
   ResString s;
-  s.Load(41253, nullptr);
+  s.Load(txt::kError.id, nullptr);
   char* first = s.GetAnsi();
   ASSERT_NE(first, nullptr);
   EXPECT_STREQ(first, "\xce\xf8\xe8\xe1\xea\xe0");  // "Ошибка" under set 1

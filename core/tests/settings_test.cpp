@@ -12,6 +12,8 @@
 #include "core/codepage.h"
 #include "core/tests/file_fixtures.h"
 #include "platform/os/files.h"
+#include "platform/text/wformat.h"
+#include "res/strings_core.h"
 
 namespace {
 
@@ -179,8 +181,10 @@ TEST_F(SettingsTest, FailedSaveKeepsTheOldFile) {
   SettingsFile f;
   ASSERT_EQ(f.Load(P("set.txt").c_str(), 128, 64), 0);
   f.SetInt("Lang", 3);
-  MakeFull("set.txt_");
-  EXPECT_EQ(f.Save(), -1);
+  {
+    ostest::FullDisk full;
+    EXPECT_EQ(f.Save(), -1);
+  }
   EXPECT_EQ(dir_.Read("set.txt"), "Lang = 2\r\n");
   EXPECT_EQ(dir_.List(), (std::vector<std::string>{"set.txt"}));
   // A folder that cannot take the temporary file.
@@ -408,13 +412,40 @@ TEST(SettingsWithoutPair, DefaultsAndNothingDone) {
   EXPECT_EQ(GetSettingsFile(nullptr, 0), nullptr);
 }
 
+// A message of one path argument as ShowError builds it.
+std::u16string Format(const WCHAR* format, const std::u16string& path) {
+  WCHAR text[512];
+  swprintf(text, 512, format, path.c_str());
+  return text;
+}
+
 TEST_F(SettingsPairTest, SaveResultsAreCombined) {
   SetSettingInt(&pair_, "Lang", 1, 0);
   SetSettingInt(&pair_, "FullScreen", 1, 0);
-  MakeFull("setglb.txt_");
+  Block("setglb.txt_");
   EXPECT_NE(SaveSettingsPair(&pair_), 0);
   EXPECT_EQ(dir_.Read("set.txt"), "Lang = 1\r\n");
   EXPECT_FALSE(dir_.Exists("setglb.txt"));
+  ASSERT_FALSE(ShownBoxes().empty());
+  EXPECT_EQ(ShownBoxes().back().text, Format(txt::kSettingsNotSaved.fallback, P("setglb.txt")));
+  ShownBoxes().clear();
+}
+
+// A full card: neither file can be written, the old ones stay, and one
+// message says so instead of the settings vanishing without a word.
+TEST_F(SettingsPairTest, AFullCardIsReportedOnce) {
+  dir_.Write("set.txt", "Lang = 2\r\n");
+  SetSettingInt(&pair_, "Lang", 1, 0);
+  SetSettingInt(&pair_, "FullScreen", 1, 0);
+  {
+    ostest::FullDisk full;
+    EXPECT_NE(SaveSettingsPair(&pair_), 0);
+  }
+  EXPECT_EQ(dir_.Read("set.txt"), "Lang = 2\r\n");
+  EXPECT_FALSE(dir_.Exists("setglb.txt"));
+  ASSERT_EQ(ShownBoxes().size(), 1u);
+  EXPECT_EQ(ShownBoxes()[0].text, Format(txt::kSettingsNotSaved.fallback, P("set.txt")));
+  ShownBoxes().clear();
 }
 
 }  // namespace

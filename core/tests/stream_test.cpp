@@ -1,6 +1,7 @@
 #include "core/stream.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -10,6 +11,7 @@
 #include "core/tests/file_fixtures.h"
 #include "core/tests/test_support.h"
 #include "platform/os/files.h"
+#include "res/strings_core.h"
 
 namespace {
 
@@ -171,7 +173,7 @@ TEST_F(FileHandleTest, OpenFailuresShowTheirMessage) {
     EXPECT_EQ((f.*c.open)(path.c_str()), -1);
     EXPECT_FALSE(f.IsOpen());
     ASSERT_EQ(ShownBoxes().size(), 1u);
-    EXPECT_EQ(ShownBoxes()[0].Caption(), "Ошибка");
+    EXPECT_EQ(ShownBoxes()[0].caption, txt::kError.fallback);
     EXPECT_EQ(ShownBoxes()[0].text.find(Utf8ToUtf16(c.message)), 0u) << ShownBoxes()[0].Text();
     EXPECT_NE(ShownBoxes()[0].text.find(path), std::u16string::npos);
     EXPECT_EQ(std::u16string(f.Path()), path);
@@ -411,7 +413,7 @@ TEST_F(MappedFileStreamTest, WriteAtFailuresShowTheirMessages) {
   ASSERT_EQ(m.Open(P("g.grf").c_str()), 0);
   EXPECT_EQ(m.WriteAt(-1, "A", 1), -1);
   ASSERT_EQ(ShownBoxes().size(), 1u);
-  EXPECT_EQ(ShownBoxes()[0].Text(), "Нельзя  переместить позицию в файле");
+  EXPECT_EQ(ShownBoxes()[0].text, txt::kCannotSeek.fallback);
   m.Close();
   ShownBoxes().clear();
   // The path became a folder: the open fails with both messages.
@@ -425,7 +427,7 @@ TEST_F(MappedFileStreamTest, WriteAtFailuresShowTheirMessages) {
   MakeFull("g.grf");
   EXPECT_EQ(m.WriteAt(0, "A", 1), -1);
   ASSERT_EQ(ShownBoxes().size(), 1u);
-  EXPECT_EQ(ShownBoxes()[0].Text(), "Нельзя записать файл");
+  EXPECT_EQ(ShownBoxes()[0].text, txt::kCannotWriteFile.fallback);
 }
 
 // ---------------------------------------------------------------------------
@@ -477,13 +479,15 @@ TEST_F(SafeFileWriterTest, StaleTemporaryOfAMixedCaseTargetIsReplaced) {
 
 TEST_F(SafeFileWriterTest, FailedWriteKeepsTheTarget) {
   dir_.Write("mark.cdf", "bookmarks");
-  MakeFull("mark.cdf_");
   SafeFileWriter w;
-  ASSERT_EQ(w.OpenCreate(P("mark.cdf").c_str()), 0);
-  EXPECT_EQ(w.Write("zk11", 4), -1);
-  EXPECT_TRUE(w.Failed());
-  EXPECT_EQ(w.WriteString("more"), -1);
-  EXPECT_EQ(w.Close(), -1);
+  {
+    ostest::FullDisk full;
+    ASSERT_EQ(w.OpenCreate(P("mark.cdf").c_str()), 0);
+    EXPECT_EQ(w.Write("zk11", 4), -1);
+    EXPECT_TRUE(w.Failed());
+    EXPECT_EQ(w.WriteString("more"), -1);
+    EXPECT_EQ(w.Close(), -1);
+  }
   EXPECT_EQ(dir_.List(), (std::vector<std::string>{"mark.cdf"}));
   EXPECT_EQ(dir_.Read("mark.cdf"), "bookmarks");
   // The next use starts afresh.
@@ -590,6 +594,57 @@ TEST_F(SafeFileWriterTest, DestructorCommits) {
   }
   EXPECT_EQ(dir_.Read("d.txt"), "done");
   EXPECT_FALSE(dir_.Exists("d.txt_"));
+}
+
+// A link planted at the temporary name (a map set unpacked from an archive
+// can carry one) is removed, never written through: the file it points to
+// stays as it was, and the target ends up a plain file of its own.
+TEST_F(SafeFileWriterTest, PlantedLinksAtTheTemporaryNameAreNotFollowed) {
+  TempDir outside;
+  struct Case {
+    const char* what;
+    bool outsideExists;
+    bool outsideReadOnly;
+    bool targetIsLink;
+  };
+  const Case cases[] = {
+      {"link to an existing file", true, false, false},
+      {"link to a read-only file", true, true, false},
+      {"dangling link", false, false, false},
+      {"target and temporary name both links", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string victim = outside.Native("victim.txt");
+    ::unlink(victim.c_str());
+    if (c.outsideExists) {
+      outside.Write("victim.txt", "outside");
+      ::chmod(victim.c_str(), c.outsideReadOnly ? 0444 : 0644);
+    }
+    ::unlink(dir_.Native("set.txt").c_str());
+    if (c.targetIsLink) {
+      ASSERT_EQ(::symlink(victim.c_str(), dir_.Native("set.txt").c_str()), 0);
+    } else {
+      dir_.Write("set.txt", "old");
+    }
+    ASSERT_EQ(::symlink(victim.c_str(), dir_.Native("set.txt_").c_str()), 0);
+    SafeFileWriter w;
+    ASSERT_EQ(w.OpenCreate(P("set.txt").c_str()), 0);
+    EXPECT_EQ(w.WriteString("new"), 3);
+    EXPECT_EQ(w.Close(), 0);
+    EXPECT_EQ(dir_.List(), (std::vector<std::string>{"set.txt"}));
+    struct stat st;
+    ASSERT_EQ(::lstat(dir_.Native("set.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(dir_.Read("set.txt"), "new");
+    if (c.outsideExists) {
+      EXPECT_EQ(outside.Read("victim.txt"), "outside");
+      EXPECT_EQ(outside.Mode("victim.txt"), c.outsideReadOnly ? 0444u : 0644u);
+    } else {
+      EXPECT_FALSE(outside.Exists("victim.txt"));
+    }
+  }
+  EXPECT_TRUE(ShownBoxes().empty());
 }
 
 TEST_F(SafeFileWriterTest, RefusesTargetsWhoseTemporaryNameDoesNotFit) {

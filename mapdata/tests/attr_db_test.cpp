@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/codepage.h"
-#include "core/objtest_record.h"
-#include "mapdata/tests/map_fixture.h"
+#include "core/map_object_record.h"
+#include "core/service_slot.h"
+#include "mapdata/dialog_factories.h"
 #include "platform/os/path.h"
 #include "platform/text/utf.h"
-#include "search/search_dialogs.h"
+#include "search/search_dialogs_base.h"
+#include "testkit/map_fixture.h"
 #include "tools/mapset/mapset_writer.h"
 
 namespace {
@@ -368,6 +372,22 @@ TEST_F(ListFile, TablesThatDoNotOpenAreReported) {
   EXPECT_EQ(messages.Texts()[0], "Невозможно загрузить таблицу Пропавшая");
 }
 
+// A table name that leads out of the map folder is refused as a missing
+// table, even when a table stands where it leads.
+TEST_F(ListFile, TableNamesThatLeaveTheFolderAreRefused) {
+  std::filesystem::create_directory(dir.Native("inner"));
+  const char* names[] = {"..\\obj.tbl", "../obj.tbl", "..\\..\\..\\outside.tbl", "x\\..\\..\\obj.tbl"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    messages.Texts().clear();
+    map_fixture::WriteText(dir.Native("inner/list.txt"), std::string("Objects\r\n3\r\n") + name + "\r\n");
+    EXPECT_EQ(db.LoadList((dir.Folder() + u"inner\\").c_str(), u"list.txt", &groups), 0);
+    EXPECT_EQ(db.GetObjectTableCount(), 0);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "Невозможно загрузить таблицу Objects");
+  }
+}
+
 TEST_F(ListFile, MoreThan126ObjectTables) {
   std::string text;
   for (int i = 0; i < 128; ++i) text += "T" + std::to_string(i) + "\r\n3\r\nobj.tbl\r\n";
@@ -380,27 +400,27 @@ TEST_F(ListFile, MoreThan126ObjectTables) {
 
 // ---- dialogs ----
 
-struct FakeAddr : DlgAddrSearch {
+struct FakeAddr : DlgAddrSearchBase {
   static inline int answer = 1;
   static inline int show = 0;
   void SetShowFlag(int s) override { show = s; }
   int DoModal() override { return answer; }
   ObjectId GetResult() override { return 0x02000010u; }
 };
-struct FakeBase : DlgBaseSearch {
+struct FakeBase : DlgBaseSearchBase {
   static inline int answer = 1;
   static inline int flags = 0;
   void SetFlags(int showOnOk, int mapButton) override { flags = showOnOk * 10 + mapButton; }
   int DoModal() override { return answer; }
   ObjectId GetResult() override { return 0x03000020u; }
 };
-struct FakeChoose : DlgBaseChoose {
+struct FakeChoose : DlgBaseChooseBase {
   static inline int answer = 1;
   static inline TableRecords* table = nullptr;
   int DoModal() override { return answer; }
   TableRecords* GetChosen() override { return table; }
 };
-struct FakeRecords : DlgTableRecords {
+struct FakeRecords : DlgTableRecordsBase {
   static inline TableRecords* shown = nullptr;
 };
 
@@ -408,17 +428,18 @@ class DialogFixture : public AttrFixture {
  protected:
   void SetUp() override {
     AttrFixture::SetUp();
-    saved = GetSearchDialogFactories();
+    previous = InstallService<DialogFactories>(&dialogs);
   }
-  void TearDown() override { GetSearchDialogFactories() = saved; }
-  SearchDialogFactories saved;
+  void TearDown() override { InstallService<DialogFactories>(previous); }
+  DialogFactories dialogs;
+  DialogFactories* previous = nullptr;
 };
 
 TEST_F(DialogFixture, AddressSearch) {
   ObjectId result = 7;
   EXPECT_EQ(db.RunAddressSearch(nullptr, &result, 3), -1);  // no dialog
   EXPECT_EQ(result, 7u);
-  GetSearchDialogFactories().addrSearch = [](AttrDatabase*, MapHost*) -> std::unique_ptr<DlgAddrSearch> {
+  dialogs.addrSearch = [](AttrDatabase*, MapHost*) -> std::unique_ptr<DlgAddrSearchBase> {
     return std::make_unique<FakeAddr>();
   };
   FakeAddr::answer = 2;
@@ -433,7 +454,7 @@ TEST_F(DialogFixture, AddressSearch) {
 TEST_F(DialogFixture, BaseSearch) {
   ObjectId result = 7;
   EXPECT_EQ(db.RunBaseSearch(nullptr, &result, 1, 2), -1);
-  GetSearchDialogFactories().baseSearch = [](AttrDatabase*, MapHost*) -> std::unique_ptr<DlgBaseSearch> {
+  dialogs.baseSearch = [](AttrDatabase*, MapHost*) -> std::unique_ptr<DlgBaseSearchBase> {
     return std::make_unique<FakeBase>();
   };
   FakeBase::answer = 2;
@@ -449,11 +470,11 @@ TEST_F(DialogFixture, BaseSearch) {
 TEST_F(DialogFixture, TableBrowser) {
   ASSERT_EQ(Load(), 0);
   EXPECT_EQ(db.RunTableBrowser(nullptr), -1);
-  GetSearchDialogFactories().baseChoose = [](AttrDatabase*, MapHost*) -> std::unique_ptr<DlgBaseChoose> {
+  dialogs.baseChoose = [](AttrDatabase*, MapHost*) -> std::unique_ptr<DlgBaseChooseBase> {
     return std::make_unique<FakeChoose>();
   };
   EXPECT_EQ(db.RunTableBrowser(nullptr), -1);  // the records dialog is missing
-  GetSearchDialogFactories().tableRecords = [](TableRecords* table, MapHost*) -> std::unique_ptr<DlgTableRecords> {
+  dialogs.tableRecords = [](TableRecords* table, MapHost*) -> std::unique_ptr<DlgTableRecordsBase> {
     FakeRecords::shown = table;
     return std::make_unique<FakeRecords>();
   };

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
-#include "core/objtest_record.h"
-#include "mapdata/tests/map_fixture.h"
+#include "core/map_object_record.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/text/wstr.h"
+#include "testkit/map_fixture.h"
 #include "tools/mapset/mapset_writer.h"
 
 namespace {
@@ -130,6 +134,21 @@ TEST(FontsFile, LongFaceNameIsCutTo31) {
   FrameFonts in;
   LoadFontsFile(path.c_str(), &in);
   EXPECT_EQ(std::u16string(in.specs[0].lfFaceName), std::u16string(longName, 31));
+}
+
+// "fonts.cdf" is rewritten at every open: a link that a map set brought at
+// its temporary name is removed, never written through.
+TEST(FontsFile, SaveDoesNotFollowALinkAtTheTemporaryName) {
+  TempFolder dir;
+  TempFolder outside;
+  std::ofstream(outside.Native("victim")) << "outside";
+  ASSERT_EQ(::symlink(outside.Native("victim").c_str(), dir.Native("fonts.cdf_").c_str()), 0);
+  FrameFonts out;
+  FillFonts(&out);
+  ASSERT_EQ(SaveFontsFile(dir.Path("fonts.cdf").c_str(), &out), 0);
+  EXPECT_EQ(map_fixture::ReadFile(outside.Native("victim")).size(), 7u);
+  EXPECT_EQ(map_fixture::ReadFile(dir.Native("fonts.cdf")).size(), 180u);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.Native("fonts.cdf_"))));
 }
 
 TEST(FontsFile, FailedSaveKeepsTheOldFile) {

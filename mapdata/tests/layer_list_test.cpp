@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "core/service_slot.h"
 #include "core/stream.h"
 #include "mapdata/cdf_header.h"
+#include "mapdata/dialog_factories.h"
 #include "mapdata/map_config.h"
-#include "mapdata/tests/map_fixture.h"
+#include "testkit/map_fixture.h"
 #include "tools/mapset/mapset_writer.h"
+#include "ui/layer_setup_dialog_base.h"
 
 namespace {
 
@@ -467,10 +470,6 @@ TEST_F(LayerListFile, FoldersOutsideTheMapFolderAreRefused) {
             0);
   EXPECT_EQ(list.Count(), 1);
   EXPECT_TRUE(refused.names.empty());
-  EXPECT_TRUE(IsPlainLayerFolder(u"roads"));
-  EXPECT_FALSE(IsPlainLayerFolder(u""));
-  EXPECT_FALSE(IsPlainLayerFolder(u"x/y"));
-  EXPECT_FALSE(IsPlainLayerFolder(u"a..b"));
   LayerList empty;
   LayerRecord r;
   SetWideField(r.FileStem, 9, u"..");
@@ -517,19 +516,19 @@ TEST_F(LayerListFile, FailedSaveKeepsTheOldList) {
 }
 
 TEST_F(LayerListFile, FailedRecordFileKeepsTheOldOne) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   ASSERT_EQ(Write(), 0);
   LayerList list;
   ASSERT_EQ(Load(&list), 0);
   std::vector<unsigned char> own = map_fixture::ReadFile(dir.Native("roads/mlay.cdf"));
   ASSERT_EQ(own.size(), 450u);
-  // The temporary file of one layer's record file lands on a full device.
-  std::filesystem::create_symlink("/dev/full", dir.Native("roads/mlay.cdf_"));
+  // The temporary file of one layer's record file cannot be made: a folder
+  // that cannot be removed stands at its name.
+  std::filesystem::create_directories(dir.Native("roads/mlay.cdf_/inside"));
   list[0]->PenWidth = 33;
   list[1]->PenWidth = 34;
   EXPECT_EQ(SaveLayerList(&list, dir.Path("layers.cdf").c_str(), dir.Folder().c_str(), u"mlay.cdf"), 0);
   EXPECT_EQ(map_fixture::ReadFile(dir.Native("roads/mlay.cdf")), own);
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.Native("roads/mlay.cdf_"))));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Native("roads/mlay.cdf_")));
   EXPECT_EQ(map_fixture::ReadFile(dir.Native("homes/mlay.cdf"))[128 + 208], 34);
   EXPECT_EQ(ListBytes()[128 + 2 + 208], 33);
 }
@@ -607,7 +606,7 @@ TEST(LayerRecordHead, SameHeadComparesUpToLabelColourAndSixTableCharacters) {
 
 // The layer setup dialog is reached through the factory the application
 // installs.
-struct FakeLayerDialog : DlgLayerSetup {
+struct FakeLayerDialog : DlgLayerSetupBase {
   static inline int answer = 0;
   explicit FakeLayerDialog(LayerRecord* r) : record(r) {}
   int DoModal() override {
@@ -617,7 +616,7 @@ struct FakeLayerDialog : DlgLayerSetup {
   LayerRecord* record;
 };
 
-std::unique_ptr<DlgLayerSetup> MakeFakeDialog(MapEngine*, LayerRecord* record, CWnd*) {
+std::unique_ptr<DlgLayerSetupBase> MakeFakeDialog(MapEngine*, LayerRecord* record, CWnd*) {
   return std::make_unique<FakeLayerDialog>(record);
 }
 
@@ -625,14 +624,15 @@ TEST(EditLayerStyle, CopiesBackOnlyOnOk) {
   LayerRecord record;
   EXPECT_EQ(EditLayerStyle(nullptr, &record, nullptr), -1);  // no dialog
   EXPECT_EQ(EditLayerStyle(nullptr, nullptr, nullptr), -1);
-  LayerSetupFactory previous = SetLayerSetupFactory(&MakeFakeDialog);
+  DialogFactories dialogs;
+  dialogs.layerSetup = &MakeFakeDialog;
+  ScopedService<DialogFactories> installed(&dialogs);
   FakeLayerDialog::answer = 2;
   EXPECT_EQ(EditLayerStyle(nullptr, &record, nullptr), 0);
   EXPECT_EQ(record.PenWidth, 1);
   FakeLayerDialog::answer = 1;
   EXPECT_EQ(EditLayerStyle(nullptr, &record, nullptr), 0);
   EXPECT_EQ(record.PenWidth, 42);
-  SetLayerSetupFactory(previous);
 }
 
 TEST(RasterList, ResetGivesRoomAndClearEmpties) {

@@ -9,6 +9,7 @@
 
 #include "mapdata/object_iter.h"
 #include "mapdata/tests/engine_fixture.h"
+#include "res/strings_mapdata.h"
 #include "tools/mapset/mapset_writer.h"
 
 namespace {
@@ -201,10 +202,11 @@ TEST_F(LayerOpsTest, DisplaySettingsAreSavedForTheNextOpening) {
 
 TEST_F(LayerOpsTest, FailedSaveKeepsTheOldListAndSays) {
   const std::vector<unsigned char> before = map_fixture::ReadFile(Town("layers.cdf"));
-  ASSERT_EQ(::symlink("/dev/full", Town("layers.cdf_").c_str()), 0);
+  ASSERT_EQ(::mkdir(Town("layers.cdf_").c_str(), 0777), 0);
+  ASSERT_EQ(::mkdir((Town("layers.cdf_") + "/inside").c_str(), 0777), 0);
   ASSERT_EQ(engine_->MoveLayer(engine_->GetLayer(0), 5), 0);
   EXPECT_EQ(engine_->SaveStyles(), -1);
-  EXPECT_EQ(Messages().back(), "Невозможно сохранить настройки отображения");
+  EXPECT_EQ(Messages().back(), Utf16ToUtf8(txt::kCannotSaveDisplay.fallback));
   EXPECT_EQ(map_fixture::ReadFile(Town("layers.cdf")), before);
 }
 

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_services.h"
+#include "core/frame_fonts.h"
+#include "core/shell_services.h"
 #include "mapdata/tests/engine_fixture.h"
+#include "res/strings_mapdata.h"
 
 namespace {
 
@@ -20,6 +22,9 @@ using map_fixture::ReadFile;
 using map_fixture::WriteText;
 
 namespace fs = std::filesystem;
+
+// A message as the recorder keeps it.
+std::string Said(const TextEntry& text) { return Utf16ToUtf8(text.fallback); }
 
 std::string Text(const std::string& native) {
   std::vector<unsigned char> bytes = ReadFile(native);
@@ -83,10 +88,10 @@ TEST_F(LoaderTest, CompleteMapSetOpensWithEveryMember) {
   EXPECT_EQ(engine->OverlayItems.Capacity(), 1024);
   EXPECT_EQ(engine->OverlayItems.Count(), 0);
   EXPECT_EQ(engine->OverlayItems2.Capacity(), 32);
-  ASSERT_EQ(engine->Panels.Count(), 6);
-  EXPECT_EQ(engine->Panels.At(0), engine->GpsGauge.get());
-  EXPECT_EQ(engine->Panels.At(4), engine->ZoomSlider.get());
-  EXPECT_EQ(engine->Panels.At(5), engine->Guide->GetPanel());
+  ASSERT_EQ(engine->Panels->Count(), 6);
+  EXPECT_EQ(engine->Panels->At(0), engine->GpsGauge.get());
+  EXPECT_EQ(engine->Panels->At(4), engine->ZoomSlider.get());
+  EXPECT_EQ(engine->Panels->At(5), engine->Guide->GetPanel());
   EXPECT_EQ(std::u16string(engine->MapTitle), u"Заречный");
 
   // The order of the loads the fakes saw.
@@ -110,20 +115,20 @@ TEST_F(LoaderTest, AbandonedLoadLeavesTheEngineClosedAndSavesNothing) {
     std::vector<std::string> messages;
   };
   const std::vector<Case> cases = {
-      {"missing config.cdf", [](LoaderTest* t) { fs::remove(t->Town("config.cdf")); }, {"Невозможно загрузить карту"}},
+      {"missing config.cdf", [](LoaderTest* t) { fs::remove(t->Town("config.cdf")); }, {Said(txt::kCannotLoadMap)}},
       {"bad configuration header",
        [](LoaderTest* t) {
          std::vector<unsigned char> bytes = ReadFile(t->Town("config.cdf"));
          bytes[0] = 'X';
          map_fixture::WriteFile(t->Town("config.cdf"), bytes);
        },
-       {"Невозможно загрузить карту"}},
+       {Said(txt::kCannotLoadMap)}},
       {"unreadable layer list", [](LoaderTest* t) { WriteText(t->Town("layers.cdf"), "not a layer list"); },
-       {"Невозможно загрузить карту"}},
+       {Said(txt::kCannotLoadMap)}},
       {"layer data that cannot be mapped", [](LoaderTest* t) { WriteText(t->Town("streets/mvect.cdf"), ""); },
-       {"Невозможно загрузить карту"}},
+       {Said(txt::kCannotLoadMap)}},
       {"no route guidance", [](LoaderTest*) { Answers().makeGuide = false; },
-       {"Невозможно использовать Сопровождение", "Невозможно загрузить карту"}},
+       {Said(txt::kCannotUseGuidance), Said(txt::kCannotLoadMap)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -189,11 +194,11 @@ TEST_F(LoaderTest, WarningsShowAndTheLoadGoesOn) {
     int panels = 6;
   };
   const std::vector<Case> cases = {
-      {"bookmarks", [](LoaderTest*) { Answers().bookmarksLoad = 1; }, {"Невозможно открыть файл закладок"}},
-      {"road graph", [](LoaderTest*) { Answers().graphLoad = -1; }, {"Невозможно открыть файл с маршрутной сетью"}},
-      {"GPS settings", [](LoaderTest*) { Answers().gpsSettings = 1; }, {"Невозможно использовать Навигацию"}},
+      {"bookmarks", [](LoaderTest*) { Answers().bookmarksLoad = 1; }, {Said(txt::kCannotOpenBookmarks)}},
+      {"road graph", [](LoaderTest*) { Answers().graphLoad = -1; }, {Said(txt::kCannotOpenRouteNet)}},
+      {"GPS settings", [](LoaderTest*) { Answers().gpsSettings = 1; }, {Said(txt::kCannotUseNavigation)}},
       {"layer links", [](LoaderTest* t) { fs::remove(t->Town("layrbase.txt")); },
-       {"Невозможно открыть файл связи слоев с базами данных"}},
+       {Said(txt::kCannotOpenLayerLinks)}},
       // Silent: both may be missing.
       {"no traffic receiver", [](LoaderTest*) { Answers().makeTraffic = false; }, {}},
       {"guide without a panel", [](LoaderTest*) { Answers().guidePanel = false; }, {}, 5},
@@ -211,7 +216,7 @@ TEST_F(LoaderTest, WarningsShowAndTheLoadGoesOn) {
     EXPECT_EQ(engine->Closed, 0);
     EXPECT_EQ(Messages(), c.messages);
     EXPECT_EQ(engine->TrafficReceiver != nullptr, Answers().makeTraffic);
-    EXPECT_EQ(engine->Panels.Count(), c.panels);
+    EXPECT_EQ(engine->Panels->Count(), c.panels);
   }
 }
 
@@ -222,7 +227,7 @@ TEST_F(LoaderTest, MissingDatabaseWarnsAndItsLinksAreReportedMissing) {
   auto engine = Open(&result);
   ASSERT_EQ(result, 0);
   ASSERT_EQ(Messages().size(), 4u);
-  EXPECT_EQ(Messages()[0], "Невозможно открыть базу данных");
+  EXPECT_EQ(Messages()[0], Said(txt::kCannotOpenDatabase));
   for (int i = 1; i < 4; ++i) {
     EXPECT_EQ(Messages()[i].rfind("Загрузка файла 'layrbase.txt'\nВ базе данных отсутствует таблица ", 0), 0u);
   }
@@ -325,8 +330,9 @@ TEST_F(LoaderTest, SettingsKeysAreReadAndStoredWhenMissing) {
   auto engine = Open(&result);
   ASSERT_EQ(result, 0);
   EXPECT_EQ(GetLangSet(), 3);
-  EXPECT_EQ(DlgKeyboard::GetLayout(), 2);
-  EXPECT_EQ(DlgKeyboard::GetCaps(), 1);
+  ASSERT_NE(engine->Keyboard, nullptr);
+  EXPECT_EQ(engine->Keyboard->GetLayout(), 2);
+  EXPECT_EQ(engine->Keyboard->GetCaps(), 1);
   EXPECT_EQ(engine->SaveDisplay, 0);
   EXPECT_EQ(engine->CarMark.Kind, 0);
   EXPECT_EQ(engine->CarMark.Arrow.Fill, RGB(0, 0xFF, 0));
@@ -349,6 +355,28 @@ TEST_F(LoaderTest, SettingsKeysAreReadAndStoredWhenMissing) {
   const std::string global = Text(Prog("setglb.txt"));
   EXPECT_NE(global.find("SoundZakl = 1"), std::string::npos);
   EXPECT_NE(global.find("MaxSizeBMPBuf = 0"), std::string::npos);
+}
+
+// The panel list, the buttons and the keyboard state are made through the
+// table; without them a map set opens and closes all the same, its keyboard
+// keys read but left as the file had them.
+TEST_F(LoaderTest, WithoutPanelListButtonsAndKeyboardTheMapSetOpensAndCloses) {
+  factories_.panelList = nullptr;
+  factories_.buttons = nullptr;
+  factories_.keyboard = nullptr;
+  WriteTown();
+  WriteText(Town("set.txt"), "indLangVKB = 7\r\nflCaps = 1\r\n");
+  int result = -1;
+  auto engine = Open(&result);
+  ASSERT_EQ(result, 0);
+  EXPECT_EQ(engine->Panels, nullptr);
+  EXPECT_EQ(engine->Buttons, nullptr);
+  EXPECT_EQ(engine->Keyboard, nullptr);
+  EXPECT_NE(engine->ZoomSlider, nullptr);
+  EXPECT_EQ(engine->RefreshButtonPanels(), 0);
+  EXPECT_EQ(engine->Close(), 0);
+  const std::string map = Text(Town("set.txt"));
+  for (const char* line : {"indLangVKB = 7", "flCaps = 1"}) EXPECT_NE(map.find(line), std::string::npos) << line;
 }
 
 TEST_F(LoaderTest, TypeCarKeepsOnlyTheArrowAndTheCar) {
@@ -377,7 +405,7 @@ TEST_F(LoaderTest, ExchangeGraphIsImportedOnce) {
        0,
        0,
        true,
-       {"importGraph kdf.grf cdf.grf", "net.LoadGraph cdf.grf"},
+       {"importGraph kdf.grf cdf.grf", "net.LoadGraph cdf.grf", "routes.Load cdf.pmr", "route.Load marp.pmr"},
        nullptr},
       {"failed import",
        -1,
@@ -389,7 +417,8 @@ TEST_F(LoaderTest, ExchangeGraphIsImportedOnce) {
        0,
        -1,
        false,
-       {"importGraph kdf.grf cdf.grf", "net.LoadGraph cdf.grf", "net.LoadGraph cdf.grf"},
+       {"importGraph kdf.grf cdf.grf", "net.LoadGraph cdf.grf", "net.LoadGraph cdf.grf", "routes.Load cdf.pmr",
+        "route.Load marp.pmr"},
        "old graph"},
   };
   for (const Case& c : cases) {
@@ -513,10 +542,10 @@ TEST_F(LoaderTest, FontsAreReadAndWrittenBackWhenTheFrameHasThem) {
     FrameFonts fonts;
     int applied = 0;
   } shell;
-  ShellServices* previous = SetShellServices(&shell);
+  ShellServices* previous = InstallService<ShellServices>(&shell);
   desc_.writeFonts = false;
   auto engine = Open();
-  SetShellServices(previous);
+  InstallService<ShellServices>(previous);
   EXPECT_EQ(shell.applied, 1);
   EXPECT_EQ(ReadFile(Town("fonts.cdf")).size(), 180u);
   EXPECT_NE(shell.fonts.fonts[0].Get(), nullptr);
@@ -534,7 +563,7 @@ TEST_F(LoaderTest, SecondLoadSavesTheFirstMapSet) {
   EXPECT_TRUE(fs::exists(Town("set.txt")));
   EXPECT_EQ(Events("bookmarks.Load").size(), 1u);
   EXPECT_EQ(engine->Layers.Count(), 6);
-  EXPECT_EQ(engine->Panels.Count(), 6);
+  EXPECT_EQ(engine->Panels->Count(), 6);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "platform/display/display.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
+#include "platform/audio/sound_host.h"
 #include "platform/display/headless.h"
 #include "platform/display/log.h"
 #include "platform/display/script.h"
@@ -36,7 +38,7 @@ bool Set(const char* name) {
 
 Kind RequestedKind() {
   const char* v = std::getenv("FWR_DISPLAY");
-  if (v == nullptr || v[0] == 0) return (Set("DISPLAY") || Set("WAYLAND_DISPLAY")) ? Kind::Sdl : Kind::Headless;
+  if (v == nullptr || v[0] == 0) return (Set("DISPLAY") || Set("WAYLAND_DISPLAY")) ? Kind::Sdl : Kind::None;
   std::string s = v;
   if (s == "sdl") return Kind::Sdl;
   if (s == "headless") return Kind::Headless;
@@ -46,6 +48,9 @@ Kind RequestedKind() {
 int Open() {
   Opened& o = O();
   if (o.kind != Kind::None) return 0;
+  // Past a file-size limit a write fails with an error the program reports,
+  // instead of the signal ending the program before it saved its settings.
+  ::signal(SIGXFSZ, SIG_IGN);
   Kind kind = RequestedKind();
   const char* logPath = std::getenv("FWR_LOG");
   if (logPath != nullptr && logPath[0] != 0 && SetLogFile(logPath) != 0) {
@@ -53,7 +58,11 @@ int Open() {
     return -1;
   }
   if (kind == Kind::None) {
-    std::fprintf(stderr, "fellwayrover: FWR_DISPLAY must be \"sdl\" or \"headless\"\n");
+    if (Set("FWR_DISPLAY")) {
+      std::fprintf(stderr, "fellwayrover: FWR_DISPLAY must be \"sdl\" or \"headless\"\n");
+    } else {
+      std::fprintf(stderr, "fellwayrover: no display: set FWR_DISPLAY=headless, or start it on a desktop\n");
+    }
     return -1;
   }
   if (kind == Kind::Sdl) {
@@ -65,6 +74,9 @@ int Open() {
     }
     wm::SetDisplayBackend(o.sdl.get());
     wm::InstallMessageBox();
+    // Sounds reach the audio device when there is one, and the log.
+    static const audio::SoundHost sounds = {&Log, false};
+    audio::SetSoundHost(&sounds);
   } else {
     auto h = std::make_unique<HeadlessBackend>();
     const char* script = std::getenv("FWR_SCRIPT");
@@ -95,6 +107,8 @@ int Open() {
 void Close() {
   Opened& o = O();
   if (o.kind == Kind::Sdl) {
+    audio::SetSoundHost(nullptr);
+    audio::CloseSoundDevices();
     wm::SetDisplayBackend(nullptr);
     o.sdl.reset();
   } else if (o.kind == Kind::Headless) {

@@ -5,7 +5,8 @@
 // arrow keys and Enter as the cursor buttons) or "headless" (FWR_SCRIPT
 // gives the events, FWR_LOG receives the log). Without it, "sdl" when
 // DISPLAY or WAYLAND_DISPLAY is set, else "headless". The screen's size and
-// resolution come from FWR_SCREEN and FWR_DPI.
+// resolution come from FWR_SCREEN and FWR_DPI. With neither a desktop nor
+// FWR_DISPLAY there is no display, and the program says so and ends.
 #pragma once
 
 #include <string>
@@ -15,7 +16,7 @@ namespace display {
 enum class Kind { None, Sdl, Headless };
 
 // The kind FWR_DISPLAY and the desktop's variables ask for; None for an
-// unknown name.
+// unknown name, and without FWR_DISPLAY and a desktop.
 Kind RequestedKind();
 
 // Opens the display and makes it the window layer's: the backend, the

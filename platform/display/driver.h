@@ -9,6 +9,7 @@
 #include "platform/display/headless.h"
 #include "platform/display/script.h"
 #include "platform/gdi/gdi_types.h"
+#include "platform/gdi/surface.h"
 
 namespace display {
 

@@ -2,17 +2,22 @@
 
 #include <cstdio>
 
+#include "platform/audio/sound_host.h"
 #include "platform/display/log.h"
 #include "platform/gdi/gdi_surface.h"
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"
 #include "platform/text/utf.h"
+#include "platform/wm/input_panel.h"
 
 namespace display {
 
 namespace {
 
 HeadlessBackend* g_current = nullptr;
+
+// Real time a pause lets pass between two looks at the message queue.
+constexpr int kPauseStepMs = 20;
 
 std::string Hex(UINT v) {
   char buf[16];
@@ -53,6 +58,9 @@ void HeadlessBackend::Install() {
   previousBackend_ = wm::SetDisplayBackend(this);
   previousBoxHook_ = reinterpret_cast<void*>(SetMessageBoxHook(&HeadlessBackend::AnswerMessageBox));
   previousPopupHook_ = wm::SetPopupMenuHook(&HeadlessBackend::AnswerPopup);
+  // Sounds are written to the log and play on the virtual clock only.
+  static const audio::SoundHost sounds = {&Log, true};
+  previousSoundHost_ = audio::SetSoundHost(&sounds);
   installed_ = true;
 }
 
@@ -63,6 +71,7 @@ void HeadlessBackend::Uninstall() {
   wm::SetDisplayBackend(previousBackend_);
   SetMessageBoxHook(reinterpret_cast<MessageBoxHook>(previousBoxHook_));
   wm::SetPopupMenuHook(previousPopupHook_);
+  audio::SetSoundHost(static_cast<const audio::SoundHost*>(previousSoundHost_));
   if (g_current == this) g_current = nullptr;
 }
 
@@ -70,8 +79,13 @@ void HeadlessBackend::Wait(int timeoutMs) {
   if (waiting_) {
     DWORD now = now_.load();
     std::int32_t left = static_cast<std::int32_t>(waitUntil_ - now);
+    // A pause lets real time pass in short steps, so that the program sees
+    // what arrives from outside meanwhile.
+    if (realPace_ && (timeoutMs < 0 || timeoutMs > kPauseStepMs)) timeoutMs = kPauseStepMs;
+    const DWORD step = timeoutMs >= 0 && timeoutMs < left ? static_cast<DWORD>(timeoutMs) : static_cast<DWORD>(left);
+    if (realPace_ && left > 0) SystemSleep(step);
     if (timeoutMs >= 0 && timeoutMs < left) {
-      now_.store(now + static_cast<DWORD>(timeoutMs));
+      now_.store(now + step);
     } else {
       now_.store(waitUntil_);
       waiting_ = false;
@@ -133,11 +147,17 @@ void HeadlessBackend::Execute(const Event& e) {
       break;
     }
     case Event::Kind::Wait:
+    case Event::Kind::Pause:
       waiting_ = e.ms > 0;
+      realPace_ = e.kind == Event::Kind::Pause;
       waitUntil_ = now_.load() + e.ms;
       break;
     case Event::Kind::Shot:
       Shot(e.path);
+      break;
+    case Event::Kind::Sip:
+      Log(e.up ? "sip up" : "sip down");
+      wm::ShowInputPanel(e.up);
       break;
   }
 }
@@ -158,6 +178,10 @@ void HeadlessBackend::TitleChanged(HWND hwnd, const std::u16string& title) {
 }
 
 void HeadlessBackend::Raised(HWND hwnd) { Log("raise \"" + Utf16ToUtf8(wm::GetWindowTitle(hwnd)) + "\""); }
+
+void HeadlessBackend::OtherProcessRaised(int pid, const std::u16string& title) {
+  Log("raise other process " + std::to_string(pid) + " \"" + Utf16ToUtf8(title) + "\"");
+}
 
 int HeadlessBackend::AnswerMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   (void)owner;

@@ -36,6 +36,7 @@ class HeadlessBackend : public wm::DisplayBackend {
   void Present(const gdi::Surface& screen) override { (void)screen; }
   void TitleChanged(HWND hwnd, const std::u16string& title) override;
   void Raised(HWND hwnd) override;
+  void OtherProcessRaised(int pid, const std::u16string& title) override;
 
   // The virtual clock (milliseconds, starts at 10000).
   DWORD Now() const { return now_.load(); }
@@ -82,6 +83,7 @@ class HeadlessBackend : public wm::DisplayBackend {
   std::thread::id thread_;
   std::deque<Event> events_;
   bool waiting_ = false;
+  bool realPace_ = false;  // the wait is a pause: real time passes with it
   DWORD waitUntil_ = 0;
   int closeRounds_ = 0;
   std::deque<int> boxAnswers_;
@@ -93,6 +95,7 @@ class HeadlessBackend : public wm::DisplayBackend {
   const void* previousClock_ = nullptr;
   void* previousBoxHook_ = nullptr;
   wm::PopupMenuHook previousPopupHook_ = nullptr;
+  const void* previousSoundHost_ = nullptr;
 };
 
 }  // namespace display

@@ -8,7 +8,10 @@
 //   key NAME [down|up] a key: both, or one transition
 //   command ID         WM_COMMAND to the main window (decimal or 0x hex)
 //   wait MS            let MS milliseconds of the virtual clock pass
+//   pause MS           the same at the pace of the real clock, for input that
+//                      comes from outside (a serial device fed by a script)
 //   shot FILE.png      write the device screen as a PNG file
+//   sip up|down        show or hide the input panel, as the shell does
 // Key names: APP1..APP6 (the application buttons), F1..F4 (the same as
 // APP1..APP4, as on the desktop), LEFT, RIGHT, UP, DOWN, ENTER, ESC, TAB,
 // BACK, SPACE, DELETE, HOME, END, PGUP, PGDN, a virtual key as 0xNN, or a
@@ -23,13 +26,13 @@
 namespace display {
 
 struct Event {
-  enum class Kind { Tap, Press, Move, Release, Key, Char, Command, Wait, Shot };
+  enum class Kind { Tap, Press, Move, Release, Key, Char, Command, Wait, Pause, Shot, Sip };
   Kind kind = Kind::Tap;
   int x = 0;
   int y = 0;
   UINT vk = 0;
   bool down = true;  // Key: send the press
-  bool up = true;    // Key: send the release
+  bool up = true;    // Key: send the release; Sip: show the panel (else hide it)
   WCHAR ch = 0;
   UINT id = 0;
   DWORD ms = 0;

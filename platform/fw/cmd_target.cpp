@@ -17,12 +17,16 @@ BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
         (this->*e.update)(static_cast<CCmdUI*>(extra));
         return TRUE;
       }
-      if (e.code != code || (e.execute == nullptr && e.executeId == nullptr)) continue;
+      if (e.code != code || (e.execute == nullptr && e.executeId == nullptr && e.notify == nullptr)) continue;
       if (handlerInfo != nullptr) {
         handlerInfo->pTarget = this;
         return TRUE;
       }
-      if (e.execute != nullptr) {
+      if (e.notify != nullptr) {
+        const auto* info = static_cast<const NotifyInfo*>(extra);
+        if (info == nullptr) continue;
+        (this->*e.notify)(info->header, info->result);
+      } else if (e.execute != nullptr) {
         (this->*e.execute)();
       } else {
         (this->*e.executeId)(id);

@@ -25,6 +25,7 @@ class CCmdTarget;
 class CCmdUI;
 class CMenu;
 class CWnd;
+struct NMHDR;
 
 // ---------------------------------------------------------------------------
 // Objects and their run-time classes (the document template makes the
@@ -58,9 +59,19 @@ CRuntimeClass* RuntimeClassOf() {
 // Command tables
 
 // Codes of OnCmdMsg: a command (also BN_CLICKED), an update query; other
-// values are control notification codes.
+// values are control notification codes of WM_COMMAND, or NotifyCode(code)
+// for those of WM_NOTIFY (whose codes are negative and would meet the
+// update query's).
 #define CN_COMMAND 0
 #define CN_UPDATE_COMMAND_UI (-1)
+constexpr int NotifyCode(UINT code) { return static_cast<int>(0x004E0000u | (code & 0xFFFFu)); }
+
+// What OnCmdMsg's extra points to for a WM_NOTIFY code: the notification
+// and where its handler puts the answer.
+struct NotifyInfo {
+  NMHDR* header;
+  LRESULT* result;
+};
 
 // Filled by OnCmdMsg instead of calling the handler, when asked to probe.
 struct AFX_CMDHANDLERINFO {
@@ -70,6 +81,7 @@ struct AFX_CMDHANDLERINFO {
 using CmdExecuteFn = void (CCmdTarget::*)();
 using CmdExecuteIdFn = void (CCmdTarget::*)(UINT id);
 using CmdUpdateFn = void (CCmdTarget::*)(CCmdUI* ui);
+using CmdNotifyFn = void (CCmdTarget::*)(NMHDR* header, LRESULT* result);
 
 struct CommandEntry {
   UINT first;
@@ -78,6 +90,7 @@ struct CommandEntry {
   CmdExecuteFn execute;      // may be null
   CmdExecuteIdFn executeId;  // takes the id; may be null
   CmdUpdateFn update;        // may be null
+  CmdNotifyFn notify;        // a WM_NOTIFY handler; may be null
 };
 
 struct CommandTable {
@@ -90,24 +103,31 @@ struct CommandTable {
 template <class T>
 CommandEntry Command(UINT id, void (T::*execute)(), void (T::*update)(CCmdUI*) = nullptr) {
   return CommandEntry{
-      id, id, CN_COMMAND, static_cast<CmdExecuteFn>(execute), nullptr, static_cast<CmdUpdateFn>(update)};
+      id, id, CN_COMMAND, static_cast<CmdExecuteFn>(execute), nullptr, static_cast<CmdUpdateFn>(update), nullptr};
 }
 // Only an update handler.
 template <class T>
 CommandEntry CommandUpdate(UINT id, void (T::*update)(CCmdUI*)) {
-  return CommandEntry{id, id, CN_COMMAND, nullptr, nullptr, static_cast<CmdUpdateFn>(update)};
+  return CommandEntry{id, id, CN_COMMAND, nullptr, nullptr, static_cast<CmdUpdateFn>(update), nullptr};
 }
 // A range of ids whose execute handler gets the id; the update handler
 // reads it from CCmdUI::m_nID.
 template <class T>
 CommandEntry CommandRange(UINT first, UINT last, void (T::*execute)(UINT), void (T::*update)(CCmdUI*) = nullptr) {
   return CommandEntry{
-      first, last, CN_COMMAND, nullptr, static_cast<CmdExecuteIdFn>(execute), static_cast<CmdUpdateFn>(update)};
+      first,  last, CN_COMMAND, nullptr, static_cast<CmdExecuteIdFn>(execute), static_cast<CmdUpdateFn>(update),
+      nullptr};
 }
 // A control notification (LBN_DBLCLK, BN_SETFOCUS, ...) from control id.
 template <class T>
 CommandEntry ControlNotify(UINT id, int code, void (T::*execute)()) {
-  return CommandEntry{id, id, code, static_cast<CmdExecuteFn>(execute), nullptr, nullptr};
+  return CommandEntry{id, id, code, static_cast<CmdExecuteFn>(execute), nullptr, nullptr, nullptr};
+}
+// A WM_NOTIFY notification (TCN_SELCHANGE, NM_CLICK, ...) from control id;
+// the handler may set *result, the answer to the control (0 unless set).
+template <class T>
+CommandEntry Notification(UINT id, UINT code, void (T::*handler)(NMHDR*, LRESULT*)) {
+  return CommandEntry{id, id, NotifyCode(code), nullptr, nullptr, nullptr, static_cast<CmdNotifyFn>(handler)};
 }
 
 class CCmdTarget : public CObject {

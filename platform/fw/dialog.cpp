@@ -17,16 +17,6 @@ std::u16string Wide(const char* utf8) {
   return utf8 != nullptr ? Utf8ToUtf16(std::string_view(utf8)) : std::u16string();
 }
 
-BOOL EnsureDialogClass() {
-  WNDCLASSW wc{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = DefWindowProcW;
-  wc.hInstance = AfxGetInstanceHandle();
-  wc.hbrBackground = GetSysColorBrush(COLOR_STATIC);
-  wc.lpszClassName = WC_DIALOGW;
-  return AfxRegisterClass(&wc);
-}
-
 HFONT MakeTemplateFont(const DialogTemplate* t) {
   if (t->fontFace == nullptr || t->fontFace[0] == 0 || t->fontPoints <= 0) return nullptr;
   LOGFONTW lf{};
@@ -44,31 +34,45 @@ bool TakesFocus(HWND h) {
   return (style & WS_TABSTOP) != 0 && IsWindowVisible(h) && IsWindowEnabled(h);
 }
 
+// The controls of a dialog in tab order; the controls of a child with
+// WS_EX_CONTROLPARENT follow it in its place.
+void AddControls(HWND parent, int depth, std::vector<HWND>* out) {
+  for (HWND w = GetWindow(parent, GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+    out->push_back(w);
+    if (depth < 8 && (static_cast<DWORD>(GetWindowLongW(w, GWL_EXSTYLE)) & WS_EX_CONTROLPARENT) != 0) {
+      AddControls(w, depth + 1, out);
+    }
+  }
+}
+
 std::vector<HWND> Children(HWND dialog) {
   std::vector<HWND> out;
-  for (HWND w = GetWindow(dialog, GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) out.push_back(w);
+  AddControls(dialog, 0, &out);
   return out;
 }
 
+// A page's style: a child without caption, frame or placement of its own.
+DWORD PageStyle(DWORD style) {
+  style &= ~(WS_POPUP | WS_CAPTION | WS_BORDER | WS_DLGFRAME | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME | DS_CENTER);
+  return style | WS_CHILD | DS_CONTROL;
+}
+
 }  // namespace
+
+BOOL RegisterDialogClass() {
+  WNDCLASSW wc{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = AfxGetInstanceHandle();
+  wc.hbrBackground = GetSysColorBrush(COLOR_STATIC);
+  wc.lpszClassName = WC_DIALOGW;
+  return AfxRegisterClass(&wc);
+}
 
 ModalDialogHook SetModalDialogHook(ModalDialogHook hook) {
   ModalDialogHook old = g_modalHook;
   g_modalHook = hook;
   return old;
-}
-
-HWND CDataExchange::PrepareCtrl(int id) {
-  HWND h = m_pDlgWnd != nullptr ? ::GetDlgItem(m_pDlgWnd->m_hWnd, id) : nullptr;
-  if (h == nullptr) Fail();
-  return h;
-}
-
-void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
-  if (dx == nullptr || control.m_hWnd != nullptr) return;
-  HWND h = dx->PrepareCtrl(id);
-  if (h == nullptr) return;
-  if (!control.SubclassWindow(h)) dx->Fail();
 }
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
@@ -78,20 +82,23 @@ CDialog::~CDialog() {
   if (font_ != nullptr) DeleteObject(font_);
 }
 
-BOOL CDialog::CreateFromTemplate(HWND owner, bool modal) {
+BOOL CDialog::CreateFromTemplate(HWND owner, TemplateUse use) {
   const DialogTemplate* t = FindDialogTemplate(static_cast<int>(m_nIDTemplate));
   if (t == nullptr || (t->items == nullptr && t->count != 0)) return FALSE;
-  if (!RegisterControlClasses() || !EnsureDialogClass()) return FALSE;
+  if (!RegisterControlClasses() || !RegisterDialogClass()) return FALSE;
+  const bool modal = use == TemplateUse::Modal;
+  const bool page = use == TemplateUse::Page;
   modal_ = modal;
   ended_ = false;
   result_ = IDCANCEL;
-  const DWORD style = t->style & ~WS_VISIBLE;
+  const DWORD style = page ? PageStyle(t->style) : t->style & ~WS_VISIBLE;
+  const DWORD exStyle = page ? t->exStyle | WS_EX_CONTROLPARENT : t->exStyle;
   const bool child = (style & WS_CHILD) != 0;
   if (child && owner == nullptr) return FALSE;
   const int cw = ctl::ScaleX(t->cx);
   const int ch = ctl::ScaleY(t->cy);
   const std::u16string caption = Wide(t->caption);
-  if (!CreateEx(t->exStyle, WC_DIALOGW, caption.c_str(), style, 0, 0, cw, ch, owner, nullptr, nullptr)) {
+  if (!CreateEx(exStyle, WC_DIALOGW, caption.c_str(), style, 0, 0, cw, ch, owner, nullptr, nullptr)) {
     return FALSE;
   }
   // The template gives the client area; the window adds its frame.
@@ -101,8 +108,8 @@ BOOL CDialog::CreateFromTemplate(HWND owner, bool modal) {
   ::GetClientRect(m_hWnd, &cr);
   const int w = cw + (wr.right - wr.left) - (cr.right - cr.left);
   const int h = ch + (wr.bottom - wr.top) - (cr.bottom - cr.top);
-  int x = ctl::ScaleX(t->x);
-  int y = ctl::ScaleY(t->y);
+  int x = page ? 0 : ctl::ScaleX(t->x);
+  int y = page ? 0 : ctl::ScaleY(t->y);
   if (!child) {
     RECT base{};
     if (owner != nullptr) {
@@ -143,10 +150,13 @@ BOOL CDialog::CreateFromTemplate(HWND owner, bool modal) {
   }
   const LRESULT focusDefault = ::SendMessageW(m_hWnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0);
   if (m_hWnd == nullptr) return FALSE;
-  if (modal || (t->style & WS_VISIBLE) != 0) ShowWindow(SW_SHOW);
-  if (focusDefault != 0 && (modal || (t->style & WS_VISIBLE) != 0)) FocusFirst();
+  const bool show = modal || (!page && (t->style & WS_VISIBLE) != 0);
+  if (show) ShowWindow(SW_SHOW);
+  if (focusDefault != 0 && show) FocusFirst();
   return TRUE;
 }
+
+BOOL CDialog::CreateModalWindow(HWND owner) { return CreateFromTemplate(owner, TemplateUse::Modal); }
 
 INT_PTR CDialog::DoModal() {
   if (m_hWnd != nullptr) return -1;
@@ -160,8 +170,12 @@ INT_PTR CDialog::DoModal() {
   }
   HWND focusBefore = ::GetFocus();
   const bool disableOwner = owner != nullptr && ::IsWindowEnabled(owner);
-  if (!CreateFromTemplate(owner, true)) {
+  modal_ = true;
+  ended_ = false;
+  result_ = IDCANCEL;
+  if (!CreateModalWindow(owner)) {
     modal_ = false;
+    if (m_hWnd != nullptr) DestroyWindow();
     return -1;
   }
   if (disableOwner) ::EnableWindow(owner, FALSE);
@@ -206,7 +220,7 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
   m_nIDTemplate = templateId;
   m_pParentWnd = parent;
   CWnd* owner = parent != nullptr ? parent : AfxGetMainWnd();
-  return CreateFromTemplate(owner != nullptr ? owner->m_hWnd : nullptr, false);
+  return CreateFromTemplate(owner != nullptr ? owner->m_hWnd : nullptr, TemplateUse::Modeless);
 }
 
 BOOL CDialog::OnInitDialog() {
@@ -232,6 +246,16 @@ void CDialog::PressButton(int id) {
   HWND button = ::GetDlgItem(m_hWnd, id);
   if (button != nullptr && !::IsWindowEnabled(button)) return;
   ::SendMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+
+void CDialog::PressControl(HWND button) {
+  HWND parent = ::GetParent(button);
+  if (parent == m_hWnd) {
+    PressButton(::GetDlgCtrlID(button));
+  } else if (parent != nullptr && ::IsWindowEnabled(button)) {
+    ::SendMessageW(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(::GetDlgCtrlID(button)), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(button));
+  }
 }
 
 void CDialog::FocusFirst() {
@@ -289,18 +313,22 @@ BOOL CDialog::PreTranslateMessage(MSG* msg) {
   if ((code & DLGC_WANTALLKEYS) != 0) return FALSE;
   switch (msg->wParam) {
     case VK_RETURN: {
-      int id = IDOK;
+      HWND button = nullptr;
       if ((code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0) {
-        id = ::GetDlgCtrlID(msg->hwnd);
+        button = msg->hwnd;
       } else {
         for (HWND c : Children(m_hWnd)) {
           if ((::SendMessageW(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0) {
-            id = ::GetDlgCtrlID(c);
+            button = c;
             break;
           }
         }
       }
-      PressButton(id);
+      if (button != nullptr) {
+        PressControl(button);
+      } else {
+        PressButton(IDOK);
+      }
       return TRUE;
     }
     case VK_ESCAPE:

@@ -17,23 +17,12 @@
 #define DS_CONTROL 0x0400u
 #define DS_CENTER 0x0800u
 
+// A child window whose own children are controls of the dialog it is in (a
+// property page, the tab control that holds the pages): the dialog's keys
+// and its tab order go through them.
+#define WS_EX_CONTROLPARENT 0x00010000u
+
 class CDialog;
-
-// Data exchange between a dialog's controls and its members.
-class CDataExchange {
- public:
-  CDataExchange(CWnd* dialog, BOOL saveAndValidate) : m_pDlgWnd(dialog), m_bSaveAndValidate(saveAndValidate) {}
-  CWnd* m_pDlgWnd;
-  BOOL m_bSaveAndValidate;
-  BOOL m_bFailed = FALSE;
-  // The control, null (and the exchange failed) when the dialog lacks it.
-  HWND PrepareCtrl(int id);
-  void Fail() { m_bFailed = TRUE; }
-};
-
-// Binds control id of the dialog to the object (subclassing it) the first
-// time; fails when the dialog has no such control.
-void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 
 // Modal runs can be answered by a hook instead of a user (headless runs
 // and tests): after OnInitDialog, DoModal asks it; an answer of 0 or more
@@ -44,8 +33,10 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 using ModalDialogHook = int (*)(CDialog* dialog, UINT templateId);
 ModalDialogHook SetModalDialogHook(ModalDialogHook hook);
 
-// The class of the library's dialog windows.
+// The class of the library's dialog windows, and its registration (TRUE
+// also when it already was registered).
 #define WC_DIALOGW u"FwDialog"
+BOOL RegisterDialogClass();
 
 class CDialog : public CWnd {
  public:
@@ -54,7 +45,7 @@ class CDialog : public CWnd {
   ~CDialog() override;
 
   // Runs the dialog and answers the EndDialog result; -1 when it could not
-  // be made.
+  // be made (CreateModalWindow failed).
   virtual INT_PTR DoModal();
   // Makes the modeless dialog; FALSE when it could not be made.
   BOOL Create(UINT templateId, CWnd* parent = nullptr);
@@ -87,13 +78,24 @@ class CDialog : public CWnd {
   BOOL OnEraseBkgnd(CDC* dc) override;
   void OnClose() override;
 
+  // How a template is made: a dialog of its own, modal or modeless (owner
+  // may be null), or a page: a hidden child of owner at its top-left without
+  // caption or frame, whose controls belong to the dialog it is in.
+  enum class TemplateUse { Modal, Modeless, Page };
+  BOOL CreateFromTemplate(HWND owner, TemplateUse use);
+  // The window DoModal runs, made hidden or shown and with its controls
+  // initialised (WM_INITDIALOG); owner may be null. The template's window
+  // unless overridden.
+  virtual BOOL CreateModalWindow(HWND owner);
+  // Gives the focus to the first control that takes it, else the dialog.
+  void FocusFirst();
+
   UINT m_nIDTemplate = 0;
   CWnd* m_pParentWnd = nullptr;
 
  private:
-  // Makes the window and its controls from the template; owner may be null.
-  BOOL CreateFromTemplate(HWND owner, bool modal);
-  void FocusFirst();
+  // Clicks a button of the dialog or of one of its pages.
+  void PressControl(HWND button);
 
   bool modal_ = false;
   bool ended_ = false;

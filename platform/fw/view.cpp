@@ -2,6 +2,7 @@
 
 #include "platform/fw/document.h"
 #include "platform/fw/frame_wnd.h"
+#include "platform/fw/paint_dc.h"
 
 CView::~CView() {
   if (m_pDocument != nullptr) m_pDocument->RemoveView(this);

@@ -31,6 +31,17 @@ CWinApp* AfxGetApp() { return g_app; }
 
 CWnd* AfxGetMainWnd() { return g_app != nullptr ? g_app->m_pMainWnd : nullptr; }
 
+int AfxMessageBox(LPCWSTR text, UINT type) {
+  if ((type & MB_ICONMASK) == 0 && ((type & MB_TYPEMASK) == MB_OK || (type & MB_TYPEMASK) == MB_OKCANCEL)) {
+    type |= MB_ICONEXCLAMATION;
+  }
+  HWND owner = GetActiveWindow();
+  CWnd* main = AfxGetMainWnd();
+  if (owner == nullptr && main != nullptr) owner = main->m_hWnd;
+  LPCWSTR caption = g_app != nullptr ? static_cast<LPCWSTR>(g_app->m_pszAppName) : u"";
+  return MessageBoxW(owner, text, caption, type);
+}
+
 void CCommandLineInfo::ParseParam(LPCWSTR param, BOOL flag, BOOL last) {
   (void)last;
   if (param == nullptr) return;

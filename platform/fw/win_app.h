@@ -106,6 +106,10 @@ class CWinApp : public CCmdTarget {
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
+// A message box of the program: the application's name as its caption, the
+// active window (else the main window) as its owner; an OK or OK-Cancel box
+// without an icon gets the exclamation mark. Answers the button pressed.
+int AfxMessageBox(LPCWSTR text, UINT type = MB_OK);
 // The program's entry: argv as the system gives it (UTF-8). Answers the
 // exit code.
 int AfxWinMain(int argc, char** argv);

@@ -7,6 +7,12 @@
 // windows (controls) are attached afterwards by SubclassWindow, which
 // routes their messages through the CWnd and passes the rest on to the
 // control's own procedure.
+//
+// Where the parts are: the classes in wnd_class.cpp, objects and handles in
+// wnd_handles.cpp, creation in wnd_create.cpp, the procedure and message
+// dispatch in wnd_messages.cpp, the operations in wnd_operations.cpp, the
+// handlers' default processing in wnd_handlers.cpp, and UpdateData with the
+// data exchange (data_exchange.cpp).
 #pragma once
 
 #include "platform/fw/cmd_target.h"
@@ -101,9 +107,15 @@ class CWnd : public CCmdTarget {
   // Hands the message to its handler; FALSE when there is none.
   virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   // WM_COMMAND: commands (menu, accelerator: disabled ones are dropped) and
-  // control notifications go to OnCmdMsg.
+  // control notifications go to OnCmdMsg; a notification is first offered
+  // to the control's own object (OnChildNotify), which may keep it.
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
-  // A message the parent passes back to its control (WM_DRAWITEM).
+  // WM_NOTIFY (lParam the NMHDR): offered first to the control's own object
+  // (OnChildNotify), then to the command tables as NotifyCode(code) of the
+  // control's id. FALSE when nobody handled it; *result is the answer.
+  virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+  // A message the parent passes back to its control (WM_DRAWITEM, WM_NOTIFY,
+  // WM_COMMAND); TRUE when the control kept it.
   virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   // The default processing of the message being handled.
   LRESULT Default();
@@ -236,18 +248,3 @@ class CWnd : public CCmdTarget {
 
 // The procedure of the classes the library registers.
 LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-
-// The DC of a WM_PAINT: BeginPaint in the constructor, EndPaint in the
-// destructor; m_ps.rcPaint is the rectangle being painted.
-class CPaintDC : public CDC {
- public:
-  explicit CPaintDC(CWnd* wnd);
-  ~CPaintDC() override;
-  PAINTSTRUCT m_ps{};
-
- private:
-  HWND paintWnd_ = nullptr;
-};
-
-// Whether the DC is a CPaintDC (a view's OnDraw gets one from WM_PAINT).
-inline CPaintDC* AsPaintDC(CDC* dc) { return dynamic_cast<CPaintDC*>(dc); }

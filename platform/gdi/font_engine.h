@@ -10,16 +10,9 @@
 #include <vector>
 
 #include "platform/gdi/gdi_types.h"
+#include "platform/gdi/surface.h"
 
 namespace gdi {
-
-// A block of 0x00RRGGBB pixels; stride in pixels.
-struct Surface {
-  std::uint32_t* pixels;
-  int width;
-  int height;
-  int stride;
-};
 
 struct FontMetrics {
   int height;           // ascent + descent

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/gdi/font_engine.h"
+#include "platform/gdi/surface.h"
 #include "platform/gdi/wingdi.h"
 
 namespace gdi {

@@ -13,6 +13,12 @@
 // access is not allowed by the new sharing. A truncating open of a file that
 // this process has mapped into memory is refused with ERROR_USER_MAPPED_FILE
 // (truncating it would take the pages away under the view).
+//
+// Where the parts live: files.cpp the handle functions (CreateFileW to
+// FlushFileBuffers), files_object.cpp the open file object with its opening
+// and sharing checks, files_move.cpp deleting, moving and copying,
+// files_folders.cpp folders and attributes, files_find.cpp FindFirstFileW and
+// its companions; files_internal.h holds the helpers they share.
 #pragma once
 
 #include <cstddef>

@@ -152,6 +152,17 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offse
   return p;
 }
 
+std::size_t MappedBytesAt(LPCVOID p) {
+  Views& v = TheViews();
+  std::lock_guard<std::mutex> guard(v.lock);
+  auto it = v.views.upper_bound(p);
+  if (it == v.views.begin()) return 0;
+  --it;
+  auto base = reinterpret_cast<std::uintptr_t>(it->first);
+  auto at = reinterpret_cast<std::uintptr_t>(p);
+  return at - base < it->second.length ? it->second.length - (at - base) : 0;
+}
+
 BOOL UnmapViewOfFile(LPCVOID base) {
   Views& v = TheViews();
   std::lock_guard<std::mutex> guard(v.lock);

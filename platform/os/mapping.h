@@ -41,5 +41,10 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offse
 // base must be a value returned by MapViewOfFile.
 BOOL UnmapViewOfFile(LPCVOID base);
 
+// How many bytes of a mapped view lie at p and after it; 0 when p lies in no
+// view. Lets a reader of a header without a length (a sound image) bound its
+// reads by the mapping behind it.
+std::size_t MappedBytesAt(LPCVOID p);
+
 // The granularity of view offsets (the page size).
 DWORD GetAllocationGranularity();

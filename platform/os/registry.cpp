@@ -393,7 +393,10 @@ bool SaveStore(const Store& store) {
     for (const Value& v : k.values) text += FormatValue(v) + "\n";
   }
   std::string temp = path + "_";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // A file or link left at the temporary name goes first; the new one is
+  // made where nothing stands, so no link is ever written through.
+  ::unlink(temp.c_str());
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   std::size_t done = 0;
   bool ok = true;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -83,11 +85,116 @@ std::pair<std::uint64_t, std::uint64_t> DeviceKey(const struct stat& st) {
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino) + 1};
 }
 
+// The lock file that programs which take no lock on the device itself honour:
+// "LCK..<device>" in the lock folder (FWR_LOCK_DIR, else /run/lock, else
+// /var/lock) holding the owner's process number. Held from the port's open to
+// its close.
+class PortLockFile {
+ public:
+  PortLockFile() = default;
+  PortLockFile(const PortLockFile&) = delete;
+  PortLockFile& operator=(const PortLockFile&) = delete;
+  ~PortLockFile() { Release(); }
+
+  // Takes the lock of the device; false when a live process holds it. A
+  // system without a lock folder, or one where the file cannot be made,
+  // takes no lock.
+  bool Take(const std::string& device) {
+    path_ = PathFor(device);
+    if (path_.empty()) return true;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+      if (fd >= 0) {
+        char text[16];
+        int n = std::snprintf(text, sizeof text, "%10d\n", static_cast<int>(::getpid()));
+        bool ok = n > 0 && ::write(fd, text, static_cast<std::size_t>(n)) == n;
+        ::close(fd);
+        if (!ok) {
+          ::unlink(path_.c_str());
+          path_.clear();
+          return true;
+        }
+        owned_ = true;
+        return true;
+      }
+      if (errno != EEXIST) {
+        path_.clear();
+        return true;
+      }
+      const int owner = Owner(path_);
+      if (owner > 0 && owner != ::getpid() && (::kill(owner, 0) == 0 || errno == EPERM)) {
+        path_.clear();
+        return false;
+      }
+      ::unlink(path_.c_str());  // left by a process that ended
+    }
+    path_.clear();
+    return true;
+  }
+
+  void Release() {
+    if (owned_) ::unlink(path_.c_str());
+    owned_ = false;
+    path_.clear();
+  }
+
+  // Gives the held lock to another holder.
+  void MoveTo(PortLockFile* other) {
+    other->Release();
+    other->path_ = path_;
+    other->owned_ = owned_;
+    path_.clear();
+    owned_ = false;
+  }
+
+ private:
+  static std::string PathFor(const std::string& device) {
+    std::string folder;
+    const char* env = std::getenv("FWR_LOCK_DIR");
+    struct stat st;
+    if (env != nullptr && env[0] != 0) {
+      folder = env;
+    } else if (::stat("/run/lock", &st) == 0 && S_ISDIR(st.st_mode)) {
+      folder = "/run/lock";
+    } else {
+      folder = "/var/lock";
+    }
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::string();
+    char* real = ::realpath(device.c_str(), nullptr);
+    std::string name = real != nullptr ? real : device;
+    std::free(real);
+    if (name.rfind("/dev/", 0) == 0) name.erase(0, 5);
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    return name.empty() ? std::string() : folder + "/LCK.." + name;
+  }
+
+  // The process number in a lock file (ASCII, as written above); 0 when it
+  // cannot be read.
+  static int Owner(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[32];
+    ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0) return 0;
+    text[n] = 0;
+    long pid = std::strtol(text, nullptr, 10);
+    return pid > 0 && pid <= INT32_MAX ? static_cast<int>(pid) : 0;
+  }
+
+  std::string path_;
+  bool owned_ = false;
+};
+
 class SerialObject : public StreamObject {
  public:
-  SerialObject(int fd, int cancelFd, std::pair<std::uint64_t, std::uint64_t> key, const DCB& dcb, DWORD access)
+  SerialObject(int fd, int cancelFd, std::pair<std::uint64_t, std::uint64_t> key, const DCB& dcb, DWORD access,
+               PortLockFile* lock)
       : fd_(fd), cancelFd_(cancelFd), key_(key), dcb_(dcb), access_(access) {
     std::memset(&timeouts_, 0, sizeof timeouts_);
+    lock->MoveTo(&lockFile_);
   }
 
   ~SerialObject() override {
@@ -95,6 +202,7 @@ class SerialObject : public StreamObject {
     ::flock(fd_, LOCK_UN);
     ::close(fd_);
     ::close(cancelFd_);
+    lockFile_.Release();
     OpenPorts& ports = TheOpenPorts();
     std::lock_guard<std::mutex> guard(ports.lock);
     ports.keys.erase(key_);
@@ -189,6 +297,7 @@ class SerialObject : public StreamObject {
   COMMTIMEOUTS timeouts_;
   DWORD access_;
   std::atomic<bool> closed_{false};
+  PortLockFile lockFile_;
 };
 
 // Milliseconds a deadline lies ahead (0 when passed), or kForever.
@@ -515,6 +624,13 @@ HANDLE OpenComPortHandle(int n, DWORD access, DWORD share) {
     SetLastError(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
+  // A program that only honours the lock file would not see our device
+  // lock; one that takes neither would see nothing.
+  PortLockFile lockFile;
+  if (!lockFile.Take(device)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
   int mode = (access & GENERIC_READ) && (access & GENERIC_WRITE) ? O_RDWR
              : (access & GENERIC_WRITE)                          ? O_WRONLY
                                                                  : O_RDONLY;
@@ -563,7 +679,7 @@ HANDLE OpenComPortHandle(int n, DWORD access, DWORD share) {
   }
   ports.keys.insert(key);
   guard.unlock();
-  auto port = std::make_shared<SerialObject>(fd, cancelFd, key, dcb, access);
+  auto port = std::make_shared<SerialObject>(fd, cancelFd, key, dcb, access, &lockFile);
   HANDLE h = InsertHandle(port);
   if (h == nullptr) {
     SetLastError(ERROR_TOO_MANY_OPEN_FILES);

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -17,6 +19,7 @@
 #include "platform/os/path.h"
 #include "platform/text/utf.h"
 #include "platform/text/wstr.h"
+#include "platform/wm/input_panel.h"
 
 extern char** environ;
 
@@ -97,30 +100,37 @@ BOOL SHInitExtraControls() { return TRUE; }
 
 BOOL SHSipPreference(HWND hwnd, SIPSTATE state) {
   (void)hwnd;
-  std::lock_guard<std::mutex> guard(S().lock);
-  S().sip = state;
+  {
+    std::lock_guard<std::mutex> guard(S().lock);
+    S().sip = state;
+  }
+  // Not under the lock: the windows told of the change may ask again.
+  if (state == SIP_UP) wm::ShowInputPanel(true);
+  if (state == SIP_DOWN || state == SIP_FORCEDOWN) wm::ShowInputPanel(false);
   return TRUE;
 }
 
 BOOL SHSipInfo(UINT action, UINT uiParam, void* pvParam, UINT winIni) {
   (void)uiParam;
   (void)winIni;
-  if (action != SPI_GETSIPINFO || pvParam == nullptr) return FALSE;
+  if ((action != SPI_GETSIPINFO && action != SPI_SETSIPINFO) || pvParam == nullptr) return FALSE;
   SIPINFO* info = static_cast<SIPINFO*>(pvParam);
   constexpr DWORD kNeeded = offsetof(SIPINFO, dwImDataSize);
   if (info->cbSize < kNeeded) return FALSE;
-  RECT wa{};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &wa, 0);
-  info->fdwFlags = SIPF_OFF;
-  info->rcVisibleDesktop = wa;
-  int height = GetSystemMetrics(SM_CYSCREEN);
-  int width = GetSystemMetrics(SM_CXSCREEN);
-  int sip = GetSystemMetrics(SM_CYMENU) * 3;
-  info->rcSipRect = RECT{0, height - sip, width, height};
-  if (info->cbSize >= sizeof(SIPINFO)) {
-    info->dwImDataSize = 0;
-    info->pvImData = nullptr;
+  if (action == SPI_SETSIPINFO) {
+    wm::ShowInputPanel((info->fdwFlags & SIPF_ON) != 0);
+    return TRUE;
   }
+  bool shown = wm::IsInputPanelShown();
+  RECT panel = wm::GetInputPanelRect();
+  RECT visible{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &visible, 0);
+  if (shown) visible.bottom = std::max(visible.top, std::min(visible.bottom, panel.top));
+  info->fdwFlags = SIPF_DOCKED | (shown ? SIPF_ON : SIPF_OFF);
+  info->rcVisibleDesktop = visible;
+  info->rcSipRect = panel;
+  if (info->cbSize >= offsetof(SIPINFO, dwImDataSize) + sizeof(DWORD)) info->dwImDataSize = 0;
+  if (info->cbSize >= sizeof(SIPINFO)) info->pvImData = nullptr;
   return TRUE;
 }
 

@@ -27,13 +27,18 @@ BOOL SHFullScreen(HWND hwnd, DWORD state);
 BOOL SHInitExtraControls();
 
 // ---------------------------------------------------------------------------
-// The input panel. There is no on-screen keyboard here: the panel is never
-// shown, and the preference is recorded.
+// The input panel: the window layer's stand-in (platform/wm/input_panel.h),
+// a strip docked at the bottom of the screen. Showing or hiding it sends
+// WM_SETTINGCHANGE with SPI_SETSIPINFO to the top-level windows.
 
+// SIP_UP shows the panel; SIP_DOWN and SIP_FORCEDOWN hide it (at once: there
+// is no other input method to hand it to); SIP_UNCHANGED and SIP_INPUTDIALOG
+// leave it. The preference is recorded.
 enum SIPSTATE { SIP_UNCHANGED = 0, SIP_UP, SIP_DOWN, SIP_FORCEDOWN, SIP_INPUTDIALOG };
 BOOL SHSipPreference(HWND hwnd, SIPSTATE state);
 
 #define SPI_GETSIPINFO 225
+// SPI_SETSIPINFO (224) is in platform/wm/winuser.h.
 #define SIPF_OFF 0x00000000u
 #define SIPF_ON 0x00000001u
 #define SIPF_DOCKED 0x00000002u
@@ -46,8 +51,14 @@ struct SIPINFO {
   DWORD dwImDataSize;
   void* pvImData;
 };
-// SPI_GETSIPINFO fills the record (cbSize must be set): the panel is off,
-// the visible desktop is the work area.
+// The handheld's record is 48 bytes (a 32-bit pointer at the end): a cbSize
+// of 48 is accepted too, and the pointer is then left alone.
+// SPI_GETSIPINFO fills the record (cbSize must cover at least the two
+// rectangles): SIPF_DOCKED, with SIPF_ON while the panel is shown; the
+// panel's rectangle; the visible desktop, which is the work area above the
+// panel while it is shown and the whole work area otherwise; no input
+// method data. SPI_SETSIPINFO shows the panel when the record's flags hold
+// SIPF_ON and hides it otherwise. FALSE for other actions or a short record.
 BOOL SHSipInfo(UINT action, UINT uiParam, void* pvParam, UINT winIni);
 
 // ---------------------------------------------------------------------------

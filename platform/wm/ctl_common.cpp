@@ -1,17 +1,24 @@
 #include "platform/wm/ctl_common.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/gdi/gdi_surface.h"
 #include "platform/text/resources.h"
 #include "platform/text/wstr.h"
 #include "platform/wm/ctl_button.h"
+#include "platform/wm/ctl_combobox.h"
 #include "platform/wm/ctl_commandbar.h"
+#include "platform/wm/ctl_edit.h"
 #include "platform/wm/ctl_listbox.h"
+#include "platform/wm/ctl_listview.h"
 #include "platform/wm/ctl_scrollbar.h"
 #include "platform/wm/ctl_static.h"
 #include "platform/wm/ctl_statusbar.h"
+#include "platform/wm/ctl_tab.h"
 #include "platform/wm/ctl_toolbar.h"
+#include "platform/wm/ctl_trackbar.h"
+#include "platform/wm/ctl_updown.h"
 #include "platform/wm/wm_internal.h"
 
 BOOL RegisterControlClasses() {
@@ -19,10 +26,16 @@ BOOL RegisterControlClasses() {
   ok &= ctl::RegisterStaticClass();
   ok &= ctl::RegisterButtonClass();
   ok &= ctl::RegisterListBoxClass();
+  ok &= ctl::RegisterListViewClass();
   ok &= ctl::RegisterScrollBarClass();
   ok &= ctl::RegisterStatusBarClass();
   ok &= ctl::RegisterToolbarClasses();
   ok &= ctl::RegisterCommandBarClass();
+  ok &= ctl::RegisterEditClass();
+  ok &= ctl::RegisterComboBoxClass();
+  ok &= ctl::RegisterUpDownClass();
+  ok &= ctl::RegisterTrackBarClass();
+  ok &= ctl::RegisterTabControlClass();
   return ok ? TRUE : FALSE;
 }
 
@@ -193,6 +206,55 @@ std::u16string WindowText(HWND hwnd) {
   std::vector<WCHAR> buf(static_cast<std::size_t>(n) + 1);
   const int got = GetWindowTextW(hwnd, buf.data(), n + 1);
   return std::u16string(buf.data(), static_cast<std::size_t>(got > 0 ? got : 0));
+}
+
+int ScrollTarget(int code, int pos, int current, int line, int page, int last) {
+  switch (code) {
+    case SB_LINEUP:
+      return current - line;
+    case SB_LINEDOWN:
+      return current + line;
+    case SB_PAGEUP:
+      return current - page;
+    case SB_PAGEDOWN:
+      return current + page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      return pos;
+    case SB_TOP:
+      return 0;
+    case SB_BOTTOM:
+      return last;
+    default:
+      return current;
+  }
+}
+
+int ListKeyTarget(UINT vk, int current, int count, int page) {
+  int next;
+  switch (vk) {
+    case VK_UP:
+      next = current < 0 ? 0 : current - 1;
+      break;
+    case VK_DOWN:
+      next = current < 0 ? 0 : current + 1;
+      break;
+    case VK_PRIOR:
+      next = current < 0 ? 0 : current - page;
+      break;
+    case VK_NEXT:
+      next = current < 0 ? 0 : current + page;
+      break;
+    case VK_HOME:
+      next = 0;
+      break;
+    case VK_END:
+      next = count - 1;
+      break;
+    default:
+      return -1;
+  }
+  return count > 0 ? std::clamp(next, 0, count - 1) : -1;
 }
 
 void NotifyParent(HWND control, WORD code) {

@@ -122,6 +122,15 @@ std::u16string WindowText(HWND hwnd);
 // Sends WM_COMMAND (id, code, hwnd) to the control's parent.
 void NotifyParent(HWND control, WORD code);
 
+// Where a scroll bar's code moves a position: by line or page, to the
+// thumb's position pos, to 0 or to last; current for other codes.
+int ScrollTarget(int code, int pos, int current, int line, int page, int last);
+// The item a list's movement key (arrows, page keys, Home, End) goes to from
+// the current one (-1 none: the first item) in a list of count items with
+// page items a page, clamped into the list; -1 for any other key or an empty
+// list.
+int ListKeyTarget(UINT vk, int current, int count, int page);
+
 // Asks the parent for the colours of a control (WM_CTLCOLORSTATIC,
 // WM_CTLCOLORBTN, ...). The parent may change the DC's text and background
 // colours and mode and answer a brush; without an answer the brush is

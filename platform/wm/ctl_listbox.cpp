@@ -185,28 +185,6 @@ void Paint(HWND hwnd, ListState* st) {
   }
 }
 
-int ScrollTarget(int code, int pos, int current, int line, int page, int last) {
-  switch (code) {
-    case SB_LINEUP:
-      return current - line;
-    case SB_LINEDOWN:
-      return current + line;
-    case SB_PAGEUP:
-      return current - page;
-    case SB_PAGEDOWN:
-      return current + page;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-      return pos;
-    case SB_TOP:
-      return 0;
-    case SB_BOTTOM:
-      return last;
-    default:
-      return current;
-  }
-}
-
 LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (KeepState<ListState>(hwnd, msg, wParam, lParam, &result, [hwnd](ListState*) { DropCapture(hwnd); })) {
@@ -416,32 +394,9 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_KEYDOWN: {
       const int n = Count(st);
       if (n == 0) return 0;
-      const int visible = Visible(hwnd, st);
-      const int cur = st->sel;
-      int next = cur;
-      switch (wParam) {
-        case VK_UP:
-          next = cur < 0 ? 0 : cur - 1;
-          break;
-        case VK_DOWN:
-          next = cur < 0 ? 0 : cur + 1;
-          break;
-        case VK_PRIOR:
-          next = cur < 0 ? 0 : cur - visible;
-          break;
-        case VK_NEXT:
-          next = cur < 0 ? 0 : cur + visible;
-          break;
-        case VK_HOME:
-          next = 0;
-          break;
-        case VK_END:
-          next = n - 1;
-          break;
-        default:
-          return DefWindowProcW(hwnd, msg, wParam, lParam);
-      }
-      Select(hwnd, st, std::clamp(next, 0, n - 1), true);
+      const int next = ListKeyTarget(static_cast<UINT>(wParam), st->sel, n, Visible(hwnd, st));
+      if (next < 0) return DefWindowProcW(hwnd, msg, wParam, lParam);
+      Select(hwnd, st, next, true);
       return 0;
     }
     case WM_GETDLGCODE:

@@ -285,6 +285,32 @@ void InjectPointer(UINT message, int x, int y) {
   PostInput(target, out, keys, PointParam(p.x, p.y));
 }
 
+namespace {
+
+// The window that gets the release of a key whose press a hot key took: the
+// hot key's window while the focus is in its top-level window (the view gets
+// the release of its keys even when its frame has the focus), else the focus
+// window as for any key.
+HWND HotKeyReleaseTarget(HWND hotKeyWindow) {
+  HWND sink = FocusTarget();
+  if (Get(hotKeyWindow) == nullptr) return sink;
+  if (sink == nullptr || TopLevelOf(sink) == TopLevelOf(hotKeyWindow)) return hotKeyWindow;
+  return sink;
+}
+
+void PostKey(HWND target, UINT vk, bool down, bool wasDown) {
+  if (target == nullptr) return;
+  LPARAM flags = 1;
+  if (down) {
+    if (wasDown) flags |= static_cast<LPARAM>(KF_PREVIOUS_STATE);
+  } else {
+    flags |= static_cast<LPARAM>(KF_PREVIOUS_STATE | KF_TRANSITION);
+  }
+  PostInput(target, down ? WM_KEYDOWN : WM_KEYUP, vk, flags);
+}
+
+}  // namespace
+
 void InjectKey(UINT vk, bool down) {
   NoteWindowThread();
   State& s = St();
@@ -298,34 +324,31 @@ void InjectKey(UINT vk, bool down) {
   if (s.keyDown[VK_LWIN] || s.keyDown[VK_RWIN]) mods |= MOD_WIN;
   // The application buttons come with the Windows key, as on the device.
   if (vk >= 0xC0 && vk <= 0xCF) mods |= MOD_WIN;
+  TakenKey& taken = s.keyTakenByHotKey[vk];
   for (const HotKeyInfo& hk : s.hotKeys) {
     if (hk.vk != vk || (hk.modifiers & ~MOD_KEYUP) != mods) continue;
     if (down) {
-      s.keyTakenByHotKey[vk] = true;
+      taken = TakenKey{true, (hk.modifiers & MOD_KEYUP) == 0, hk.hwnd};
       PostInput(hk.hwnd, WM_HOTKEY, static_cast<WPARAM>(hk.id),
                 MAKELPARAM(static_cast<WORD>(hk.modifiers & ~MOD_KEYUP), static_cast<WORD>(vk)));
       return;
     }
     if (hk.modifiers & MOD_KEYUP) {
-      s.keyTakenByHotKey[vk] = false;
+      taken = TakenKey{};
       PostInput(hk.hwnd, WM_HOTKEY, static_cast<WPARAM>(hk.id),
                 MAKELPARAM(static_cast<WORD>(hk.modifiers), static_cast<WORD>(vk)));
       return;
     }
   }
-  if (!down && s.keyTakenByHotKey[vk]) {
-    s.keyTakenByHotKey[vk] = false;
+  if (!down && taken.taken) {
+    // A hot key took the press as WM_HOTKEY; the release comes as the key's
+    // WM_KEYUP, which is what the window acts on.
+    TakenKey was = taken;
+    taken = TakenKey{};
+    if (was.releaseAsKeyUp) PostKey(HotKeyReleaseTarget(was.window), vk, false, wasDown);
     return;
   }
-  HWND target = FocusTarget();
-  if (target == nullptr) return;
-  LPARAM flags = 1;
-  if (down) {
-    if (wasDown) flags |= static_cast<LPARAM>(KF_PREVIOUS_STATE);
-  } else {
-    flags |= static_cast<LPARAM>(KF_PREVIOUS_STATE | KF_TRANSITION);
-  }
-  PostInput(target, down ? WM_KEYDOWN : WM_KEYUP, vk, flags);
+  PostKey(FocusTarget(), vk, down, wasDown);
 }
 
 void InjectChar(WCHAR ch) {

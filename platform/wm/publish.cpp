@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include "platform/text/utf.h"
 #include "platform/text/wstr.h"
 #include "platform/wm/winuser.h"
+#include "platform/wm/wm_platform.h"
 #include "platform/wm/wm_internal.h"
 
 namespace wm::detail {
@@ -57,6 +59,35 @@ bool ProcessAlive(int pid) {
   if (pid <= 0) return false;
   if (::kill(pid, 0) == 0) return true;
   return errno == EPERM;
+}
+
+// The process that an entry of the runtime folder ("<pid>.sock",
+// "<pid>-<window>.win" and its ".tmp") belongs to; 0 for other names.
+int EntryOwner(const std::string& name) {
+  char* end = nullptr;
+  long pid = std::strtol(name.c_str(), &end, 10);
+  if (end == name.c_str() || pid <= 0 || pid > INT32_MAX) return 0;
+  const std::string rest(end);
+  if (rest == ".sock") return static_cast<int>(pid);
+  if (rest.empty() || rest[0] != '-') return 0;
+  std::size_t dot = rest.find('.');
+  if (dot == std::string::npos) return 0;
+  const std::string kind = rest.substr(dot);
+  return kind == ".win" || kind == ".win.tmp" ? static_cast<int>(pid) : 0;
+}
+
+// Removes what runs that were killed left in the folder, so that it does not
+// grow from run to run.
+void RemoveStaleEntries(const std::string& folder) {
+  DIR* d = ::opendir(folder.c_str());
+  if (d == nullptr) return;
+  const int self = ::getpid();
+  while (struct dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    const int owner = EntryOwner(name);
+    if (owner != 0 && owner != self && !ProcessAlive(owner)) ::unlink((folder + "/" + name).c_str());
+  }
+  ::closedir(d);
 }
 
 bool WriteRecord(const std::string& path, const Window* w) {
@@ -164,6 +195,7 @@ void Publish(Window* w) {
   std::string path = folder + "/" + std::to_string(::getpid()) + "-" + HandleHex(w->handle) + ".win";
   Publisher& p = Pub();
   std::lock_guard<std::mutex> guard(p.lock);
+  if (p.fd < 0) RemoveStaleEntries(folder);
   if (!WriteRecord(path, w)) return;
   w->publishedPath = path;
   p.records.insert(path);
@@ -260,6 +292,18 @@ bool RaiseRemote(Window* proxy) {
   int n = std::snprintf(msg, sizeof msg, "raise %llx", static_cast<unsigned long long>(proxy->remoteHandle));
   bool ok = ::sendto(fd, msg, static_cast<std::size_t>(n), 0, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == n;
   ::close(fd);
+  if (ok) {
+    // Handing over to a copy that already runs is silent on the device; here
+    // it says so, or a scripted second start would seem to do nothing.
+    char record[64];
+    std::snprintf(record, sizeof record, "/%d-%llx.win", proxy->remotePid,
+                  static_cast<unsigned long long>(proxy->remoteHandle));
+    std::u16string cls, title;
+    ReadRecord(RuntimeFolderNative() + record, &cls, &title);
+    std::fprintf(stderr, "fellwayrover: another copy runs (process %d): it was brought to the front\n",
+                 proxy->remotePid);
+    if (DisplayBackend* backend = GetDisplayBackend()) backend->OtherProcessRaised(proxy->remotePid, title);
+  }
   return ok;
 }
 

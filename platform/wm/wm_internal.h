@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/gdi/font_engine.h"
+#include "platform/gdi/surface.h"
 #include "platform/wm/winuser.h"
 #include "platform/wm/wm_platform.h"
 
@@ -109,6 +109,13 @@ struct DcRequest {
   RECT clip{0, 0, 0, 0};
 };
 
+// A key whose press a hot key took, and what its release gives.
+struct TakenKey {
+  bool taken = false;
+  bool releaseAsKeyUp = false;  // the key's WM_KEYUP (a hot key without MOD_KEYUP)
+  HWND window = nullptr;        // the hot key's window
+};
+
 struct State {
   // Windows: slot index + 1 and a generation make the handle.
   std::vector<std::unique_ptr<Window>> slots;
@@ -136,7 +143,7 @@ struct State {
   bool lastWasDoubleClick = false;
   POINT pointerPos{0, 0};
   std::uint8_t keyDown[256] = {};
-  bool keyTakenByHotKey[256] = {};
+  TakenKey keyTakenByHotKey[256] = {};
 
   // Queue (guarded).
   std::mutex queueLock;

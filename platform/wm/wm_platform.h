@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/font_engine.h"
+#include "platform/gdi/surface.h"
 #include "platform/wm/winuser.h"
 
 namespace wm {
@@ -34,6 +34,12 @@ class DisplayBackend {
   }
   // A window was brought to the foreground (also by another process).
   virtual void Raised(HWND hwnd) { (void)hwnd; }
+  // At this process's request another process (pid) raised its window with
+  // that title.
+  virtual void OtherProcessRaised(int pid, const std::u16string& title) {
+    (void)pid;
+    (void)title;
+  }
 };
 
 // Installs the backend (null: none; the queue then waits on its own).
@@ -47,7 +53,11 @@ DisplayBackend* GetDisplayBackend();
 // top-level window and may give WM_LBUTTONDBLCLK for classes with
 // CS_DBLCLKS); presses over a non-client area give WM_NCLBUTTONDOWN.
 // Keys go to a matching hot key, else to the focus window (or the active
-// window) as WM_KEYDOWN / WM_KEYUP with the usual lParam flags.
+// window) as WM_KEYDOWN / WM_KEYUP with the usual lParam flags. A hot key
+// takes the press (WM_HOTKEY to its window); the release of its key is
+// WM_HOTKEY again for MOD_KEYUP, else the key's WM_KEYUP, to the hot key's
+// window while the focus is in that window's top-level window and to the
+// focus window otherwise.
 
 void InjectPointer(UINT message, int x, int y);  // WM_LBUTTONDOWN, WM_MOUSEMOVE, ...
 void InjectKey(UINT vk, bool down);

@@ -132,6 +132,22 @@ TEST_F(DisplayCacheTest, NothingToSaveLeavesNoFile) {
   EXPECT_FALSE(Exists());
 }
 
+// A write that breaks off (a full card, a file-size limit) leaves neither a
+// torn cache nor the temporary file, and no message: the cache is only an
+// aid to the next start.
+TEST_F(DisplayCacheTest, AFailedWriteLeavesNoTornFile) {
+  MapRenderer r;
+  Make(&r);
+  Paint(&r);
+  dir_.Write("_td.dat", "old");
+  {
+    ostest::FullDisk full(1000);
+    EXPECT_EQ(r.SaveDisplayCache(Path().c_str()), -1);
+  }
+  EXPECT_TRUE(dir_.List().empty());
+  EXPECT_EQ(BoxCount(), 0);
+}
+
 class RejectedCache : public DisplayCacheTest {
  protected:
   void SetUp() override {

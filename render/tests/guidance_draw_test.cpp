@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "gps/route_guide.h"
+#include "gps/route_guide_base.h"
 #include "render/guidance_draw.h"
 #include "render/map_renderer.h"
 #include "render/point_signs.h"
 #include "render/tests/render_test_util.h"
+#include "res/strings_mapdata.h"
+#include "res/strings_render.h"
 
 namespace {
 
@@ -31,9 +33,9 @@ constexpr COLORREF kYellow = 0x00FFFF;
 // The texts the boxes take from the string table, marked so that the id
 // shows.
 void RegisterTexts() {
-  rtest::AddString(41298, "[41298]");
-  rtest::AddString(41299, "[41299]");
-  rtest::AddString(41567, "[41567]");
+  rtest::AddString(txt::kOffRoute.id, "[41298]");
+  rtest::AddString(txt::kEndOfRoute.id, "[41299]");
+  rtest::AddString(txt::kBookmarkCaption.id, "[41567]");
 }
 
 std::vector<std::u16string> Texts(const rtest::Recorder& rec) {
@@ -197,7 +199,7 @@ TEST(CarSymbol, AtAWorldPointThroughTheTransform) {
   rtest::Recorder rec;
   const std::int32_t point[2] = {1000, 2000};
   const ScreenTransform t{0.1, 5.0, -0.1, 300.0, 0.0};
-  EXPECT_EQ(r.DrawGpsMark(rec.dc(), t, kCarArrow, kBlack, kGreen, point, 40, 20, 0.0), 0);
+  EXPECT_EQ(r.DrawCarSymbolAt(rec.dc(), t, kCarArrow, kBlack, kGreen, point, 40, 20, 0.0), 0);
   const auto polygons = rec.Of(DrawOp::Polygon);
   ASSERT_EQ(polygons.size(), 1u);
   EXPECT_EQ(polygons[0]->points[0].x, 105 + 20);

@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "mapdata/overlay_item.h"
 #include "render/map_renderer.h"
 #include "render/point_signs.h"
 #include "render/tests/render_test_util.h"
-#include "search/overlay_item.h"
+#include "res/strings_render.h"
 
 namespace {
 
@@ -50,11 +51,11 @@ TEST(SignKinds, NamesFromTheStringTableWithFallbacks) {
   rtest::AddResource(ResKind::String, 41301, {});
   rtest::AddResource(ResKind::String, 41302, {});
   rtest::AddResource(ResKind::String, 41305, {});
-  EXPECT_EQ(std::u16string(GetSignKindName(0, &text)), u"нет знака");
-  EXPECT_EQ(std::u16string(GetSignKindName(1, &text)), u"круг");
-  EXPECT_EQ(std::u16string(GetSignKindName(2, &text)), u"флаг");
+  EXPECT_EQ(std::u16string(GetSignKindName(0, &text)), txt::kNoSignName.fallback);
+  EXPECT_EQ(std::u16string(GetSignKindName(1, &text)), txt::kCircleSignName.fallback);
+  EXPECT_EQ(std::u16string(GetSignKindName(2, &text)), txt::kFlagSignName.fallback);
   EXPECT_EQ(std::u16string(GetSignKindName(4, &text)), u"???");
-  EXPECT_EQ(std::u16string(GetSignKindName(-3, &text)), u"нет знака");
+  EXPECT_EQ(std::u16string(GetSignKindName(-3, &text)), txt::kNoSignName.fallback);
   EXPECT_EQ(GetSignKindName(0, nullptr), nullptr);
 }
 

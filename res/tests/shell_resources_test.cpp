@@ -3,6 +3,7 @@
 // shell's texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -15,7 +16,9 @@
 #include "platform/wm/wm_platform.h"
 #include "res/app_resources.h"
 #include "res/command_ids.h"
+#include "res/dialog_table.h"
 #include "res/shell_resources.h"
+#include "res/strings_app.h"
 
 namespace {
 
@@ -140,6 +143,25 @@ TEST_F(ShellResources, ToolbarsAndTheirStrips) {
   }
 }
 
+// The subsystems' parts join into one table: each id once, each template
+// found by its id once registered.
+TEST_F(ShellResources, DialogTableHoldsEachTemplateOnce) {
+  std::size_t count = 0;
+  const ResourceItem* items = GetDialogTable(&count);
+  ASSERT_GT(count, 0u);
+  std::set<int> ids;
+  for (std::size_t i = 0; i < count; ++i) {
+    EXPECT_EQ(items[i].kind, ResKind::Dialog) << items[i].id;
+    EXPECT_TRUE(ids.insert(items[i].id).second) << "dialog " << items[i].id << " is given twice";
+    const auto* t = static_cast<const DialogTemplate*>(items[i].data);
+    ASSERT_NE(t, nullptr) << items[i].id;
+    EXPECT_EQ(FindDialogTemplate(items[i].id), t) << items[i].id;
+    EXPECT_TRUE(t->count == 0 || t->items != nullptr) << items[i].id;
+  }
+  EXPECT_TRUE(std::is_sorted(items, items + count,
+                             [](const ResourceItem& a, const ResourceItem& b) { return a.id < b.id; }));
+}
+
 TEST_F(ShellResources, DialogsOfTheShell) {
   struct Case {
     int id;
@@ -189,6 +211,8 @@ TEST_F(ShellResources, AboutAndStartUpPictures) {
   }
 }
 
+// The shell's table-only texts (its named texts are checked with every
+// other named text).
 TEST_F(ShellResources, TextsOfTheShell) {
   struct Case {
     int id;
@@ -197,24 +221,12 @@ TEST_F(ShellResources, TextsOfTheShell) {
       {128, u"Fellwayrover"},
       {32856, u"\nОткрыть карту"},
       {32818, u"Вывод и скрытие панели инструментов"},
-      {41234, u"Невозможно перенести файлы справки '%s'\n в кат\u0061лог Windows"},
-      {41257, u" Длина маршрута: %d км %d м"},
-      {41261, u"Закончено проигрывание GPS"},
-      {41523, u"Вызвать меню"},
-      {41532, u"Проложить маршрут"},
-      {41533, u"Вызвать диалог 'Вид'"},
-      {41543, u"Аппаратные кнопки..."},
-      {41545, u"Выход"},
-      {41567, u" Закладка"},
-      {41592, u"GPS"},
-      {41601, u"Невозможно добавить точку маршрута"},
   };
   for (const Case& c : cases) EXPECT_EQ(Load(c.id), c.text) << c.id;
-  // The folder word of 41234 has a Latin "a".
-  const std::u16string help = Load(41234);
+  // The folder word of the help message has a Latin "a".
+  const std::u16string help = Load(txt::kCannotCopyHelp.id);
   EXPECT_NE(help.find(u"кат" u"a" u"лог"), std::u16string::npos);
   EXPECT_EQ(help.find(u"каталог"), std::u16string::npos);
-  EXPECT_FALSE(Load(41600).empty());
 }
 
 }  // namespace

@@ -8,10 +8,16 @@
 
 #include "platform/text/resources.h"
 #include "platform/text/utf.h"
-#include "res/app_resources.h"
-#include "res/fallback_texts.h"
-#include "res/string_ids.h"
 #include "res/action_table.h"
+#include "res/app_resources.h"
+#include "res/strings_app.h"
+#include "res/strings_core.h"
+#include "res/strings_gps.h"
+#include "res/strings_mapdata.h"
+#include "res/strings_render.h"
+#include "res/strings_routing.h"
+#include "res/strings_search.h"
+#include "res/strings_ui.h"
 
 namespace {
 
@@ -39,6 +45,9 @@ TEST(StringTable, EntriesAreUniqueValidUtf8Strings) {
   for (std::size_t i = 0; i < count; ++i) {
     EXPECT_EQ(items[i].kind, ResKind::String);
     EXPECT_TRUE(ids.insert(items[i].id).second) << "duplicate id " << items[i].id;
+    if (i > 0) {
+      EXPECT_LT(items[i - 1].id, items[i].id) << "out of order at " << items[i].id;
+    }
     std::string_view text(static_cast<const char*>(items[i].data), items[i].size);
     EXPECT_EQ(text.find('\0'), std::string_view::npos) << items[i].id;
     // Valid UTF-8 survives the round trip unchanged.
@@ -46,97 +55,68 @@ TEST(StringTable, EntriesAreUniqueValidUtf8Strings) {
   }
 }
 
-// The texts the table gives, and the built-in texts that code passes with
-// the same ids, as the program's messages show them.
-TEST(StringTable, FoundationMessagesAndTheirFallbacks) {
-  struct Case {
-    int id;
-    const char16_t* table;
-    const WCHAR* fallback;  // when the built-in text is the table's text
-  } cases[] = {
-      {sid::kCannotOpenForWrite, u"Невозможно открыть файл '%s' для записи", fallback::kCannotOpenForWrite},
-      {sid::kCannotOpenFile, u"Невозможно открыть файл %s", fallback::kCannotOpenFile},
-      {sid::kCannotWriteFile, u"Нельзя записать файл", fallback::kCannotWriteFile},
-      {sid::kCannotSeek, u"Нельзя  переместить позицию в файле", fallback::kCannotSeek},
-      {sid::kError, u"Ошибка", fallback::kError},
-  };
+// Every named text of every subsystem, and every built-in text that differs
+// from its table entry on purpose.
+struct Named {
+  const char* name;
+  TextEntry entry;
+};
+#define FWR_NAMED(name, id, text) {#name, txt::name},
+// clang-format off
+constexpr Named kNamedTexts[] = {
+    FWR_CORE_TEXTS(FWR_NAMED)
+    FWR_MAPDATA_TEXTS(FWR_NAMED)
+    FWR_RENDER_TEXTS(FWR_NAMED)
+    FWR_APP_TEXTS(FWR_NAMED)
+    FWR_SEARCH_TEXTS(FWR_NAMED)
+    FWR_ROUTING_TEXTS(FWR_NAMED)
+    FWR_GPS_TEXTS(FWR_NAMED)
+    FWR_UI_TEXTS(FWR_NAMED)
+};
+constexpr Named kVariants[] = {
+    FWR_CORE_VARIANTS(FWR_NAMED)
+    FWR_MAPDATA_VARIANTS(FWR_NAMED)
+    FWR_RENDER_VARIANTS(FWR_NAMED)
+    FWR_APP_VARIANTS(FWR_NAMED)
+    FWR_SEARCH_VARIANTS(FWR_NAMED)
+    FWR_ROUTING_VARIANTS(FWR_NAMED)
+    FWR_GPS_VARIANTS(FWR_NAMED)
+    FWR_UI_VARIANTS(FWR_NAMED)
+};
+// clang-format on
+#undef FWR_NAMED
+
+// A named text is one table entry: its id is named once, and the table gives
+// its built-in text, so a missing table shows the same message.
+TEST(StringTable, EveryNamedTextIsItsTableEntry) {
   ClearResources();
   RegisterAppResources();
   RegisterAppResources();  // twice does no harm
-  for (const Case& c : cases) {
-    WCHAR buf[128];
-    EXPECT_GT(LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(c.id), buf, 128), 0) << c.id;
-    EXPECT_EQ(std::u16string(buf), c.table) << c.id;
-    EXPECT_EQ(std::u16string(c.fallback), c.table) << c.id;
+  std::set<int> ids;
+  for (const Named& n : kNamedTexts) {
+    EXPECT_GT(n.entry.id, 0) << n.name;
+    EXPECT_TRUE(ids.insert(n.entry.id).second) << n.name << ": id " << n.entry.id << " is named twice";
+    ASSERT_NE(n.entry.fallback, nullptr) << n.name;
+    EXPECT_EQ(Load(n.entry.id), std::u16string(n.entry.fallback)) << n.name;
   }
-  // The variant shown when patching a file in place ends with a blank.
-  EXPECT_EQ(std::u16string(fallback::kCannotOpenFileAt), u"Нельзя открыть файл %s ");
+  // A variant is shown for an id of the table when the table is missing, and
+  // says something else (else it would be the named text itself).
+  for (const Named& n : kVariants) {
+    const std::u16string table = Load(n.entry.id);
+    EXPECT_FALSE(table.empty()) << n.name;
+    EXPECT_NE(table, std::u16string(n.entry.fallback)) << n.name;
+  }
   ClearResources();
-}
-
-// Every built-in text that code passes with an id says what the table says
-// for that id, so a missing table entry shows the same message.
-TEST_F(LoadedStrings, BuiltInTextsMatchTheirTableEntries) {
-  struct Case {
-    int id;
-    const WCHAR* text;
-  } cases[] = {
-      {41216, fallback::kMissingLayer},       {41219, fallback::kCannotOpenDatabase},
-      {41220, fallback::kCannotOpenLayerLinks}, {41221, fallback::kCannotOpenBookmarks},
-      {41222, fallback::kCannotOpenRouteNet}, {41223, fallback::kCannotUseNavigation},
-      {41224, fallback::kCannotUseGuidance},  {41225, fallback::kCannotLoadMap},
-      {41226, fallback::kMissingTable},       {41228, fallback::kCannotSaveDisplay},
-      {41229, fallback::kCannotLoadTable},    {41231, fallback::kTooManyTables},
-      {41232, fallback::kObjectNotFound},     {41261, fallback::kReplayEnded},
-      {41262, fallback::kGpsSwitchOnFailed},  {41263, fallback::kGpsReceiverMode},
-      {41269, fallback::kWaitingForGps},      {41272, fallback::kScopeWholeMap},
-      {41273, fallback::kScopeWindow},        {41274, fallback::kScopeCentre},
-      {41275, fallback::kScopeBookmark},      {41276, fallback::kScopeRoute},
-      {41298, fallback::kOffRoute},           {41299, fallback::kEndOfRoute},
-      {41524, fallback::kTapCutFragment},     {41534, fallback::kTapObjectInfo},
-      {41535, fallback::kTapGeneralSearch},   {41536, fallback::kTapSetBookmark},
-      {41537, fallback::kTapStart},           {41538, fallback::kTapFinish},
-      {41539, fallback::kTapEditEdge},        {41540, fallback::kTapGpsSetup},
-      {41541, fallback::kTapGuidance},        {41542, fallback::kTapView},
-      {41543, fallback::kTapHardKeys},        {41544, fallback::kTapMinimise},
-      {41545, fallback::kTapExit},            {41548, fallback::kNoData},
-      {41549, fallback::kLongitude},          {41550, fallback::kLatitude},
-      {41551, fallback::kDegrees},            {41552, fallback::kMinutes},
-      {41553, fallback::kSeconds},            {41567, fallback::kBookmarkCaption},
-      {41577, fallback::kCannotOpenGps},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Load(c.id), std::u16string(c.text)) << c.id;
-}
-
-// Texts of the drawing pass, the guidance boxes and the map engine; the
-// blanks around some of them are part of the layout.
-TEST_F(LoadedStrings, GuidanceStatusAndEngineTexts) {
-  struct Case {
-    int id;
-    const char16_t* text;
-  } cases[] = {
-      {sid::kOffRoute, u" УХОД "},
-      {sid::kEndOfRoute, u" КОНЕЦ МАРШРУТА "},
-      {sid::kWaitingForGps, u"Ожидание данных от GPS приемника"},
-      {sid::kCannotOpenGps, u"Невозможно открыть GPS приемник"},
-      {sid::kBookmarkCaption, u" Закладка"},
-      {sid::kLongitude, u"Долг."},
-      {sid::kLatitude, u"Шир."},
-      {sid::kDegrees, u"гр."},
-      {sid::kMinutes, u"мин."},
-      {sid::kSeconds, u"сек."},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Load(c.id), c.text) << c.id;
 }
 
 // Kinds 0, 1, 2 and then kind k at 41301 + k: the id between them is unused.
 TEST_F(LoadedStrings, SignNamesByKind) {
-  auto nameId = [](int kind) { return kind < 3 ? sid::kSignNameNone + kind : sid::kSignNameBase + kind; };
-  for (int kind = 0; kind <= sid::kLastBitmapSignKind; ++kind) {
+  auto nameId = [](int kind) { return txt::kSignNamesFirstId + (kind < 3 ? kind : kind + 1); };
+  for (int kind = 0; kind <= txt::kLastNamedSignKind; ++kind) {
     EXPECT_FALSE(Load(nameId(kind)).empty()) << "sign kind " << kind;
   }
   EXPECT_EQ(Load(41303), u"");
-  EXPECT_EQ(Load(sid::kSignNameBase + sid::kLastBitmapSignKind + 1), u"");
+  EXPECT_EQ(Load(nameId(txt::kLastNamedSignKind + 1)), u"");
   struct Case {
     int kind;
     const char16_t* name;

@@ -93,7 +93,7 @@ MapSetDesc SampleTown() {
   places.table = {"Объекты", "objects.tbl"};
   for (int i = 0; i < 4; ++i) places.rows.push_back({{4, i, 0}, d.layers[4].objects[static_cast<std::size_t>(i)].name});
   places.rows.push_back({{3, 0, 0}, "Городской парк"});
-  places.rows.push_back({{3, 3, 0}, "Школа № 1, двор"});
+  places.rows.push_back({{3, 3, 0}, "Школьный двор"});
   ObjectTableDesc waters;
   waters.table = {"Водоёмы", "waters.tbl"};
   waters.rows.push_back({{2, 0, 0}, "Река Быстрая"});

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -15,6 +17,7 @@
 #include "platform/gdi/gdi_surface.h"
 #include "platform/os/clock.h"
 #include "platform/wm/ctl_scrollbar.h"
+#include "platform/wm/input_panel.h"
 #include "platform/wm/winuser.h"
 #include "platform/wm/wm_platform.h"
 
@@ -223,6 +226,30 @@ TEST_F(HeadlessTest, AScriptRunsThroughTheMessageLoopAndTheEndOfInputClosesThePr
   EXPECT_NE(std::find(log.begin(), log.end(), "end of input: close \"Fellwayrover\""), log.end());
 }
 
+// A pause runs the timers as a wait does, but in real time: a thread's
+// work that the program waits for is done by the end of it.
+TEST_F(HeadlessTest, APauseLetsRealTimePass) {
+  g_quitOnDestroy = true;
+  HWND frame = Frame();
+  static int ticks = 0;
+  ticks = 0;
+  SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) { ++ticks; });
+  std::vector<display::Event> events;
+  ASSERT_TRUE(display::ParseScript("pause 300\n", &events, nullptr));
+  driver.Backend().Enqueue(events);
+  const DWORD start = driver.Now();
+  const auto began = std::chrono::steady_clock::now();
+  MSG m;
+  while (GetMessageW(&m, nullptr, 0, 0)) {
+    TranslateMessage(&m);
+    DispatchMessageW(&m);
+  }
+  EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(300));
+  EXPECT_FALSE(IsWindow(frame));
+  EXPECT_EQ(driver.Now(), start + 300);
+  EXPECT_EQ(ticks, 3);
+}
+
 // The press on a scroll bar's arrow starts its tracking and repeat timer;
 // the release must reach the tracking, or the bar keeps scrolling and the
 // next tap finds it still busy.
@@ -295,6 +322,67 @@ TEST_F(HeadlessTest, ScreenChangesReachTheWindowsAndTheTaskBar) {
   wm::SetScreenSize(240, 320);
 }
 
+// A button registered as a hot key gives its window WM_HOTKEY on the press
+// and the key's WM_KEYUP on the release; other keys go to the focus.
+TEST_F(HeadlessTest, AHotKeyButtonGivesItsWindowTheHotKeyThenTheKeyRelease) {
+  HWND frame = Frame();
+  HWND view = CreateWindowExW(0, u"HeadlessTestWindow", u"view", WS_CHILD | WS_VISIBLE, 0, 0, 240, 200, frame,
+                              nullptr, nullptr, nullptr);
+  ASSERT_TRUE(RegisterHotKey(view, 2, MOD_WIN, VK_APP2));
+  SetFocus(frame);
+  driver.PumpUntilIdle();
+  auto keys = [] {
+    std::vector<Seen> out;
+    for (const Seen& s : g_seen) {
+      if (s.msg == WM_HOTKEY || s.msg == WM_KEYDOWN || s.msg == WM_KEYUP) out.push_back(s);
+    }
+    return out;
+  };
+  g_seen.clear();
+  ASSERT_TRUE(driver.RunScript("key APP2\n"));
+  auto seen = keys();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].hwnd, view);
+  EXPECT_EQ(seen[0].msg, static_cast<UINT>(WM_HOTKEY));
+  EXPECT_EQ(seen[0].wParam, 2u);
+  EXPECT_EQ(seen[1].hwnd, view);
+  EXPECT_EQ(seen[1].msg, static_cast<UINT>(WM_KEYUP));
+  EXPECT_EQ(seen[1].wParam, static_cast<WPARAM>(VK_APP2));
+  g_seen.clear();
+  driver.Key(VK_APP3);
+  seen = keys();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].hwnd, frame);
+  EXPECT_EQ(seen[0].msg, static_cast<UINT>(WM_KEYDOWN));
+  EXPECT_EQ(seen[1].hwnd, frame);
+  EXPECT_EQ(seen[1].msg, static_cast<UINT>(WM_KEYUP));
+  EXPECT_EQ(seen[1].wParam, static_cast<WPARAM>(VK_APP3));
+}
+
+// A script raises and lowers the input panel as the shell would, so a run can
+// show how a window takes it.
+TEST_F(HeadlessTest, AScriptShowsAndHidesTheInputPanel) {
+  HWND frame = Frame();
+  driver.PumpUntilIdle();
+  g_seen.clear();
+  ASSERT_TRUE(driver.RunScript("sip up\n"));
+  EXPECT_TRUE(wm::IsInputPanelShown());
+  RECT strip = wm::GetInputPanelRect();
+  EXPECT_EQ(driver.Pixel(120, strip.top + 2), GetSysColor(COLOR_BTNFACE));
+  ASSERT_TRUE(driver.RunScript("sip up\nsip down\n"));
+  EXPECT_FALSE(wm::IsInputPanelShown());
+  EXPECT_EQ(driver.Pixel(120, strip.top + 2), RGB(0, 128, 0));
+  auto changes = Of(WM_SETTINGCHANGE);
+  ASSERT_EQ(changes.size(), 2u);
+  for (const Seen& c : changes) {
+    EXPECT_EQ(c.hwnd, frame);
+    EXPECT_EQ(c.wParam, static_cast<WPARAM>(SPI_SETSIPINFO));
+  }
+  auto log = driver.Log();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "sip up"), 2);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "sip down"), 1);
+}
+
 TEST(HeadlessEnvironment, OpenReadsTheScriptAndWritesTheLog) {
   std::string dir = TempDir();
   std::string script = dir + "/run.txt";
@@ -340,7 +428,7 @@ TEST(HeadlessEnvironment, TheDisplayKindFollowsTheEnvironment) {
     display::Kind kind;
   };
   const Case cases[] = {
-      {nullptr, nullptr, nullptr, display::Kind::Headless}, {nullptr, ":0", nullptr, display::Kind::Sdl},
+      {nullptr, nullptr, nullptr, display::Kind::None},     {nullptr, ":0", nullptr, display::Kind::Sdl},
       {nullptr, nullptr, "wayland-0", display::Kind::Sdl},  {"headless", ":0", nullptr, display::Kind::Headless},
       {"sdl", nullptr, nullptr, display::Kind::Sdl},        {"vnc", nullptr, nullptr, display::Kind::None},
   };

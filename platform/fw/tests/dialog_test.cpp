@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/fw/controls.h"
+#include "platform/fw/data_exchange.h"
 #include "platform/fw/tests/fw_test_util.h"
 #include "platform/wm/ctl_common.h"
 

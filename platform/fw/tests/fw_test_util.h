@@ -15,6 +15,7 @@
 #include "platform/fw/doc_template.h"
 #include "platform/fw/document.h"
 #include "platform/fw/frame_wnd.h"
+#include "platform/fw/paint_dc.h"
 #include "platform/fw/templates.h"
 #include "platform/fw/view.h"
 #include "platform/fw/win_app.h"

@@ -359,6 +359,12 @@ TEST_F(FilesTest, MappedFileCannotBeTruncated) {
   EXPECT_TRUE(CloseHandle(mapping));
   EXPECT_TRUE(CloseHandle(file));
   EXPECT_EQ(std::string(view, 10), "0123456789");
+  // The bytes of the view from a point in it to its end; none outside it.
+  EXPECT_EQ(MappedBytesAt(view), 10u);
+  EXPECT_EQ(MappedBytesAt(view + 9), 1u);
+  EXPECT_EQ(MappedBytesAt(view + 10), 0u);
+  EXPECT_EQ(MappedBytesAt(view - 1), 0u);
+  EXPECT_EQ(MappedBytesAt(&file), 0u);
 
   const DWORD truncating[] = {CREATE_ALWAYS, TRUNCATE_EXISTING};
   for (DWORD d : truncating) {
@@ -379,6 +385,7 @@ TEST_F(FilesTest, MappedFileCannotBeTruncated) {
   EXPECT_EQ(std::string(view, 10), "012ab56789");
 
   EXPECT_TRUE(UnmapViewOfFile(view));
+  EXPECT_EQ(MappedBytesAt(view), 0u);
   EXPECT_FALSE(UnmapViewOfFile(view));
   HANDLE t = Open("layer.dat", GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS);
   EXPECT_NE(t, INVALID_HANDLE_VALUE);

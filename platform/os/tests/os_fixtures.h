@@ -3,6 +3,8 @@
 #pragma once
 
 #include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,6 +124,30 @@ class ProgramHome {
  private:
   bool had_ = false;
   std::string old_;
+};
+
+// A storage that is full: while the object lives, every write that would
+// make a file of this process larger than limit bytes fails (EFBIG) instead
+// of raising SIGXFSZ.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t limit = 0) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    oldSignal_ = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit now = old_;
+    now.rlim_cur = limit;
+    ::setrlimit(RLIMIT_FSIZE, &now);
+  }
+  ~FullDisk() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    ::signal(SIGXFSZ, oldSignal_);
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+ private:
+  struct rlimit old_ {};
+  void (*oldSignal_)(int) = SIG_DFL;
 };
 
 }  // namespace ostest

@@ -192,6 +192,24 @@ TEST_F(RegistryTest, DamagedFileLoadsWhatCanBeRead) {
   RegCloseKey(w);
 }
 
+// A link planted at the registry's temporary name is removed, not written
+// through, and the registry file itself stays a plain file.
+TEST_F(RegistryTest, PlantedLinkAtTheTemporaryNameIsNotFollowed) {
+  TempDir outside;
+  outside.Write("victim.txt", "outside");
+  const std::string link = dir_.Native("registry.txt_");
+  ASSERT_EQ(::symlink(outside.Native("victim.txt").c_str(), link.c_str()), 0);
+  HKEY key = Create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\A");
+  const BYTE one = 1;
+  ASSERT_EQ(RegSetValueExW(key, u"v", 0, REG_BINARY, &one, 1), ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_EQ(outside.Read("victim.txt"), "outside");
+  EXPECT_FALSE(dir_.Exists("registry.txt_"));
+  struct stat st;
+  ASSERT_EQ(::lstat(dir_.Native("registry.txt").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+}
+
 TEST_F(RegistryTest, UnwritableFolderReportsCantWrite) {
   setenv("FWR_HOME", (dir_.Native() + "/missing-folder").c_str(), 1);
   ResetProgramPath();

@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -19,62 +21,11 @@
 #include "platform/os/serial_rate.h"
 #include "platform/os/serial_termios.h"
 #include "platform/os/tests/os_fixtures.h"
+#include "platform/os/tests/pty_port.h"
 
 namespace {
 
-// A pseudo-terminal pair whose slave is serial port COM<n>. The terminal
-// settings of the slave are read through the master.
-class PtyPort {
- public:
-  explicit PtyPort(int n) : var_("FWR_COM" + std::to_string(n)) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-    slave_ = ptsname(master_);
-    setenv(var_.c_str(), slave_.c_str(), 1);
-  }
-  ~PtyPort() {
-    unsetenv(var_.c_str());
-    if (master_ >= 0) close(master_);
-  }
-  bool ok() const { return master_ >= 0 && !slave_.empty(); }
-  int master() const { return master_; }
-
-  termios Attributes() const {
-    termios t{};
-    tcgetattr(master_, &t);
-    return t;
-  }
-  void SetAttributes(const termios& t) const { ASSERT_EQ(tcsetattr(master_, TCSANOW, &t), 0); }
-  // The rate of the line in bits per second, as the kernel holds it.
-  std::uint32_t Rate() const {
-    std::uint32_t rate = 0;
-    EXPECT_TRUE(GetTerminalRate(master_, &rate));
-    return rate;
-  }
-
-  // Bytes the port wrote, waiting a little for them.
-  std::string Received(std::size_t n) const {
-    std::string out;
-    while (out.size() < n) {
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, 2000) <= 0) break;
-      char buf[64];
-      ssize_t r = read(master_, buf, sizeof buf);
-      if (r <= 0) break;
-      out.append(buf, static_cast<std::size_t>(r));
-    }
-    return out;
-  }
-
-  void Send(const std::string& bytes) const {
-    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-
- private:
-  std::string var_;
-  int master_ = -1;
-  std::string slave_;
-};
+using ostest::PtyPort;
 
 HANDLE OpenCom(const char16_t* name) {
   return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -96,6 +47,38 @@ TEST(SerialPort, OpensThroughTheEnvironmentExclusively) {
   termios t = pty.Attributes();
   EXPECT_EQ(t.c_lflag & (ICANON | ECHO), 0u);
   EXPECT_NE(t.c_cflag & CLOCAL, 0u);
+}
+
+// A program that opens the device plainly but keeps the usual lock file
+// holds the port: the open is refused while that process lives; a lock file
+// of an ended process is taken over, and the port's own lock file goes with
+// the close.
+TEST(SerialPort, HonoursAndTakesTheLockFile) {
+  PtyPort pty(3);
+  ASSERT_TRUE(pty.ok());
+  ostest::TempDir locks;
+  setenv("FWR_LOCK_DIR", locks.Native().c_str(), 1);
+  std::string device = ptsname(pty.master());
+  ASSERT_EQ(device.rfind("/dev/", 0), 0u);
+  std::string name = "LCK.." + device.substr(5);
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  char held[16];
+  std::snprintf(held, sizeof held, "%10d\n", static_cast<int>(getppid()));
+  locks.Write(name, held);
+  HANDLE plainHolder = OpenCom(u"COM3:");
+  EXPECT_EQ(plainHolder, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(locks.Read(name), held);
+
+  locks.Write(name, "  999999999\n");  // a process that ended
+  HANDLE port = OpenCom(u"COM3:");
+  ASSERT_NE(port, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(std::atoi(locks.Read(name).c_str()), static_cast<int>(getpid()));
+  EXPECT_TRUE(CloseHandle(port));
+  EXPECT_FALSE(locks.Exists(name));
+  unsetenv("FWR_LOCK_DIR");
 }
 
 TEST(SerialPort, NamesAndMissingDevices) {

@@ -11,10 +11,12 @@
 #include <thread>
 
 #include "platform/display/driver.h"
+#include "platform/gdi/gdi_surface.h"
 #include "platform/os/module.h"
 #include "platform/os/path.h"
 #include "platform/shell/shell.h"
 #include "platform/text/utf.h"
+#include "platform/wm/wm_platform.h"
 
 namespace {
 
@@ -74,17 +76,153 @@ TEST_F(ShellTest, FullScreenHidesAndShowsTheTaskBarAndKeepsTheStatePerWindow) {
   EXPECT_FALSE(SHFullScreen(reinterpret_cast<HWND>(0x7770), 0x2A));
 }
 
-TEST_F(ShellTest, TheInputPanelIsNeverShown) {
+// A frame that fills the work area with one colour and notes the input
+// panel's setting changes with what SHSipInfo says while it handles them.
+struct SipFrame {
+  static std::vector<bool>& Changes() {
+    static std::vector<bool> seen;  // the panel's state at each change
+    return seen;
+  }
+  static bool PanelOn() {
+    SIPINFO info{};
+    info.cbSize = sizeof info;
+    return SHSipInfo(SPI_GETSIPINFO, 0, &info, 0) && (info.fdwFlags & SIPF_ON) != 0;
+  }
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_SETTINGCHANGE && wParam == SPI_SETSIPINFO) Changes().push_back(PanelOn());
+    if (msg == WM_PAINT) {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      RECT r;
+      GetClientRect(hwnd, &r);
+      HBRUSH fill = CreateSolidBrush(kColour);
+      FillRect(dc, &r, fill);
+      DeleteObject(fill);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+  }
+  static HWND Make() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Proc;
+    wc.lpszClassName = u"SipFrame";
+    RegisterClassW(&wc);
+    Changes().clear();
+    return CreateWindowExW(0, u"SipFrame", u"Fellwayrover", WS_POPUP | WS_VISIBLE, 0, 26, 240, 294, nullptr, nullptr,
+                           nullptr, nullptr);
+  }
+  static constexpr COLORREF kColour = RGB(0, 128, 0);
+};
+
+SIPINFO SipInfo() {
   SIPINFO info{};
   info.cbSize = sizeof info;
+  EXPECT_TRUE(SHSipInfo(SPI_GETSIPINFO, 0, &info, 0));
+  return info;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST_F(ShellTest, TheInputPanelComesUpAsAStripAboveTheCommandBarAndTellsTheWindows) {
+  display::HeadlessDriver driver;
+  HWND frame = SipFrame::Make();
+  driver.PumpUntilIdle();
+  const RECT work{0, 26, 240, 320};
+  const RECT strip{0, 320 - 26 - 80, 240, 320 - 26};
+  SIPINFO info = SipInfo();
+  EXPECT_EQ(info.fdwFlags & SIPF_ON, 0u);
+  EXPECT_TRUE(SameRect(info.rcVisibleDesktop, work));
+  EXPECT_TRUE(SameRect(info.rcSipRect, strip));
+  EXPECT_EQ(driver.Pixel(120, strip.top + 2), SipFrame::kColour);
+
+  EXPECT_TRUE(SHSipPreference(frame, SIP_UP));
+  EXPECT_EQ(shell::GetSipPreference(), SIP_UP);
+  // The frame was told once, with the panel already up.
+  EXPECT_EQ(SipFrame::Changes(), std::vector<bool>{true});
+  info = SipInfo();
+  EXPECT_EQ(info.fdwFlags & (SIPF_ON | SIPF_DOCKED), SIPF_ON | SIPF_DOCKED);
+  EXPECT_TRUE(SameRect(info.rcVisibleDesktop, (RECT{0, 26, 240, strip.top})));
+  EXPECT_TRUE(SameRect(info.rcSipRect, strip));
+  EXPECT_EQ(info.dwImDataSize, 0u);
+  // A grey strip with a border, over the frame; the frame shows around it.
+  EXPECT_EQ(driver.Pixel(120, strip.top), GetSysColor(COLOR_WINDOWFRAME));
+  EXPECT_EQ(driver.Pixel(120, strip.bottom - 1), GetSysColor(COLOR_WINDOWFRAME));
+  EXPECT_EQ(driver.Pixel(120, strip.top + 2), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(driver.Pixel(120, strip.top - 1), SipFrame::kColour);
+  EXPECT_EQ(driver.Pixel(120, strip.bottom), SipFrame::kColour);
+  const gdi::Surface& screen = driver.Screen();
+  const COLORREF white = GetSysColor(COLOR_WINDOW);
+  const std::uint32_t face = (GetRValue(white) << 16) | (GetGValue(white) << 8) | GetBValue(white);
+  int keyRows = 0;
+  bool inRow = false;
+  for (int y = strip.top; y < strip.bottom; ++y) {
+    bool keys = false;
+    for (int x = 0; x < 240 && !keys; ++x) keys = (screen.pixels[y * screen.stride + x] & 0xFFFFFF) == face;
+    keyRows += keys && !inRow;
+    inRow = keys;
+  }
+  EXPECT_EQ(keyRows, 4);
+  // The panel takes neither the activation nor the focus.
+  EXPECT_EQ(GetActiveWindow(), frame);
+
+  // Asking again changes nothing and tells nobody.
+  EXPECT_TRUE(SHSipPreference(frame, SIP_UP));
+  EXPECT_TRUE(SHSipPreference(frame, SIP_UNCHANGED));
+  EXPECT_TRUE(SHSipPreference(frame, SIP_INPUTDIALOG));
+  EXPECT_EQ(SipFrame::Changes().size(), 1u);
+
+  EXPECT_TRUE(SHSipPreference(frame, SIP_FORCEDOWN));
+  EXPECT_EQ(SipFrame::Changes(), (std::vector<bool>{true, false}));
+  info = SipInfo();
+  EXPECT_EQ(info.fdwFlags & SIPF_ON, 0u);
+  EXPECT_TRUE(SameRect(info.rcVisibleDesktop, work));
+  EXPECT_EQ(driver.Pixel(120, strip.top + 2), SipFrame::kColour);
+
+  // SIP_DOWN lowers it too; SPI_SETSIPINFO raises and lowers it by its flag.
+  SHSipPreference(frame, SIP_UP);
+  EXPECT_TRUE(SHSipPreference(frame, SIP_DOWN));
+  EXPECT_EQ(SipFrame::Changes(), (std::vector<bool>{true, false, true, false}));
+  info = SipInfo();
+  info.fdwFlags = SIPF_ON;
+  EXPECT_TRUE(SHSipInfo(SPI_SETSIPINFO, 0, &info, 0));
+  EXPECT_NE(SipInfo().fdwFlags & SIPF_ON, 0u);
+  info.fdwFlags = SIPF_OFF;
+  EXPECT_TRUE(SHSipInfo(SPI_SETSIPINFO, 0, &info, 0));
+  EXPECT_EQ(SipInfo().fdwFlags & SIPF_ON, 0u);
+  EXPECT_EQ(SipFrame::Changes().size(), 6u);
+}
+
+TEST_F(ShellTest, TheInputPanelFollowsTheScreenAndEndsHiddenWithTheWindows) {
+  display::HeadlessDriver driver;
+  HWND frame = SipFrame::Make();
+  SHSipPreference(frame, SIP_UP);
+  wm::SetScreenSize(320, 240);
+  SIPINFO info = SipInfo();
+  EXPECT_TRUE(SameRect(info.rcSipRect, (RECT{0, 240 - 26 - 80, 320, 240 - 26})));
+  EXPECT_EQ(driver.Pixel(300, 240 - 26 - 80), GetSysColor(COLOR_WINDOWFRAME));
+  EXPECT_EQ(driver.Pixel(120, 240 - 26 - 80 - 1), SipFrame::kColour);
+  wm::SetScreenSize(240, 320);
+  wm::Shutdown();
+  EXPECT_EQ(SipInfo().fdwFlags & SIPF_ON, 0u);
+}
+
+TEST_F(ShellTest, TheInputPanelInfoChecksItsRecord) {
+  SIPINFO info{};
+  info.cbSize = 48;  // the handheld's size of the record: the pointer stays as it was
+  info.pvImData = &info;
   ASSERT_TRUE(SHSipInfo(SPI_GETSIPINFO, 0, &info, 0));
   EXPECT_EQ(info.fdwFlags & SIPF_ON, 0u);
   EXPECT_EQ(info.rcVisibleDesktop.top, GetSystemMetrics(SM_CYMENU));
+  EXPECT_EQ(info.pvImData, &info);
   info.cbSize = 4;
   EXPECT_FALSE(SHSipInfo(SPI_GETSIPINFO, 0, &info, 0));
+  EXPECT_FALSE(SHSipInfo(SPI_SETSIPINFO, 0, &info, 0));
   EXPECT_FALSE(SHSipInfo(SPI_GETSIPINFO, 0, nullptr, 0));
-  EXPECT_TRUE(SHSipPreference(nullptr, SIP_FORCEDOWN));
-  EXPECT_EQ(shell::GetSipPreference(), SIP_FORCEDOWN);
+  info.cbSize = sizeof info;
+  EXPECT_FALSE(SHSipInfo(SPI_GETWORKAREA, 0, &info, 0));
 }
 
 TEST_F(ShellTest, SpecialFoldersLieInTheProgramsFolderAndAreMadeOnRequest) {

@@ -302,15 +302,16 @@ TEST_F(InputTest, HotKeysTakeTheirKeysAndReportIdModifiersAndKey) {
     int keyMessages;
   };
   const Case cases[] = {
-      // An application button with its implied Windows key; its release is taken too.
-      {{{VK_APP1, true}, {VK_APP1, false}}, {{1, MAKELPARAM(MOD_WIN, VK_APP1)}}, 0},
+      // An application button with its implied Windows key; its release comes as WM_KEYUP.
+      {{{VK_APP1, true}, {VK_APP1, false}}, {{1, MAKELPARAM(MOD_WIN, VK_APP1)}}, 1},
       // MOD_KEYUP reports both edges, the release with the flag.
       {{{VK_APP2, true}, {VK_APP2, false}},
        {{2, MAKELPARAM(MOD_WIN, VK_APP2)}, {2, MAKELPARAM(MOD_WIN | MOD_KEYUP, VK_APP2)}},
        0},
       // Modifiers must match exactly.
       {{{'Q', true}, {'Q', false}}, {}, 2},
-      {{{VK_CONTROL, true}, {'Q', true}, {'Q', false}, {VK_CONTROL, false}}, {{3, MAKELPARAM(MOD_CONTROL, 'Q')}}, 2},
+      // Control's press and release are plain keys, Q's release is the hot key's.
+      {{{VK_CONTROL, true}, {'Q', true}, {'Q', false}, {VK_CONTROL, false}}, {{3, MAKELPARAM(MOD_CONTROL, 'Q')}}, 3},
       // The cursor buttons are plain keys.
       {{{VK_UP, true}, {VK_UP, false}}, {}, 2},
   };
@@ -326,6 +327,100 @@ TEST_F(InputTest, HotKeysTakeTheirKeysAndReportIdModifiersAndKey) {
       EXPECT_EQ(hot[i].lParam, c.hotKeys[i].second);
     }
     EXPECT_EQ(static_cast<int>(rec.Of(WM_KEYDOWN).size() + rec.Of(WM_KEYUP).size()), c.keyMessages);
+  }
+}
+
+// The release of a key that a hot key took is the key's WM_KEYUP, once, after
+// the WM_HOTKEY: to the hot key's window while the focus is in its top-level
+// window, else to the focus window.
+TEST_F(InputTest, AHotKeysReleaseIsTheKeysKeyUp) {
+  HWND frame = rec.Top(0, 0, 240, 320);
+  HWND view = rec.Child(frame, 1, 0, 0, 240, 200);
+  HWND other = rec.Child(frame, 2, 0, 200, 240, 100);
+  FakeDisplay::Pump();
+  HWND dialog = nullptr;
+  HWND field = nullptr;
+  enum Focus { kView, kFrame, kOtherChild, kDialog, kViewGone };
+  struct Case {
+    const char* name;
+    Focus focus;
+    std::vector<std::pair<UINT, bool>> keys;
+    int hotKeys;
+    std::vector<Msg> keyMessages;  // hwnd 0: the view, 1: the dialog's field; wParam, lParam
+  };
+  const LPARAM up = 1 | static_cast<LPARAM>(KF_PREVIOUS_STATE | KF_TRANSITION);
+  const Case cases[] = {
+      {"focus on the view", kView, {{VK_APP1, true}, {VK_APP1, false}}, 1, {{nullptr, WM_KEYUP, VK_APP1, up}}},
+      {"focus on its frame", kFrame, {{VK_APP1, true}, {VK_APP1, false}}, 1, {{nullptr, WM_KEYUP, VK_APP1, up}}},
+      {"focus on a sibling", kOtherChild, {{VK_APP1, true}, {VK_APP1, false}}, 1,
+       {{nullptr, WM_KEYUP, VK_APP1, up}}},
+      // Behind a modal dialog the view does not get it: the dialog's focus does.
+      {"focus in another window", kDialog, {{VK_APP1, true}, {VK_APP1, false}}, 1,
+       {{reinterpret_cast<HWND>(1), WM_KEYUP, VK_APP1, up}}},
+      // A held button repeats the hot key; one release.
+      {"held", kView, {{VK_APP1, true}, {VK_APP1, true}, {VK_APP1, true}, {VK_APP1, false}}, 3,
+       {{nullptr, WM_KEYUP, VK_APP1, up}}},
+      // Modifiers let go first: the release still belongs to the hot key.
+      {"modifier first", kView, {{VK_CONTROL, true}, {'Q', true}, {VK_CONTROL, false}, {'Q', false}}, 1,
+       {{nullptr, WM_KEYUP, 'Q', up}}},
+      // The window gone before the release: the focus window gets it.
+      {"window gone", kViewGone, {{VK_APP1, true}, {VK_APP1, false}}, 1,
+       {{reinterpret_cast<HWND>(2), WM_KEYUP, VK_APP1, up}}},
+      // A key nobody registered goes to the focus as before.
+      {"unregistered", kView, {{VK_APP3, true}, {VK_APP3, false}}, 0,
+       {{nullptr, WM_KEYDOWN, VK_APP3, 1}, {nullptr, WM_KEYUP, VK_APP3, up}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!IsWindow(view)) view = rec.Child(frame, 1, 0, 0, 240, 200);
+    ASSERT_TRUE(RegisterHotKey(view, 1, MOD_WIN, VK_APP1));
+    ASSERT_TRUE(RegisterHotKey(view, 3, MOD_CONTROL, 'Q'));
+    if (c.focus == kDialog) {
+      dialog = rec.Top(20, 60, 200, 150, WS_POPUP | WS_VISIBLE, frame, u"dialog");
+      field = rec.Child(dialog, 5, 10, 10, 100, 20);
+      SetFocus(field);
+    } else {
+      SetFocus(c.focus == kFrame ? frame : c.focus == kOtherChild ? other : view);
+    }
+    FakeDisplay::Pump();
+    rec.Clear();
+    HWND focusAfter = other;
+    for (std::size_t i = 0; i < c.keys.size(); ++i) {
+      if (c.focus == kViewGone && i + 1 == c.keys.size()) {
+        SetFocus(other);
+        DestroyWindow(view);
+      }
+      wm::InjectKey(c.keys[i].first, c.keys[i].second);
+      FakeDisplay::Pump();
+    }
+    EXPECT_EQ(static_cast<int>(rec.Of(WM_HOTKEY).size()), c.hotKeys);
+    std::vector<Msg> keys;
+    std::size_t lastHotKey = 0, firstKey = rec.log.size();
+    for (std::size_t i = 0; i < rec.log.size(); ++i) {
+      const Msg& m = rec.log[i];
+      if (m.msg == WM_HOTKEY) lastHotKey = i;
+      if (m.msg != WM_KEYDOWN && m.msg != WM_KEYUP) continue;
+      if (m.wParam == VK_CONTROL) continue;
+      keys.push_back(m);
+      firstKey = std::min(firstKey, i);
+    }
+    ASSERT_EQ(keys.size(), c.keyMessages.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      HWND want = c.keyMessages[i].hwnd == nullptr                        ? view
+                  : c.keyMessages[i].hwnd == reinterpret_cast<HWND>(1) ? field
+                                                                         : focusAfter;
+      EXPECT_EQ(keys[i].hwnd, want) << i;
+      EXPECT_EQ(keys[i].msg, c.keyMessages[i].msg) << i;
+      EXPECT_EQ(keys[i].wParam, c.keyMessages[i].wParam) << i;
+      EXPECT_EQ(keys[i].lParam, c.keyMessages[i].lParam) << i;
+    }
+    if (c.hotKeys > 0 && !keys.empty()) {
+      EXPECT_LT(lastHotKey, firstKey);
+    }
+    if (dialog != nullptr) {
+      DestroyWindow(dialog);
+      dialog = field = nullptr;
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/os/handles.h"
 #include "platform/os/mutex.h"
@@ -135,6 +136,35 @@ TEST(SingleInstance, RecordsOfEndedProcessesAreIgnoredAndRemoved) {
   std::ofstream(damaged) << "garbage";
   EXPECT_EQ(FindWindowW(kName, nullptr), nullptr);
   ::unlink(damaged.c_str());
+}
+
+// What killed runs left in the runtime folder goes when a process first
+// publishes a window; entries of live processes and other files stay.
+TEST(SingleInstance, EntriesOfKilledRunsAreRemovedAtStart) {
+  std::string folder;
+  {
+    wmtest::FakeDisplay display;
+    folder = wm::RuntimeFolder();
+  }
+  const std::string live = std::to_string(::getppid());
+  const std::vector<std::string> stale = {"999999998.sock", "999999998-1a2b.win", "999999998-1a2b.win.tmp"};
+  const std::vector<std::string> kept = {live + ".sock", live + "-77.win", "999999998-x.txt", "notes.txt"};
+  for (const std::string& name : stale) std::ofstream(folder + "/" + name) << "x";
+  for (const std::string& name : kept) std::ofstream(folder + "/" + name) << "x";
+  {
+    wmtest::FakeDisplay display;
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = u"fwr_published";
+    RegisterClassW(&wc);
+    HWND w = CreateWindowExW(0, wc.lpszClassName, u"published", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr,
+                             nullptr, nullptr, nullptr);
+    ASSERT_NE(w, nullptr);
+    for (const std::string& name : stale) EXPECT_FALSE(Exists(folder + "/" + name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(Exists(folder + "/" + name)) << name;
+    DestroyWindow(w);
+  }
+  for (const std::string& name : kept) ::unlink((folder + "/" + name).c_str());
 }
 
 }  // namespace

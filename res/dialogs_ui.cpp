@@ -1,0 +1,8 @@
+// The dialog templates of the interface. None yet; the first one, as in
+// res/dialogs_app.cpp, is a DialogTemplate over its DialogItemTemplate list,
+// listed in
+//   constexpr ResourceItem kDialogs[] = {{ResKind::Dialog, id, &kTemplate, sizeof kTemplate}};
+// with the part returning PartOf(kDialogs).
+#include "res/resource_parts.h"
+
+ResourcePart UiDialogs() { return {}; }
