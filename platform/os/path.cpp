@@ -102,6 +102,9 @@ struct ListingCache {
   std::mutex lock;
   int scopes = 0;
   std::unordered_map<std::string, Listing> folders;
+  // Folders that resolved to existing ones meanwhile: the first parts of a
+  // path as written ("/A/B") and the path they stand for.
+  std::unordered_map<std::string, std::string> resolved;
 };
 
 ListingCache& Listings() {
@@ -109,10 +112,21 @@ ListingCache& Listings() {
   return *cache;
 }
 
-bool KeepingListings() {
+// The folder prefix (absolute, as written) resolved to while a scope lives.
+bool KeptResolution(const std::string& prefix, std::string* native) {
   ListingCache& c = Listings();
   std::lock_guard<std::mutex> guard(c.lock);
-  return c.scopes > 0;
+  if (c.scopes == 0) return false;
+  auto it = c.resolved.find(prefix);
+  if (it == c.resolved.end()) return false;
+  *native = it->second;
+  return true;
+}
+
+void KeepResolution(const std::string& prefix, const std::string& native) {
+  ListingCache& c = Listings();
+  std::lock_guard<std::mutex> guard(c.lock);
+  if (c.scopes > 0) c.resolved.emplace(prefix, native);
 }
 
 // How a component of a path is spelled in its folder: as written (*exists),
@@ -159,12 +173,14 @@ FolderListingScope::~FolderListingScope() {
   std::lock_guard<std::mutex> guard(c.lock);
   if (--c.scopes == 0) {
     c.folders.clear();
+    c.resolved.clear();
   }
 }
 
 void NoteFolderEntry(const std::string& nativePath) {
   ListingCache& c = Listings();
   std::lock_guard<std::mutex> guard(c.lock);
+  c.resolved.clear();
   if (c.folders.empty()) return;
   // Only a plain absolute path names its folder and entry as the listings do.
   std::string path = nativePath;
@@ -216,19 +232,40 @@ std::string ResolveNativePath(const std::string& path) {
   }
 
   // The path as written, when it exists, is what every step below would
-  // keep. While listings are kept, the steps read them instead.
-  std::string written = absolute ? "/" : "";
+  // keep; so is the longest part of it that exists as written, usually the
+  // folder of a file about to be made. Only the rest is looked up, in the
+  // kept listings while a scope lives: listing the folders above it (the
+  // root, a crowded home or /tmp) would cost more than the whole lookup.
+  std::vector<std::string> prefixes;  // prefixes[k]: the first k parts as written
+  prefixes.reserve(parts.size() + 1);
+  prefixes.emplace_back(absolute ? "/" : "");
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    written += parts[i];
-    if (i + 1 < parts.size()) written += '/';
+    std::string next = prefixes.back();
+    if (i > 0) next += '/';
+    next += parts[i];
+    prefixes.push_back(std::move(next));
   }
-  if (!(absolute && KeepingListings()) && !parts.empty() && ExistsAsWritten(written)) {
-    return folder ? written + '/' : written;
+  if (!parts.empty() && ExistsAsWritten(prefixes.back())) {
+    return folder ? prefixes.back() + '/' : prefixes.back();
   }
-
-  std::string out = absolute ? "/" : "";
+  // A scope also keeps the folders resolved before: a map set's paths
+  // share them, spelled in other cases than on disk.
+  std::size_t kept = parts.empty() ? 0 : parts.size() - 1;
+  std::string out;
+  bool known = false;
+  if (absolute) {
+    for (; kept > 0; --kept) {
+      if ((known = KeptResolution(prefixes[kept], &out))) break;
+    }
+  }
+  if (!known) {
+    kept = parts.empty() ? 0 : parts.size() - 1;
+    while (kept > 0 && !ExistsAsWritten(prefixes[kept])) --kept;
+    out = prefixes[kept];
+  }
+  if (kept > 0) out += '/';
   bool parentMissing = false;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
+  for (std::size_t i = kept; i < parts.size(); ++i) {
     const std::string& part = parts[i];
     std::string candidate = out + part;
     if (!parentMissing && part != "." && part != "..") {
@@ -244,7 +281,10 @@ std::string ResolveNativePath(const std::string& path) {
       }
     }
     out = candidate;
-    if (i + 1 < parts.size()) out += '/';
+    if (i + 1 < parts.size()) {
+      if (absolute && !parentMissing) KeepResolution(prefixes[i + 1], out);
+      out += '/';
+    }
   }
   if (folder && !parts.empty()) out += '/';
   return out;

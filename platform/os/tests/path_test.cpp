@@ -79,6 +79,8 @@ TEST(FolderListingScope, KeptListingsFollowTheProgramsOwnChanges) {
   dir.Write("Maps/town/config.cdf", "x");
   dir.Write("Maps/town/set.TXT", "b");
   dir.Write("Maps/town/SET.txt", "c");
+  dir.MakeDir("Maps/town/Signs");
+  dir.Write("Maps/town/Signs/a.png", "s");
   const std::u16string town = dir.Sys() + u"\\MAPS\\TOWN\\";
   auto resolve = [&](const char16_t* name) { return NativePath((town + name).c_str()); };
   {
@@ -100,6 +102,11 @@ TEST(FolderListingScope, KeptListingsFollowTheProgramsOwnChanges) {
     EXPECT_EQ(resolve(u"SOUNDS\\"), dir.Native("Maps/town/Sounds/"));
     ASSERT_TRUE(RemoveDirectoryW((town + u"sounds").c_str()));
     EXPECT_EQ(resolve(u"SOUNDS\\"), dir.Native("Maps/town/SOUNDS/"));
+    // A folder resolved before and then renamed by the program.
+    EXPECT_EQ(resolve(u"SIGNS\\A.PNG"), dir.Native("Maps/town/Signs/a.png"));
+    ASSERT_TRUE(MoveFileW((town + u"signs").c_str(), (town + u"Marks").c_str()));
+    EXPECT_EQ(resolve(u"SIGNS\\A.PNG"), dir.Native("Maps/town/SIGNS/A.PNG"));
+    EXPECT_EQ(resolve(u"MARKS\\A.PNG"), dir.Native("Maps/town/Marks/a.png"));
     // Of several spellings the smallest, and the next one when it goes.
     EXPECT_EQ(resolve(u"set.txt"), dir.Native("Maps/town/SET.txt"));
     EXPECT_EQ(resolve(u"set.TXT"), dir.Native("Maps/town/set.TXT"));
