@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <ctime>
+#include <iterator>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -47,6 +49,13 @@ bool SameFolded(const std::string& entry, const std::u16string& key) {
 struct Listing {
   std::vector<std::string> names;
   std::unordered_map<std::string, std::string> matched;
+  // The folder as it was read: a later scope takes the listing again when
+  // the folder is still the same one, unchanged since.
+  dev_t dev = 0;
+  ino_t ino = 0;
+  struct timespec modified = {};
+  bool lasting = false;  // unchanged for a while before it was read, and not by this program since
+  unsigned checked = 0;  // the scope generation that last found it unchanged
   bool Has(const std::string& entry) const {
     for (const std::string& n : names) {
       if (n == entry) return true;
@@ -84,9 +93,31 @@ struct Listing {
   }
 };
 
+// A folder's modification time moves when an entry is made, removed or
+// renamed in it, but in steps of the file system's clock (up to 2 s on some
+// file systems): a listing is kept across scopes only when the folder had
+// not changed for longer than that before it was read, so that a change
+// after the reading always shows in the time.
+constexpr time_t kSettledSeconds = 3;
+constexpr std::size_t kMostKeptFolders = 256;
+
+bool SameFolder(const Listing& l, const struct stat& st) {
+  return l.dev == st.st_dev && l.ino == st.st_ino && l.modified.tv_sec == st.st_mtim.tv_sec &&
+         l.modified.tv_nsec == st.st_mtim.tv_nsec;
+}
+
 bool ReadListing(const std::string& dir, Listing* out) {
+  struct timespec now = {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (d == nullptr) return false;
+  struct stat st;
+  if (::fstat(::dirfd(d), &st) == 0) {
+    out->dev = st.st_dev;
+    out->ino = st.st_ino;
+    out->modified = st.st_mtim;
+    out->lasting = st.st_mtim.tv_sec + kSettledSeconds < now.tv_sec;
+  }
   while (struct dirent* e = ::readdir(d)) {
     const char* entry = e->d_name;
     if (std::strcmp(entry, ".") == 0 || std::strcmp(entry, "..") == 0) continue;
@@ -101,6 +132,7 @@ bool ReadListing(const std::string& dir, Listing* out) {
 struct ListingCache {
   std::mutex lock;
   int scopes = 0;
+  unsigned generation = 0;  // counts the outermost scopes
   std::unordered_map<std::string, Listing> folders;
   // Folders that resolved to existing ones meanwhile: the first parts of a
   // path as written ("/A/B") and the path they stand for.
@@ -139,9 +171,20 @@ bool LookUpKept(const std::string& dir, const std::string& name, bool* exists, s
   std::lock_guard<std::mutex> guard(c.lock);
   if (c.scopes == 0) return false;
   auto it = c.folders.find(dir);
+  if (it != c.folders.end() && it->second.checked != c.generation) {
+    // Kept from an earlier scope: still the same folder, unchanged?
+    struct stat st;
+    if (it->second.lasting && ::stat(dir.c_str(), &st) == 0 && SameFolder(it->second, st)) {
+      it->second.checked = c.generation;
+    } else {
+      c.folders.erase(it);
+      it = c.folders.end();
+    }
+  }
   if (it == c.folders.end()) {
     Listing l;
     if (!ReadListing(dir, &l)) return false;
+    l.checked = c.generation;
     it = c.folders.emplace(dir, std::move(l)).first;
   }
   *exists = it->second.Has(name);
@@ -165,14 +208,19 @@ void LookUp(const std::string& dir, const std::string& name, bool* exists, std::
 FolderListingScope::FolderListingScope() {
   ListingCache& c = Listings();
   std::lock_guard<std::mutex> guard(c.lock);
-  ++c.scopes;
+  if (c.scopes++ == 0) ++c.generation;
 }
 
 FolderListingScope::~FolderListingScope() {
   ListingCache& c = Listings();
   std::lock_guard<std::mutex> guard(c.lock);
   if (--c.scopes == 0) {
-    c.folders.clear();
+    // The listings that may be taken again in the next scope stay; a few
+    // hundred folders at most.
+    for (auto it = c.folders.begin(); it != c.folders.end();) {
+      it = it->second.lasting ? std::next(it) : c.folders.erase(it);
+    }
+    if (c.folders.size() > kMostKeptFolders) c.folders.clear();
     c.resolved.clear();
   }
 }
@@ -200,6 +248,7 @@ void NoteFolderEntry(const std::string& nativePath) {
     c.folders.clear();
     return;
   }
+  it->second.lasting = false;  // its time moved: read it again in the next scope
   if (ExistsAsWritten(path)) {
     it->second.Add(entry);
   } else {

@@ -24,7 +24,9 @@ std::string ResolveNativePath(const std::string& path);
 // same folders many times. The changes the program makes to a folder (files
 // made, removed or renamed through platform/os) are noted in its kept
 // listing; what others change meanwhile is not seen until the last scope
-// ends and drops them all. Scopes nest.
+// ends. Scopes nest. A listing of a folder that had not changed for a few
+// seconds before it was read is also taken by the next scope, when the
+// folder's modification time shows no change since.
 class FolderListingScope {
  public:
   FolderListingScope();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "platform/os/files.h"
 #include "platform/os/handles.h"
 #include "platform/os/tests/os_fixtures.h"
@@ -120,6 +123,45 @@ TEST(FolderListingScope, KeptListingsFollowTheProgramsOwnChanges) {
   // Without a scope every lookup reads the folder.
   dir.Write("Maps/town/Late.txt", "z");
   EXPECT_EQ(resolve(u"LATE.TXT"), dir.Native("Maps/town/Late.txt"));
+}
+
+TEST(FolderListingScope, ASettledFolderIsListedAgainOnlyWhenItsTimeMoved) {
+  TempDir dir;
+  dir.MakeDir("Maps");
+  dir.Write("Maps/Config.cdf", "x");
+  // The folder last changed a minute ago.
+  auto settle = [&] {
+    struct timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.Native("Maps").c_str(), times, 0), 0);
+  };
+  settle();
+  const std::u16string maps = dir.Sys() + u"\\MAPS\\";
+  auto resolve = [&](const char16_t* name) { return NativePath((maps + name).c_str()); };
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(resolve(u"CONFIG.CDF"), dir.Native("Maps/Config.cdf"));
+  }
+  // Changed by another program: the time moved, the next scope reads it.
+  dir.Write("Maps/Layers.cdf", "y");
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(resolve(u"LAYERS.CDF"), dir.Native("Maps/Layers.cdf"));
+  }
+  // The same listing is taken while the time stays: a change hidden from
+  // the time (put back here by hand) is not seen within a scope...
+  settle();
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(resolve(u"CONFIG.CDF"), dir.Native("Maps/Config.cdf"));
+  }
+  dir.Write("Maps/Bases.txt", "z");
+  settle();
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(resolve(u"BASES.TXT"), dir.Native("Maps/BASES.TXT"));
+  }
+  // ...but always without one.
+  EXPECT_EQ(resolve(u"BASES.TXT"), dir.Native("Maps/Bases.txt"));
 }
 
 TEST(SystemPathFromNative, BackslashesAndWideText) {
