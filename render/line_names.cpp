@@ -127,7 +127,13 @@ class ChordSweep {
   double tol_;
   double wide_ = 0.0;  // tol with the slack of the distances' rounding
   bool direct_ = false;
-  std::vector<std::size_t> candidates_;
+  std::vector<std::size_t>& candidates_ = ThreadCandidates();
+
+  // Kept by the thread from one search to the next, as the layout's arrays.
+  static std::vector<std::size_t>& ThreadCandidates() {
+    thread_local std::vector<std::size_t> candidates;
+    return candidates;
+  }
 };
 
 }  // namespace
@@ -137,7 +143,8 @@ void SmoothShortRuns(std::vector<DPoint>& a, double minSegment, double tol) {
   if (n < 3) return;
   // nextLong[q]: the first segment q' >= q (from point q' to q' + 1) that is
   // not short; n - 1 when there is none.
-  std::vector<std::size_t> nextLong(n);
+  thread_local std::vector<std::size_t> nextLong;  // kept as the layout's arrays
+  nextLong.resize(n);
   nextLong[n - 1] = n - 1;
   for (std::size_t q = n - 1; q-- > 0;) nextLong[q] = SegLen(a[q], a[q + 1]) < minSegment ? nextLong[q + 1] : q;
 
@@ -199,11 +206,25 @@ class Layout {
   RECT clip_;
 
   double W_ = 0, H_ = 0, h_ = 0, M_ = 0, minSegment_ = 0;
-  std::vector<DPoint> pts_;
-  std::vector<double> len_;
-  std::vector<double> cum_;
-  std::vector<Rotation> rot_;
-  std::vector<double> allow_;
+  // The working arrays, kept by the thread from one label to the next: a
+  // long line would otherwise take fresh pages for them at every call.
+  struct Arrays {
+    std::vector<DPoint> pts;
+    std::vector<double> len;
+    std::vector<double> cum;
+    std::vector<Rotation> rot;
+    std::vector<double> allow;
+  };
+  static Arrays& ThreadArrays() {
+    thread_local Arrays arrays;
+    return arrays;
+  }
+  Arrays& arrays_ = ThreadArrays();
+  std::vector<DPoint>& pts_ = arrays_.pts;
+  std::vector<double>& len_ = arrays_.len;
+  std::vector<double>& cum_ = arrays_.cum;
+  std::vector<Rotation>& rot_ = arrays_.rot;
+  std::vector<double>& allow_ = arrays_.allow;
   int locatedIndex_ = 1;  // Locate's last answer, as an index of cum_
   double locatedLength_ = 0.0;
 };
