@@ -88,6 +88,9 @@ void SolveAtMost(i128 s, i128 c, i64 n, i64* lo, i64* hi) {
 
 }  // namespace
 
+// Above this many edges starting in one row they are sorted, not inserted.
+constexpr std::size_t kFewNewEdges = 8;
+
 void FillPolygon(const FixPoint* points, std::size_t count, bool winding, const RECT& clip, SpanFn out) {
   if (count < 3 || clip.left >= clip.right || clip.top >= clip.bottom) return;
   thread_local std::vector<Edge> edges;
@@ -220,16 +223,29 @@ void FillPolygon(const FixPoint* points, std::size_t count, bool winding, const 
     }
     if (crossings.empty() && next >= order.size() && (!anyLeft || row >= leftEnd)) break;
     left += leftAt(row);
+    // The edges starting here go in after those of equal crossings, each
+    // after the ones before it: a few one by one, many (the spikes of a
+    // star all clipped at the top) sorted stably and merged.
+    const std::size_t had = crossings.size();
     while (next < order.size() && edges[order[next]].firstRow == row) {
       const std::size_t idx = order[next++];
-      const Crossing c{crossing(edges[idx]), static_cast<int>(idx)};
-      std::size_t j = crossings.size();
-      crossings.push_back(c);
-      while (j > 0 && crossings[j - 1].x > c.x) {
-        crossings[j] = crossings[j - 1];
-        --j;
+      crossings.push_back(Crossing{crossing(edges[idx]), static_cast<int>(idx)});
+    }
+    if (crossings.size() - had > kFewNewEdges) {
+      const auto byX = [](const Crossing& p, const Crossing& q) { return p.x < q.x; };
+      const auto middle = crossings.begin() + static_cast<std::ptrdiff_t>(had);
+      std::stable_sort(middle, crossings.end(), byX);
+      std::inplace_merge(crossings.begin(), middle, crossings.end(), byX);
+    } else {
+      for (std::size_t i = had; i < crossings.size(); ++i) {
+        const Crossing c = crossings[i];
+        std::size_t j = i;
+        while (j > 0 && crossings[j - 1].x > c.x) {
+          crossings[j] = crossings[j - 1];
+          --j;
+        }
+        crossings[j] = c;
       }
-      crossings[j] = c;
     }
     ++Stats().rows;
     const int y = static_cast<int>(row);
