@@ -243,7 +243,7 @@ class CQuorView : public ScrollXY, public MapViewport {
   // Computes the route (none: the current one) inside the modal guard; a
   // found route is fitted into the view when fit is set and the map does
   // not follow the GPS.
-  void PlanRoute(int fit, SavedRouteBase* route);
+  void PlanRoute(int fit, SavedRouteBase* route) override;
   void PlanRoute() override { PlanRoute(1, nullptr); }
   // The whole route in view; nothing without a usable route net.
   void ShowWholeRoute();

@@ -1,0 +1,84 @@
+#include "routing/dialogs/route_dialog_services.h"
+
+#include "core/messages.h"
+#include "core/service_slot.h"
+#include "dialogkit/data_list_box.h"
+#include "platform/fw/cstring.h"
+#include "platform/fw/wnd.h"
+#include "platform/text/wstr.h"
+#include "platform/wm/ctl_button.h"
+#include "platform/wm/winuser.h"
+
+namespace routedlg {
+
+namespace {
+const RouteDialogChoosers& Choosers() { return GetService<RouteDialogChoosers>(); }
+}  // namespace
+
+int ChooseColour(COLORREF* colour, CWnd* parent) {
+  if (colour == nullptr || Choosers().chooseColour == nullptr) return -1;
+  return Choosers().chooseColour(colour, parent);
+}
+
+int ChooseFont(LOGFONTW* font, CWnd* parent) {
+  if (font == nullptr || Choosers().chooseFont == nullptr) return -1;
+  return Choosers().chooseFont(font, parent);
+}
+
+bool RunInputDialog(const WCHAR* caption, const WCHAR* prompt, WCHAR* text, int size) {
+  if (text == nullptr || size < 1 || Choosers().input == nullptr) return false;
+  return Choosers().input(caption, prompt, text, size);
+}
+
+int RunCoordSearch(MapHost* host, CWnd* parent, double* x, double* y) {
+  if (x == nullptr || y == nullptr || Choosers().coordSearch == nullptr) return 0;
+  return Choosers().coordSearch(host, parent, x, y);
+}
+
+bool HasColourChooser() { return Choosers().chooseColour != nullptr; }
+bool HasFontChooser() { return Choosers().chooseFont != nullptr; }
+bool HasInput() { return Choosers().input != nullptr; }
+bool HasCoordSearch() { return Choosers().coordSearch != nullptr; }
+
+bool HasVisibleChar(const WCHAR* text) {
+  if (text == nullptr) return false;
+  for (; *text != 0; ++text) {
+    if (*text > 32) return true;
+  }
+  return false;
+}
+
+bool AskName(const WCHAR* caption, const WCHAR* prompt, WCHAR* text, int size, int refusedId,
+             const WCHAR* refusedFallback) {
+  for (;;) {
+    if (!RunInputDialog(caption, prompt, text, size)) return false;
+    text[size - 1] = 0;
+    if (HasVisibleChar(text)) return true;
+    ShowError(refusedId, refusedFallback);
+  }
+}
+
+int InsertSorted(DataListBox& list, const WCHAR* text, std::uintptr_t value) {
+  const WCHAR* t = text != nullptr ? text : u"";
+  const int count = list.GetCount();
+  int at = 0;
+  CString line;
+  while (at < count) {
+    list.GetText(at, line);
+    if (_wcsicmp(line.GetString(), t) > 0) break;
+    ++at;
+  }
+  return list.InsertString(at, t, value);
+}
+
+int IsChecked(CWnd* dialog, int id) {
+  if (dialog == nullptr || dialog->m_hWnd == nullptr) return 0;
+  return SendDlgItemMessageW(dialog->m_hWnd, id, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+}
+
+void SetChecked(CWnd* dialog, int id, int on) {
+  if (dialog == nullptr || dialog->m_hWnd == nullptr) return;
+  SendDlgItemMessageW(dialog->m_hWnd, id, BM_SETCHECK, on != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+}  // namespace routedlg
