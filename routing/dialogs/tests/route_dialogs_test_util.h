@@ -227,6 +227,9 @@ inline bool Checked(CWnd* dialog, int id) {
   return SendDlgItemMessageW(dialog->m_hWnd, id, BM_GETCHECK, 0, 0) == 1;
 }
 
+// A tap on a check box: it toggles and tells the dialog.
+inline void Click(CWnd* dialog, int id) { SendDlgItemMessageW(dialog->m_hWnd, id, BM_CLICK, 0, 0); }
+
 // A route point with a name.
 inline RoutePoint Point(std::int32_t x, std::int32_t y, const char* name) {
   RoutePoint p{};

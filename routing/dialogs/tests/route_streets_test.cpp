@@ -192,15 +192,15 @@ TEST_F(EdgeTest, Save) {
       {"nothing changed", [](CDialog*) {}, IDCANCEL, 0x01, 0x83, 60, 40, 30, 20},
       {"a box ticked twice",
        [](CDialog* d) {
-         d->PressButton(DlgEdge::kForwardJamId);
-         d->PressButton(DlgEdge::kForwardJamId);
+         Click(d, DlgEdge::kForwardJamId);
+         Click(d, DlgEdge::kForwardJamId);
          SetText(d, DlgEdge::kBackwardDayId, u" 30");
        },
        IDCANCEL, 0x01, 0x83, 60, 40, 30, 20},
       {"jam and passable toggled",
        [](CDialog* d) {
-         d->PressButton(DlgEdge::kForwardJamId);
-         d->PressButton(DlgEdge::kBackwardPassId);
+         Click(d, DlgEdge::kForwardJamId);
+         Click(d, DlgEdge::kBackwardPassId);
        },
        IDOK, 0x03, 0x82, 60, 40, 30, 20},
       {"speeds keep their low 16 bits",
@@ -238,7 +238,7 @@ TEST_F(EdgeTest, Save) {
 TEST_F(EdgeTest, CancelWritesNothing) {
   RouteEdge forward = Edge(0x01, 60, 40), backward = Edge(0x01, 30, 20);
   On(DlgEdge::kTemplateId, [&](CDialog* d) {
-    d->PressButton(DlgEdge::kForwardPassId);
+    Click(d, DlgEdge::kForwardPassId);
     SetText(d, DlgEdge::kForwardDayId, u"5");
     return IDCANCEL;
   });
