@@ -297,6 +297,14 @@ class CQuorView : public ScrollXY, public MapViewport {
   void OnUpdateStartAtGps(CCmdUI* ui) { UpdateGpsEnd(ui, 1); }
   void OnUpdateFinishAtGps(CCmdUI* ui) { UpdateGpsEnd(ui, 0); }
 
+  // ---- Routing and traffic dialogs (view_routing_dialogs.cpp)
+  // The traffic display ("Отображение") and the traffic receiver's port.
+  void OnJamDisplay();
+  void OnTrafficPort();
+  void OnUpdateTrafficDialog(CCmdUI* ui);
+  // The edge dialog on an edge and its reverse; 0 when accepted.
+  int EditEdge(RouteEdge* edge, RouteEdge* reverse) override;
+
   // ---- Panels
   // The panels' rectangles into (from) the layouts of mode m and the
   // orientation (negative: the present one); the filter as

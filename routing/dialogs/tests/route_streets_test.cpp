@@ -133,7 +133,8 @@ TEST_F(RouteStreetsTest, MissingRecordsAndUnfilledManoeuvresShowEmpty) {
 
 TEST_F(RouteStreetsTest, WithoutANetTheListIsEmptyAndTheDialogMovesBesideTheView) {
   CWnd view;
-  ASSERT_TRUE(view.CreateEx(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, RECT{10, 30, 230, 300}, nullptr, 0));
+  ASSERT_TRUE(RegisterDialogClass());
+  ASSERT_TRUE(view.CreateEx(0, WC_DIALOGW, u"", WS_POPUP | WS_VISIBLE, RECT{10, 30, 230, 300}, nullptr, 0));
   On(DlgRouteStreets::kTemplateId, [&](CDialog* d) {
     EXPECT_TRUE(Lines(d, DlgRouteStreets::kListId).empty());
     RECT r{};
