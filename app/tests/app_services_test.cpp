@@ -32,6 +32,7 @@ TEST(AppServices, EverySlotIsFilled) {
   EXPECT_NE(engine.routeNet, nullptr);
   EXPECT_NE(engine.importGraph, nullptr);
   EXPECT_NE(engine.bookmarks, nullptr);
+  EXPECT_NE(engine.myRoutes, nullptr);
   // Not built yet: the traffic receiver, panels and keys.
   EXPECT_EQ(engine.panel, nullptr);
 
