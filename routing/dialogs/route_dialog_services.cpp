@@ -30,15 +30,9 @@ bool RunInputDialog(const WCHAR* caption, const WCHAR* prompt, WCHAR* text, int 
   return Choosers().input(caption, prompt, text, size);
 }
 
-int RunCoordSearch(MapHost* host, CWnd* parent, double* x, double* y) {
-  if (x == nullptr || y == nullptr || Choosers().coordSearch == nullptr) return 0;
-  return Choosers().coordSearch(host, parent, x, y);
-}
-
 bool HasColourChooser() { return Choosers().chooseColour != nullptr; }
 bool HasFontChooser() { return Choosers().chooseFont != nullptr; }
 bool HasInput() { return Choosers().input != nullptr; }
-bool HasCoordSearch() { return Choosers().coordSearch != nullptr; }
 
 bool HasVisibleChar(const WCHAR* text) {
   if (text == nullptr) return false;

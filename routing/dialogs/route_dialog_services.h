@@ -1,5 +1,5 @@
 // The shared choosers that the routing dialogs open: the colour and font
-// choices, the one-line input and the coordinate search. The application
+// choices and the one-line input. The application
 // installs them in the RouteDialogChoosers service slot; a chooser left
 // empty behaves as one that could not be made, and the dialogs disable the
 // buttons that would open it.
@@ -12,7 +12,6 @@
 
 class CWnd;
 class DataListBox;
-class MapHost;
 
 struct RouteDialogChoosers {
   // 0 after OK with the value written back, -1 otherwise (unchanged).
@@ -20,9 +19,6 @@ struct RouteDialogChoosers {
   int (*chooseFont)(LOGFONTW* font, CWnd* parent) = nullptr;
   // true after OK, the text zero-terminated within size; false otherwise.
   bool (*input)(const WCHAR* caption, const WCHAR* prompt, WCHAR* text, int size) = nullptr;
-  // The coordinate search without centring: 1 after OK with the chosen
-  // point in metres, else 0.
-  int (*coordSearch)(MapHost* host, CWnd* parent, double* x, double* y) = nullptr;
 };
 
 namespace routedlg {
@@ -30,11 +26,9 @@ namespace routedlg {
 int ChooseColour(COLORREF* colour, CWnd* parent);
 int ChooseFont(LOGFONTW* font, CWnd* parent);
 bool RunInputDialog(const WCHAR* caption, const WCHAR* prompt, WCHAR* text, int size);
-int RunCoordSearch(MapHost* host, CWnd* parent, double* x, double* y);
 bool HasColourChooser();
 bool HasFontChooser();
 bool HasInput();
-bool HasCoordSearch();
 
 // At least one character above the blank.
 bool HasVisibleChar(const WCHAR* text);

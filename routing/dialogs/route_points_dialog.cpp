@@ -16,6 +16,7 @@
 #include "routing/dialogs/route_dialog_services.h"
 #include "routing/route_files.h"
 #include "search/bookmark_store_base.h"
+#include "search/dialogs/coord_search_dialog.h"
 
 namespace {
 
@@ -81,7 +82,6 @@ void DlgRoutePoints::UpdateButtons() {
   enable(kNameId, selected && routedlg::HasInput());
   enable(kLoopId, count >= 1);
   enable(kPlanId, count >= 2 && MayPlan != 0);
-  enable(kCoordsId, routedlg::HasCoordSearch());
 }
 
 BOOL DlgRoutePoints::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -179,17 +179,16 @@ void DlgRoutePoints::AddMenu() {
   const struct {
     UINT id;
     const TextEntry* text;
-    bool enabled;
   } items[] = {
-      {kAddressId, &txt::kEndAtAddress, true},
-      {kObjectId, &txt::kEndAtObject, true},
-      {kBookmarkId, &txt::kEndAtBookmark, true},
-      {kCoordsId, &txt::kEndAtCoords, routedlg::HasCoordSearch()},
+      {kAddressId, &txt::kEndAtAddress},
+      {kObjectId, &txt::kEndAtObject},
+      {kBookmarkId, &txt::kEndAtBookmark},
+      {kCoordsId, &txt::kEndAtCoords},
   };
   for (const auto& item : items) {
     ResString text;
     text.Load(*item.text);
-    menu.AppendMenu(MF_STRING | (item.enabled ? 0u : MF_GRAYED), item.id, text.GetText());
+    menu.AppendMenu(MF_STRING, item.id, text.GetText());
   }
   RECT r{};
   if (CWnd* button = GetDlgItem(kAddId)) button->GetWindowRect(&r);
@@ -263,9 +262,16 @@ void DlgRoutePoints::AddByCoords() {
   MapEngine* engine = Host->GetEngine();
   if (engine == nullptr) return;
   double x = 0.0, y = 0.0;
-  const int result = routedlg::RunCoordSearch(Host, this, &x, &y);
+  INT_PTR result = 0;
+  {
+    DlgCoordSearch search(Host, this);
+    search.CentreFlag = 0;
+    result = search.DoModal();
+    x = search.X;
+    y = search.Y;
+  }
   engine->ClearOverlayList();
-  if (result != 1) return;
+  if (result != IDOK) return;
   RoutePoint point = EmptyPoint();
   point.x = ToMapUnits(x, *engine);
   point.y = ToMapUnits(y, *engine);

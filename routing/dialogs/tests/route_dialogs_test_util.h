@@ -56,7 +56,6 @@ struct Choosers {
   std::vector<COLORREF> colourStarts;
   std::optional<LOGFONTW> font;
   int fontRuns = 0;
-  std::optional<std::pair<double, double>> coords;
 };
 inline Choosers& Chosen() {
   static Choosers c;
@@ -91,12 +90,6 @@ inline int FontAnswer(LOGFONTW* font, CWnd*) {
   if (!Chosen().font) return -1;
   *font = *Chosen().font;
   return 0;
-}
-inline int CoordAnswer(MapHost*, CWnd*, double* x, double* y) {
-  if (!Chosen().coords) return 0;
-  *x = Chosen().coords->first;
-  *y = Chosen().coords->second;
-  return 1;
 }
 
 // A route net whose graph is loaded unless told otherwise, with a saved
@@ -163,7 +156,6 @@ class RouteDialogTest : public ::testing::Test {
     choosers_.input = &InputAnswer;
     choosers_.chooseColour = &ColourAnswer;
     choosers_.chooseFont = &FontAnswer;
-    choosers_.coordSearch = &CoordAnswer;
     previousHook_ = SetModalDialogHook(&ModalHook);
   }
   ~RouteDialogTest() override {

@@ -17,6 +17,7 @@
 #include "routing/dialogs/route_choose_dialog.h"
 #include "routing/dialogs/route_points_dialog.h"
 #include "routing/dialogs/tests/route_dialogs_test_util.h"
+#include "search/dialogs/coord_search_dialog.h"
 #include "search/search_dialogs_base.h"
 #include "testkit/map_fixture.h"
 
@@ -284,24 +285,31 @@ TEST_F(RoutePointsTest, TheAddMenuRunsTheChosenAction) {
   EXPECT_EQ(items[3].text, TableText(txt::kEndAtCoords));
 }
 
-TEST_F(RoutePointsTest, CoordinatesClearTheOverlayList) {
-  Chosen().coords = std::make_pair(1000.0, 3000.0);
+TEST_F(RoutePointsTest, CoordinatesClearTheOverlayListEitherWay) {
   OverlayItem item{};
-  engine.OverlayItems2.Append(item);
-  Run([&](Dlg* d) {
-    d->PressButton(Dlg::kCoordsId);
-    return IDCANCEL;
-  });
+  for (int answer : {IDOK, IDCANCEL}) {
+    SCOPED_TRACE(answer);
+    engine.OverlayItems2.Append(item);
+    int centre = -1;
+    On(DlgCoordSearch::kTemplateId, [&](CDialog* d) {
+      auto* search = static_cast<DlgCoordSearch*>(d);
+      centre = search->CentreFlag;
+      search->X = 1000.0;
+      search->Y = 3000.0;
+      d->EndDialog(answer);
+      return answer;
+    });
+    Run([&](Dlg* d) {
+      d->PressButton(Dlg::kCoordsId);
+      return IDCANCEL;
+    });
+    EXPECT_EQ(centre, 0);
+    EXPECT_EQ(engine.OverlayItems2.Count(), 0);
+  }
+  // Only the accepted search adds its point, in map units.
   ASSERT_EQ(route.Count(), 1);
   EXPECT_EQ(route.At(0)->x, 500);
   EXPECT_EQ(route.At(0)->y, 1500);
-  EXPECT_EQ(engine.OverlayItems2.Count(), 0);
-  // Without the coordinate search its button is off.
-  choosers_.coordSearch = nullptr;
-  Run([&](Dlg* d) {
-    EXPECT_FALSE(Enabled(d, Dlg::kCoordsId));
-    return IDCANCEL;
-  });
 }
 
 TEST_F(RoutePointsTest, RenameRefusesNamesWithoutAVisibleCharacter) {
