@@ -265,6 +265,8 @@ const CommandTable* CQuorView::GetCommandTable() const {
       Command<CQuorView>(cmd::kCoordSearch, &CQuorView::OnCoordSearch, &CQuorView::OnUpdateCoordSearch),
       Command<CQuorView>(cmd::kJamDisplay, &CQuorView::OnJamDisplay, &CQuorView::OnUpdateTrafficDialog),
       Command<CQuorView>(cmd::kTrafficPort, &CQuorView::OnTrafficPort, &CQuorView::OnUpdateTrafficDialog),
+      Command<CQuorView>(cmd::kMyRoutes, &CQuorView::OnMyRoutes, &CQuorView::OnUpdateMyRoutes),
+      Command<CQuorView>(cmd::kMyRoutesDisplay, &CQuorView::OnMyRoutesDisplay, &CQuorView::OnUpdateMyRoutes),
   };
   static const CommandTable table{entries, std::size(entries), ScrollXY::GetCommandTable()};
   return &table;

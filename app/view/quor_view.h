@@ -317,6 +317,17 @@ class CQuorView : public ScrollXY, public MapViewport {
   void OnJamDisplay();
   void OnTrafficPort();
   void OnUpdateTrafficDialog(CCmdUI* ui);
+  // The user's own routes and their display.
+  void OnMyRoutes();
+  void OnMyRoutesDisplay();
+  void OnUpdateMyRoutes(CCmdUI* ui);
+  // Fits the map to the ruler line (-2), the current group (-1) or the
+  // group at that index, then shows the length; 0, or -1 without the line
+  // or its points.
+  int FitMyRoute(int which);
+  // The length of the ruler line (measure mode) or of the current group on
+  // the status line; -1 without store, engine or line.
+  int ShowMyRouteLength();
   // The edge dialog on an edge and its reverse; 0 when accepted.
   int EditEdge(RouteEdge* edge, RouteEdge* reverse) override;
 

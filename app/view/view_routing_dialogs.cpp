@@ -1,6 +1,15 @@
 // The view's routing and traffic dialogs: the traffic display, the traffic
-// receiver's port and the road-graph edge.
+// receiver's port, the road-graph edge and the user's own routes with their
+// fit and length.
+#include <algorithm>
+#include <cmath>
+
 #include "app/view/quor_view.h"
+#include "core/resstring.h"
+#include "platform/text/wformat.h"
+#include "res/strings_app.h"
+#include "routing/dialogs/my_routes_dialogs.h"
+#include "routing/my_routes_base.h"
 #include "gps/gps_receiver_base.h"
 #include "mapdata/map_engine.h"
 #include "routing/dialogs/route_display_dialogs.h"
@@ -79,4 +88,93 @@ int CQuorView::EditEdge(RouteEdge* edge, RouteEdge* reverse) {
   if (edge == nullptr) return -1;
   DlgEdge dialog(edge, reverse, this);
   return dialog.DoModal() == IDOK ? 0 : -1;
+}
+
+// ---- The user's own routes
+
+void CQuorView::OnUpdateMyRoutes(CCmdUI* ui) {
+  ui->Enable(GetMyRoutesStore() != nullptr);
+  ui->SetCheck(0);
+}
+
+void CQuorView::OnMyRoutes() {
+  MyRoutesStoreBase* store = GetMyRoutesStore();
+  MapEngine* engine = GetEngine();
+  if (store == nullptr || engine == nullptr) return;
+  INT_PTR result = IDCANCEL;
+  int chosen = -1;
+  {
+    DlgMyRoutes dialog(store, engine, this, this);
+    result = dialog.DoModal();
+    chosen = dialog.Chosen;
+  }
+  const bool fit = result == IDOK && store->GetCurrent() != nullptr;
+  if (store->RulerMode == 0) {
+    while (store->Ruler.Points.Count() > 0) store->Ruler.Points.RemoveAt(store->Ruler.Points.Count() - 1);
+  }
+  if (fit) {
+    FitMyRoute(store->RulerMode != 0 ? -2 : chosen);
+  } else {
+    ShowMyRouteLength();
+    RedrawNow();
+  }
+}
+
+void CQuorView::OnMyRoutesDisplay() {
+  MyRoutesStoreBase* store = GetMyRoutesStore();
+  if (store == nullptr || GetEngine() == nullptr) return;
+  DlgRouteDisplay dialog(this);
+  dialog.Style = store->Style;
+  if (dialog.DoModal() != IDOK) return;
+  store->Style = dialog.Style;
+  RedrawNow();
+}
+
+int CQuorView::FitMyRoute(int which) {
+  MyRoutesStoreBase* store = GetMyRoutesStore();
+  MapEngine* engine = GetEngine();
+  int result = -1;
+  if (store != nullptr && engine != nullptr) {
+    const RouteGroup* group = which == -2 ? &store->Ruler : (which == -1 ? store->GetCurrent() : store->Groups.At(which));
+    const PointRecordArray* points = group != nullptr ? &group->Points : nullptr;
+    if (points != nullptr && points->Count() == 1) {
+      ShowPointRecord(points->At(0));
+      result = 0;
+    } else if (points != nullptr && points->Count() > 1) {
+      std::int32_t minX = points->At(0)->x, minY = points->At(0)->y, maxX = minX, maxY = minY;
+      for (const PointRecord& p : *points) {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+      }
+      const double u = static_cast<double>(engine->Config.ScaleFactor);
+      const double x1 = minX * u, y1 = minY * u, x2 = maxX * u, y2 = maxY * u;
+      const double dx = std::fabs(x2 - x1), dy = std::fabs(y2 - y1);
+      ZoomToRect(x1 - 0.1 * dx, y1 - 0.1 * dy, x2 + 0.1 * dx, y2 + 0.1 * dy);
+      result = 0;
+    }
+  }
+  ShowMyRouteLength();
+  return result;
+}
+
+int CQuorView::ShowMyRouteLength() {
+  MyRoutesStoreBase* store = GetMyRoutesStore();
+  MapEngine* engine = GetEngine();
+  if (store == nullptr || engine == nullptr) return -1;
+  const RouteGroup* group = store->RulerMode != 0 ? &store->Ruler : store->GetCurrent();
+  if (group == nullptr) return -1;
+  const int length = static_cast<int>(RouteLength(group->Points, static_cast<double>(engine->Config.ScaleFactor)));
+  ResString format;
+  WCHAR text[128];
+  if (length >= 1000) {
+    format.Load(txt::kRouteLengthKm);
+    swprintf(text, 128, format.GetText(), length / 1000, length % 1000);
+  } else {
+    format.Load(txt::kRouteLengthM);
+    swprintf(text, 128, format.GetText(), length);
+  }
+  ShowStatusText(text, 0, 0);
+  return 0;
 }

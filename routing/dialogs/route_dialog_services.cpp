@@ -33,6 +33,12 @@ bool RunInputDialog(const WCHAR* caption, const WCHAR* prompt, WCHAR* text, int 
 bool HasColourChooser() { return Choosers().chooseColour != nullptr; }
 bool HasFontChooser() { return Choosers().chooseFont != nullptr; }
 bool HasInput() { return Choosers().input != nullptr; }
+bool HasPointEditor() { return Choosers().editPoint != nullptr; }
+
+int EditPoint(PointRecord* record, BookmarkStoreBase* store, int* formSound, CWnd* parent) {
+  if (record == nullptr || Choosers().editPoint == nullptr) return 0;
+  return Choosers().editPoint(record, store, formSound, parent);
+}
 
 bool HasVisibleChar(const WCHAR* text) {
   if (text == nullptr) return false;

@@ -11,7 +11,9 @@
 #include "platform/text/wintypes.h"
 
 class CWnd;
+class BookmarkStoreBase;
 class DataListBox;
+struct PointRecord;
 
 struct RouteDialogChoosers {
   // 0 after OK with the value written back, -1 otherwise (unchanged).
@@ -19,6 +21,9 @@ struct RouteDialogChoosers {
   int (*chooseFont)(LOGFONTW* font, CWnd* parent) = nullptr;
   // true after OK, the text zero-terminated within size; false otherwise.
   bool (*input)(const WCHAR* caption, const WCHAR* prompt, WCHAR* text, int size) = nullptr;
+  // The bookmark properties dialog on a record with the bookmark store and
+  // the "FormSound" value (read and written back on OK): 1 after OK.
+  int (*editPoint)(PointRecord* record, BookmarkStoreBase* store, int* formSound, CWnd* parent) = nullptr;
 };
 
 namespace routedlg {
@@ -29,6 +34,8 @@ bool RunInputDialog(const WCHAR* caption, const WCHAR* prompt, WCHAR* text, int 
 bool HasColourChooser();
 bool HasFontChooser();
 bool HasInput();
+bool HasPointEditor();
+int EditPoint(PointRecord* record, BookmarkStoreBase* store, int* formSound, CWnd* parent);
 
 // At least one character above the blank.
 bool HasVisibleChar(const WCHAR* text);
