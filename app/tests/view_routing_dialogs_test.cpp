@@ -16,7 +16,12 @@
 #include "platform/wm/ctl_button.h"
 #include "platform/wm/ctl_combobox.h"
 #include "res/command_ids.h"
+#include "core/resstring.h"
+#include "platform/text/wformat.h"
+#include "res/strings_app.h"
+#include "routing/dialogs/my_routes_dialogs.h"
 #include "routing/dialogs/route_display_dialogs.h"
+#include "routing/my_routes_base.h"
 #include "routing/dialogs/route_streets_dialog.h"
 #include "routing/route_net_base.h"
 #include "routing/traffic_receiver_base.h"
@@ -273,6 +278,152 @@ TEST_F(ViewRoutingDialogs, EditEdgeRunsTheEdgeDialog) {
   EXPECT_EQ(forward.costs[1], 70);
   Answer() = [&](CDialog*, UINT) { return IDOK; };
   EXPECT_EQ(static_cast<MapHost*>(view)->EditEdge(&forward, &backward), -1);
+}
+
+// ---- The user's own routes
+
+PointRecord At(std::int32_t x, std::int32_t y) {
+  PointRecord r;
+  PointRecord::Init(&r);
+  r.x = x;
+  r.y = y;
+  return r;
+}
+
+std::string LengthText(int metres) {
+  ResString format;
+  WCHAR text[128];
+  if (metres >= 1000) {
+    format.Load(txt::kRouteLengthKm);
+    swprintf(text, 128, format.GetText(), metres / 1000, metres % 1000);
+  } else {
+    format.Load(txt::kRouteLengthM);
+    swprintf(text, 128, format.GetText(), metres);
+  }
+  return Utf16ToUtf8(text);
+}
+
+class ViewMyRoutes : public ViewRoutingDialogs {
+ protected:
+  MyRoutesStoreBase& Store() { return *Engine()->MyRoutes; }
+  RouteGroup* Group(std::initializer_list<PointRecord> points) {
+    auto* g = new RouteGroup;
+    std::strcpy(g->Name, "G");
+    for (const PointRecord& p : points) g->Points.Add(p);
+    Store().Groups.Add(g);
+    return g;
+  }
+  void ViewCentre(double* x, double* y) {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    view->GetViewWindow(&x1, &y1, &x2, &y2);
+    *x = (x1 + x2) / 2;
+    *y = (y1 + y2) / 2;
+  }
+};
+
+TEST_F(ViewMyRoutes, CommandsNeedTheStore) {
+  Start();
+  ASSERT_NE(Engine()->MyRoutes, nullptr);
+  EXPECT_TRUE(Enabled(cmd::kMyRoutes));
+  EXPECT_TRUE(Enabled(cmd::kMyRoutesDisplay));
+  Engine()->MyRoutes.reset();
+  EXPECT_FALSE(Enabled(cmd::kMyRoutes));
+  EXPECT_FALSE(Enabled(cmd::kMyRoutesDisplay));
+}
+
+TEST_F(ViewMyRoutes, FitsTheRulerWithATenthAroundAndCentresOnOnePoint) {
+  Start();
+  ASSERT_EQ(Engine()->Config.ScaleFactor, 1.0f);
+  Store().RulerMode = 1;
+  Store().Ruler.Points.Add(At(1000, 1000));
+  Store().Ruler.Points.Add(At(2000, 1500));
+  EXPECT_EQ(view->FitMyRoute(-2), 0);
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  view->GetViewWindow(&x1, &y1, &x2, &y2);
+  EXPECT_NEAR((x1 + x2) / 2, 1500.0, 1.0);
+  EXPECT_NEAR((y1 + y2) / 2, 1250.0, 1.0);
+  EXPECT_LE(x1, 900.0 + 1e-6);
+  EXPECT_GE(x2, 2100.0 - 1e-6);
+  EXPECT_LE(y1, 950.0 + 1e-6);
+  EXPECT_GE(y2, 1550.0 - 1e-6);
+  Group({At(3000, 2500)});
+  Store().RulerMode = 0;
+  EXPECT_EQ(view->FitMyRoute(0), 0);
+  double cx = 0, cy = 0;
+  ViewCentre(&cx, &cy);
+  EXPECT_NEAR(cx, 3000.0, 1.0);
+  EXPECT_NEAR(cy, 2500.0, 1.0);
+  // No group, or none current.
+  EXPECT_EQ(view->FitMyRoute(5), -1);
+  EXPECT_EQ(view->FitMyRoute(-1), -1);
+}
+
+TEST_F(ViewMyRoutes, LengthForms) {
+  Start();
+  Store().Current = 0;
+  RouteGroup* g = Group({});
+  for (int metres : {2345, 999, 1000}) {
+    g->Points.Free();
+    g->Points.Reserve(2, 2);
+    g->Points.Add(At(100, 100));
+    g->Points.Add(At(100 + metres, 100));
+    view->statuses.clear();
+    EXPECT_EQ(view->ShowMyRouteLength(), 0);
+    ASSERT_FALSE(view->statuses.empty());
+    EXPECT_EQ(view->statuses.back().text, LengthText(metres));
+  }
+  Store().Current = -1;
+  EXPECT_EQ(view->ShowMyRouteLength(), -1);
+}
+
+TEST_F(ViewMyRoutes, TheListDialogThenTheFitOrTheRedraw) {
+  Start();
+  Group({At(1000, 1000), At(1200, 1100)});
+  Store().Ruler.Points.Add(At(1, 1));
+  Store().RulerMode = 1;
+  // Closed with the measure mode unticked: the ruler is emptied; no current
+  // group, so no fit but a redraw.
+  Answer() = [&](CDialog* d, UINT id) {
+    EXPECT_EQ(id, DlgMyRoutes::kTemplateId);
+    SendDlgItemMessageW(d->m_hWnd, DlgMyRoutes::kMeasureId, BM_SETCHECK, 0, 0);
+    return IDCANCEL;
+  };
+  const int redraws = view->redraws;
+  view->SendMessage(WM_COMMAND, cmd::kMyRoutes);
+  EXPECT_EQ(Store().RulerMode, 0);
+  EXPECT_EQ(Store().Ruler.Points.Count(), 0);
+  EXPECT_GT(view->redraws, redraws);
+  // Made current and shown: the map is fitted to it.
+  Answer() = [&](CDialog* d, UINT) {
+    d->PressButton(DlgMyRoutes::kActivateId);
+    return IDOK;
+  };
+  view->SendMessage(WM_COMMAND, cmd::kMyRoutes);
+  EXPECT_EQ(Store().Current, 0);
+  double cx = 0, cy = 0;
+  ViewCentre(&cx, &cy);
+  EXPECT_NEAR(cx, 1100.0, 1.0);
+  EXPECT_NEAR(cy, 1050.0, 1.0);
+}
+
+TEST_F(ViewMyRoutes, TheDisplayDialogCopiesTheStyleBackOnOk) {
+  Start();
+  const RouteDisplayStyle before = Store().Style;
+  Answer() = [&](CDialog* d, UINT) {
+    SetDlgItemTextW(d->m_hWnd, DlgRouteDisplay::kActiveWidthId, u"9");
+    return IDCANCEL;
+  };
+  view->SendMessage(WM_COMMAND, cmd::kMyRoutesDisplay);
+  EXPECT_EQ(Store().Style.ActiveWidth, before.ActiveWidth);
+  const int redraws = view->redraws;
+  Answer() = [&](CDialog* d, UINT) {
+    SetDlgItemTextW(d->m_hWnd, DlgRouteDisplay::kActiveWidthId, u"9");
+    return IDOK;
+  };
+  view->SendMessage(WM_COMMAND, cmd::kMyRoutesDisplay);
+  EXPECT_EQ(Store().Style.ActiveWidth, 9);
+  EXPECT_EQ(Store().Style.RulerColour, before.RulerColour);
+  EXPECT_GT(view->redraws, redraws);
 }
 
 }  // namespace
