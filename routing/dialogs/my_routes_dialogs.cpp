@@ -78,7 +78,6 @@ void DlgMyRoutes::Fill(int sel) {
 
 void DlgMyRoutes::SelectionChanged() {
   RouteGroup* group = Selected();
-  Chosen = IndexOf(group);
   routedlg::SetChecked(this, kShownId, group != nullptr && group->Shown != 0 ? 1 : 0);
   EnableItem(this, kEditId, group != nullptr);
   EnableItem(this, kDeleteId, group != nullptr);
@@ -96,7 +95,10 @@ BOOL DlgMyRoutes::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const UINT code = HIWORD(wParam);
   if (id == kListId) {
-    if (code == LBN_SELCHANGE) SelectionChanged();
+    if (code == LBN_SELCHANGE) {
+      chosen_ = Selected();
+      SelectionChanged();
+    }
     return TRUE;
   }
   if (code == BN_CLICKED) {
@@ -137,6 +139,7 @@ void DlgMyRoutes::Delete() {
   const int index = IndexOf(group);
   if (index < 0) return;
   const int sel = List.GetCurSel();
+  if (group == chosen_) chosen_ = nullptr;
   if (index == store_->Current) {
     store_->Current = -1;
   } else if (index < store_->Current) {
@@ -156,11 +159,13 @@ void DlgMyRoutes::ToggleCurrent() {
 
 void DlgMyRoutes::OnOK() {
   if (store_ != nullptr) store_->RulerMode = routedlg::IsChecked(this, kMeasureId);
+  Chosen = IndexOf(chosen_);
   EndDialog(IDOK);
 }
 
 void DlgMyRoutes::OnCancel() {
   if (store_ != nullptr) store_->RulerMode = routedlg::IsChecked(this, kMeasureId);
+  Chosen = IndexOf(chosen_);
   EndDialog(IDCANCEL);
 }
 

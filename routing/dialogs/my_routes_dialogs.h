@@ -39,7 +39,9 @@ class DlgMyRoutes : public SystemDialog {
   void Delete();
   void ToggleCurrent();
 
-  // The store index of the group last selected, -1 for none.
+  // After the run: the store index of the group the user last selected, -1
+  // when none was (or it was deleted): the opener then shows the current
+  // group.
   int Chosen = -1;
   DataListBox List;
 
@@ -54,6 +56,7 @@ class DlgMyRoutes : public SystemDialog {
   MyRoutesStoreBase* store_;
   MapEngine* engine_;
   MapHost* host_;
+  RouteGroup* chosen_ = nullptr;
 };
 
 // Edits a working copy of one group; only OK writes it back.

@@ -68,8 +68,8 @@ TEST_F(MyRoutesDialogsTest, ListByNameWithTheCurrentGroup) {
       [&](DlgMyRoutes* d) {
         EXPECT_EQ(Lines(d, DlgMyRoutes::kListId).size(), 2u);
         EXPECT_EQ(Selection(d, DlgMyRoutes::kListId), 0);
-        // The first by name is the second group, hidden.
-        EXPECT_EQ(d->Chosen, 1);
+        // The first by name is the second group, hidden; nothing is chosen
+        // until the user selects.
         EXPECT_FALSE(Checked(d, DlgMyRoutes::kShownId));
         EXPECT_TRUE(Checked(d, DlgMyRoutes::kMeasureId));
         EXPECT_EQ(TextOf(d, DlgMyRoutes::kCurrentId), Lines(d, DlgMyRoutes::kListId)[1]);
@@ -86,6 +86,35 @@ TEST_F(MyRoutesDialogsTest, ListByNameWithTheCurrentGroup) {
   EXPECT_EQ(chosen, 0);
   EXPECT_EQ(store.Groups.At(1)->Shown, 1);
   EXPECT_EQ(store.RulerMode, 0);
+}
+
+TEST_F(MyRoutesDialogsTest, ChosenIsTheLastSelectedGroupUnlessDeleted) {
+  AddGroup("A");
+  AddGroup("B");
+  AddGroup("C");
+  int chosen = -2;
+  RunList([&](DlgMyRoutes*) { return IDCANCEL; }, &chosen);
+  EXPECT_EQ(chosen, -1);
+  RunList(
+      [&](DlgMyRoutes* d) {
+        SelectLine(d, DlgMyRoutes::kListId, 2);
+        SelectLine(d, DlgMyRoutes::kListId, 1);
+        SelectLine(d, DlgMyRoutes::kListId, 0);
+        d->PressButton(DlgMyRoutes::kDeleteId);
+        SelectLine(d, DlgMyRoutes::kListId, 1);
+        return IDCANCEL;
+      },
+      &chosen);
+  // "C", now at store index 1.
+  EXPECT_EQ(chosen, 1);
+  RunList(
+      [&](DlgMyRoutes* d) {
+        SelectLine(d, DlgMyRoutes::kListId, 0);
+        d->PressButton(DlgMyRoutes::kDeleteId);
+        return IDCANCEL;
+      },
+      &chosen);
+  EXPECT_EQ(chosen, -1);
 }
 
 TEST_F(MyRoutesDialogsTest, ActivateTwiceLeavesNoCurrentGroup) {
@@ -155,7 +184,6 @@ TEST_F(MyRoutesDialogsTest, ARenamedGroupMovesToItsPlaceAndStaysSelected) {
     d->PressButton(DlgMyRoutes::kEditId);
     EXPECT_EQ(Lines(d, DlgMyRoutes::kListId), (std::vector<std::u16string>{u"B", u"C", u"Z"}));
     EXPECT_EQ(Selection(d, DlgMyRoutes::kListId), 2);
-    EXPECT_EQ(d->Chosen, 0);
     return IDOK;
   });
   EXPECT_STREQ(store.Groups.At(0)->Name, "Z");
