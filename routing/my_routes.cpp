@@ -86,13 +86,11 @@ void FreeName(char* out, std::size_t size, int limit, Taken taken) {
 
 MyRoutesStore::MyRoutesStore() { Reset(); }
 
-MyRoutesStore::~MyRoutesStore() {
-  Ruler.Points.Free();
-  while (Groups.Count() > 0) Groups.RemoveAt(Groups.Count() - 1);
-}
+// The group list deletes its groups, last to first.
+MyRoutesStore::~MyRoutesStore() { Ruler.Points.Free(); }
 
 void MyRoutesStore::Reset() {
-  while (Groups.Count() > 0) Groups.RemoveAt(Groups.Count() - 1);
+  Groups.Allocate(0, kGroupRoom, 1);
   sounds_ = nullptr;
   Current = -1;
   RulerMode = 0;
@@ -106,7 +104,6 @@ void MyRoutesStore::Reset() {
 int MyRoutesStore::Load(const WCHAR* path, MappedFileCache* sounds) {
   sounds_ = sounds;
   rejected_ = false;
-  while (Groups.Count() > 0) Groups.RemoveAt(Groups.Count() - 1);
   const bool room = Groups.Allocate(kGroupRoom, kGroupRoom, 1) == 0 && Ruler.Points.Reserve(64, kPointStep) == 0;
   path_[0] = 0;
   if (path != nullptr) lstrcpynW(path_, path, 260);
