@@ -81,6 +81,7 @@ void DlgMyRoutes::SelectionChanged() {
   routedlg::SetChecked(this, kShownId, group != nullptr && group->Shown != 0 ? 1 : 0);
   EnableItem(this, kEditId, group != nullptr);
   EnableItem(this, kDeleteId, group != nullptr);
+  EnableItem(this, kActivateId, group != nullptr);
 }
 
 void DlgMyRoutes::ShowCurrent() {
