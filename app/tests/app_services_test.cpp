@@ -34,7 +34,8 @@ TEST(AppServices, EverySlotIsFilled) {
   EXPECT_NE(engine.importGraph, nullptr);
   EXPECT_NE(engine.bookmarks, nullptr);
   EXPECT_NE(engine.myRoutes, nullptr);
-  // Not built yet: the traffic receiver, panels and keys.
+  EXPECT_NE(engine.trafficReceiver, nullptr);
+  // Not built yet: panels and keys.
   EXPECT_EQ(engine.panel, nullptr);
 
   EXPECT_NE(GetService<DialogFactories>().addrSearch, nullptr);
