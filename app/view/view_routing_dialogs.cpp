@@ -5,9 +5,6 @@
 #include <cmath>
 
 #include "app/view/quor_view.h"
-#include "core/resstring.h"
-#include "platform/text/wformat.h"
-#include "res/strings_app.h"
 #include "routing/dialogs/my_routes_dialogs.h"
 #include "routing/my_routes_base.h"
 #include "gps/gps_receiver_base.h"
@@ -157,24 +154,4 @@ int CQuorView::FitMyRoute(int which) {
   }
   ShowMyRouteLength();
   return result;
-}
-
-int CQuorView::ShowMyRouteLength() {
-  MyRoutesStoreBase* store = GetMyRoutesStore();
-  MapEngine* engine = GetEngine();
-  if (store == nullptr || engine == nullptr) return -1;
-  const RouteGroup* group = store->RulerMode != 0 ? &store->Ruler : store->GetCurrent();
-  if (group == nullptr) return -1;
-  const int length = static_cast<int>(RouteLength(group->Points, static_cast<double>(engine->Config.ScaleFactor)));
-  ResString format;
-  WCHAR text[128];
-  if (length >= 1000) {
-    format.Load(txt::kRouteLengthKm);
-    swprintf(text, 128, format.GetText(), length / 1000, length % 1000);
-  } else {
-    format.Load(txt::kRouteLengthM);
-    swprintf(text, 128, format.GetText(), length);
-  }
-  ShowStatusText(text, 0, 0);
-  return 0;
 }
