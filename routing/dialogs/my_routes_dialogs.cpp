@@ -14,6 +14,7 @@
 #include "platform/wm/ctl_listbox.h"
 #include "routing/dialogs/route_dialog_services.h"
 #include "search/bookmark_store_base.h"
+#include "search/dialogs/bookmark_dialogs.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ void DlgRouteEdit::UpdateButtons() {
   EnableItem(this, kUpId, selected && sel >= 1);
   EnableItem(this, kDownId, selected && sel < count - 1);
   EnableItem(this, kDeleteId, selected);
-  EnableItem(this, kEditId, selected && routedlg::HasPointEditor());
+  EnableItem(this, kEditId, selected);
   EnableItem(this, kAddId, host_ != nullptr);
 }
 
@@ -252,7 +253,17 @@ void DlgRouteEdit::EditPoint() {
   SettingsPair* settings = engine_ != nullptr ? engine_->GetSettings() : nullptr;
   int formSound = GetSettingInt(settings, "FormSound", 0, 0, kSettingsByKey);
   BookmarkStoreBase* store = engine_ != nullptr ? engine_->Bookmarks.get() : nullptr;
-  if (routedlg::EditPoint(&copy, store, &formSound, this) != 1) return;
+  bool accepted = false;
+  if (routedlg::HasPointEditor()) {
+    accepted = routedlg::EditPoint(&copy, store, &formSound, this) == 1;
+  } else {
+    DlgBookmarkProps props(store, &copy, this);
+    props.SetEngine(engine_);
+    props.SetWaveFormat(formSound);
+    accepted = props.DoModal() == IDOK;
+    if (accepted) formSound = props.GetWaveFormat();
+  }
+  if (!accepted) return;
   SetSettingInt(settings, "FormSound", formSound, kSettingsByKey);
   copy.inside = 0;
   std::memcpy(point, &copy, sizeof copy);

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/service_slot.h"
+#include "dialogkit/common_dialogs.h"
 #include "dialogkit/data_list_box.h"
 #include "platform/fw/cstring.h"
 #include "platform/fw/wnd.h"
@@ -15,24 +16,30 @@ namespace {
 const RouteDialogChoosers& Choosers() { return GetService<RouteDialogChoosers>(); }
 }  // namespace
 
+// Each chooser of this slot, else the shared one of the dialog kit.
 int ChooseColour(COLORREF* colour, CWnd* parent) {
-  if (colour == nullptr || Choosers().chooseColour == nullptr) return -1;
-  return Choosers().chooseColour(colour, parent);
+  if (colour == nullptr) return -1;
+  if (Choosers().chooseColour != nullptr) return Choosers().chooseColour(colour, parent);
+  return ::ChooseColour(colour, parent);
 }
 
 int ChooseFont(LOGFONTW* font, CWnd* parent) {
-  if (font == nullptr || Choosers().chooseFont == nullptr) return -1;
-  return Choosers().chooseFont(font, parent);
+  if (font == nullptr) return -1;
+  if (Choosers().chooseFont != nullptr) return Choosers().chooseFont(font, parent);
+  return ::ChooseFont(font, parent);
 }
 
 bool RunInputDialog(const WCHAR* caption, const WCHAR* prompt, WCHAR* text, int size) {
-  if (text == nullptr || size < 1 || Choosers().input == nullptr) return false;
-  return Choosers().input(caption, prompt, text, size);
+  if (text == nullptr || size < 1) return false;
+  if (Choosers().input != nullptr) return Choosers().input(caption, prompt, text, size);
+  return ::RunInputDialog(caption, prompt, text, size);
 }
 
-bool HasColourChooser() { return Choosers().chooseColour != nullptr; }
-bool HasFontChooser() { return Choosers().chooseFont != nullptr; }
-bool HasInput() { return Choosers().input != nullptr; }
+bool HasColourChooser() {
+  return Choosers().chooseColour != nullptr || GetService<CommonDialogs>().chooseColour != nullptr;
+}
+bool HasFontChooser() { return Choosers().chooseFont != nullptr || GetService<CommonDialogs>().chooseFont != nullptr; }
+bool HasInput() { return Choosers().input != nullptr || GetService<CommonDialogs>().input != nullptr; }
 bool HasPointEditor() { return Choosers().editPoint != nullptr; }
 
 int EditPoint(PointRecord* record, BookmarkStoreBase* store, int* formSound, CWnd* parent) {

@@ -251,10 +251,6 @@ int EditAnswer(PointRecord* record, BookmarkStoreBase*, int* formSound, CWnd*) {
 
 TEST_F(MyRoutesDialogsTest, EditingAPointGoesThroughThePropertiesDialog) {
   RouteGroup* group = AddGroup("G", {"a", "b"});
-  RunEdit(group, [&](DlgRouteEdit* d) {
-    EXPECT_FALSE(Enabled(d, DlgRouteEdit::kEditId));
-    return IDCANCEL;
-  });
   choosers_.editPoint = &EditAnswer;
   RunEdit(group, [&](DlgRouteEdit* d) {
     SelectLine(d, DlgRouteEdit::kListId, 1);
