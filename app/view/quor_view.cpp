@@ -277,6 +277,10 @@ const CommandTable* CQuorView::GetCommandTable() const {
       Command<CQuorView>(cmd::kAddRoutePoint, &CQuorView::OnAddRoutePointMode, &CQuorView::OnUpdateAddRoutePointMode),
       Command<CQuorView>(cmd::kEditEdge, &CQuorView::OnEdgeEditMode, &CQuorView::OnUpdateEdgeEditMode),
       Command<CQuorView>(cmd::kClearMarks, &CQuorView::OnClearObjectMarks),
+      Command<CQuorView>(cmd::kJamDisplay, &CQuorView::OnJamDisplay, &CQuorView::OnUpdateTrafficDialog),
+      Command<CQuorView>(cmd::kTrafficPort, &CQuorView::OnTrafficPort, &CQuorView::OnUpdateTrafficDialog),
+      Command<CQuorView>(cmd::kMyRoutes, &CQuorView::OnMyRoutes, &CQuorView::OnUpdateMyRoutes),
+      Command<CQuorView>(cmd::kMyRoutesDisplay, &CQuorView::OnMyRoutesDisplay, &CQuorView::OnUpdateMyRoutes),
   };
   static const CommandTable table{entries, std::size(entries), ModeCommandTable()};
   return &table;

@@ -296,7 +296,7 @@ class CQuorView : public ScrollXY, public MapViewport {
   // Computes the route (none: the current one) inside the modal guard; a
   // found route is fitted into the view when fit is set and the map does
   // not follow the GPS.
-  void PlanRoute(int fit, SavedRouteBase* route);
+  void PlanRoute(int fit, SavedRouteBase* route) override;
   void PlanRoute() override { PlanRoute(1, nullptr); }
   // The whole route in view; nothing without a usable route net.
   void ShowWholeRoute();
@@ -385,6 +385,22 @@ class CQuorView : public ScrollXY, public MapViewport {
   void OnUpdateBookmarkSearch(CCmdUI* ui);
   void OnUpdateStartAtGps(CCmdUI* ui) { UpdateGpsEnd(ui, 1); }
   void OnUpdateFinishAtGps(CCmdUI* ui) { UpdateGpsEnd(ui, 0); }
+
+  // ---- Routing and traffic dialogs (view_routing_dialogs.cpp)
+  // The traffic display ("Отображение") and the traffic receiver's port.
+  void OnJamDisplay();
+  void OnTrafficPort();
+  void OnUpdateTrafficDialog(CCmdUI* ui);
+  // The user's own routes and their display.
+  void OnMyRoutes();
+  void OnMyRoutesDisplay();
+  void OnUpdateMyRoutes(CCmdUI* ui);
+  // Fits the map to the ruler line (-2), the current group (-1) or the
+  // group at that index, then shows the length; 0, or -1 without the line
+  // or its points.
+  int FitMyRoute(int which);
+  // The edge dialog on an edge and its reverse; 0 when accepted.
+  int EditEdge(RouteEdge* edge, RouteEdge* reverse) override;
 
   // ---- Panels
   // The panels' rectangles into (from) the layouts of mode m and the
