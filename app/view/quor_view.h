@@ -374,6 +374,22 @@ class CQuorView : public ScrollXY, public MapViewport {
   void RecordRoute(int ask);
   void OnRecordRoute() { RecordRoute(1); }
   void OnUpdateRecordRoute(CCmdUI* ui);
+  // "Улицы": the route's streets; the street selection cleared after it.
+  void OnRouteStreets();
+  void OnUpdateRouteStreets(CCmdUI* ui);
+  // "Выбор...": the saved routes, written after the chooser.
+  void OnChooseRoute();
+  void OnUpdateChooseRoute(CCmdUI* ui);
+  // "Новый маршрут..." and "Текущий маршрут...": the points of a new route
+  // (the saved routes written after it) or of a copy of the current one.
+  void EditRoutePoints(bool copyCurrent);
+  void OnNewRoute() { EditRoutePoints(false); }
+  void OnCurrentRoute() { EditRoutePoints(true); }
+  void OnUpdateNewRoute(CCmdUI* ui);
+  void OnUpdateCurrentRoute(CCmdUI* ui);
+  // "Отображение...": the road graph's display and the route marks' label.
+  void OnRouteNetDisplay();
+  void OnUpdateRouteNetDisplay(CCmdUI* ui);
 
   // ---- Map commands (view_map_commands.cpp)
   // "Масштаб": the zoom of the step; enabled between the minimum and the

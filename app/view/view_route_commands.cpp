@@ -8,11 +8,17 @@
 #include "core/messages.h"
 #include "core/resstring.h"
 #include "dialogkit/common_dialogs.h"
+#include "mapdata/layer_record.h"
+#include "mapdata/map_engine.h"
 #include "platform/fw/cmd_target.h"
 #include "platform/text/wformat.h"
 #include "platform/text/wstr.h"
 #include "res/command_ids.h"
 #include "res/strings_routing.h"
+#include "routing/dialogs/route_choose_dialog.h"
+#include "routing/dialogs/route_display_dialogs.h"
+#include "routing/dialogs/route_points_dialog.h"
+#include "routing/dialogs/route_streets_dialog.h"
 #include "routing/route_files.h"
 #include "routing/route_net_base.h"
 
@@ -144,3 +150,94 @@ void CQuorView::OnUpdateRecordRoute(CCmdUI* ui) {
   SetState(ui, net != nullptr && net->GetSavedRoutes() != nullptr && net->GetStartX() > 0 && net->GetFinishX() > 0,
            false);
 }
+
+// ---- The route dialogs of the menu
+
+void CQuorView::OnRouteStreets() {
+  RouteNetBase* net = GetRouteNet();
+  if (net == nullptr) return;
+  {
+    DlgRouteStreets dialog(net, this);
+    dialog.DoModal();
+  }
+  net->SelectRouteStreet(-1, -1);
+  RedrawNow();
+}
+
+void CQuorView::OnUpdateRouteStreets(CCmdUI* ui) {
+  RouteNetBase* net = GetRouteNet();
+  SetState(ui, net != nullptr && net->GetRouteState() == 2 && EnableDlgStreet != 0, false);
+}
+
+void CQuorView::OnChooseRoute() {
+  RouteNetBase* net = GetRouteNet();
+  auto* list = net != nullptr ? dynamic_cast<SavedRouteList*>(net->GetSavedRoutes()) : nullptr;
+  if (list == nullptr) return;
+  {
+    DlgRouteChoose dialog(this, this);
+    dialog.DoModal();
+  }
+  list->Save();
+}
+
+void CQuorView::OnUpdateChooseRoute(CCmdUI* ui) {
+  RouteNetBase* net = GetRouteNet();
+  auto* list = net != nullptr ? dynamic_cast<SavedRouteList*>(net->GetSavedRoutes()) : nullptr;
+  SetState(ui, list != nullptr && list->Routes().Count() > 0, false);
+}
+
+void CQuorView::EditRoutePoints(bool copyCurrent) {
+  RouteNetBase* net = GetRouteNet();
+  auto* list = net != nullptr ? dynamic_cast<SavedRouteList*>(net->GetSavedRoutes()) : nullptr;
+  if (list == nullptr) return;
+  auto* current = dynamic_cast<SavedRoute*>(net->GetCurrentRoute());
+  if (copyCurrent && current == nullptr) return;
+  // A route of the dialog's own, freed afterwards: a copy of the current
+  // one is never written back.
+  SavedRoute route;
+  if (route.Reserve(copyCurrent ? current->Count() : 32) != 0) return;
+  if (copyCurrent && route.CopyFrom(current) != 0) return;
+  {
+    DlgRoutePoints dialog(nullptr);
+    dialog.MayPlan = 1;
+    dialog.Route = &route;
+    dialog.Host = this;
+    dialog.DoModal();
+  }
+  RedrawNow();
+  if (!copyCurrent) list->Save();
+}
+
+void CQuorView::OnUpdateNewRoute(CCmdUI* ui) {
+  RouteNetBase* net = GetRouteNet();
+  SetState(ui, net != nullptr && net->GetSavedRoutes() != nullptr, false);
+}
+
+void CQuorView::OnUpdateCurrentRoute(CCmdUI* ui) {
+  RouteNetBase* net = GetRouteNet();
+  SavedRouteBase* current = net != nullptr ? net->GetCurrentRoute() : nullptr;
+  SetState(ui, current != nullptr && current->GetPointCount() >= 1, false);
+}
+
+void CQuorView::OnRouteNetDisplay() {
+  RouteNetBase* net = GetRouteNet();
+  MapEngine* engine = GetEngine();
+  if (net == nullptr || engine == nullptr) return;
+  RouteNetStyle* style = net->GetNetStyle();
+  LayerRecord* record = engine->GetStyleRecord2();
+  if (style != nullptr && record != nullptr) {
+    DlgRouteNet dialog(this);
+    dialog.LoadFrom(*style);
+    dialog.LabelColour = record->LabelColour;
+    dialog.LabelFont = record->LabelFont;
+    if (dialog.DoModal() == IDOK) {
+      dialog.StoreTo(style);
+      record->LabelColour = dialog.LabelColour;
+      record->LabelFont = dialog.LabelFont;
+      engine->SaveDisplaySettings();
+    }
+  }
+  RedrawNow();
+}
+
+void CQuorView::OnUpdateRouteNetDisplay(CCmdUI* ui) { SetState(ui, GetRouteNet() != nullptr, false); }
