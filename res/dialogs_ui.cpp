@@ -1,9 +1,14 @@
-// The dialog templates of the interface: 150 the virtual keyboard.
+// The dialog templates of the interface: 150 the virtual keyboard; 131 the
+// layer list, 203 and 204 the layer add and delete, 206 the object
+// information, 505 the language set and fonts.
 #include <iterator>
 
 #include "platform/fw/dialog.h"
 #include "platform/fw/templates.h"
 #include "platform/wm/ctl_button.h"
+#include "platform/wm/ctl_combobox.h"
+#include "platform/wm/ctl_listbox.h"
+#include "platform/wm/ctl_static.h"
 #include "platform/wm/winuser.h"
 #include "res/resource_parts.h"
 
@@ -78,9 +83,77 @@ constexpr DialogItemTemplate kKeyboardItems[] = {
 constexpr DialogTemplate kKeyboardDialog{"Виртуальная клавиатура", WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 0,
                                          219, 100, "MS Sans Serif", 8, kKeyboardItems, std::size(kKeyboardItems)};
 
+// The layer dialogs, the object information and the language set.
+constexpr DWORD kModal = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr DWORD kLayerList = WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_NOTIFY |
+                             LBS_NOINTEGRALHEIGHT;
+constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
+constexpr DWORD kPush = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD kDropList = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+
+// 131: the layers in their display order; "Добавить..." and "Удалить" are
+// hidden.
+constexpr DialogItemTemplate kLayerListItems[] = {
+    {0xFFFF, "STATIC", "Порядок отображения:", kLabel, 0, 4, 4, 224, 16},
+    {1026, "LISTBOX", "", kLayerList, 0, 4, 22, 152, 210},
+    {1004, "BUTTON", "Выше", kPush, 0, 162, 22, 66, 24},
+    {1006, "BUTTON", "Ниже", kPush, 0, 162, 50, 66, 24},
+    {1003, "BUTTON", "Свойства...", kPush, 0, 162, 90, 66, 24},
+    {1000, "BUTTON", "Добавить...", WS_TABSTOP | BS_PUSHBUTTON, 0, 162, 130, 66, 24},
+    {1001, "BUTTON", "Удалить", WS_TABSTOP | BS_PUSHBUTTON, 0, 162, 158, 66, 24},
+    {1, "BUTTON", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 162, 208, 66, 24},
+};
+constexpr DialogTemplate kLayerListDialog{"Список слоев", kModal, 0, 0, 0, 232, 240, nullptr, 0, kLayerListItems,
+                                          std::size(kLayerListItems)};
+
+// 203: the complete layer folders not connected, sorted.
+constexpr DialogItemTemplate kLayerAddItems[] = {
+    {0xFFFF, "STATIC", "Неподключенные слои:", kLabel, 0, 4, 4, 212, 16},
+    {1187, "LISTBOX", "", kLayerList | LBS_SORT, 0, 4, 22, 212, 104},
+    {1000, "BUTTON", "Удалить совсем", kPush, 0, 4, 132, 100, 24},
+    {1, "BUTTON", "Добавить", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 110, 132, 50, 24},
+    {2, "BUTTON", "Отмена", kPush, 0, 164, 132, 52, 24},
+};
+constexpr DialogTemplate kLayerAddDialog{"Добавить слой", kModal, 0, 0, 0, 220, 160, nullptr, 0, kLayerAddItems,
+                                         std::size(kLayerAddItems)};
+
+// 204: the connected layers in list order.
+constexpr DialogItemTemplate kLayerDeleteItems[] = {
+    {0xFFFF, "STATIC", "Подключенные слои:", kLabel, 0, 4, 4, 212, 16},
+    {1188, "LISTBOX", "", kLayerList, 0, 4, 22, 212, 104},
+    {1, "BUTTON", "Удалить", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 110, 132, 50, 24},
+    {2, "BUTTON", "Отмена", kPush, 0, 164, 132, 52, 24},
+};
+constexpr DialogTemplate kLayerDeleteDialog{"Удалить слой", kModal, 0, 0, 0, 220, 160, nullptr, 0, kLayerDeleteItems,
+                                            std::size(kLayerDeleteItems)};
+
+// 206: one list over the whole dialog; closed with the caption's OK.
+constexpr DialogItemTemplate kObjectInfoItems[] = {
+    {1142, "LISTBOX", "", kLayerList, 0, 0, 0, 194, 170},
+};
+constexpr DialogTemplate kObjectInfoDialog{"Справка", kModal, 0, 0, 0, 194, 170, "System", 8, kObjectInfoItems,
+                                           std::size(kObjectInfoItems)};
+
+// 505: the language set and the font of an interface element.
+constexpr DialogItemTemplate kLangFontsItems[] = {
+    {0xFFFF, "STATIC", "Языковой набор", kLabel, 0, 4, 4, 232, 16},
+    {1284, "COMBOBOX", "", kDropList, 0, 4, 22, 232, 120},
+    {0xFFFF, "STATIC", "Элемент интерфейса", kLabel, 0, 4, 50, 232, 16},
+    {1283, "COMBOBOX", "", kDropList, 0, 4, 68, 160, 120},
+    {1000, "BUTTON", "Шрифт", kPush, 0, 170, 67, 66, 24},
+    {1, "BUTTON", "Закрыть", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 170, 100, 66, 24},
+};
+constexpr DialogTemplate kLangFontsDialog{"Настройка языка и шрифтов", kModal, 0, 0, 0, 240, 128, nullptr, 0,
+                                          kLangFontsItems, std::size(kLangFontsItems)};
+
 // clang-format on
 constexpr ResourceItem kDialogs[] = {
     {ResKind::Dialog, 150, &kKeyboardDialog, sizeof kKeyboardDialog},
+    {ResKind::Dialog, 131, &kLayerListDialog, sizeof kLayerListDialog},
+    {ResKind::Dialog, 203, &kLayerAddDialog, sizeof kLayerAddDialog},
+    {ResKind::Dialog, 204, &kLayerDeleteDialog, sizeof kLayerDeleteDialog},
+    {ResKind::Dialog, 206, &kObjectInfoDialog, sizeof kObjectInfoDialog},
+    {ResKind::Dialog, 505, &kLangFontsDialog, sizeof kLangFontsDialog},
 };
 
 }  // namespace
