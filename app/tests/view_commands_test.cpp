@@ -130,6 +130,11 @@ TEST_F(CommandStates, EveryBuiltCommandInEveryWorldFromMenuAndToolbar) {
       {cmd::kGpsOnOff, {FALSE, TRUE, TRUE}, {0, 0, 1}},  // checked while the receiver is active
       {cmd::kAddressSearch, {FALSE, TRUE, TRUE}},
       {cmd::kGeneralSearch, {FALSE, TRUE, FALSE}},  // not over the guidance screen
+      {cmd::kLayers, {FALSE, TRUE, TRUE}},
+      {cmd::kAddLayer, {FALSE, TRUE, TRUE}},
+      {cmd::kDeleteLayer, {FALSE, TRUE, TRUE}},
+      {cmd::kLangFonts, {FALSE, TRUE, TRUE}},  // with the frame's fonts
+      {kCmdObjectInfo, {FALSE, TRUE, TRUE}},   // with the database
   };
   for (World world : {kMap, kGuidance, kNoMap}) {
     Enter(world);
