@@ -25,6 +25,7 @@
 #include "search/dialogs/addr_search_dialog.h"
 #include "ui/actions.h"
 #include "ui/dialogs/keyboard_dialog.h"
+#include "ui/dialogs/layer_setup_dialog.h"
 #include "ui/ui_factories.h"
 
 namespace {
@@ -102,6 +103,7 @@ void InstallAppServices() {
 
   g_dialogFactories = DialogFactories{};
   g_dialogFactories.addrSearch = &MakeAddrSearchDialog;
+  g_dialogFactories.layerSetup = &MakeLayerSetupDialog;
   InstallService<DialogFactories>(&g_dialogFactories);
   InstallService<VirtualKeyboard>(&g_keyboard);
 

@@ -1,12 +1,15 @@
 // The dialog templates of the interface: 150 the virtual keyboard; 131 the
 // layer list, 203 and 204 the layer add and delete, 206 the object
-// information, 505 the language set and fonts.
+// information, 505 the language set and fonts, 154 a layer's style, 153
+// the highlighted objects' style.
 #include <iterator>
 
 #include "platform/fw/dialog.h"
 #include "platform/fw/templates.h"
 #include "platform/wm/ctl_button.h"
 #include "platform/wm/ctl_combobox.h"
+#include "platform/wm/ctl_edit.h"
+#include "platform/wm/ctl_updown.h"
 #include "platform/wm/ctl_listbox.h"
 #include "platform/wm/ctl_static.h"
 #include "platform/wm/winuser.h"
@@ -146,6 +149,68 @@ constexpr DialogItemTemplate kLangFontsItems[] = {
 constexpr DialogTemplate kLangFontsDialog{"Настройка языка и шрифтов", kModal, 0, 0, 0, 240, 128, nullptr, 0,
                                           kLangFontsItems, std::size(kLangFontsItems)};
 
+// 154: one layer's style. The thresholds' up-downs get their buddies from
+// the dialog. The row label "Tекст" begins with a Latin T.
+constexpr DWORD kGroup = WS_VISIBLE | BS_GROUPBOX;
+constexpr DWORD kSwatch = WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW;
+constexpr DWORD kNumber = WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+constexpr DWORD kSpin = WS_VISIBLE | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
+constexpr DWORD kCheck = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
+constexpr DialogItemTemplate kLayerSetupItems[] = {
+    {0xFFFF, "BUTTON", "Заливка", kGroup, 0, 4, 2, 112, 52},
+    {1008, "BUTTON", "", kSwatch, 0, 10, 20, 24, 24},
+    {1018, "COMBOBOX", "", kDropList, 0, 38, 21, 74, 120},
+    {0xFFFF, "BUTTON", "Контур", kGroup, 0, 120, 2, 112, 76},
+    {1009, "BUTTON", "", kSwatch, 0, 126, 20, 24, 24},
+    {1020, "COMBOBOX", "", kDropList, 0, 154, 21, 74, 80},
+    {0xFFFF, "STATIC", "Толщина:", kLabel, 0, 126, 51, 52, 16},
+    {1019, "EDIT", "", kNumber, 0, 178, 48, 36, 22},
+    {1128, "msctls_updown32", "", kSpin, 0, 214, 48, 14, 22},
+    {0xFFFF, "BUTTON", "Текст", kGroup, 0, 4, 56, 112, 44},
+    {1017, "BUTTON", "", kSwatch, 0, 10, 72, 24, 22},
+    {1007, "BUTTON", "Шрифт", kPush, 0, 40, 72, 70, 22},
+    {0xFFFF, "BUTTON", "Пороги вкл. и откл.", kGroup, 0, 4, 102, 228, 98},
+    {0xFFFF, "STATIC", "T\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82", kLabel, 0, 10, 123, 56, 16},
+    {1026, "EDIT", "", kNumber, 0, 70, 120, 50, 22},
+    {1134, "msctls_updown32", "", kSpin, 0, 120, 120, 14, 22},
+    {1023, "EDIT", "", kNumber, 0, 150, 120, 50, 22},
+    {1129, "msctls_updown32", "", kSpin, 0, 200, 120, 14, 22},
+    {0xFFFF, "STATIC", "Слой", kLabel, 0, 10, 149, 56, 16},
+    {1028, "EDIT", "", kNumber, 0, 70, 146, 50, 22},
+    {1133, "msctls_updown32", "", kSpin, 0, 120, 146, 14, 22},
+    {1024, "EDIT", "", kNumber, 0, 150, 146, 50, 22},
+    {1130, "msctls_updown32", "", kSpin, 0, 200, 146, 14, 22},
+    {0xFFFF, "STATIC", "Знак", kLabel, 0, 10, 175, 56, 16},
+    {1029, "EDIT", "", kNumber, 0, 70, 172, 50, 22},
+    {1132, "msctls_updown32", "", kSpin, 0, 120, 172, 14, 22},
+    {1025, "EDIT", "", kNumber, 0, 150, 172, 50, 22},
+    {1131, "msctls_updown32", "", kSpin, 0, 200, 172, 14, 22},
+    {1022, "COMBOBOX", "", kDropList | CBS_SORT, 0, 4, 208, 150, 140},
+    {1003, "BUTTON", "", WS_VISIBLE | BS_OWNERDRAW, 0, 164, 204, 40, 40},
+    {1027, "BUTTON", "Отбраж.", kCheck, 0, 4, 238, 76, 20},
+    {1021, "BUTTON", "Прозрч.", kCheck, 0, 84, 238, 76, 20},
+    {1, "BUTTON", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 164, 258, 68, 24},
+};
+constexpr DialogTemplate kLayerSetupDialog{"Настройка слоя", kModal, 0, 0, 0, 236, 286, nullptr, 0,
+                                           kLayerSetupItems, std::size(kLayerSetupItems)};
+
+// 153: the fill and outline of the highlighted objects.
+constexpr DialogItemTemplate kLayerObjectsItems[] = {
+    {0xFFFF, "BUTTON", "Заливка", kGroup, 0, 4, 2, 112, 52},
+    {1010, "BUTTON", "", kSwatch, 0, 10, 20, 24, 24},
+    {1022, "COMBOBOX", "", kDropList, 0, 38, 21, 74, 120},
+    {0xFFFF, "BUTTON", "Контур", kGroup, 0, 120, 2, 112, 76},
+    {1011, "BUTTON", "", kSwatch, 0, 126, 20, 24, 24},
+    {1024, "COMBOBOX", "", kDropList, 0, 154, 21, 74, 80},
+    {0xFFFF, "STATIC", "толщина:", kLabel, 0, 126, 51, 52, 16},
+    {1023, "EDIT", "", kNumber, 0, 178, 48, 36, 22},
+    {1132, "msctls_updown32", "", kSpin, 0, 214, 48, 14, 22},
+    {1, "BUTTON", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 96, 86, 66, 24},
+    {2, "BUTTON", "Отмена", kPush, 0, 166, 86, 66, 24},
+};
+constexpr DialogTemplate kLayerObjectsDialog{"Отображение объектов", kModal, 0, 0, 0, 236, 116, nullptr, 0,
+                                             kLayerObjectsItems, std::size(kLayerObjectsItems)};
+
 // clang-format on
 constexpr ResourceItem kDialogs[] = {
     {ResKind::Dialog, 150, &kKeyboardDialog, sizeof kKeyboardDialog},
@@ -154,6 +219,8 @@ constexpr ResourceItem kDialogs[] = {
     {ResKind::Dialog, 204, &kLayerDeleteDialog, sizeof kLayerDeleteDialog},
     {ResKind::Dialog, 206, &kObjectInfoDialog, sizeof kObjectInfoDialog},
     {ResKind::Dialog, 505, &kLangFontsDialog, sizeof kLangFontsDialog},
+    {ResKind::Dialog, 154, &kLayerSetupDialog, sizeof kLayerSetupDialog},
+    {ResKind::Dialog, 153, &kLayerObjectsDialog, sizeof kLayerObjectsDialog},
 };
 
 }  // namespace

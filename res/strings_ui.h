@@ -18,6 +18,7 @@
   X(kLangSetBaltic, 41515, "Прибалтика")                                                        \
   X(kOutlineSolid, 41290, "Сплошной")                                                           \
   X(kOutlineDashed, 41291, "Пунктир")                                                           \
+  X(kOutlineNone, 41923, "Нет")                                                                 \
   X(kFillNone, 41292, "Отменена")                                                               \
   X(kFillSolid, 41293, "Сплошная")                                                              \
   X(kFillWater, 41294, "Вода")                                                                  \

@@ -131,6 +131,8 @@ TEST_F(CommandStates, EveryBuiltCommandInEveryWorldFromMenuAndToolbar) {
       {cmd::kAddressSearch, {FALSE, TRUE, TRUE}},
       {cmd::kGeneralSearch, {FALSE, TRUE, FALSE}},  // not over the guidance screen
       {cmd::kLayers, {FALSE, TRUE, TRUE}},
+      {cmd::kMarkedObjects, {FALSE, TRUE, TRUE}},
+      {cmd::kBookmarkStyle, {FALSE, TRUE, TRUE}},  // with the layer setup dialog
       {cmd::kAddLayer, {FALSE, TRUE, TRUE}},
       {cmd::kDeleteLayer, {FALSE, TRUE, TRUE}},
       {cmd::kLangFonts, {FALSE, TRUE, TRUE}},  // with the frame's fonts

@@ -15,7 +15,7 @@
 #include "mapdata/layer_list.h"
 #include "platform/fw/dialog.h"
 #include "res/command_ids.h"
-#include "ui/dialogs/font_chooser.h"
+#include "ui/dialogs/chooser_calls.h"
 #include "ui/dialogs/lang_fonts_dialog.h"
 #include "ui/dialogs/layer_add_dialog.h"
 #include "ui/dialogs/layer_list_dialog.h"

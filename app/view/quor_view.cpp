@@ -264,6 +264,8 @@ const CommandTable* CQuorView::GetCommandTable() const {
       Command<CQuorView>(cmd::kGeneralSearch, &CQuorView::OnGeneralSearch, &CQuorView::OnUpdateGeneralSearch),
       Command<CQuorView>(cmd::kCoordSearch, &CQuorView::OnCoordSearch, &CQuorView::OnUpdateCoordSearch),
       Command<CQuorView>(cmd::kLayers, &CQuorView::OnLayers, &CQuorView::OnUpdateLayerDialogs),
+      Command<CQuorView>(cmd::kMarkedObjects, &CQuorView::OnMarkedObjects, &CQuorView::OnUpdateLayerDialogs),
+      Command<CQuorView>(cmd::kBookmarkStyle, &CQuorView::OnBookmarkStyle, &CQuorView::OnUpdateBookmarkStyle),
       Command<CQuorView>(cmd::kAddLayer, &CQuorView::OnAddLayer, &CQuorView::OnUpdateLayerDialogs),
       Command<CQuorView>(cmd::kDeleteLayer, &CQuorView::OnDeleteLayer, &CQuorView::OnUpdateLayerDialogs),
       Command<CQuorView>(cmd::kLangFonts, &CQuorView::OnLangFonts, &CQuorView::OnUpdateLangFonts),

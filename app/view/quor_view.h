@@ -323,6 +323,12 @@ class CQuorView : public ScrollXY, public MapViewport {
   // settings and redraws.
   void OnAddLayer();
   void OnDeleteLayer();
+  // 32794: the highlighted objects' style; OK redraws.
+  void OnMarkedObjects();
+  // 32815: the bookmarks' style in the layer setup; saved and redrawn after
+  // the dialog. Enabled with an engine and the layer setup dialog.
+  void OnBookmarkStyle();
+  void OnUpdateBookmarkStyle(CCmdUI* ui);
   void OnUpdateLayerDialogs(CCmdUI* ui);
   // 32910: the language set and fonts; OK re-creates the frame's fonts,
   // writes "fonts.cdf" and applies them. Enabled with an engine and the

@@ -1,19 +1,23 @@
 // The layer and display dialogs of the "Настройка > Карта" menu (32778
-// layers, 32865 add layer, 32866 delete layer), the language set and fonts
-// (32910) and the object information at a tap (116, 32798).
+// layers, 32794 highlighted objects, 32815 bookmarks, 32865 add layer,
+// 32866 delete layer), the language set and fonts (32910) and the object
+// information at a tap (116, 32798).
 #include <utility>
 
 #include "app/view/quor_view.h"
 #include "core/frame_fonts.h"
 #include "core/shell_services.h"
 #include "mapdata/engine_holder.h"
+#include "mapdata/dialog_factories.h"
 #include "mapdata/fonts_file.h"
+#include "mapdata/layer_list.h"
 #include "mapdata/map_engine.h"
 #include "platform/fw/cmd_target.h"
 #include "routing/route_net_base.h"
 #include "ui/dialogs/lang_fonts_dialog.h"
 #include "ui/dialogs/layer_add_dialog.h"
 #include "ui/dialogs/layer_list_dialog.h"
+#include "ui/dialogs/layer_setup_dialog.h"
 #include "ui/dialogs/object_info_dialog.h"
 
 void CQuorView::OnLayers() {
@@ -24,6 +28,32 @@ void CQuorView::OnLayers() {
     if (dialog.DoModal() == IDOK) RedrawNow();
   }
   Invalidate();
+}
+
+void CQuorView::OnMarkedObjects() {
+  EngineHolder* holder = GetHolder();
+  if (holder == nullptr || GetEngine() == nullptr) return;
+  {
+    DlgLayerObjects dialog(holder, this);
+    if (dialog.DoModal() == IDOK) RedrawNow();
+  }
+  Invalidate();
+}
+
+void CQuorView::OnBookmarkStyle() {
+  MapEngine* engine = GetEngine();
+  if (engine == nullptr) return;
+  LayerRecord* record = engine->GetStyleRecord1();
+  if (record == nullptr) return;
+  if (EditLayerStyle(engine, record, this) == 0) {
+    engine->SaveDisplaySettings();
+    RedrawNow();
+  }
+}
+
+void CQuorView::OnUpdateBookmarkStyle(CCmdUI* ui) {
+  ui->Enable(GetEngine() != nullptr && GetService<DialogFactories>().layerSetup != nullptr);
+  ui->SetCheck(0);
 }
 
 template <class Dialog>

@@ -5,7 +5,7 @@
 #include "core/codepage.h"
 #include "core/frame_fonts.h"
 #include "res/strings_ui.h"
-#include "ui/dialogs/font_chooser.h"
+#include "ui/dialogs/chooser_calls.h"
 
 namespace {
 const TextEntry* const kLangSetNames[] = {&txt::kLangSetRussian, &txt::kLangSetHebrew, &txt::kLangSetBaltic};

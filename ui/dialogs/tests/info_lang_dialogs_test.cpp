@@ -7,7 +7,7 @@
 #include "core/frame_fonts.h"
 #include "core/resstring.h"
 #include "res/strings_ui.h"
-#include "ui/dialogs/font_chooser.h"
+#include "ui/dialogs/chooser_calls.h"
 #include "ui/dialogs/lang_fonts_dialog.h"
 #include "ui/dialogs/object_info_dialog.h"
 #include "ui/dialogs/tests/layer_dialog_fixture.h"
