@@ -19,6 +19,7 @@
 #include "ui/dialogs/lang_fonts_dialog.h"
 #include "ui/dialogs/layer_add_dialog.h"
 #include "ui/dialogs/layer_list_dialog.h"
+#include "ui/dialogs/layer_setup_dialog.h"
 #include "ui/dialogs/object_info_dialog.h"
 
 using namespace viewtest;
@@ -56,6 +57,16 @@ class ViewLayers : public ViewTestBase<CMainFrame, CQuorApp> {
     std::vector<std::string> names;
     for (int i = 0; i < Engine()->GetLayerCount(); ++i) names.push_back(Utf16ToUtf8(Engine()->GetLayer(i)->Name));
     return names;
+  }
+  // The pen width of style record i in "layers.cdf" now.
+  int SavedStyleWidth(int i) {
+    LayerList list;
+    int version = 0;
+    const std::u16string path = folder.Path("town/layers.cdf");
+    if (ReadLayerList(&list, path.c_str(), Engine()->MapFolder, u"mlay.cdf", &Engine()->Config, &version) != 0) {
+      return -1;
+    }
+    return list.StyleRecords[i].PenWidth;
   }
   // The layer names "layers.cdf" holds now.
   std::vector<std::string> SavedLayerNames() {
@@ -140,6 +151,35 @@ TEST_F(ViewLayers, DeletingALayerSavesTheListAndCancelChangesNothing) {
   after.push_back(before[0]);
   EXPECT_EQ(LayerNames(), after);
   EXPECT_EQ(SavedLayerNames(), after);
+}
+
+TEST_F(ViewLayers, TheBookmarkAndHighlightStylesAreEditedAndSaved) {
+  struct Case {
+    UINT command;
+    UINT dialog;
+    int widthId;
+    int record;
+  } cases[] = {
+      {cmd::kBookmarkStyle, DlgLayerSetup::kTemplateId, DlgLayerSetup::kWidth, 1},
+      {cmd::kMarkedObjects, DlgLayerObjects::kTemplateId, DlgLayerObjects::kWidth, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const int before = c.record == 1 ? Engine()->GetStyleRecord1()->PenWidth : Engine()->GetStyleRecord0()->PenWidth;
+    for (int answer : {IDCANCEL, IDOK}) {
+      opened.clear();
+      Answer() = [&](CDialog* d, UINT id) {
+        opened.push_back(id);
+        d->GetDlgItem(c.widthId)->SetWindowText(u"9");
+        return answer;
+      };
+      driver.Command(c.command);
+      EXPECT_EQ(opened, std::vector<UINT>{c.dialog});
+      LayerRecord* style = c.record == 1 ? Engine()->GetStyleRecord1() : Engine()->GetStyleRecord0();
+      EXPECT_EQ(style->PenWidth, answer == IDOK ? 9 : before);
+    }
+    EXPECT_EQ(SavedStyleWidth(c.record), 9);
+  }
 }
 
 TEST_F(ViewLayers, TheLanguageDialogSetsTheSetAndWritesTheFontsAfterOk) {

@@ -16,6 +16,7 @@
 
 #include "core/codepage.h"
 #include "core/modal_guard.h"
+#include "mapdata/engine_holder.h"
 #include "mapdata/map_engine.h"
 #include "mapdata/maphost.h"
 #include "platform/display/driver.h"
@@ -37,6 +38,16 @@ class Host : public MapHost {
  public:
   MapEngine* GetEngine() override { return engine; }
   MapEngine* engine = nullptr;
+};
+
+// A holder that lends the fixture's engine for its life.
+class LendingHolder : public EngineHolder {
+ public:
+  explicit LendingHolder(std::unique_ptr<MapEngine>* engine) : engine_(engine) { Engine = std::move(*engine); }
+  ~LendingHolder() override { *engine_ = std::move(Engine); }
+
+ private:
+  std::unique_ptr<MapEngine>* engine_;
 };
 
 // Modal runs answered by a function of the test per template; without one,

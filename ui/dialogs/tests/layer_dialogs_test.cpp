@@ -28,23 +28,13 @@ const std::vector<std::string> kTownLayers = {"Улицы", "Дома", "Рек�
 // ---------------------------------------------------------------------------
 // The layer list
 
-// A holder that lends the fixture's engine.
-class LendingHolder : public EngineHolder {
- public:
-  explicit LendingHolder(std::unique_ptr<MapEngine>* engine) : engine_(engine) { Engine = std::move(*engine); }
-  ~LendingHolder() override { *engine_ = std::move(Engine); }
-
- private:
-  std::unique_ptr<MapEngine>* engine_;
-};
-
 class LayerList : public layer_fixture::LayerDialogTest {
  protected:
   void SetUp() override { WriteAndOpen(); }
   // Runs the list on the engine with the answer; the result.
   INT_PTR Run(std::function<int(DlgLayerList*)> answer) {
     Answers()[DlgLayerList::kTemplateId] = [answer](CDialog* d) { return answer(static_cast<DlgLayerList*>(d)); };
-    LendingHolder holder(&engine);
+    layer_fixture::LendingHolder holder(&engine);
     DlgLayerList dialog(&holder);
     return dialog.DoModal();
   }
