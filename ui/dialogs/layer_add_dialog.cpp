@@ -115,8 +115,13 @@ int DlgLayerAdd::Fill() {
     LayerRecord* kept = record.release();
     WCHAR name[64];
     NameOf(kept, name, 64);
-    const int line = List.AddString(name);
-    if (line >= 0) List.SetItemData(line, reinterpret_cast<LPARAM>(kept));
+    int at = 0;
+    for (; at < List.GetCount(); ++at) {
+      WCHAR other[64];
+      NameOf(reinterpret_cast<LayerRecord*>(List.GetItemData(at)), other, 64);
+      if (lstrcmpiW(other, name) > 0) break;
+    }
+    List.InsertString(at, name, reinterpret_cast<DataListBox::Value>(kept));
   } while (FindNextFileW(find, &data));
   FindClose(find);
 
@@ -196,8 +201,7 @@ void DlgLayerDelete::Fill() {
     if (record == nullptr) continue;
     WCHAR name[64];
     NameOf(record, name, 64);
-    const int line = List.AddString(name);
-    if (line >= 0) List.SetItemData(line, record->Id);
+    List.InsertString(-1, name, static_cast<DataListBox::Value>(static_cast<std::uint32_t>(record->Id)));
   }
   if (List.GetCount() > 0) List.SetCurSel(0);
 }
@@ -206,11 +210,11 @@ void DlgLayerDelete::OnOK() {
   MapEngine* engine = Engine();
   const int line = List.GetCurSel();
   if (engine != nullptr && line >= 0) {
-    const auto number = static_cast<std::int32_t>(List.GetItemData(line));
+    const auto number = static_cast<std::int32_t>(static_cast<std::uint32_t>(List.GetItemData(line)));
     if (LayerRecord* record = engine->GetLayerByNumber(number)) {
       WCHAR stem[16];
       lstrcpynW(stem, record->FileStem, kStemLength + 1);
-      if (engine->RemoveLayer(stem) == 0) List.DeleteString(static_cast<UINT>(line));
+      if (engine->RemoveLayer(stem) == 0) List.DeleteString(line);
     }
   }
   EndDialog(IDOK);

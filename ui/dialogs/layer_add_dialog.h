@@ -5,9 +5,9 @@
 // connected layers and disconnects the chosen one (its files stay).
 #pragma once
 
+#include "dialogkit/data_list_box.h"
 #include "dialogkit/system_dialog.h"
 #include "mapdata/layer_list.h"
-#include "platform/fw/controls.h"
 
 class MapEngine;
 class MapHost;
@@ -37,7 +37,8 @@ class DlgLayerAdd : public SystemDialog {
   // The record of line i, none outside the list.
   LayerRecord* RecordAt(int i) const;
 
-  CListBox List;
+  // Sorted by name as the list box would sort it.
+  DataListBox List;
   // The records of the folders found, owned.
   LayerList Found;
 
@@ -66,7 +67,7 @@ class DlgLayerDelete : public SystemDialog {
   // Every layer of the engine in list order, carrying its number.
   void Fill();
 
-  CListBox List;
+  DataListBox List;
 
  private:
   MapEngine* Engine() const;

@@ -5,6 +5,7 @@
 #include "mapdata/engine_holder.h"
 #include "mapdata/layer_list.h"
 #include "mapdata/map_engine.h"
+#include "platform/text/wstr.h"
 
 namespace {
 constexpr int kListExtent = 1024;
@@ -29,7 +30,11 @@ BOOL DlgLayerList::OnInitDialog() {
     for (int i = 0; i < count; ++i) {
       LayerRecord* record = engine->GetLayer(i);
       if (record == nullptr) continue;
-      List.InsertString(i, record->Name, reinterpret_cast<DataListBox::Value>(record));
+      // The record's name field need not end within it.
+      constexpr int kNameSize = static_cast<int>(sizeof(LayerRecord::Name) / sizeof(WCHAR)) + 1;
+      WCHAR name[kNameSize] = {};
+      lstrcpynW(name, record->Name, kNameSize);
+      List.InsertString(i, name, reinterpret_cast<DataListBox::Value>(record));
     }
   }
   if (List.GetCount() > 0) List.SetCurSel(0);

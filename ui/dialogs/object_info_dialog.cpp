@@ -32,5 +32,5 @@ BOOL DlgObjectInfo::OnInitDialog() {
 
 void DlgObjectInfo::AddLine(const WCHAR* text) {
   if (List.m_hWnd == nullptr || text == nullptr) return;
-  List.AddString(text);
+  List.InsertString(-1, text, 0);
 }

@@ -4,9 +4,9 @@
 // caption's OK.
 #pragma once
 
+#include "dialogkit/data_list_box.h"
 #include "dialogkit/system_dialog.h"
 #include "mapdata/attr_db.h"
-#include "platform/fw/controls.h"
 
 class MapHost;
 
@@ -26,7 +26,7 @@ class DlgObjectInfo : public SystemDialog, public LineSink {
   // Appends the line to the list (nothing before the list exists).
   void AddLine(const WCHAR* text) override;
 
-  CListBox List;
+  DataListBox List;
 
  private:
   AttrDatabase* database_;
