@@ -22,12 +22,17 @@
 
 void CQuorView::OnLayers() {
   EngineHolder* holder = GetHolder();
-  if (holder == nullptr || GetEngine() == nullptr) return;
+  if (holder == nullptr) return;
   {
     DlgLayerList dialog(holder, this);
     if (dialog.DoModal() == IDOK) RedrawNow();
   }
   Invalidate();
+}
+
+void CQuorView::OnUpdateLayers(CCmdUI* ui) {
+  ui->Enable(GetHolder() != nullptr);
+  ui->SetCheck(0);
 }
 
 void CQuorView::OnMarkedObjects() {
