@@ -1,5 +1,8 @@
 #include "ui/dialogs/chooser_calls.h"
 
+#include "core/service_slot.h"
+#include "dialogkit/common_dialogs.h"
+
 namespace {
 FontChooser& Font() {
   static FontChooser chooser = nullptr;
@@ -23,21 +26,21 @@ ColourChooser SetColourChooser(ColourChooser chooser) {
   return previous;
 }
 
-bool HasFontChooser() { return Font() != nullptr; }
-bool HasColourChooser() { return Colour() != nullptr; }
+bool HasFontChooser() { return Font() != nullptr || GetService<CommonDialogs>().chooseFont != nullptr; }
+bool HasColourChooser() { return Colour() != nullptr || GetService<CommonDialogs>().chooseColour != nullptr; }
 
 int ChooseLayerFont(LOGFONTW* font, CWnd* parent) {
-  if (font == nullptr || Font() == nullptr) return -1;
+  if (font == nullptr || !HasFontChooser()) return -1;
   LOGFONTW copy = *font;
-  if (Font()(&copy, parent) != 0) return -1;
+  if ((Font() != nullptr ? Font()(&copy, parent) : ChooseFont(&copy, parent)) != 0) return -1;
   *font = copy;
   return 0;
 }
 
 int ChooseLayerColour(COLORREF* colour, CWnd* parent) {
-  if (colour == nullptr || Colour() == nullptr) return -1;
+  if (colour == nullptr || !HasColourChooser()) return -1;
   COLORREF copy = *colour;
-  if (Colour()(&copy, parent) != 0) return -1;
+  if ((Colour() != nullptr ? Colour()(&copy, parent) : ChooseColour(&copy, parent)) != 0) return -1;
   *colour = copy;
   return 0;
 }

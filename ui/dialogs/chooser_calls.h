@@ -1,7 +1,8 @@
 // The one place the layer and language dialogs reach the colour and the
-// font choice through. Until a chooser is installed (SetColourChooser,
-// SetFontChooser) there is no choice: Has... is false and the dialogs
-// disable the buttons that would open it.
+// font choice through: the common dialogs (dialogkit/common_dialogs.h), or
+// a chooser installed in their place (SetColourChooser, SetFontChooser).
+// With neither there is no choice: Has... is false and the dialogs disable
+// the buttons that would open it.
 #pragma once
 
 #include "platform/gdi/gdi_types.h"
@@ -15,7 +16,8 @@ class CWnd;
 using FontChooser = int (*)(LOGFONTW* font, CWnd* parent);
 using ColourChooser = int (*)(COLORREF* colour, CWnd* parent);
 
-// Install a chooser (none: no choice); the previous one.
+// Install a chooser in place of the common dialog (none: the common
+// dialog); the previous one.
 FontChooser SetFontChooser(FontChooser chooser);
 ColourChooser SetColourChooser(ColourChooser chooser);
 bool HasFontChooser();
