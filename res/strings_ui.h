@@ -33,15 +33,15 @@
   X(kLangSetBaltic, 41515, "Прибалтика")                                                        \
   X(kOutlineSolid, 41290, "Сплошной")                                                           \
   X(kOutlineDashed, 41291, "Пунктир")                                                           \
-  X(kOutlineNone, 41923, "Нет")                                                                 \
+  X(kOutlineNone, 41962, "Нет")                                                                 \
   X(kFillNone, 41292, "Отменена")                                                               \
   X(kFillSolid, 41293, "Сплошная")                                                              \
   X(kFillWater, 41294, "Вода")                                                                  \
   X(kFillTrees, 41295, "Деревья")                                                               \
   X(kFillBricks, 41296, "Кирпичи")                                                              \
   X(kFillSand, 41297, "Песок")                                                                  \
-  X(kAskDeleteLayerFiles, 41920, "Удалить файлы слоя '%s' совсем?")                           \
-  X(kCannotDeleteLayerFiles, 41921, "Не удалось удалить файлы слоя '%s'")
+  X(kAskDeleteLayerFiles, 41960, "Удалить файлы слоя '%s' совсем?")                           \
+  X(kCannotDeleteLayerFiles, 41961, "Не удалось удалить файлы слоя '%s'")
 
 FWR_DECLARE_TEXTS(FWR_UI_TEXTS)
 FWR_DECLARE_TEXTS(FWR_UI_VARIANTS)
