@@ -142,8 +142,10 @@ void CQuorView::OnSize(UINT type, int cx, int cy) {
   // The panels keep one rectangle per orientation: those of the one left
   // are kept, those of the present one come back.
   if (GetEngine() != nullptr) {
-    if (PanelOrientation != -1) StorePanelLayout(ScreenModeIndex, PanelOrientation, PanelList::kAllPanels);
-    PanelOrientation = LoadPanelLayout(ScreenModeIndex, PanelList::kAllPanels);
+    if (ScreenModes.Orientation != -1) {
+      StorePanelLayout(ScreenModes.Current, ScreenModes.Orientation, PanelList::kAllPanels);
+    }
+    ScreenModes.Orientation = LoadPanelLayout(ScreenModes.Current, PanelList::kAllPanels);
   }
   ScrollXY::OnSize(type, cx, cy);
   double w = 0, h = 0;
@@ -284,7 +286,7 @@ const CommandTable* CQuorView::GetCommandTable() const {
       Command<CQuorView>(kCmdObjectInfo, &CQuorView::OnObjectInfo, &CQuorView::OnUpdateObjectInfo),
       Command<CQuorView>(kCmdObjectInfoMode, &CQuorView::OnObjectInfoTapMode, &CQuorView::OnUpdateLayerDialogs),
   };
-  static const CommandTable table{entries, std::size(entries), ScrollXY::GetCommandTable()};
+  static const CommandTable table{entries, std::size(entries), ModeCommandTable()};
   return &table;
 }
 
