@@ -150,6 +150,13 @@ TEST_F(CommandStates, EveryBuiltCommandInEveryWorldFromMenuAndToolbar) {
       {cmd::kFirstZoomStep + 4, {TRUE, TRUE, TRUE}, {1, 1, 1}},  // "1", the zoom shown
       {cmd::kFirstZoomStep, {FALSE, FALSE, FALSE}},       // "0.05", below the least zoom
       {cmd::kFirstZoomStep + 12, {FALSE, FALSE, FALSE}},  // "256", above any fit
+      {cmd::kLayers, {TRUE, TRUE, TRUE}},  // without a map set the list is empty
+      {cmd::kMarkedObjects, {FALSE, TRUE, TRUE}},
+      {cmd::kBookmarkStyle, {FALSE, TRUE, TRUE}},  // with the layer setup dialog
+      {cmd::kAddLayer, {FALSE, TRUE, TRUE}},
+      {cmd::kDeleteLayer, {FALSE, TRUE, TRUE}},
+      {cmd::kLangFonts, {FALSE, TRUE, TRUE}},  // with the frame's fonts
+      {kCmdObjectInfo, {FALSE, TRUE, TRUE}},   // with the database
   };
   for (World world : {kMap, kGuidance, kNoMap}) {
     Enter(world);

@@ -281,6 +281,14 @@ const CommandTable* CQuorView::GetCommandTable() const {
       Command<CQuorView>(cmd::kTrafficPort, &CQuorView::OnTrafficPort, &CQuorView::OnUpdateTrafficDialog),
       Command<CQuorView>(cmd::kMyRoutes, &CQuorView::OnMyRoutes, &CQuorView::OnUpdateMyRoutes),
       Command<CQuorView>(cmd::kMyRoutesDisplay, &CQuorView::OnMyRoutesDisplay, &CQuorView::OnUpdateMyRoutes),
+      Command<CQuorView>(cmd::kLayers, &CQuorView::OnLayers, &CQuorView::OnUpdateLayers),
+      Command<CQuorView>(cmd::kMarkedObjects, &CQuorView::OnMarkedObjects, &CQuorView::OnUpdateLayerDialogs),
+      Command<CQuorView>(cmd::kBookmarkStyle, &CQuorView::OnBookmarkStyle, &CQuorView::OnUpdateBookmarkStyle),
+      Command<CQuorView>(cmd::kAddLayer, &CQuorView::OnAddLayer, &CQuorView::OnUpdateLayerDialogs),
+      Command<CQuorView>(cmd::kDeleteLayer, &CQuorView::OnDeleteLayer, &CQuorView::OnUpdateLayerDialogs),
+      Command<CQuorView>(cmd::kLangFonts, &CQuorView::OnLangFonts, &CQuorView::OnUpdateLangFonts),
+      Command<CQuorView>(kCmdObjectInfo, &CQuorView::OnObjectInfo, &CQuorView::OnUpdateObjectInfo),
+      Command<CQuorView>(kCmdObjectInfoMode, &CQuorView::OnObjectInfoTapMode, &CQuorView::OnUpdateLayerDialogs),
   };
   static const CommandTable table{entries, std::size(entries), ModeCommandTable()};
   return &table;
