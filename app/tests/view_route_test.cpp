@@ -5,6 +5,7 @@
 // per orientation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -17,6 +18,7 @@
 #include "gps/route_guide_base.h"
 #include "platform/fw/dialog.h"
 #include "platform/wm/wm_platform.h"
+#include "res/command_ids.h"
 #include "res/strings_app.h"
 #include "routing/route_net_base.h"
 #include "ui/panel_list.h"
@@ -507,6 +509,40 @@ TEST_F(ViewRoute, EndsFromTypedCoordinatesAndTheirMarkTakenAway) {
   EXPECT_NEAR(ly, (y1 + y2) / 2, 0.5);
   EXPECT_EQ(sx, static_cast<int>(std::trunc(lx))) << "the town's unit is a metre";
   EXPECT_EQ(sy, static_cast<int>(std::trunc(ly)));
+}
+
+// "Редактирование": the road graph shown while edges are edited; leaving
+// after an edit shows the whole route again, leaving without one keeps the
+// map where it was.
+TEST_F(ViewRoute, EdgeEditingShowsTheGraphAndAnEditShowsTheRouteAgain) {
+  Begin();
+  RouteNetBase* net = Engine()->Routes.get();
+  BOOL enabled = FALSE;
+  int checked = -1;
+  view->QueryCommand(cmd::kEditEdge, &enabled, &checked);
+  EXPECT_TRUE(enabled);
+  for (int edited : {0, 1}) {
+    SCOPED_TRACE(edited);
+    view->Mode = kTapMoveMap;
+    view->OnEdgeEditMode();
+    EXPECT_EQ(view->Mode, kTapEdgeEdit);
+    EXPECT_EQ(net->GraphShown, 1);
+    view->QueryCommand(cmd::kEditEdge, &enabled, &checked);
+    EXPECT_EQ(checked, 1);
+    net->SelectedEdgeShown = static_cast<std::int16_t>(edited);
+    Net().calls.clear();
+    view->OnEdgeEditMode();
+    EXPECT_EQ(view->Mode, kTapMoveMap);
+    EXPECT_EQ(view->ModeBak, kTapEdgeEdit);
+    EXPECT_EQ(net->GraphShown, 0);
+    const bool shownWhole = std::find(Net().calls.begin(), Net().calls.end(), "box 0") != Net().calls.end();
+    EXPECT_EQ(shownWhole, edited == 1);
+  }
+  // Other tap modes hide the graph.
+  view->OnEdgeEditMode();
+  view->OnCentreMode();
+  EXPECT_EQ(net->GraphShown, 0);
+  EXPECT_EQ(view->Mode, kTapCentre);
 }
 
 TEST_F(ViewRoute, TheStatusLineTellsTheRoutesLengthOrWhyThereIsNone) {

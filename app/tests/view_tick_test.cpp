@@ -234,9 +234,9 @@ TEST_F(ViewTick, PopupItemsTakeTheStateOfTheirCommands) {
   // and the window commands are always offered.
   auto said = [](const TextEntry& text) { return Utf16ToUtf8(text.fallback); };
   const std::vector<Seen> expected = {
-      {116, said(txt::kTapObjectInfo), false},  {32797, said(txt::kTipCutFragment), true},
+      {116, said(txt::kTapObjectInfo), false},  {32797, said(txt::kTipCutFragment), false},
       {32848, said(txt::kTapGeneralSearch), false},
-      {32814, said(txt::kTapSetBookmark), true}, {32825, said(txt::kTapStart), true},
+      {32814, said(txt::kTapSetBookmark), false}, {32825, said(txt::kTapStart), true},
       {32826, said(txt::kTapFinish), true},      {32809, said(txt::kTapEditEdge), true},
       {32860, said(txt::kTapGpsSetup), false},   {32853, said(txt::kTapGuidance), false},
       {32886, said(txt::kTapView), false},       {32879, said(txt::kTapHardKeys), false},

@@ -330,6 +330,32 @@ class CQuorView : public ScrollXY, public MapViewport {
   void OnUpdateByObject(CCmdUI* ui);
   void OnUpdateByBookmark(CCmdUI* ui);
   void OnUpdateByCoords(CCmdUI* ui);
+  // ---- Map commands (view_map_commands.cpp)
+  // "Масштаб": the zoom of the step; enabled between the minimum and the
+  // fit zoom, checked for the step the zoom shows.
+  void OnZoomStep(UINT id);
+  void OnUpdateZoomStep(CCmdUI* ui);
+  // The tap mode set (toggle: back to moving the map when it is set); the
+  // road graph hidden and the map redrawn when there is a net.
+  void SetTapMode(int mode, bool toggle);
+  void OnCentreMode();
+  void OnFragmentMode();
+  void OnAddBookmarkMode();
+  void OnAddRoutePointMode();
+  // Edge editing shows the road graph; leaving it after an edit shows the
+  // whole route again unless the view follows the GPS.
+  void OnEdgeEditMode();
+  void OnUpdateCentreMode(CCmdUI* ui);
+  void OnUpdateFragmentMode(CCmdUI* ui);
+  void OnUpdateAddBookmarkMode(CCmdUI* ui);
+  void OnUpdateAddRoutePointMode(CCmdUI* ui);
+  void OnUpdateEdgeEditMode(CCmdUI* ui);
+  // "Снять выделение".
+  void OnClearObjectMarks();
+  // The length of the ruler line (measure mode) or of the current own route
+  // in the status line; -1 without store, engine or group.
+  int ShowMyRouteLength();
+
   // "Поиск по координатам...": the point shown and marked.
   void OnCoordSearch();
   void OnUpdateCoordSearch(CCmdUI* ui);
