@@ -60,7 +60,9 @@ class ScriptObjectList {
   // A new empty object appended; none when memory is short.
   ScriptObject* AddNew();
   int Count() const { return static_cast<int>(objects_.size()); }
-  ScriptObject* At(int i) const { return i >= 0 && i < Count() ? objects_[static_cast<std::size_t>(i)].get() : nullptr; }
+  ScriptObject* At(int i) const {
+    return i >= 0 && i < Count() ? objects_[static_cast<std::size_t>(i)].get() : nullptr;
+  }
 
   // Each takes the object it is given. Host may be null.
   static int ApplyTrack(ScriptObjectList* list, MapHost* host, std::unique_ptr<ScriptObject> object);

@@ -43,8 +43,8 @@ void CQuorView::OnGpsSetup() {
       if (copy.Port.switchedOn == 0) {
         gps->Close();
         reopen = false;
-      } else if (settings->ReplayOn != 0 && copy.ReplayOn != 0 && _wcsicmp(settings->ReplayFile, copy.ReplayFile) == 0 &&
-                 gps->IsActive() != 0) {
+      } else if (settings->ReplayOn != 0 && copy.ReplayOn != 0 &&
+                 _wcsicmp(settings->ReplayFile, copy.ReplayFile) == 0 && gps->IsActive() != 0) {
         // The replay that runs goes on.
         reopen = false;
       }

@@ -9,6 +9,7 @@
 #include "core/codepage.h"
 #include "core/linefile.h"
 #include "core/messages.h"
+#include "core/resstring.h"
 #include "dialogkit/keyboard_edit.h"
 #include "mapdata/map_engine.h"
 #include "platform/os/files.h"
@@ -17,7 +18,6 @@
 #include "platform/text/wstr.h"
 #include "platform/wm/ctl_combobox.h"
 #include "platform/wm/ctl_listbox.h"
-#include "core/resstring.h"
 #include "res/strings_gps.h"
 #include "res/strings_search.h"
 

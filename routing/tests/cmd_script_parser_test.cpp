@@ -159,8 +159,8 @@ class Host : public MapHost {
     return 0;
   }
   int ZoomToRect(double x1, double y1, double x2, double y2) override {
-    calls.push_back("zoom " + std::to_string(static_cast<int>(x1)) + " " + std::to_string(static_cast<int>(y1)) +
-                    " " + std::to_string(static_cast<int>(x2)) + " " + std::to_string(static_cast<int>(y2)));
+    calls.push_back("zoom " + std::to_string(static_cast<int>(x1)) + " " + std::to_string(static_cast<int>(y1)) + " " +
+                    std::to_string(static_cast<int>(x2)) + " " + std::to_string(static_cast<int>(y2)));
     return 0;
   }
   int FitRoute() override {
@@ -204,8 +204,8 @@ TEST_F(Reader, TracksMergeReplaceFollowAndFit) {
   auto fitted = Track("d", 2, {{0, 400}, {400, 1000}});
   fitted->fitFlag = 1;
   ScriptObjectList::ApplyTrack(&list, &host, std::move(fitted));
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"scroll 950 200", "redraw", "redraw", "zoom -100 100 300 600",
-                                                  "redraw"}));
+  EXPECT_EQ(host.calls,
+            (std::vector<std::string>{"scroll 950 200", "redraw", "redraw", "zoom -100 100 300 600", "redraw"}));
   host.calls.clear();
   auto erase = std::make_unique<ScriptObject>();
   std::strcpy(erase->id, "b");

@@ -138,8 +138,8 @@ TEST_F(GpsDialogs, SetupListsPortsRatesLogsAndReplaySpeeds) {
     speed = Selected(s->ReplaySpeedList);
     return IDCANCEL;
   });
-  EXPECT_EQ(ports, (std::vector<std::string>{"COM0:", "COM1:выбр. УПИ", "COM2:", "COM3:занят УПИ", "COM4:",
-                                             "COM5:занят", "COM6:", "COM7:", "COM8:", "COM9:"}));
+  EXPECT_EQ(ports, (std::vector<std::string>{"COM0:", "COM1:выбр. УПИ", "COM2:", "COM3:занят УПИ",
+                                             "COM4:", "COM5:занят", "COM6:", "COM7:", "COM8:", "COM9:"}));
   EXPECT_EQ(port, "COM2:");
   EXPECT_EQ(rates, 15);
   EXPECT_EQ(rate, "9600");
@@ -396,7 +396,8 @@ TEST_F(GpsDialogs, ObjectsTakeTheGpsPositionAndHideBoundLines) {
                   gpsEnabled = d->GetDlgItem(DlgObjectsGps::kGps)->IsWindowEnabled() != FALSE;
                   d->List.SetCurSel(1);
                   d->PressButton(DlgObjectsGps::kGps);
-                  for (int i = 0; i < d->List.GetCount(); ++i) after.push_back(static_cast<int>(d->List.GetItemData(i)));
+                  for (int i = 0; i < d->List.GetCount(); ++i)
+                    after.push_back(static_cast<int>(d->List.GetItemData(i)));
                   Check(d, DlgObjectsGps::kUnbound, false);
                   d->PressButton(DlgObjectsGps::kUnbound);
                   before.push_back(d->List.GetCount());
