@@ -229,7 +229,8 @@ TEST_F(ViewTick, PopupItemsTakeTheStateOfTheirCommands) {
     EXPECT_FALSE(item.checked) << item.id;
   }
   EXPECT_EQ(separators, 6);
-  // Commands without a handler yet show grayed; the general search is there
+  // Commands without a handler yet show grayed (the tap modes of the
+  // fragment and the bookmark have theirs); the general search is there
   // while it is enabled (the map has its tables and bookmarks); the dialogs
   // and the window commands are always offered.
   auto said = [](const TextEntry& text) { return Utf16ToUtf8(text.fallback); };

@@ -359,6 +359,11 @@ class CQuorView : public ScrollXY, public MapViewport {
   // "Поиск по координатам...": the point shown and marked.
   void OnCoordSearch();
   void OnUpdateCoordSearch(CCmdUI* ui);
+  // "Поиск в базе..." and "Поиск по закладке..." (view_search.cpp).
+  void OnDatabaseSearch();
+  void OnUpdateDatabaseSearch(CCmdUI* ui);
+  void OnBookmarkSearch();
+  void OnUpdateBookmarkSearch(CCmdUI* ui);
   void OnUpdateStartAtGps(CCmdUI* ui) { UpdateGpsEnd(ui, 1); }
   void OnUpdateFinishAtGps(CCmdUI* ui) { UpdateGpsEnd(ui, 0); }
 
@@ -393,6 +398,10 @@ class CQuorView : public ScrollXY, public MapViewport {
   // The slot that moves the map to a point record.
   int MoveMap(const PointRecord* record) override { return ShowPointRecord(record); }
   int ShowPointRecord(const PointRecord* record);
+  // The bookmark list (dialog 164) with new bookmarks at the view's
+  // centre: 0 with the chosen record copied out (and shown with show), -1
+  // when none was chosen. A changed store is saved.
+  int ShowBookmarks(PointRecord* record, int show, int index, CWnd* parent) override;
   int GetViewWindow(double* x1, double* y1, double* x2, double* y2) override;
   int IsHeadingUp() override { return IsHeadingUpActive(); }
   void ShowHint(const WCHAR* text, int x, int y) override;

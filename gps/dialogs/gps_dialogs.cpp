@@ -10,6 +10,7 @@
 #include "core/linefile.h"
 #include "core/messages.h"
 #include "core/resstring.h"
+#include "dialogkit/common_dialogs.h"
 #include "dialogkit/keyboard_edit.h"
 #include "mapdata/map_engine.h"
 #include "platform/os/files.h"
@@ -22,11 +23,6 @@
 #include "res/strings_search.h"
 
 namespace {
-
-MarkColourChooser& Chooser() {
-  static MarkColourChooser chooser = nullptr;
-  return chooser;
-}
 
 constexpr std::int32_t kBaudRates[15] = {110,   300,   600,   1200,  2400,   4800,   9600,  14400,
                                          19200, 38400, 56000, 57600, 115200, 128000, 256000};
@@ -93,12 +89,6 @@ int IsChecked(CWnd* dialog, int id) {
 }
 
 }  // namespace
-
-MarkColourChooser SetMarkColourChooser(MarkColourChooser chooser) {
-  MarkColourChooser previous = Chooser();
-  Chooser() = chooser;
-  return previous;
-}
 
 // ---------------------------------------------------------------------------
 // Position texts
@@ -312,10 +302,6 @@ BOOL DlgGpsMarker::OnInitDialog() {
   KindList.AddString(car.GetText());
   KindList.SetCurSel(Style.Kind == 2 ? 0 : 1);
   ShowColours();
-  if (Chooser() == nullptr) {
-    FillButton.EnableWindow(FALSE);
-    OutlineButton.EnableWindow(FALSE);
-  }
   return TRUE;
 }
 
@@ -331,9 +317,8 @@ void DlgGpsMarker::OnKindChanged() {
 }
 
 void DlgGpsMarker::Choose(COLORREF* colour, ColourButton* button) {
-  if (Chooser() == nullptr) return;
   COLORREF c = *colour;
-  if (Chooser()(&c, this) != 1) return;
+  if (ChooseColour(&c, this) != 0) return;
   *colour = c;
   button->SetColour(c, 1);
 }

@@ -17,12 +17,6 @@
 class LineFile;
 class MapEngine;
 
-// The colour chooser the mark dialog's swatches run: 1 when the colour was
-// chosen. None installed: the swatches are disabled.
-using MarkColourChooser = int (*)(COLORREF* colour, CWnd* parent);
-// Installs the chooser; the one before.
-MarkColourChooser SetMarkColourChooser(MarkColourChooser chooser);
-
 // The position text of an object line: "; широта:" then the latitude, a
 // quote, two blanks, "долгота:", the longitude and a quote, 8-bit with a
 // one-byte degree sign.

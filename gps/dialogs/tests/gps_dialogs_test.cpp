@@ -14,6 +14,8 @@
 #include "core/codepage.h"
 #include "core/linefile.h"
 #include "core/modal_guard.h"
+#include "core/service_slot.h"
+#include "dialogkit/common_dialogs.h"
 #include "mapdata/map_engine.h"
 #include "platform/display/driver.h"
 #include "platform/fw/dialog.h"
@@ -275,12 +277,9 @@ TEST_F(GpsDialogs, InfoShowsAndReturnsTheStatusLineMode) {
 
 int PickBlue(COLORREF* colour, CWnd*) {
   *colour = 0xFF0000;
-  return 1;
+  return 0;
 }
-int Refuse(COLORREF* colour, CWnd*) {
-  *colour = 0x00FF00;
-  return 2;
-}
+int Refuse(COLORREF*, CWnd*) { return -1; }
 
 TEST_F(GpsDialogs, MarkerSwitchesKindsAndTheirColours) {
   GpsMarkStyle style;
@@ -288,7 +287,9 @@ TEST_F(GpsDialogs, MarkerSwitchesKindsAndTheirColours) {
   style.Kind = 2;
   style.Arrow = {0x111111, 0x222222};
   style.Car = {0x333333, 0x444444};
-  const MarkColourChooser previous = SetMarkColourChooser(&PickBlue);
+  CommonDialogs dialogs;
+  dialogs.chooseColour = &PickBlue;
+  ScopedService<CommonDialogs> installed(&dialogs);
   DlgGpsMarker dialog(style);
   std::string first;
   COLORREF arrowFill = 0, carFill = 0;
@@ -305,7 +306,6 @@ TEST_F(GpsDialogs, MarkerSwitchesKindsAndTheirColours) {
                   return IDOK;
                 }),
             IDOK);
-  SetMarkColourChooser(previous);
   EXPECT_EQ(first, Utf16ToUtf8(txt::kMarkArrow.fallback));
   EXPECT_EQ(arrowFill, 0x111111u);
   EXPECT_EQ(carFill, 0x333333u);
@@ -315,25 +315,19 @@ TEST_F(GpsDialogs, MarkerSwitchesKindsAndTheirColours) {
   EXPECT_EQ(dialog.Style.Arrow.Outline, 0x222222u);
 }
 
-TEST_F(GpsDialogs, MarkerKeepsAColourTheChooserRefusedAndDisablesSwatchesWithoutOne) {
+TEST_F(GpsDialogs, MarkerKeepsTheColourWhenTheColourDialogIsCancelled) {
   GpsMarkStyle style;
   style.SetDefaults();
-  MarkColourChooser previous = SetMarkColourChooser(&Refuse);
+  CommonDialogs dialogs;
+  dialogs.chooseColour = &Refuse;
+  ScopedService<CommonDialogs> installed(&dialogs);
   DlgGpsMarker refused(style);
   Run(refused, [&](CDialog* d) {
     d->PressButton(DlgGpsMarker::kFill);
     return IDOK;
   });
   EXPECT_EQ(refused.Style.Car.Fill, 0x0000FFu);
-  SetMarkColourChooser(nullptr);
-  DlgGpsMarker none(style);
-  bool enabled = true;
-  Run(none, [&](CDialog* d) {
-    enabled = d->GetDlgItem(DlgGpsMarker::kFill)->IsWindowEnabled() != FALSE;
-    return IDCANCEL;
-  });
-  SetMarkColourChooser(previous);
-  EXPECT_FALSE(enabled);
+  EXPECT_EQ(refused.FillButton.GetColour(), 0x0000FFu);
 }
 
 // A receiver at 55° 45' 30.25" N, 37° 37' 5.5" E.
