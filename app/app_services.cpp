@@ -21,6 +21,7 @@
 #include "render/map_renderer.h"
 #include "render/render_factories.h"
 #include "routing/graph_files.h"
+#include "routing/my_routes.h"
 #include "routing/route_net.h"
 #include "routing/upi_receiver.h"
 #include "search/bookmark_store.h"
@@ -73,6 +74,9 @@ std::unique_ptr<RouteGuideBase> MakePlainRouteGuide(MapEngine* /*engine*/) {
   return std::make_unique<RouteGuideBase>();
 }
 
+// The user's own routes, read from "gmar.cdf" by the loader.
+std::unique_ptr<MyRoutesStoreBase> MakeMyRoutes(MapEngine* /*engine*/) { return std::make_unique<MyRoutesStore>(); }
+
 // The bookmarks play their voice notes through the sound player.
 std::unique_ptr<BookmarkStoreBase> MakeBookmarkStore(MapEngine* /*engine*/) {
   return std::make_unique<BookmarkStore>(&CreateSoundPlayer);
@@ -104,6 +108,7 @@ void InstallAppServices() {
   InstallUiFactories(&g_engineFactories);
   InstallGpsFactories(&g_engineFactories);
   g_engineFactories.routeGuide = &MakePlainRouteGuide;
+  g_engineFactories.myRoutes = &MakeMyRoutes;
   g_engineFactories.bookmarks = &MakeBookmarkStore;
   g_engineFactories.routeNet = &MakeRouteNet;
   g_engineFactories.importGraph = &ImportGraph;

@@ -44,6 +44,9 @@ endfunction()
 # One GoogleTest executable per folder from tests/*.cpp, each case registered
 # with CTest. Tests run in their own build folder.
 function(fwr_folder_tests name)
+  if(NOT FWR_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT srcs)

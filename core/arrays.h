@@ -152,6 +152,43 @@ class PtrArray : public ArrayBase {
     return -1;
   }
 
+  // Stores element at index, the elements from there on moving up one
+  // place; an index equal to the count appends. -1 for an index outside
+  // 0..count, 1 when the block was full and could not grow (unchanged).
+  int InsertAt(int index, T* element) {
+    if (index == count_) return Add(element);
+    if (index < 0 || index > count_) return -1;
+    if (count_ >= capacity_ && GrowBlock() != 0) return 1;
+    std::memmove(data_ + index + 1, data_ + index, sizeof(T*) * static_cast<std::size_t>(count_ - index));
+    data_[index] = element;
+    ++count_;
+    return 0;
+  }
+
+  // Moves the element at from to to (a negative to is the front, one past
+  // the end the back), without disposing of it. 1 for a from outside
+  // 0..count-1, 0 when it is already there, else InsertAt's result.
+  int MoveItem(int from, int to) {
+    if (from < 0 || from >= count_) return 1;
+    if (to < 0) to = 0;
+    if (to >= count_) to = count_ - 1;
+    if (to == from) return 0;
+    T* element = data_[from];
+    std::memmove(data_ + from, data_ + from + 1, sizeof(T*) * static_cast<std::size_t>(count_ - from - 1));
+    --count_;
+    data_[count_] = nullptr;
+    return InsertAt(to, element);
+  }
+
+  // Exchanges the elements at i and j; 1 when either lies outside the array.
+  int Swap(int i, int j) {
+    if (i < 0 || i >= count_ || j < 0 || j >= count_) return 1;
+    T* element = data_[i];
+    data_[i] = data_[j];
+    data_[j] = element;
+    return 0;
+  }
+
   // Element at index, none outside 0..count-1.
   T* At(int index) const { return index >= 0 && index < count_ ? data_[index] : nullptr; }
   T* operator[](int index) const { return At(index); }

@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/codepage.h"
 #include "core/fileutil.h"
@@ -168,18 +169,20 @@ int SettingsFile::Save(const WCHAR* path) {
     writer.Discard();
     return -1;
   }
+  // The whole file is made in memory and written at once.
+  std::string text;
   for (const SettingEntry& e : entries_) {
-    bool ok;
     if (e.key[0] != 0) {
-      ok = writer.WriteString(e.key) >= 0 && writer.WriteString(" = ") >= 0 && writer.WriteString(e.value) >= 0 &&
-           writer.WriteString("\r\n") >= 0;
-    } else {
-      ok = writer.WriteString(e.value) >= 0 && writer.WriteString("\r\n") >= 0;
+      text += e.key;
+      text += " = ";
     }
-    if (!ok) {
-      writer.Discard();
-      return -1;
-    }
+    text += e.value;
+    text += "\r\n";
+  }
+  const std::int32_t n = static_cast<std::int32_t>(text.size());
+  if (n > 0 && writer.Write(text.data(), n) != n) {
+    writer.Discard();
+    return -1;
   }
   return writer.Close();
 }

@@ -1,5 +1,6 @@
 #include "core/stream.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -157,7 +158,15 @@ int FileHandle::CreateNew(const WCHAR* path) {
 int FileHandle::Close() {
   if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   handle_ = INVALID_HANDLE_VALUE;
+  DropReadAhead();
   return 0;
+}
+
+void FileHandle::DropReadAhead() {
+  const std::int32_t unread = aheadEnd_ - aheadNext_;
+  aheadNext_ = aheadEnd_ = 0;
+  // The file's position goes back to the first byte not handed out.
+  if (unread > 0 && IsOpen()) SetFilePointer(handle_, -unread, nullptr, FILE_CURRENT);
 }
 
 std::int32_t FileHandle::GetSize() {
@@ -171,12 +180,14 @@ std::int32_t FileHandle::GetSize() {
 
 std::int32_t FileHandle::Seek(std::int32_t offset) {
   if (!IsOpen()) return -1;
+  aheadNext_ = aheadEnd_ = 0;
   return static_cast<std::int32_t>(SetFilePointer(handle_, offset, nullptr, FILE_BEGIN));
 }
 
 std::int32_t FileHandle::Write(const void* source, std::int32_t n) {
   if (!IsOpen()) return 0;
   if (n < 0) return -1;
+  DropReadAhead();
   DWORD written = 0;
   if (!WriteFile(handle_, source, static_cast<DWORD>(n), &written, nullptr)) return -1;
   return static_cast<std::int32_t>(written);
@@ -185,12 +196,31 @@ std::int32_t FileHandle::Write(const void* source, std::int32_t n) {
 std::int32_t FileHandle::Read(void* destination, std::int32_t n) {
   if (!IsOpen()) return 0;
   if (n < 0) return -1;
+  // What was read ahead first, then the file.
+  const std::int32_t kept = std::min(n, aheadEnd_ - aheadNext_);
+  if (kept > 0) {
+    std::memcpy(destination, ahead_ + aheadNext_, static_cast<std::size_t>(kept));
+    aheadNext_ += kept;
+  }
+  if (kept == n) return n;
   DWORD read = 0;
-  if (!ReadFile(handle_, destination, static_cast<DWORD>(n), &read, nullptr)) return -1;
-  return static_cast<std::int32_t>(read);
+  if (!ReadFile(handle_, static_cast<BYTE*>(destination) + kept, static_cast<DWORD>(n - kept), &read, nullptr)) {
+    return kept > 0 ? kept : -1;
+  }
+  return kept + static_cast<std::int32_t>(read);
 }
 
-int FileHandle::ReadByte(BYTE* p) { return Read(p, 1) == 1 ? 0 : -1; }
+int FileHandle::ReadByte(BYTE* p) {
+  if (!IsOpen()) return -1;
+  if (aheadNext_ >= aheadEnd_) {
+    DWORD read = 0;
+    aheadNext_ = aheadEnd_ = 0;
+    if (!ReadFile(handle_, ahead_, sizeof ahead_, &read, nullptr) || read == 0) return -1;
+    aheadEnd_ = static_cast<std::int32_t>(read);
+  }
+  *p = ahead_[aheadNext_++];
+  return 0;
+}
 
 // ---------------------------------------------------------------------------
 // MappedFileStream
@@ -233,8 +263,19 @@ int MappedFileStream::Open(const WCHAR* path) {
   return 0;
 }
 
+int MappedFileStream::OpenBytes(const BYTE* data, std::int32_t size) {
+  Close();
+  path_[0] = 0;
+  if (data == nullptr || size <= 0) return -1;
+  view_ = data;
+  size_ = size;
+  borrowed_ = true;
+  return 0;
+}
+
 int MappedFileStream::Close() {
-  if (view_ != nullptr) UnmapViewOfFile(view_);
+  if (view_ != nullptr && !borrowed_) UnmapViewOfFile(view_);
+  borrowed_ = false;
   if (mapping_ != nullptr) CloseHandle(mapping_);
   if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
   view_ = nullptr;
@@ -280,6 +321,7 @@ int MappedFileStream::ReadByte(BYTE* p) {
 int MappedFileStream::Reserved() { return -1; }
 
 std::int32_t MappedFileStream::WriteAt(std::int32_t offset, const void* source, std::int32_t n) {
+  if (borrowed_) return -1;
   return WriteFileAt(path_, offset, source, n);
 }
 

@@ -108,8 +108,15 @@ class FileHandle : public StreamBase {
   // first.
   int OpenForWrite(const WCHAR* path, DWORD disposition);
 
+  // Bytes read ahead for ReadByte (a line at a time would otherwise be a
+  // system call a byte); the file's own position is past them.
+  void DropReadAhead();
+
   WCHAR path_[kStreamPathSize];
   HANDLE handle_;
+  BYTE ahead_[4096];
+  std::int32_t aheadNext_ = 0;
+  std::int32_t aheadEnd_ = 0;
 };
 
 // A read-only stream over a whole file mapped into memory. Opening and
@@ -143,6 +150,10 @@ class MappedFileStream : public StreamBase {
   // Maps the whole file (shared for reading and writing); -1 with the stream
   // closed and no message when any step fails, an empty file included.
   int Open(const WCHAR* path);
+  // The same over size bytes the caller keeps alive until Close, as if a
+  // file of them had been mapped (no path: WriteAt fails); -1, closed, for
+  // no bytes.
+  int OpenBytes(const BYTE* data, std::int32_t size);
 
   bool IsOpen() const { return view_ != nullptr; }
   const WCHAR* Path() const { return path_; }
@@ -156,6 +167,7 @@ class MappedFileStream : public StreamBase {
   HANDLE mapping_;
   const BYTE* view_;
   std::int32_t size_;
+  bool borrowed_ = false;  // the view is the caller's bytes
 };
 
 // Writes a file under a temporary name (the target's with "_" appended) and

@@ -14,14 +14,18 @@ namespace fuzz {
 
 inline int Silent(HWND, LPCWSTR, LPCWSTR, UINT) { return IDOK; }
 
-// The scratch folder of this process (POSIX path, no trailing slash).
-// Removed when the process ends.
+// The scratch folder of this process (POSIX path, no trailing slash), in
+// memory (/dev/shm) where the system has it. Removed when the process ends.
 inline const std::string& Scratch() {
   struct Folder {
     Folder() {
-      char pattern[] = "/tmp/fwr_fuzz_XXXXXX";
-      const char* made = ::mkdtemp(pattern);
-      if (made != nullptr) path = made;
+      for (const char* base : {"/dev/shm", "/tmp"}) {
+        std::string pattern = std::string(base) + "/fwr_fuzz_XXXXXX";
+        if (const char* made = ::mkdtemp(pattern.data())) {
+          path = made;
+          break;
+        }
+      }
       SetMessageBoxHook(&Silent);
     }
     ~Folder() {

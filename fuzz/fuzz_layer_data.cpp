@@ -1,7 +1,7 @@
-// A layer's "mdom.cdf" and "mvect.cdf" from fuzzed bytes: opened, walked
-// through the index and in storage order, every record measured and tested.
-// Input: a 4-byte little-endian length n, then n bytes of "mdom.cdf", then
-// "mvect.cdf".
+// A layer's "mdom.cdf" and "mvect.cdf" from fuzzed bytes, opened from
+// memory: walked through the index and in storage order, every record
+// measured and tested. Input: a 4-byte little-endian length n, then n bytes
+// of "mdom.cdf", then "mvect.cdf".
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -37,22 +37,23 @@ void Exercise(const BYTE* record, std::size_t avail, PointListBuffer* buffer) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 4) return 0;
-  std::size_t split = std::min<std::size_t>(le::U32(data), size - 4);
-  fuzz::WriteFile("mdom.cdf", data + 4, split);
-  fuzz::WriteFile("mvect.cdf", data + 4 + split, size - 4 - split);
+  if (size < 4 || size > 0x7FFFFFFF) return 0;
+  const std::size_t split = std::min<std::size_t>(le::U32(data), size - 4);
+  // The object file is the input's tail, which libFuzzer holds in a heap
+  // block of exactly its size, so a read past its end is caught; the index
+  // gets a block of its own for the same reason.
+  std::unique_ptr<BYTE[]> dom(new BYTE[split > 0 ? split : 1]);
+  if (split > 0) std::memcpy(dom.get(), data + 4, split);
+  const BYTE* vect = data + 4 + split;
+  const std::size_t vectSize = size - 4 - split;
   LayerData layer;
-  if (layer.Open(3, fuzz::SystemPath("mvect.cdf").c_str(), fuzz::SystemPath("mdom.cdf").c_str()) != 0) return 0;
+  if (layer.OpenBytes(3, vect, static_cast<std::int32_t>(vectSize), dom.get(), static_cast<std::int32_t>(split)) != 0) {
+    return 0;
+  }
   static auto buffer = std::make_unique<PointListBuffer>();
-  // The records are tested on an exact-size heap copy of the object file, so
-  // that a read past its end is caught (a read past the mapped view may
-  // stay inside the view's last page).
   const std::size_t length = static_cast<std::size_t>(layer.GetLength());
-  std::unique_ptr<BYTE[]> copy(new BYTE[length]);
-  std::memcpy(copy.get(), layer.View(), length);
   auto exercise = [&](const BYTE* record) {
-    std::size_t offset = static_cast<std::size_t>(record - layer.View());
-    Exercise(copy.get() + offset, length - offset, buffer.get());
+    Exercise(record, length - static_cast<std::size_t>(record - layer.View()), buffer.get());
   };
   // A grid as large as the index, at most 64 x 64 cells.
   TileGrid grid;

@@ -1,11 +1,12 @@
-// "layers.cdf" (and, through its records' folders, "mlay.cdf") from fuzzed
-// bytes: read, converted and rewritten.
-#include <sys/stat.h>
-
+// "layers.cdf" and a layer's "mlay.cdf" from fuzzed bytes, read from
+// memory: the list with and without the configuration's checks, and the
+// bytes as one layer's record file.
 #include <cstdint>
 
+#include "core/stream.h"
 #include "fuzz/fuzz_common.h"
 #include "mapdata/layer_list.h"
+#include "mapdata/layer_record.h"
 #include "mapdata/map_config.h"
 
 namespace {
@@ -20,34 +21,27 @@ struct NameReader : RefusedLayerSink {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // The first record's folder holds a record file made of the same bytes.
-  static const bool made = [] {
-    ::mkdir((fuzz::Scratch() + "/layer").c_str(), 0755);
+  if (size > 0x7FFFFFFF) return 0;
+  const std::int32_t n = static_cast<std::int32_t>(size);
+  static const bool silent = [] {
+    fuzz::Scratch();  // message boxes answered
     return true;
   }();
-  (void)made;
-  // Every read starts from the input, as a rewrite replaces the files.
-  auto write = [&] {
-    fuzz::WriteFile("layers.cdf", data, size);
-    fuzz::WriteFile("layer/mlay.cdf", data, size);
-  };
-  std::u16string path = fuzz::SystemPath("layers.cdf");
-  std::u16string folder = fuzz::SystemFolder();
+  (void)silent;
   NameReader refused;
   // With the default configuration records of versions 4 and 5 are admitted
   // only when their map bank is the default one; without a configuration
-  // every record with a plain folder is admitted, so older lists reach the
-  // rewrite.
-  write();
+  // every record with a plain folder is admitted.
   MapConfig config;
-  LayerList list;
-  LoadLayerList(&list, path.c_str(), folder.c_str(), u"mlay.cdf", &config, nullptr, &refused);
-  write();
-  LayerList open;
-  LoadLayerList(&open, path.c_str(), folder.c_str(), u"mlay.cdf", nullptr, nullptr, &refused);
-  write();
-  LayerList unchecked;
   int version = -1;
-  ReadLayerList(&unchecked, path.c_str(), nullptr, nullptr, nullptr, &version);
+  LayerList checked;
+  ReadLayerList(&checked, data, n, nullptr, nullptr, &config, &version, &refused);
+  LayerList open;
+  ReadLayerList(&open, data, n, nullptr, nullptr, nullptr, &version, &refused);
+  MappedFileStream record;
+  if (record.OpenBytes(data, n) == 0) {
+    LayerRecord own;
+    LoadLayerRecord(&record, &own);
+  }
   return 0;
 }

@@ -84,11 +84,13 @@ int main(int argc, char** argv) {
   ::mkdir(dir.c_str(), 0755);
   mapset::MapSetDesc desc = mapset::SampleTown();
   if (mapset::WriteMapSet(desc, (SystemPathFromNative(town) + u"\\").c_str()) != 0) return 1;
-  for (const char* target : {"fuzz_layer_list", "fuzz_layer_data", "fuzz_attr_table"}) {
+  for (const char* target : {"fuzz_layer_list", "fuzz_layer_files", "fuzz_layer_data", "fuzz_attr_table"}) {
     ::mkdir((dir + "/" + target).c_str(), 0755);
   }
-  Write(dir + "/fuzz_layer_list/layers.cdf", Read(town + "/layers.cdf"));
-  Write(dir + "/fuzz_layer_list/mlay.cdf", Read(town + "/streets/mlay.cdf"));
+  for (const char* target : {"fuzz_layer_list", "fuzz_layer_files"}) {
+    Write(dir + "/" + target + "/layers.cdf", Read(town + "/layers.cdf"));
+    Write(dir + "/" + target + "/mlay.cdf", Read(town + "/streets/mlay.cdf"));
+  }
   for (const char* stem : {"streets", "houses", "river", "park", "signs", "bridges"}) {
     std::vector<char> dom = Read(town + "/" + stem + "/mdom.cdf");
     std::vector<char> vect = Read(town + "/" + stem + "/mvect.cdf");

@@ -347,6 +347,17 @@ int AttrDatabase::LoadList(const WCHAR* folder, const WCHAR* listFile, KeyGroups
   return result;
 }
 
+int AttrDatabase::ReadTablesFrom(const BYTE* data, std::int32_t size, KeyGroups* groups) {
+  if (loadState_ != 0) return -1;
+  for (TableFile* table : {static_cast<TableFile*>(&houses_), static_cast<TableFile*>(&streets_)}) {
+    if (table->IsOpen()) table->ReadRecordsFrom(data, size);
+  }
+  for (int i = 0; i < objectCount_; ++i) objects_[i]->ReadRecordsFrom(data, size);
+  groups_ = groups;
+  BuildKeyGroups();
+  return 0;
+}
+
 void AttrDatabase::BuildKeyGroups() {
   if (groups_ == nullptr) return;
   std::int32_t cursor = 0;

@@ -205,6 +205,11 @@ class AttrDatabase : public AttrSource {
   // Opens the tables listed in folder + listFile ("bases.txt"); 0 or -1.
   // With key groups, the layers of the house and street keys are added.
   int LoadList(const WCHAR* folder, const WCHAR* listFile, KeyGroups* groups);
+  // Every table the list opened reads its records from size bytes the
+  // caller keeps alive instead of its file, and the key groups are made
+  // again into groups (for the check tools and fuzz targets, which parse the
+  // list once); 0, or -1 when no list is loaded.
+  int ReadTablesFrom(const BYTE* data, std::int32_t size, KeyGroups* groups);
   // 1 with "street house" or the street name, else 0 and an empty buffer.
   int GetAddressText(ObjectId key, WCHAR* buffer, int size);
   int GetTableCount() const { return objectCount_ + 2; }

@@ -86,9 +86,7 @@ int CdfHeader::IdentifyBytes(const BYTE header[kCdfHeaderSize]) {
 int CdfHeader::Identify(StreamBase* stream) {
   if (stream == nullptr) return -1;
   BYTE header[kCdfHeaderSize];
-  for (int i = 0; i < kCdfHeaderSize; ++i) {
-    if (stream->ReadByte(&header[i]) != 0) return -1;
-  }
+  if (stream->Read(header, kCdfHeaderSize) != kCdfHeaderSize) return -1;
   return IdentifyBytes(header);
 }
 

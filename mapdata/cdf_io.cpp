@@ -45,13 +45,21 @@ std::int32_t FieldReader::Bytes(void* destination, std::int32_t n) {
 
 std::int32_t FieldReader::Text(WCHAR* field, std::int32_t n) {
   if (n <= 0) return 0;
-  std::vector<char> bytes(static_cast<std::size_t>(n), 0);
-  std::int32_t got = Bytes(bytes.data(), n);
+  // Text fields are short: on the stack, without a heap block per field.
+  char local[256];
+  std::vector<char> large;
+  char* bytes = local;
+  if (n > static_cast<std::int32_t>(sizeof local)) {
+    large.resize(static_cast<std::size_t>(n));
+    bytes = large.data();
+  }
+  std::fill(bytes, bytes + n, 0);
+  std::int32_t got = Bytes(bytes, n);
   if (got != n || field == nullptr) return got;
   int length = 0;
-  while (length < n - 1 && bytes[static_cast<std::size_t>(length)] != 0) ++length;
+  while (length < n - 1 && bytes[length] != 0) ++length;
   std::fill(field, field + n, 0);
-  ToWide(bytes.data(), length, field, n);
+  ToWide(bytes, length, field, n);
   return got;
 }
 

@@ -15,6 +15,7 @@
 #include "mapdata/engine_util.h"
 #include "mapdata/fonts_file.h"
 #include "mapdata/map_engine.h"
+#include "platform/os/path.h"
 #include "platform/text/wformat.h"
 #include "platform/text/wstr.h"
 #include "res/strings_mapdata.h"
@@ -215,6 +216,8 @@ void MapEngine::FillPanelList() {
 
 int MapEngine::LoadConfiguration(const WCHAR* configPath, const WCHAR* programPath) {
   WaitCursor cursor;  // the previous cursor back on every way out
+  // The map set's folders are looked up many times: their listings are read once.
+  FolderListingScope listings;
   SettingsPair* pair = &Settings;
 
   // 1. Close, and free what an abandoned load left.

@@ -26,6 +26,16 @@ const BYTE* DomainIndex::NextRecord(const BYTE* cell) {
 int DomainIndex::Load(const WCHAR* path) {
   Reset();
   if (path == nullptr || file_.Open(path) != 0) return -1;
+  return Index();
+}
+
+int DomainIndex::LoadBytes(const BYTE* data, std::int32_t size) {
+  Reset();
+  if (file_.OpenBytes(data, size) != 0) return -1;
+  return Index();
+}
+
+int DomainIndex::Index() {
   const std::int32_t length = file_.GetLength();
   const BYTE* data = file_.DataAt(0);
   if (data == nullptr || length < kDomainHeaderSize || data[0] != 'd' || data[1] != 'n') {
@@ -43,19 +53,30 @@ int DomainIndex::Load(const WCHAR* path) {
   kept_ = header.Kept;
   first_ = data + kDomainHeaderSize;
   const int rows = static_cast<int>(rows_);
-  if (rowTable_.Allocate(rows, 0) != 0) {
+  // Only the records that lie whole inside the file are used. The row table
+  // reaches the last row that has one: later rows hold nothing (a damaged
+  // header may name 65,536 rows for a few records).
+  const std::uint64_t total = static_cast<std::uint64_t>(length);
+  int lastRow = -1;
+  for (std::uint64_t offset = kDomainHeaderSize, i = 0; i < header.CellCount && offset + 8 <= total; ++i) {
+    const BYTE* cell = data + offset;
+    const std::uint32_t size = DomainCellSize(le::U16(cell + 4), le::U16(cell + 6));
+    if (offset + size > total) break;
+    const int row = le::U16(cell + 2);
+    if (row < rows && le::U16(cell) < columns_ && row > lastRow) lastRow = row;
+    offset += size;
+  }
+  if (rowTable_.Allocate(lastRow + 1, 0) != 0) {
     Reset();
     return -1;
   }
   const RowEntry none = {0, nullptr};
-  for (int r = 0; r < rows; ++r) {
+  for (int r = 0; r <= lastRow; ++r) {
     if (rowTable_.Append(none) != 0) {
       Reset();
       return -1;
     }
   }
-  // Only the records that lie whole inside the file are used.
-  const std::uint64_t total = static_cast<std::uint64_t>(length);
   std::uint64_t offset = kDomainHeaderSize;
   std::int32_t usable = 0;
   std::int32_t previousRow = -1;
@@ -86,6 +107,11 @@ int DomainIndex::Load(const WCHAR* path) {
 }
 
 const BYTE* DomainIndex::FindCell(std::int32_t row, std::int32_t column) const {
+  RowCursor fresh;
+  return FindCell(row, column, &fresh);
+}
+
+const BYTE* DomainIndex::FindCell(std::int32_t row, std::int32_t column, RowCursor* cursor) const {
   if (first_ == nullptr || count_ < 1) return nullptr;
   if (row < 0 || static_cast<std::uint32_t>(row) >= rows_ || column < 0 ||
       static_cast<std::uint32_t>(column) >= columns_) {
@@ -93,11 +119,18 @@ const BYTE* DomainIndex::FindCell(std::int32_t row, std::int32_t column) const {
   }
   const RowEntry* entry = rowTable_.At(row);
   if (entry == nullptr || entry->count < 1) return nullptr;
-  const BYTE* cell = entry->first;
-  for (std::int32_t i = 0; i < entry->count; ++i) {
-    std::int32_t c = le::U16(cell);
-    if (c >= column) return c == column ? cell : nullptr;
-    cell = NextRecord(cell);
+  // The records the cursor passed lie before a smaller column: a scan from
+  // the row's first record passes them too.
+  if (cursor->row != row || column < cursor->column || cursor->cell == nullptr) {
+    cursor->row = row;
+    cursor->index = 0;
+    cursor->cell = entry->first;
+  }
+  cursor->column = column;
+  for (; cursor->index < entry->count; ++cursor->index) {
+    const std::int32_t c = le::U16(cursor->cell);
+    if (c >= column) return c == column ? cursor->cell : nullptr;
+    cursor->cell = NextRecord(cursor->cell);
   }
   return nullptr;
 }
@@ -118,6 +151,22 @@ int LayerData::Open(std::int32_t layer, const WCHAR* vectPath, const WCHAR* domP
     Index.Reset();
     return -1;
   }
+  return Opened(layer);
+}
+
+int LayerData::OpenBytes(std::int32_t layer, const BYTE* vect, std::int32_t vectSize, const BYTE* dom,
+                         std::int32_t domSize) {
+  if (IsOpen()) Close();
+  Marks.Free();
+  if (Index.LoadBytes(dom, domSize) != 0) return -1;
+  if (MappedFileStream::OpenBytes(vect, vectSize) != 0) {
+    Index.Reset();
+    return -1;
+  }
+  return Opened(layer);
+}
+
+int LayerData::Opened(std::int32_t layer) {
   if (Marks.Allocate(static_cast<std::uint32_t>(GetLength()) / 4) != 0) {
     Close();
     Index.Reset();

@@ -59,8 +59,22 @@ class DomainIndex {
   // records of a cell outside the grid are not indexed. When a row's records
   // are split into several runs, only the last run is indexed.
   int Load(const WCHAR* path);
+  // The same over size bytes the caller keeps alive while the index is used.
+  int LoadBytes(const BYTE* data, std::int32_t size);
+  // Where a walk along a row stands: its row, the last column asked for,
+  // and the first of the row's records not passed with its index in the run.
+  struct RowCursor {
+    std::int32_t row = -1;
+    std::int32_t column = -1;
+    std::int32_t index = 0;
+    const BYTE* cell = nullptr;
+  };
   // The cell record of that cell, or none.
   const BYTE* FindCell(std::int32_t row, std::int32_t column) const;
+  // The same; when the column follows the cursor's in its row the search
+  // goes on from where the cursor stands, so a walk along a row reads each
+  // of its records once.
+  const BYTE* FindCell(std::int32_t row, std::int32_t column, RowCursor* cursor) const;
   // The cell record after the given one (no check).
   static const BYTE* NextRecord(const BYTE* cell);
   // No records, count 0, C, R and the kept word 0; the file closed.
@@ -73,6 +87,9 @@ class DomainIndex {
   const BYTE* FirstCell() const { return first_; }
 
  private:
+  // Indexes the file now open; 0 or -1.
+  int Index();
+
   const BYTE* first_ = nullptr;
   std::int32_t count_ = 0;
   TypedArray<RowEntry> rowTable_;
@@ -93,6 +110,9 @@ class LayerData : public MappedFileStream {
   // Loads the index over domPath, maps vectPath and sizes the marks (what
   // was open before is closed); 0 or -1.
   int Open(std::int32_t layer, const WCHAR* vectPath, const WCHAR* domPath);
+  // The same over the bytes of both files, which the caller keeps alive
+  // while the layer is open (for the check tools and fuzz targets).
+  int OpenBytes(std::int32_t layer, const BYTE* vect, std::int32_t vectSize, const BYTE* dom, std::int32_t domSize);
   // The record of the id, or none when the id's layer is not this layer, its
   // offset is not a multiple of 4 or not inside the file, or the record does
   // not lie whole inside it. *avail (optional) gets the bytes from the record to the end of the
@@ -106,6 +126,10 @@ class LayerData : public MappedFileStream {
   std::int32_t LayerNumber = 0;
   BitSet Marks;
   DomainIndex Index;
+
+ private:
+  // Sizes the marks of the layer now open; 0, or -1 with it closed.
+  int Opened(std::int32_t layer);
 };
 
 // The object drawer's buffer of screen points.

@@ -50,13 +50,13 @@ int LayerList::CanAddLayer(const LayerRecord* record, const MapConfig* config) c
   return MatchesMapBank(*config, record->MapBank) ? 1 : 0;
 }
 
-int ReadLayerList(LayerList* list, const WCHAR* path, const WCHAR* folder, const WCHAR* recordFile,
-                  const MapConfig* config, int* version, RefusedLayerSink* refused) {
-  if (list == nullptr || path == nullptr) return -1;
+namespace {
+
+// ReadLayerList over the open list file.
+int ReadOpenLayerList(LayerList* list, MappedFileStream& file, const WCHAR* folder, const WCHAR* recordFile,
+                      const MapConfig* config, int* version, RefusedLayerSink* refused) {
   PathBuffer recordPath;
   if (recordPath.Data() == nullptr) return -1;
-  MappedFileStream file;
-  if (file.Open(path) != 0) return -1;
   int v = CdfHeader::Identify(&file);
   if (v < 0 || v > 6) return -1;
   std::int16_t count = 0;
@@ -102,6 +102,24 @@ int ReadLayerList(LayerList* list, const WCHAR* path, const WCHAR* folder, const
   }
   if (version != nullptr) *version = v;
   return (count != 0 && list->Count() == 0) ? -1 : 0;
+}
+
+}  // namespace
+
+int ReadLayerList(LayerList* list, const WCHAR* path, const WCHAR* folder, const WCHAR* recordFile,
+                  const MapConfig* config, int* version, RefusedLayerSink* refused) {
+  if (list == nullptr || path == nullptr) return -1;
+  MappedFileStream file;
+  if (file.Open(path) != 0) return -1;
+  return ReadOpenLayerList(list, file, folder, recordFile, config, version, refused);
+}
+
+int ReadLayerList(LayerList* list, const BYTE* data, std::int32_t size, const WCHAR* folder, const WCHAR* recordFile,
+                  const MapConfig* config, int* version, RefusedLayerSink* refused) {
+  if (list == nullptr) return -1;
+  MappedFileStream file;
+  if (file.OpenBytes(data, size) != 0) return -1;
+  return ReadOpenLayerList(list, file, folder, recordFile, config, version, refused);
 }
 
 int LoadLayerList(LayerList* list, const WCHAR* path, const WCHAR* folder, const WCHAR* recordFile,

@@ -47,6 +47,10 @@ class RefusedLayerSink {
 // (optional) before they are deleted.
 int ReadLayerList(LayerList* list, const WCHAR* path, const WCHAR* folder, const WCHAR* recordFile,
                   const MapConfig* config, int* version, RefusedLayerSink* refused = nullptr);
+// The same from the list file's bytes (for the check tools and fuzz
+// targets); the records' own files are still read from the folder.
+int ReadLayerList(LayerList* list, const BYTE* data, std::int32_t size, const WCHAR* folder, const WCHAR* recordFile,
+                  const MapConfig* config, int* version, RefusedLayerSink* refused = nullptr);
 // ReadLayerList, then, for a list older than version 6, SaveLayerList at
 // once. The result of the read; the result of that upgrade goes to *saved
 // (optional; 0 when none was needed). A failed upgrade keeps the old files

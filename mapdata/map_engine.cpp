@@ -12,6 +12,7 @@
 #include "mapdata/engine_util.h"
 #include "mapdata/fonts_file.h"
 #include "mapdata/maphost.h"
+#include "platform/os/path.h"
 #include "platform/text/wformat.h"
 #include "platform/text/wstr.h"
 #include "res/strings_mapdata.h"
@@ -238,6 +239,8 @@ void MapEngine::ReleaseGuide() {
 
 int MapEngine::Close() {
   if (Closed != 0) return 0;
+  // Closing writes the map set's files: their folders are read once.
+  FolderListingScope listings;
   SettingsPair* pair = &Settings;
 
   // 1. Keys.

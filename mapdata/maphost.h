@@ -12,6 +12,7 @@ class CWnd;
 struct PointRecord;
 struct GpsFix;
 struct RouteEdge;
+class SavedRouteBase;
 
 class MapHost {
  public:
@@ -86,6 +87,9 @@ class MapHost {
   virtual void LayoutButtonPanel() {}
   virtual int SetFullScreen(int /*on*/) { return -1; }
   virtual void PlanRoute() {}
+  // Plans the route through the points of route (none: the current route),
+  // fitting the map to it when fit is non-zero.
+  virtual void PlanRoute(int /*fit*/, SavedRouteBase* /*route*/) {}
   virtual void ShowPanelPage(int /*type*/, int /*index*/, int /*value*/) {}
   virtual int AddBookmark() { return -1; }
 

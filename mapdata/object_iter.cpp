@@ -25,6 +25,7 @@ void ObjectIterator::Reset() {
   refCursor_ = nullptr;
   runCount_ = refCount_ = runIndex_ = refIndex_ = 0;
   layer_ = nullptr;
+  cursor_ = DomainIndex::RowCursor{};
   layerNumber_ = 0;
   column_ = row_ = 0;
   firstColumn_ = firstRow_ = lastColumn_ = lastRow_ = 0;
@@ -73,7 +74,7 @@ int ObjectIterator::AdvanceCell() {
       ++row_;
     }
     if (row_ > lastRow_) return 1;
-    cell = layer_->Index.FindCell(row_, column_);
+    cell = layer_->Index.FindCell(row_, column_, &cursor_);
     if (cell != nullptr) break;
   }
   runIndex_ = 0;

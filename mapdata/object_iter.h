@@ -7,10 +7,10 @@
 
 #include "core/geometry.h"
 #include "mapdata/bitset.h"
+#include "mapdata/layer_data.h"
 #include "mapdata/object_id.h"
 #include "platform/text/wintypes.h"
 
-class LayerData;
 struct TileGrid;
 
 // Visits the cells of a window row by row, columns ascending; each cell
@@ -57,6 +57,7 @@ class ObjectIterator {
   BitSet* seen_;
   const TileGrid* grid_;
   LayerData* layer_ = nullptr;
+  DomainIndex::RowCursor cursor_;
   std::int32_t layerNumber_ = 0;
   std::int32_t window_[4];
   std::int32_t column_ = 0;
@@ -80,5 +81,6 @@ class LayerObjectWalk {
  private:
   std::uint32_t position_ = 0;
   LayerData* layer_ = nullptr;
+  DomainIndex::RowCursor cursor_;
   std::int32_t layerNumber_ = 0;
 };

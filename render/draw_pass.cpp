@@ -1,5 +1,6 @@
 #include "render/draw_pass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -93,6 +94,21 @@ bool SurfaceShowsView(MapEngine* engine, MapRendererBase* renderer, const std::i
 }
 
 bool HasSurface(CDC* dc) { return dc != nullptr && dc->GetSafeHdc() != nullptr; }
+
+// The part of the client rectangle, one pixel wider and taller as the copies
+// go, that a copy from (sx, sy) of the bitmap selected into src writes: what
+// the source has of it. Empty when src holds no bitmap.
+RECT CopyCover(CDC* src, int sx, int sy, const RECT& client) {
+  BITMAP bm{};
+  HGDIOBJ bitmap = ::GetCurrentObject(src->GetSafeHdc(), OBJ_BITMAP);
+  if (bitmap == nullptr || ::GetObject(bitmap, sizeof bm, &bm) == 0) return RECT{0, 0, 0, 0};
+  const std::int64_t dx = static_cast<std::int64_t>(client.left) - sx;
+  const std::int64_t dy = static_cast<std::int64_t>(client.top) - sy;
+  auto clamp = [](std::int64_t v) { return static_cast<LONG>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+  return RECT{clamp(std::max<std::int64_t>(client.left, dx)), clamp(std::max<std::int64_t>(client.top, dy)),
+              clamp(std::min<std::int64_t>(static_cast<std::int64_t>(client.right) + 1, dx + bm.bmWidth)),
+              clamp(std::min<std::int64_t>(static_cast<std::int64_t>(client.bottom) + 1, dy + bm.bmHeight))};
+}
 
 // Where the view lies in the whole-map buffer at a zoom.
 struct BufferPlace {
@@ -218,7 +234,7 @@ int NorthUpImage(MapEngine* engine, MapRendererBase* renderer, CDC* surface, con
     if (ready) {
       renderer->SetViewWindow(window, zoom);
       // What lies outside the buffer's bitmap shows the background.
-      renderer->ClearSurface(0);
+      renderer->ClearSurfaceOutside(0, CopyCover(bufferDc, place.x, place.y, client));
       buffer->Blit(surface, place.x, place.y, client.left, client.top, client.right, client.bottom);
       RecordSurface(engine, window, client, zoom, transform);
       return 0;
@@ -244,7 +260,7 @@ int NorthUpPass(MapEngine* engine, MapRendererBase* renderer, CDC* target, CDC* 
   engine->ClampToMapUnits(x1, y1, x2, y2, window);
   const int result = NorthUpImage(engine, renderer, surface, window, x1, y2, zoom, transform, client);
 
-  renderer->ClearSurface(2);
+  renderer->ClearSurfaceOutside(2, CopyCover(surface, client.left, client.top, client));
   renderer->BlitToDC(composed, client.left, client.top, client.left, client.top, client.right, client.bottom);
   const std::int32_t clip[4] = {client.left, client.top, client.right, client.bottom};
   DrawRouteOverlay(engine, composed, window, transform, clip);

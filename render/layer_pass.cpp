@@ -1,6 +1,8 @@
 #include "render/layer_pass.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "core/map_object_record.h"
 #include "mapdata/layer_data.h"
@@ -117,6 +119,11 @@ int DrawMapLayers(MapEngine* engine, CDC* dc, const std::int32_t* window, double
   const IntRect view = WindowRect(window);
   LayerWalk walk(&iterator, walkByWindow != 0);
   int drawn = 0;
+  // The named objects of each layer as the walk met them: what a second
+  // walk would meet again, for the names when the label cache overflows.
+  thread_local std::vector<std::vector<const BYTE*>> named;
+  named.resize(static_cast<std::size_t>(std::max(engine->Layers.Count(), 0)));
+  for (std::vector<const BYTE*>& n : named) n.clear();
   for (int i = engine->Layers.Count() - 1; i >= 0; --i) {
     LayerRecord* record = engine->Layers.At(i);
     LayerData* data = engine->LayerDataList.At(i);
@@ -135,8 +142,9 @@ int DrawMapLayers(MapEngine* engine, CDC* dc, const std::int32_t* window, double
       int height = 0;
       ObjectPixelSize(box, ex, ey, &width, &height);
       const std::size_t avail = data->Avail(object);
-      if (labels != nullptr && HasName(object, avail)) {
-        labels->Add(LabelCacheEntry{id, {box.x1, box.y1, box.x2, box.y2}, object});
+      if (HasName(object, avail)) {
+        if (labels != nullptr) labels->Add(LabelCacheEntry{id, {box.x1, box.y1, box.x2, box.y2}, object});
+        named[static_cast<std::size_t>(i)].push_back(object);
       }
       const auto* head = reinterpret_cast<const MapObjectRecord*>(object);
       if (highlight != nullptr && data->Marks.Test(ObjectOffset(id) >> 2) != 0) {
@@ -179,14 +187,10 @@ int DrawMapLayers(MapEngine* engine, CDC* dc, const std::int32_t* window, double
                                    nullptr);
       }
     } else {
-      ObjectId id = 0;
-      IntRect box{};
-      while (const BYTE* object = walk.Next(&id, &box)) {
+      for (const BYTE* object : named[static_cast<std::size_t>(i)]) {
         if (Cancelled(cancel)) break;
-        const std::size_t avail = data->Avail(object);
-        if (!HasName(object, avail)) continue;
-        renderer->DrawObjectLabels(dc, transform, clip, reinterpret_cast<const MapObjectRecord*>(object), avail,
-                                   nullptr);
+        renderer->DrawObjectLabels(dc, transform, clip, reinterpret_cast<const MapObjectRecord*>(object),
+                                   data->Avail(object), nullptr);
       }
     }
     CopyProgress(dc, progress, clip, clip.left, clip.top);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <new>
+#include <numbers>
 #include <vector>
 
 #include "core/dgeometry.h"
@@ -35,60 +37,143 @@ bool ChordHolds(DPoint a, const DPoint* interior, std::size_t count, DPoint b, d
 // points just after the current one, so the points are kept as a gap
 // buffer: the kept points a[0..w) (the current point last) and the points
 // still to visit a[r..n). Dropping points is moving r.
+//
+// From the current point p, the chord to a[r + inner] must keep the inner
+// points a[r..r + inner) within tol. The farthest such chord (largest
+// inner up to a limit) is found by a sweep outwards:
+// - a chord within tol of a point x farther than tol from p lies along a
+//   line through p within asin(tol / |x - p|) of x's direction (a distance
+//   to a segment is never below the distance to its line, and so it is
+//   with DistanceToSegment's rounding, which the slack covers). Directions
+//   are taken modulo a half turn;
+// - the directions that every point passed so far admits narrow as the
+//   sweep goes on; once none is left, no chord ending farther can hold;
+// - only the ends whose direction is admitted are tried, farthest first,
+//   with the exact test of the original search. The answer is the one that
+//   trying every end from the farthest down gives.
+// Points that are not finite, or too large to square, are searched that way.
+class ChordSweep {
+ public:
+  ChordSweep(const std::vector<DPoint>& a, double tol) : tol_(tol) {
+    double scale = std::fabs(tol);
+    for (const DPoint& p : a) {
+      const double m = std::max(std::fabs(p.x), std::fabs(p.y));
+      if (!(m <= 1e100)) direct_ = true;  // also NaN
+      scale = std::max(scale, m);
+    }
+    if (!(tol >= 0.0) || !(tol <= 1e100)) direct_ = true;
+    wide_ = tol + 1e-9 * scale + 1e-300;
+  }
 
-// Drops the inner points of runs of short segments where they stay near the
-// chord from the run's start to the farthest point that holds.
+  // The largest inner in [1, most] whose chord from p to x[inner] holds for
+  // x[0..inner), or 0.
+  std::size_t Farthest(DPoint p, const DPoint* x, std::size_t most) {
+    if (most == 0) return 0;
+    std::size_t witness = 0;
+    if (direct_) {
+      for (std::size_t inner = most; inner >= 1; --inner) {
+        if (ChordHolds(p, x, inner, x[inner], tol_, &witness)) return inner;
+      }
+      return 0;
+    }
+    candidates_.clear();
+    bool bounded = false;  // some point narrows the directions
+    double reference = 0.0, lo = 0.0, hi = 0.0;
+    for (std::size_t inner = 1; inner <= most; ++inner) {
+      const DPoint v = x[inner - 1] - p;
+      const double d = v.Length();
+      // Points nearer than 1.155 tol admit arcs too wide to keep (sin 60 degrees).
+      if (d * 0.866 > wide_) {
+        const double half = std::asin(wide_ / d) + kAngleSlack;
+        if (!bounded) {
+          bounded = true;
+          reference = std::atan2(v.y, v.x);
+          lo = -half;
+          hi = half;
+        } else {
+          const double at = Turn(std::atan2(v.y, v.x) - reference);
+          if (at - half > -kQuarter && at + half < kQuarter) {
+            lo = std::max(lo, at - half);
+            hi = std::min(hi, at + half);
+            if (lo > hi) break;  // no direction left: no farther chord holds
+          }
+        }
+      }
+      const DPoint q = x[inner] - p;
+      if (!bounded) {
+        candidates_.push_back(inner);
+      } else if (q.x != 0.0 || q.y != 0.0) {
+        const double at = Turn(std::atan2(q.y, q.x) - reference);
+        if (at >= lo - kAngleSlack && at <= hi + kAngleSlack) candidates_.push_back(inner);
+      }
+    }
+    for (std::size_t k = candidates_.size(); k-- > 0;) {
+      const std::size_t inner = candidates_[k];
+      if (ChordHolds(p, x, inner, x[inner], tol_, &witness)) return inner;
+    }
+    return 0;
+  }
+
+ private:
+  static constexpr double kQuarter = std::numbers::pi / 2;
+  static constexpr double kAngleSlack = 1e-9;
+  // An angle modulo a half turn, in (-quarter, quarter].
+  static double Turn(double a) {
+    while (a > kQuarter) a -= std::numbers::pi;
+    while (a <= -kQuarter) a += std::numbers::pi;
+    return a;
+  }
+
+  double tol_;
+  double wide_ = 0.0;  // tol with the slack of the distances' rounding
+  bool direct_ = false;
+  std::vector<std::size_t>& candidates_ = ThreadCandidates();
+
+  // Kept by the thread from one search to the next, as the layout's arrays.
+  static std::vector<std::size_t>& ThreadCandidates() {
+    thread_local std::vector<std::size_t> candidates;
+    return candidates;
+  }
+};
+
+}  // namespace
+
 void SmoothShortRuns(std::vector<DPoint>& a, double minSegment, double tol) {
   const std::size_t n = a.size();
   if (n < 3) return;
   // nextLong[q]: the first segment q' >= q (from point q' to q' + 1) that is
   // not short; n - 1 when there is none.
-  std::vector<std::size_t> nextLong(n);
+  thread_local std::vector<std::size_t> nextLong;  // kept as the layout's arrays
+  nextLong.resize(n);
   nextLong[n - 1] = n - 1;
   for (std::size_t q = n - 1; q-- > 0;) nextLong[q] = SegLen(a[q], a[q + 1]) < minSegment ? nextLong[q + 1] : q;
 
+  ChordSweep sweep(a, tol);
   std::size_t w = 1, r = 1;
   while (r < n) {
     const std::size_t i = w - 1;
-    if (SegLen(a[i], a[r]) < minSegment) {
-      // Segment j > i of the current line is the original segment r + j - i - 1.
-      const std::size_t k0 = i + 1 + (nextLong[r] - r);
-      std::size_t witness = 0;
-      for (std::size_t k = k0; k >= i + 2; --k) {
-        const std::size_t inner = k - i - 1;
-        if (ChordHolds(a[i], a.data() + r, inner, a[r + inner], tol, &witness)) {
-          r += inner;
-          break;
-        }
-      }
-    }
+    // Chords reach at most the end of the run of short segments.
+    if (SegLen(a[i], a[r]) < minSegment) r += sweep.Farthest(a[i], a.data() + r, nextLong[r] - r);
     a[w++] = a[r++];
   }
   a.resize(w);
 }
 
-// For every point, drops the points up to the farthest later point whose
-// chord keeps them all within tol.
 void SmoothAllVertices(std::vector<DPoint>& a, double tol) {
   const std::size_t n = a.size();
   if (n < 3) return;
+  ChordSweep sweep(a, tol);
   std::size_t w = 1, r = 1;
   while (r + 1 < n) {
     const std::size_t i = w - 1;
-    const std::size_t last = i + (n - r);
-    std::size_t witness = 0;
-    for (std::size_t k = last; k >= i + 2; --k) {
-      const std::size_t inner = k - i - 1;
-      if (ChordHolds(a[i], a.data() + r, inner, a[r + inner], tol, &witness)) {
-        r += inner;
-        break;
-      }
-    }
+    r += sweep.Farthest(a[i], a.data() + r, n - r - 1);
     a[w++] = a[r++];
   }
   while (r < n) a[w++] = a[r++];
   a.resize(w);
 }
+
+namespace {
 
 class Layout {
  public:
@@ -111,7 +196,7 @@ class Layout {
   double AllowEnd(int seg, bool forward) const { return forward ? allow_[seg + 1] : allow_[seg]; }
   // The segment in which the cumulative length first exceeds d, and d's
   // offset into it.
-  int Locate(double d, double* offset) const;
+  int Locate(double d, double* offset);
 
   CurvedLabel* label_;
   LabelTextMeasure* measure_;
@@ -121,11 +206,27 @@ class Layout {
   RECT clip_;
 
   double W_ = 0, H_ = 0, h_ = 0, M_ = 0, minSegment_ = 0;
-  std::vector<DPoint> pts_;
-  std::vector<double> len_;
-  std::vector<double> cum_;
-  std::vector<Rotation> rot_;
-  std::vector<double> allow_;
+  // The working arrays, kept by the thread from one label to the next: a
+  // long line would otherwise take fresh pages for them at every call.
+  struct Arrays {
+    std::vector<DPoint> pts;
+    std::vector<double> len;
+    std::vector<double> cum;
+    std::vector<Rotation> rot;
+    std::vector<double> allow;
+  };
+  static Arrays& ThreadArrays() {
+    thread_local Arrays arrays;
+    return arrays;
+  }
+  Arrays& arrays_ = ThreadArrays();
+  std::vector<DPoint>& pts_ = arrays_.pts;
+  std::vector<double>& len_ = arrays_.len;
+  std::vector<double>& cum_ = arrays_.cum;
+  std::vector<Rotation>& rot_ = arrays_.rot;
+  std::vector<double>& allow_ = arrays_.allow;
+  int locatedIndex_ = 1;  // Locate's last answer, as an index of cum_
+  double locatedLength_ = 0.0;
 };
 
 bool Layout::Prepare(double my, const POINT* points, int n) {
@@ -139,13 +240,9 @@ bool Layout::Prepare(double my, const POINT* points, int n) {
   // A name without width has nothing to show and would divide by zero.
   if (!(W_ > 0.0)) return false;
 
+  if (!(W_ < LayoutLength(points, n, mx_, my))) return false;
   pts_.resize(static_cast<std::size_t>(n));
-  double total = 0.0;
-  for (int i = 0; i < n; ++i) {
-    pts_[i] = {points[i].x / mx_, points[i].y / my};
-    if (i > 0) total += SegLen(pts_[i - 1], pts_[i]);
-  }
-  if (!(W_ < total)) return false;
+  for (int i = 0; i < n; ++i) pts_[i] = {points[i].x / mx_, points[i].y / my};
   Smooth();
   return Measure();
 }
@@ -186,11 +283,18 @@ bool Layout::Measure() {
   return true;
 }
 
-int Layout::Locate(double d, double* offset) const {
+int Layout::Locate(double d, double* offset) {
   const int m = static_cast<int>(len_.size());
-  auto it = std::upper_bound(cum_.begin() + 1, cum_.end(), d);
-  int s = it == cum_.end() ? m - 1 : static_cast<int>(it - cum_.begin()) - 1;
-  *offset = d - cum_[s];
+  // The copies ask for growing lengths: the search for the first cumulative
+  // length above d goes on from the last answer (the ones before it are not
+  // above the last length asked for), and starts again for a smaller one.
+  if (!(d >= locatedLength_)) locatedIndex_ = 1;
+  locatedLength_ = d;
+  int j = locatedIndex_;
+  while (j <= m && !(cum_[static_cast<std::size_t>(j)] > d)) ++j;
+  locatedIndex_ = j;
+  const int s = j > m ? m - 1 : j - 1;
+  *offset = d - cum_[static_cast<std::size_t>(s)];
   return s;
 }
 
@@ -362,6 +466,51 @@ int DeviceTextMeasure::AverageCharWidth() {
   return tm.tmAveCharWidth;
 }
 
+FontTextMeasure::~FontTextMeasure() { Release(); }
+
+void FontTextMeasure::Release() {
+  if (dc_ != nullptr) {
+    if (previous_ != nullptr) SelectObject(dc_, previous_);
+    DeleteDC(dc_);
+  }
+  if (font_ != nullptr) DeleteObject(font_);
+  dc_ = nullptr;
+  font_ = nullptr;
+  previous_ = nullptr;
+  average_ = 0;
+}
+
+bool FontTextMeasure::SetFont(const LOGFONTW& font) {
+  LOGFONTW lf = font;
+  lf.lfEscapement = 0;
+  lf.lfOrientation = 0;
+  if (font_ != nullptr && std::memcmp(&lf, &made_, sizeof lf) == 0) return true;
+  Release();
+  made_ = lf;
+  dc_ = CreateCompatibleDC(nullptr);
+  font_ = CreateFontIndirectW(&lf);
+  previous_ = dc_ != nullptr && font_ != nullptr ? SelectObject(dc_, font_) : nullptr;
+  if (previous_ == nullptr) {
+    Release();
+    return false;
+  }
+  average_ = DeviceTextMeasure(dc_).AverageCharWidth();
+  return true;
+}
+
+SIZE FontTextMeasure::Extent(const WCHAR* text, int count) {
+  if (dc_ == nullptr) return SIZE{0, 0};
+  return DeviceTextMeasure(dc_).Extent(text, count);
+}
+
+double LayoutLength(const POINT* points, int n, double mx, double my) {
+  double total = 0.0;
+  for (int i = 1; i < n; ++i) {
+    total += SegLen({points[i - 1].x / mx, points[i - 1].y / my}, {points[i].x / mx, points[i].y / my});
+  }
+  return total;
+}
+
 void LayOutCurvedLabel(CurvedLabel* label, LabelTextMeasure* measure, double mx, double my, const POINT* points,
                        int n, const WCHAR* name, int length, const RECT& clip) {
   if (label == nullptr || measure == nullptr || points == nullptr || name == nullptr) return;
@@ -377,12 +526,16 @@ void DrawCurvedLabel(HDC dc, double mx, double my, const POINT* points, int n, c
   LOGFONTW lf = font;
   lf.lfEscapement = 0;
   lf.lfOrientation = 0;
-  HFONT measuring = CreateFontIndirectW(&lf);
-  if (measuring == nullptr) return;
-  HGDIOBJ previous = SelectObject(dc, measuring);
-  if (previous == nullptr) {
-    DeleteObject(measuring);
-    return;
+  HFONT measuring = nullptr;
+  HGDIOBJ previous = nullptr;
+  if (measure == nullptr) {
+    measuring = CreateFontIndirectW(&lf);
+    if (measuring == nullptr) return;
+    previous = SelectObject(dc, measuring);
+    if (previous == nullptr) {
+      DeleteObject(measuring);
+      return;
+    }
   }
   CurvedLabel label;
   label.Init(lf, DPoint{mx, my});
@@ -392,8 +545,10 @@ void DrawCurvedLabel(HDC dc, double mx, double my, const POINT* points, int n, c
   } catch (const std::bad_alloc&) {
     label.Free();  // a working array could not be had: nothing is drawn
   }
-  SelectObject(dc, previous);
-  DeleteObject(measuring);
+  if (measuring != nullptr) {
+    SelectObject(dc, previous);
+    DeleteObject(measuring);
+  }
   label.Draw(dc);
 }
 

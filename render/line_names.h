@@ -7,6 +7,9 @@
 // (x / mx, y / my), mx and my being the millimetres per pixel of the DC.
 #pragma once
 
+#include <vector>
+
+#include "core/dgeometry.h"
 #include "platform/gdi/gdi_types.h"
 
 class CDC;
@@ -34,6 +37,45 @@ class DeviceTextMeasure : public LabelTextMeasure {
   HDC dc_;
 };
 
+// Measures with an upright font of its own, selected once into a memory DC
+// of its own: one font for many names.
+class FontTextMeasure : public LabelTextMeasure {
+ public:
+  FontTextMeasure() = default;
+  FontTextMeasure(const FontTextMeasure&) = delete;
+  FontTextMeasure& operator=(const FontTextMeasure&) = delete;
+  ~FontTextMeasure() override;
+  // Measures with the font of lf, its escapement and orientation taken as
+  // 0: made when it differs from the last one. False (and nothing
+  // measured) when it cannot be made.
+  bool SetFont(const LOGFONTW& lf);
+  bool Ready() const { return font_ != nullptr; }
+  SIZE Extent(const WCHAR* text, int count) override;
+  int AverageCharWidth() override { return average_; }
+
+ private:
+  void Release();
+  HDC dc_ = nullptr;
+  HFONT font_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+  int average_ = 0;
+  LOGFONTW made_{};  // upright
+};
+
+// The layout's two smoothing passes over its points (millimetres); both
+// only drop points.
+// The inner points of runs of segments shorter than minSegment are dropped
+// where they stay within tol of the chord from the run's start to the
+// farthest point of the run that keeps them so.
+void SmoothShortRuns(std::vector<DPoint>& points, double minSegment, double tol);
+// For every point kept, the points up to the farthest later point whose
+// chord keeps them all within tol are dropped.
+void SmoothAllVertices(std::vector<DPoint>& points, double tol);
+
+// The length of the line's n screen points in the layout's millimetres. A
+// name whose width is not below it gets no copy on the line.
+double LayoutLength(const POINT* points, int n, double mx, double my);
+
 // Lays the name out along the line's n screen points and adds its runs to
 // label (which has been given the font and the scale (mx, my)); runs whose
 // box misses the clip rectangle are left out. Nothing is added when the
@@ -45,7 +87,7 @@ void LayOutCurvedLabel(CurvedLabel* label, LabelTextMeasure* measure, double mx,
 // and a transparent background. font is the label font's description (its
 // escapement and orientation are taken as 0 for measuring); the clip
 // rectangle is in pixels. measure, when given, replaces the device's
-// measurements (the font is still selected for them).
+// measurements (and the measuring font is not made).
 void DrawCurvedLabel(HDC dc, double mx, double my, const POINT* points, int n, const LOGFONTW& font,
                      const WCHAR* name, int length, const RECT& clip, LabelTextMeasure* measure = nullptr);
 void DrawCurvedLabel(CDC* dc, double mx, double my, const POINT* points, int n, const LOGFONTW& font,

@@ -1,5 +1,6 @@
 #include "render/map_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -126,6 +127,21 @@ int MapRenderer::ClearSurface(int index) {
     if (index != -1 && index != i) continue;
     RenderSurface& s = surfaces_[i];
     if (s.Dc.GetSafeHdc() != nullptr) s.Dc.FillSolidRect(0, 0, width_, height_, s.Background);
+  }
+  return 0;
+}
+
+int MapRenderer::ClearSurfaceOutside(int index, const RECT& kept) {
+  if (index < 0 || index >= kSurfaceCount) return ClearSurface(index);
+  RenderSurface& s = surfaces_[index];
+  if (s.Dc.GetSafeHdc() == nullptr) return 0;
+  const LONG l = std::clamp<LONG>(kept.left, 0, width_), r = std::clamp<LONG>(kept.right, l, width_);
+  const LONG t = std::clamp<LONG>(kept.top, 0, height_), b = std::clamp<LONG>(kept.bottom, t, height_);
+  if (l >= r || t >= b) return ClearSurface(index);
+  // The strips above, below, left and right of what is kept.
+  const RECT strips[4] = {{0, 0, width_, t}, {0, b, width_, height_}, {0, t, l, b}, {r, t, width_, b}};
+  for (const RECT& strip : strips) {
+    if (strip.left < strip.right && strip.top < strip.bottom) s.Dc.FillSolidRect(&strip, s.Background);
   }
   return 0;
 }

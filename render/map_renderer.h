@@ -31,6 +31,7 @@
 
 #include "core/geometry.h"
 #include "platform/gdi/afxgdi.h"
+#include "render/line_names.h"
 #include "render/map_renderer_base.h"
 #include "render/screen_transform.h"
 
@@ -62,6 +63,8 @@ class LabelFontHolder {
   CDC* Dc = nullptr;
   LOGFONTW LogFont;
   COLORREF TextColour = 0;
+  // Names along lines are measured with the upright font.
+  FontTextMeasure Measure;
 };
 
 // One off-screen surface: a memory DC, its bitmap, the bitmap the DC held
@@ -154,6 +157,7 @@ class MapRenderer : public MapRendererBase {
   int Spare3() override { return 0; }
   CDC* GetSurface(int index) override;
   int ClearSurface(int index) override;
+  int ClearSurfaceOutside(int index, const RECT& kept) override;
   int GetWidth() override { return width_; }
   int GetHeight() override { return height_; }
   int ReleaseSurfaces() override;

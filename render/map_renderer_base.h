@@ -189,6 +189,8 @@ class MapRendererBase {
   virtual CDC* GetSurface(int /*index*/) { return nullptr; }
   // Fills surface index (-1: all three) with its background colour.
   virtual int ClearSurface(int /*index*/) { return -1; }
+  // The same, except the rectangle kept, which a copy is about to cover.
+  virtual int ClearSurfaceOutside(int index, const RECT& /*kept*/) { return ClearSurface(index); }
   virtual int GetWidth() { return -1; }
   virtual int GetHeight() { return -1; }
   // Forgets the cached window and frees the surfaces.

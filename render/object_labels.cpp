@@ -227,19 +227,29 @@ int MapRenderer::DrawObjectLabels(CDC* dc, ScreenTransform transform, RECT clip,
   if (wideLength <= 0) return 0;
 
   if (!line) {
+    // The handles themselves: the class library's wrapper of the previous
+    // font would be a temporary object per label.
+    HDC hdc = dc->GetSafeHdc();
     const int oldMode = dc->SetBkMode(TRANSPARENT);
-    CFont* oldFont = dc->SelectObject(&font.Font);
+    HGDIOBJ oldFont = font.Font.GetSafeHandle() != nullptr ? ::SelectObject(hdc, font.Font.GetSafeHandle()) : nullptr;
     const COLORREF oldColour = dc->SetTextColor(font.TextColour);
     dc->ExtTextOut(anchor.x, anchor.y, 0, nullptr, wide, static_cast<UINT>(wideLength), nullptr);
     dc->SetTextColor(oldColour);
     dc->SetBkMode(oldMode);
-    if (oldFont != nullptr) dc->SelectObject(oldFont);
+    if (oldFont != nullptr) ::SelectObject(hdc, oldFont);
     return 0;
   }
   if (IsSmallScreen() != 0 && GetOsMajorVersion() < 3) return 0;
+  // Measured with the layer's font, made once. A line not longer than its
+  // name holds no copy of it: the layout, which would place nothing, is
+  // not begun.
+  if (!font.Measure.SetFont(font.LogFont)) return 0;
+  const double mx = GetMmPerPixelX(dc), my = GetMmPerPixelY(dc);
+  const double nameWidth = font.Measure.Extent(wide, wideLength).cx / mx;
+  if (!(nameWidth > 0.0) || !(nameWidth < LayoutLength(work, n, mx, my))) return 0;
   const COLORREF oldColour = dc->SetTextColor(font.TextColour);
   const int oldMode = dc->SetBkMode(TRANSPARENT);
-  DrawCurvedLabel(dc, GetMmPerPixelX(dc), GetMmPerPixelY(dc), work, n, font.LogFont, wide, wideLength, clip);
+  DrawCurvedLabel(dc, mx, my, work, n, font.LogFont, wide, wideLength, clip, &font.Measure);
   dc->SetTextColor(oldColour);
   dc->SetBkMode(oldMode);
   return 0;

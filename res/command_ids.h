@@ -85,6 +85,15 @@ inline constexpr unsigned kLangFonts = 32910;
 inline constexpr unsigned kAddRoutePoint = 32911;
 inline constexpr unsigned kMyRoutes = 32914;
 inline constexpr unsigned kMyRoutesDisplay = 32915;
+// Screen and navigation modes, sent by no menu or toolbar.
+inline constexpr unsigned kToggleFullScreen = 115;
+inline constexpr unsigned kTrackingOff = 32851;
+inline constexpr unsigned kTrackingGuidance = 32852;
+inline constexpr unsigned kTrackingCentred = 32854;
+inline constexpr unsigned kScrollBars = 32861;
+inline constexpr unsigned kTrackingHeadingUp = 32862;
+inline constexpr unsigned kScrollBarsFullScreen = 32875;
+inline constexpr unsigned kCycleScreenMode = 32888;
 // The class library's own.
 inline constexpr unsigned kAppAbout = 57664;
 inline constexpr unsigned kAppExit = 57665;

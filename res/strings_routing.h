@@ -3,18 +3,35 @@
 
 #include "res/text_entry.h"
 
-// Saving the edited road graph; the names of the route's end marks; a route
-// name that must not be empty; the caption and prompt of route recording.
+// Saving the edited road graph; the lines of the route streets dialog (its
+// length, the first and the next streets, the turns); the names of the
+// route's end marks; a route name that must not be empty; what the traffic
+// port dialog says of a port the GPS receiver holds; the captions and
+// prompts of recording and renaming a route and renaming one of its points.
 #define FWR_ROUTING_TEXTS(X) \
   X(kCannotSaveRouteNet, 41235, "Невозможно сохранить изменения маршрутной сети") \
+  X(kRouteLengthLine, 41283, "Длина %ld м.") \
+  X(kFirstStreetLine, 41284, "Нач. %s") \
+  X(kNextStreetLine, 41285, " на %s") \
+  X(kTurnLeftLine, 41286, "На %d - налево") \
+  X(kStraightOnLine, 41287, "На %d - прямо") \
+  X(kTurnRightLine, 41288, "На %d - направо") \
   X(kEnterRouteName, 41449, "Введите имя маршрута") \
   X(kFinishMark, 41546, "Финиш") \
   X(kStartMark, 41547, "Старт") \
+  X(kPortChosenByGps, 41578, "выбр. GPS") \
+  X(kPortUsedByGps, 41579, "занят GPS") \
+  X(kPortInUse, 41580, "занят") \
   X(kRecordRouteCaption, 41581, "Запись маршрута") \
-  X(kRouteNamePrompt, 41582, "Имя маршрута")
+  X(kRouteNamePrompt, 41582, "Имя маршрута") \
+  X(kRenameRouteCaption, 41583, "Переименовать маршрут") \
+  X(kRenamePointCaption, 41584, "Переименовать точку") \
+  X(kPointNamePrompt, 41585, "Имя точки")
 
-// Built-in texts that differ from their table entry: none.
-#define FWR_ROUTING_VARIANTS(X)
+// Built-in texts that differ from their table entry: the point name that
+// must not be empty says so when the table lacks 41449, whose table text
+// asks for a route name.
+#define FWR_ROUTING_VARIANTS(X) X(kEnterPointName, 41449, "Введите имя точки")
 
 FWR_DECLARE_TEXTS(FWR_ROUTING_TEXTS)
 FWR_DECLARE_TEXTS(FWR_ROUTING_VARIANTS)

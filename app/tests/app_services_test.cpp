@@ -33,6 +33,7 @@ TEST(AppServices, EverySlotIsFilled) {
   EXPECT_NE(engine.routeNet, nullptr);
   EXPECT_NE(engine.importGraph, nullptr);
   EXPECT_NE(engine.bookmarks, nullptr);
+  EXPECT_NE(engine.myRoutes, nullptr);
   EXPECT_NE(engine.trafficReceiver, nullptr);
   // Not built yet: panels and keys.
   EXPECT_EQ(engine.panel, nullptr);

@@ -368,8 +368,10 @@ TEST(E2eProcess, TheSdlDisplayRunsTheProgramOnAnXServer) {
   const std::vector<std::string> env = {"FWR_DISPLAY=sdl", "FWR_HOME=" + folder.Native(),
                                         "FWR_STORAGE=" + folder.Native(), "FWR_RUNTIME_DIR=" + folder.Native(),
                                         "FWR_SCREEN=240x320", "FWR_SCALE=1", "ASAN_OPTIONS=detect_leaks=0"};
+  // Server numbers from 150: the display tests' server starts at 99, and two
+  // servers starting at once could take the same number.
   const int status =
-      RunProgram(env, {xvfb, "-a", "-s", "-screen 0 800x600x24", "/bin/sh", "-c", inner}, 120);
+      RunProgram(env, {xvfb, "-a", "-n", "150", "-s", "-screen 0 800x600x24", "/bin/sh", "-c", inner}, 120);
   ASSERT_EQ(status, 0) << "3: the program ended by itself; 4: it did not end on the signal; "
                        << folder.ReadText("stderr.txt");
   EXPECT_EQ(folder.ReadText("stderr.txt"), "");

@@ -162,7 +162,9 @@ TEST_F(CommandStates, EveryBuiltCommandInEveryWorldFromMenuAndToolbar) {
       {cmd::kCentreMap, {TRUE, TRUE, FALSE}, {0, 0, 0}},  // not over the guidance screen
       {cmd::kCutFragment, {TRUE, TRUE, FALSE}},
       {cmd::kAddBookmark, {FALSE, TRUE, FALSE}},    // needs the bookmarks
-      {cmd::kAddRoutePoint, {FALSE, FALSE, FALSE}},  // needs the own routes
+      {cmd::kAddRoutePoint, {FALSE, TRUE, FALSE}},   // needs the own routes
+      {cmd::kMyRoutes, {FALSE, TRUE, TRUE}},        // needs the own routes
+      {cmd::kMyRoutesDisplay, {FALSE, TRUE, TRUE}},
       {cmd::kEditEdge, {FALSE, FALSE, FALSE}},       // needs a road graph
       {cmd::kClearMarks, {TRUE, TRUE, TRUE}},
       {cmd::kFirstZoomStep + 3, {TRUE, TRUE, TRUE}},      // "0.5"

@@ -152,7 +152,8 @@ TEST_F(ViewInFrame, ExitFromTheTapMenuClosesTheProgram) {
 
 TEST_F(ViewInFrame, LoadingFullScreenEntersItBeforeThePositionIsRestored) {
   Close();
-  folder.WriteText("setglb.txt", "FullScreen = 1\r\nShowScrollBar = 0\r\n");
+  // The full-screen mode without buttons is the one selected.
+  folder.WriteText("setglb.txt", "FullScreen = 1\r\nShowScrollBar = 0\r\nModeViewMap = 2\r\n");
   folder.WriteText("town/set.txt", "MapX = 1000.000000\r\nMapY = 3000.000000\r\nMapScale = 2.000000\r\n");
   Reopen();
   EXPECT_EQ(view->FullScreen, 1);

@@ -680,7 +680,7 @@ TEST_F(ViewRoute, ResizingKeepsOneRectangleOfThePanelsPerOrientation) {
   ASSERT_NE(panel, nullptr);
   ASSERT_NE(Engine()->Panels, nullptr);
   ASSERT_NE(Engine()->Panels->Find(kPanelZoomSlider, 0), nullptr);
-  const int portrait = view->ScreenModeIndex * 2;  // layout of this mode, portrait
+  const int portrait = view->ScreenModes.Current * 2;  // layout of this mode, portrait
   panel->Layouts[portrait] = PanelLayout{11, 22, 33, 44, 1};
   panel->Layouts[portrait + 1] = PanelLayout{55, 66, 77, 88, 0};
   RECT rc{};
@@ -689,9 +689,9 @@ TEST_F(ViewRoute, ResizingKeepsOneRectangleOfThePanelsPerOrientation) {
   auto resize = [&](int dy) { view->MoveWindow(0, 0, width, height - dy, TRUE); };
 
   // The first resize takes the present orientation's rectangle.
-  view->PanelOrientation = -1;
+  view->ScreenModes.Orientation = -1;
   resize(10);
-  EXPECT_EQ(view->PanelOrientation, 0);
+  EXPECT_EQ(view->ScreenModes.Orientation, 0);
   EXPECT_EQ(panel->X1, 11);
   EXPECT_EQ(panel->DY, 44);
 
@@ -703,7 +703,7 @@ TEST_F(ViewRoute, ResizingKeepsOneRectangleOfThePanelsPerOrientation) {
 
   // Rectangles of the other orientation go to its layout, and those of
   // the present one come back.
-  view->PanelOrientation = 1;
+  view->ScreenModes.Orientation = 1;
   panel->X1 = 123;
   panel->Show = 0;
   resize(30);
@@ -711,7 +711,7 @@ TEST_F(ViewRoute, ResizingKeepsOneRectangleOfThePanelsPerOrientation) {
   EXPECT_EQ(panel->Layouts[portrait + 1].Show, 0);
   EXPECT_EQ(panel->X1, 99);
   EXPECT_EQ(panel->Show, 1);
-  EXPECT_EQ(view->PanelOrientation, 0);
+  EXPECT_EQ(view->ScreenModes.Orientation, 0);
 }
 
 }  // namespace

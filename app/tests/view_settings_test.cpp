@@ -68,6 +68,23 @@ TEST_F(ViewSettings, EmptyFilesGetTheDefaultsInTheirFiles) {
       {"MapScale", false, nullptr},
       {"MapX", false, nullptr},
       {"MapY", false, nullptr},
+      // The screen modes, all beside the program.
+      {"ModeViewMap", true, "0"},
+      {"ViewFullScreen000", true, "0"},
+      {"ViewscrollBar000", true, "1"},
+      {"ViewscrollBarFull000", true, "0"},
+      {"ViewcBut000", true, "0"},
+      {"ViewcStreet000", true, "0"},
+      {"ViewFullScreen001", true, "1"},
+      {"ViewscrollBar001", true, "0"},
+      {"ViewcBut001", true, "1"},
+      {"ViewcSputnikGPS001", true, "1"},
+      {"ViewcStreet001", true, "1"},
+      {"ViewcMashtab001", true, "0"},
+      {"ViewFullScreen002", true, "1"},
+      {"ViewcBut002", true, "0"},
+      {"ViewcStreet002", true, "1"},
+      {"ViewcFinish002", true, "0"},
   };
   for (const KeyCase& c : cases) {
     const std::string& in = c.global ? global : local;
@@ -106,7 +123,9 @@ TEST_F(ViewSettings, TapModesLoadInOrder) {
 TEST_F(ViewSettings, StoredSwitchesAreRead) {
   folder.WriteText("setglb.txt",
                    "ShowStatusGPS = 2\r\nTickShowStatusGPS = 2500\r\nSleepOff = 0\r\nShowScrollBar = 0\r\n"
-                   "ShowScrollBarBak = 1\r\nShowScrollBarFullScreen = 1\r\n");
+                   "ShowScrollBarBak = 1\r\nShowScrollBarFullScreen = 1\r\n"
+                   // the standard mode's own switches, which it makes live
+                   "ViewscrollBar000 = 0\r\nViewscrollBarFull000 = 1\r\n");
   WriteLocal("EnableDlgStreet = 0\r\nEnableDlgRadioProb = 0\r\n");
   Start();
   EXPECT_EQ(view->ShowStatusGPS, 2);

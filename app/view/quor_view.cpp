@@ -142,8 +142,10 @@ void CQuorView::OnSize(UINT type, int cx, int cy) {
   // The panels keep one rectangle per orientation: those of the one left
   // are kept, those of the present one come back.
   if (GetEngine() != nullptr) {
-    if (PanelOrientation != -1) StorePanelLayout(ScreenModeIndex, PanelOrientation, PanelList::kAllPanels);
-    PanelOrientation = LoadPanelLayout(ScreenModeIndex, PanelList::kAllPanels);
+    if (ScreenModes.Orientation != -1) {
+      StorePanelLayout(ScreenModes.Current, ScreenModes.Orientation, PanelList::kAllPanels);
+    }
+    ScreenModes.Orientation = LoadPanelLayout(ScreenModes.Current, PanelList::kAllPanels);
   }
   ScrollXY::OnSize(type, cx, cy);
   double w = 0, h = 0;
@@ -281,8 +283,12 @@ const CommandTable* CQuorView::GetCommandTable() const {
       Command<CQuorView>(cmd::kAddRoutePoint, &CQuorView::OnAddRoutePointMode, &CQuorView::OnUpdateAddRoutePointMode),
       Command<CQuorView>(cmd::kEditEdge, &CQuorView::OnEdgeEditMode, &CQuorView::OnUpdateEdgeEditMode),
       Command<CQuorView>(cmd::kClearMarks, &CQuorView::OnClearObjectMarks),
+      Command<CQuorView>(cmd::kJamDisplay, &CQuorView::OnJamDisplay, &CQuorView::OnUpdateTrafficDialog),
+      Command<CQuorView>(cmd::kTrafficPort, &CQuorView::OnTrafficPort, &CQuorView::OnUpdateTrafficDialog),
+      Command<CQuorView>(cmd::kMyRoutes, &CQuorView::OnMyRoutes, &CQuorView::OnUpdateMyRoutes),
+      Command<CQuorView>(cmd::kMyRoutesDisplay, &CQuorView::OnMyRoutesDisplay, &CQuorView::OnUpdateMyRoutes),
   };
-  static const CommandTable table{entries, std::size(entries), ScrollXY::GetCommandTable()};
+  static const CommandTable table{entries, std::size(entries), ModeCommandTable()};
   return &table;
 }
 

@@ -14,7 +14,11 @@
 //   view_host.cpp      its answers to the engine and the panels: redrawing,
 //                      the hint, full screen, the scroll bars, the tracking
 //                      mode
+//   view_modes.cpp     the commands of the screen and navigation modes, the
+//                      scroll-bar switches, the automatic scale's switch
+//   view_autoscale.cpp following the GPS position, the automatic scale
 //   view_route.cpp     route planning
+//   view_screen_modes.cpp  the screen modes and the panels' layouts
 //   view_search.cpp    the address and general searches
 //   view_settings.cpp  its own settings keys
 //   view_tap_menu.cpp  the tap-and-hold popup
@@ -29,6 +33,7 @@
 #include "mapdata/viewport.h"
 #include "platform/fw/view.h"
 #include "platform/text/wintypes.h"
+#include "ui/screen_modes.h"
 
 class AttrDatabase;
 class BookmarkStoreBase;
@@ -215,8 +220,18 @@ class CQuorView : public ScrollXY, public MapViewport {
 
   // ---- Full screen and scroll bars
   void ToggleFullScreen();
+  // Command 115: full screen on or off; always disabled.
+  void OnUpdateToggleFullScreen(CCmdUI* ui);
   // Both scroll bars shown or hidden by ShowScrollBar.
   void ApplyScrollBars();
+  // Command 32861: the scroll bars of the normal window on or off; enabled
+  // with an engine outside full screen, checked while they are shown.
+  void OnScrollBars();
+  void OnUpdateScrollBars(CCmdUI* ui);
+  // Command 32875: the scroll bars of full screen on or off, applied at
+  // once in full screen; enabled with an engine, checked while wanted.
+  void OnScrollBarsFullScreen();
+  void OnUpdateScrollBarsFullScreen(CCmdUI* ui);
 
   // ---- Navigation modes
   // 0 off, 1 centred north up, 2 heading up, 3 guidance screen: read from
@@ -234,6 +249,27 @@ class CQuorView : public ScrollXY, public MapViewport {
   // True when the route start follows the GPS: the receiver's flag, or a
   // guide that re-plans.
   bool StartFollowsGps();
+  // Commands 32851, 32854, 32862, 32852: tracking mode 0, 1, 2, 3, then a
+  // redraw. Enabled with an engine, checked in their mode.
+  void OnTrackingCommand(UINT id);
+  void OnUpdateTrackingCommand(CCmdUI* ui);
+  // Action 54: the automatic scale's use flag inverted and the receiver's
+  // settings saved, then one step; the new flag, -1 without a receiver or
+  // its table.
+  int ToggleAutoScale();
+  // After a new fix (the receiver's poll): FollowPosition, then
+  // AutoScaleStep; the first's result.
+  int AutoScale(const GpsFix* fix, const GpsFix* lastDrawn, int follow, double heading, int headingUp,
+                double factor) override;
+  // Redraws when the mark moved more than the receiver's threshold (times
+  // factor) since it was last drawn, and centres the map on the position
+  // when it leaves the inner part of a north-up window or moves past the
+  // second threshold heading-up. 1 when it redrew north up, else 0.
+  int FollowPosition(double x, double y, double lastX, double lastY, int follow, double heading, int headingUp,
+                     double factor);
+  // While the view tracks the GPS and the receiver's speed table is used:
+  // the zoom to the top of the speed's band when it lies outside it. 0.
+  int AutoScaleStep();
   // Opens the receiver; arms the re-plan from the first fix when the route
   // start follows the GPS or the guide asks for re-planning. The open
   // result.
@@ -277,7 +313,7 @@ class CQuorView : public ScrollXY, public MapViewport {
   // Computes the route (none: the current one) inside the modal guard; a
   // found route is fitted into the view when fit is set and the map does
   // not follow the GPS.
-  void PlanRoute(int fit, SavedRouteBase* route);
+  void PlanRoute(int fit, SavedRouteBase* route) override;
   void PlanRoute() override { PlanRoute(1, nullptr); }
   // The whole route in view; nothing without a usable route net.
   void ShowWholeRoute();
@@ -367,12 +403,48 @@ class CQuorView : public ScrollXY, public MapViewport {
   void OnUpdateStartAtGps(CCmdUI* ui) { UpdateGpsEnd(ui, 1); }
   void OnUpdateFinishAtGps(CCmdUI* ui) { UpdateGpsEnd(ui, 0); }
 
+  // ---- Routing and traffic dialogs (view_routing_dialogs.cpp)
+  // The traffic display ("Отображение") and the traffic receiver's port.
+  void OnJamDisplay();
+  void OnTrafficPort();
+  void OnUpdateTrafficDialog(CCmdUI* ui);
+  // The user's own routes and their display.
+  void OnMyRoutes();
+  void OnMyRoutesDisplay();
+  void OnUpdateMyRoutes(CCmdUI* ui);
+  // Fits the map to the ruler line (-2), the current group (-1) or the
+  // group at that index, then shows the length; 0, or -1 without the line
+  // or its points.
+  int FitMyRoute(int which);
+  // The edge dialog on an edge and its reverse; 0 when accepted.
+  int EditEdge(RouteEdge* edge, RouteEdge* reverse) override;
+
   // ---- Panels
   // The panels' rectangles into (from) the layouts of mode m and the
   // orientation (negative: the present one); the filter as
   // PanelList::LoadLayout. Loading returns the orientation used.
   void StorePanelLayout(int mode, int orientation, int filter);
   int LoadPanelLayout(int mode, int filter);
+
+  // ---- Screen modes (none of them does anything without an engine and
+  // its panel list, nor for a selected mode outside 0..2)
+  // The panels' rectangles into the selected mode's layouts of the
+  // orientation (negative: the present one), then its buttons, scroll-bar
+  // and full-screen switches from the live state.
+  void CaptureScreenMode(int orientation);
+  // The selected mode made live: its switches, the panels of the filter from
+  // its layouts, full screen on or off; then a redraw.
+  void ApplyScreenMode(int filter);
+  // Command 32888 and action 46: the present state kept in the mode left,
+  // the next mode (after 2 the first) applied.
+  void CycleScreenMode();
+  void OnUpdateCycleScreenMode(CCmdUI* ui);
+  // The six panels' shown flags and availability in the three modes from
+  // the panels' layouts of the orientation, and back.
+  void ScreenModesFromPanels(int orientation);
+  void PanelsFromScreenModes(int orientation);
+  // Every mode's buttons flag from ShowButPanel, then its rules.
+  void SyncButtonFlags();
 
   // ---- Accessors, each none without an open engine
   // The engine's route net while its road graph is loaded.
@@ -447,8 +519,7 @@ class CQuorView : public ScrollXY, public MapViewport {
   DWORD HoldTime = 900;
   std::int32_t MenuBusy = 0;
   std::int32_t HoldSuppression = 0;
-  std::int32_t ScreenModeIndex = 0;    // current screen mode 0..2
-  std::int32_t PanelOrientation = -1;  // orientation of the panels' rectangles; -1 none yet
+  ScreenModeSet ScreenModes;  // the three modes, the selected one, the panels' orientation
   std::int32_t FocusState = -2;  // -2 never focused, -1 lost, 1 focused
   std::int32_t RestoreFullScreenOnFocus = 1;
   std::uint8_t TickBusy = 0;
@@ -462,6 +533,9 @@ class CQuorView : public ScrollXY, public MapViewport {
   void OnTimer(UINT_PTR id) override;
 
  private:
+  // The commands of the screen and navigation modes; its base is the
+  // scrolling base's table.
+  const CommandTable* ModeCommandTable() const;
   static constexpr int kRouteStartTap = kTapStartAtTap;
   static constexpr int kRouteFinishTap = kTapFinishAtTap;
   void ToggleRouteEndTap(int mode);
@@ -479,3 +553,12 @@ class CQuorView : public ScrollXY, public MapViewport {
 // The zoom, doubled from zoom up to cap, at which a box of w x h metres
 // fits inside a page of pageW x pageH metres at zoom.
 double ZoomToTake(double w, double h, double pageW, double pageH, double zoom, double cap);
+
+class SpeedScaleTable;
+// The band of the speed-to-scale table that holds the speed: the first
+// entry whose speed is at least it and above the entry before (the first
+// entry's band starts above 0) gives the scale; the lower scale is that of
+// the entry before it, or, when that is greater, of the nearest earlier entry
+// whose scale is smaller (0.0 when there is none). 1 with both, 0 (outputs
+// untouched) when no entry holds the speed.
+int SpeedScaleLookup(const SpeedScaleTable* table, int speed, double* lowerScale, double* scale);

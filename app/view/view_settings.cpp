@@ -10,8 +10,11 @@
 #include "platform/fw/win_app.h"
 #include "platform/shell/shell.h"
 #include "render/map_renderer_base.h"
+#include "routing/route_net_base.h"
 #include "routing/traffic_jams.h"
 #include "routing/traffic_receiver_base.h"
+#include "ui/panel_list.h"
+#include "ui/screen_modes.h"
 
 namespace {
 
@@ -19,6 +22,68 @@ constexpr int kAuto = 0;  // file chosen by the global key table
 
 int ReadInt(SettingsPair* pair, const char* key, int defaultValue) {
   return ReadIntKey(pair, key, nullptr, defaultValue, kAuto);
+}
+
+// The road graph's style keys in their order: a width or switch, or a
+// colour.
+struct StyleKey {
+  const char* key;
+  std::int32_t RouteNetStyle::*value;
+  COLORREF RouteNetStyle::*colour;
+};
+constexpr StyleKey kStyleKeys[] = {
+    {"Graf_Width", &RouteNetStyle::EdgeWidth, nullptr},
+    {"Graf_Color", nullptr, &RouteNetStyle::EdgeColour},
+    {"Graf_WidthProb", &RouteNetStyle::JammedWidth, nullptr},
+    {"Graf_ColorProb", nullptr, &RouteNetStyle::JammedColour},
+    {"Graf_WidthSel", &RouteNetStyle::SelectedWidth, nullptr},
+    {"Graf_ColorSel", nullptr, &RouteNetStyle::SelectedColour},
+    {"Graf_WidthMarsh", &RouteNetStyle::RouteWidth, nullptr},
+    {"Graf_ColorMarsh", nullptr, &RouteNetStyle::RouteColour},
+    {"ShowZaklGraf", &RouteNetStyle::ShowMarkSigns, nullptr},
+    {"ShowTextZaklGraf", &RouteNetStyle::ShowMarkNames, nullptr},
+    {"ShowStrelkaGraf", &RouteNetStyle::ShowArrows, nullptr},
+};
+constexpr const char* kUnusedEndKeys[] = {"Graf_SetXS", "Graf_SetYS", "Graf_SetXF", "Graf_SetYF"};
+
+bool InRouterRange(int value) { return value >= 0 && value <= 2; }
+
+// The road graph's display and the router's switches (the traffic keys are
+// LoadSaveJamKeys').
+void LoadRouteNetKeys(RouteNetBase* net, SettingsPair* pair, int tapMode) {
+  if (tapMode == kTapEdgeEdit) net->SetShowNet(1);
+  const int avoid = ReadInt(pair, "Graf_Prbka", 0) != 0 ? 1 : 0;
+  for (const char* key : kUnusedEndKeys) ReadInt(pair, key, -1);
+  const int cost = ReadInt(pair, "Graf_CritMarsh", 0);
+  if (InRouterRange(cost)) net->CostMode = cost;
+  const int vehicle = ReadInt(pair, "Graf_TypeTransp", 0);
+  if (InRouterRange(vehicle)) net->VehicleKind = vehicle;
+  RouteNetStyle* style = net->GetNetStyle();
+  if (style != nullptr) {
+    for (const StyleKey& k : kStyleKeys) {
+      if (k.value != nullptr) {
+        style->*k.value = ReadInt(pair, k.key, style->*k.value);
+      } else {
+        ReadColourKey(pair, k.key, &(style->*k.colour), style->*k.colour, kAuto);
+      }
+    }
+  }
+  net->SetAvoidJamFlag(avoid);
+}
+
+void StoreRouteNetKeys(RouteNetBase* net, SettingsPair* pair) {
+  if (const RouteNetStyle* style = net->GetNetStyle()) {
+    for (const StyleKey& k : kStyleKeys) {
+      if (k.value != nullptr) {
+        SetSettingInt(pair, k.key, style->*k.value, kAuto);
+      } else {
+        WriteColourKey(pair, k.key, style->*k.colour, kAuto);
+      }
+    }
+  }
+  SetSettingInt(pair, "Graf_Prbka", net->GetAvoidJamFlag() != 0 ? 1 : 0, kAuto);
+  SetSettingInt(pair, "Graf_CritMarsh", net->CostMode, kAuto);
+  SetSettingInt(pair, "Graf_TypeTransp", net->VehicleKind, kAuto);
 }
 
 }  // namespace
@@ -55,6 +120,8 @@ void CQuorView::LoadViewSettings(MapEngine* engine, SettingsPair* pair) {
   ModeBak = Mode;
   Mode = mode;
 
+  if (RouteNetBase* net = GetRouteNet()) LoadRouteNetKeys(net, pair, Mode);
+
   // The GPS switches; a receiver switched on is opened (it shows its own
   // message when it cannot be), and a failed open asks for a redraw.
   bool redraw = false;
@@ -85,6 +152,7 @@ void CQuorView::LoadViewSettings(MapEngine* engine, SettingsPair* pair) {
   SetZoom(mapScale);
 
   CMainFrame* frame = ::GetMainFrame();
+  if (frame != nullptr && frame->GetSafeHwnd() != nullptr) frame->GetWindowRect(&frame->WorkArea);
   if (FullScreen != 1) {
     RedrawNow();
   } else if (frame != nullptr && frame->GetSafeHwnd() != nullptr) {
@@ -116,11 +184,19 @@ void CQuorView::LoadViewSettings(MapEngine* engine, SettingsPair* pair) {
   // route's length stays there.
   RestoreCurrentRoute();
 
+  // The three screen modes, and the selected one made live.
+  SyncButtonFlags();
+  ViewLayout(&ScreenModes, pair, 1);
+  ApplyScreenMode(PanelList::kAllPanels);
+
   DrawState = 1;
   Invalidate();
 }
 
 void CQuorView::StoreViewSettings(MapEngine* engine, SettingsPair* pair) {
+  // The live state is the selected mode's before the modes are stored.
+  CaptureScreenMode(-1);
+  ViewLayout(&ScreenModes, pair, 0);
   if (engine->Renderer != nullptr) WriteColourKey(pair, "BGColor", engine->Renderer->GetBackColor(), kAuto);
   SetSettingInt(pair, "ShowStatusGPS", ShowStatusGPS, kAuto);
   SetSettingInt(pair, "TickShowStatusGPS", static_cast<int>(TickShowStatusGPS), kAuto);
@@ -135,6 +211,7 @@ void CQuorView::StoreViewSettings(MapEngine* engine, SettingsPair* pair) {
   SetSettingDouble(pair, "MapX", X, kAuto);
   SetSettingDouble(pair, "MapY", Y, kAuto);
   SetSettingDouble(pair, "MapScale", Zoom, kAuto);
+  if (RouteNetBase* net = GetRouteNet()) StoreRouteNetKeys(net, pair);
   LoadSaveJamKeys(GetRouteNet(), pair, 0);
   if (GpsReceiverBase* gps = engine->Gps.get()) {
     SetSettingInt(pair, "FlagOnOffGPS", gps->GetOnOff(), kAuto);

@@ -70,12 +70,17 @@ EngineFactories MapBenchFactories() {
   return factories;
 }
 
-int RunMapBenchmarks(int argc, char** argv) {
+int RunMapBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter* reporter, void (*done)()) {
   RegisterAppResources();
   SetMessageBoxHook(&QuietBox);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  if (reporter != nullptr) {
+    benchmark::RunSpecifiedBenchmarks(reporter);
+  } else {
+    benchmark::RunSpecifiedBenchmarks();
+  }
+  if (done != nullptr) done();
   benchmark::Shutdown();
   return 0;
 }

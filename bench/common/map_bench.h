@@ -10,6 +10,10 @@
 #include "tools/mapset/mapset_writer.h"
 #include "tools/mapset/temp_folder.h"
 
+namespace benchmark {
+class BenchmarkReporter;
+}
+
 namespace bench {
 
 // Deterministic pseudo-random numbers.
@@ -51,7 +55,9 @@ class BenchFolder {
 EngineFactories MapBenchFactories();
 
 // The main program: registers the resources, answers message boxes with OK
-// and runs the benchmarks the command line selects.
-int RunMapBenchmarks(int argc, char** argv);
+// and runs the benchmarks the command line selects, through the reporter
+// when one is given (then done is called before the library shuts down).
+int RunMapBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter* reporter = nullptr,
+                     void (*done)() = nullptr);
 
 }  // namespace bench

@@ -6,19 +6,39 @@
 //   KeptImage: the same view again; the map image is kept and only the
 //     overlays are composed over it.
 //   BufferPan: the whole map drawn once into the map buffer at the zoom;
-//     every pass pans by 7 pixels and copies from the buffer.
-// Each reports milliseconds per pass and the objects the pass drew per
-// second.
+//     every pass pans by 7 pixels, back and forth around the town's middle,
+//     and copies from the buffer.
+// Each reports milliseconds per pass, the objects in view and the objects
+// it drew per second (none for the passes that keep an image).
+//
+// The reference, in the same run: cairo's image surface (antialiasing off)
+// drawing what each pass drew, from the calls a recording DC kept of the
+// pass (Cairo...), its copies included. It draws only: the pass also reads
+// the objects, transforms them and lays out their names. At the end one
+// line per figure gives "ratio pass/cairo=<r>" of the medians.
+//
+// FWR_BENCH_PNG=<folder> also writes the picture of each size and zoom: the
+// full redraw, and the buffer pan after three pans.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/common/map_bench.h"
+#include "bench/common/median_reporter.h"
+#include "bench/drawing_pass/cairo_replay.h"
 #include "mapdata/map_engine.h"
 #include "platform/gdi/afxgdi.h"
 #include "platform/gdi/gdi_surface.h"
+#include "platform/gdi/recording_dc.h"
 #include "render/draw_pass.h"
+#include "render/layer_pass.h"
 #include "render/map_renderer.h"
 #include "render/screen_transform.h"
 #include "tools/mapset/desc_parts.h"
@@ -177,20 +197,44 @@ class View {
     DeleteDC(hdc_);
   }
   int Pass(double left, double top, double zoom) {
-    const double mm = GetMmPerPixelX(&dc_);
-    const double s = engine_->Config.ScaleNumber * mm * zoom * 0.001;
-    const RECT client{0, 0, width_, height_};
-    const double bottom = top - s * height_;
-    ScreenTransform t = kIdentityTransform;
-    MakeScreenTransform(&engine_->Config, zoom, mm, mm, left, bottom, 0, height_, &t);
-    return DrawMapPass(engine_, &dc_, left, bottom, left + s * width_, top, zoom, t, client, client);
+    const Geometry g = GeometryOf(left, top, zoom);
+    return DrawMapPass(engine_, &dc_, left, g.bottom, g.right, top, zoom, g.transform, g.client, g.client);
   }
+  // The calls the layers of a full redraw of the view make, as the pass
+  // draws them into its surface.
+  std::vector<gdi::DrawCall> Record(double left, double top, double zoom) {
+    const Geometry g = GeometryOf(left, top, zoom);
+    std::int32_t window[4];
+    engine_->ClampToMapUnits(left, g.bottom, g.right, top, window);
+    gdi::RecordingDC recording(width_, height_);
+    CDC dc;
+    dc.Attach(recording.hdc());
+    DrawMapLayers(engine_, &dc, window, zoom, g.transform, g.client, engine_->Renderer.get(), nullptr, 0, 0, 0, 1,
+                  nullptr);
+    dc.Detach();
+    return recording.Calls();
+  }
+  int Save(const std::string& path) const { return gdi::SavePng(bitmap_, path.c_str()); }
   // The view centred on the town's middle.
   double Left(double zoom) const { return 10000.0 - Span(zoom) * width_ / 2; }
   double Top(double zoom) const { return 10000.0 + Span(zoom) * height_ / 2; }
   double Span(double zoom) const { return engine_->Config.ScaleNumber * (25.4 / 96.0) * zoom * 0.001; }
 
  private:
+  struct Geometry {
+    RECT client;
+    double bottom;
+    double right;
+    ScreenTransform transform;
+  };
+  Geometry GeometryOf(double left, double top, double zoom) {
+    const double mm = GetMmPerPixelX(&dc_);
+    const double s = engine_->Config.ScaleNumber * mm * zoom * 0.001;
+    Geometry g{RECT{0, 0, width_, height_}, top - s * height_, left + s * width_, kIdentityTransform};
+    MakeScreenTransform(&engine_->Config, zoom, mm, mm, left, g.bottom, 0, height_, &g.transform);
+    return g;
+  }
+
   MapEngine* engine_;
   int width_;
   int height_;
@@ -202,19 +246,62 @@ class View {
 
 enum class Mode { FullRedraw, KeptImage, BufferPan };
 
+// With FWR_BENCH_PNG set, writes the picture of the mode at the size and
+// zoom once: the first pass, or for the buffer pan the third pan after it.
+void WritePicture(View& view, Mode mode, int width, double left, double top, double zoom) {
+  static std::set<std::string> written;
+  const char* dir = std::getenv("FWR_BENCH_PNG");
+  if (dir == nullptr || *dir == 0 || mode == Mode::KeptImage) return;
+  const std::string name = std::string(dir) + (mode == Mode::FullRedraw ? "/redraw_" : "/pan_") +
+                           std::to_string(width) + "_zoom" + std::to_string(static_cast<int>(zoom * 10)) + ".png";
+  if (!written.insert(name).second) return;
+  if (mode == Mode::BufferPan) {
+    for (int k = 1; k <= 3; ++k) view.Pass(left + 7 * k * view.Span(zoom), top, zoom);
+  }
+  view.Save(name);
+}
+
+// The pan of pass k: 7 pixels a pass, back and forth over 20 steps around
+// the start, so that the view stays on the town.
+double PanOffset(long long k) {
+  const long long step = k % 40;
+  return 7.0 * static_cast<double>((step < 20 ? step : 40 - step) - 10);
+}
+
+// The objects a full redraw of the view at the size and zoom draws, counted
+// once.
+double ObjectsInView(int width, double zoom) {
+  static std::map<std::pair<int, double>, double> counted;
+  auto it = counted.find({width, zoom});
+  if (it != counted.end()) return it->second;
+  auto engine = GetFixture().Open(width, width * 4 / 3, 0);
+  if (engine == nullptr) return 0;
+  View view(engine.get(), width, width * 4 / 3);
+  view.Pass(view.Left(zoom), view.Top(zoom), zoom);
+  const double n = static_cast<double>(static_cast<CountingRenderer*>(engine->Renderer.get())->objects);
+  counted[{width, zoom}] = n;
+  return n;
+}
+
+void SetCounters(benchmark::State& state, int width, double zoom, double drawn) {
+  state.counters["in view"] = ObjectsInView(width, zoom);
+  state.counters["drawn"] = drawn;
+  state.counters["objects/s"] = benchmark::Counter(drawn, benchmark::Counter::kIsIterationInvariantRate);
+  state.SetLabel(std::to_string(GetFixture().Objects()) + " objects in the town");
+}
+
 void RunPass(benchmark::State& state, Mode mode) {
   const int width = static_cast<int>(state.range(0));
   const int height = width * 4 / 3;
   const double zoom = static_cast<double>(state.range(1)) / 10.0;
   auto engine = GetFixture().Open(width, height, mode == Mode::BufferPan ? 65536 : 0);
-  state.SetLabel(std::to_string(GetFixture().Objects()) + " objects in the town");
   if (engine == nullptr) {
     state.SkipWithError("the town did not open");
     return;
   }
   auto* renderer = static_cast<CountingRenderer*>(engine->Renderer.get());
   View view(engine.get(), width, height);
-  double left = view.Left(zoom);
+  const double left = view.Left(zoom);
   const double top = view.Top(zoom);
   // The first pass draws the image (or fills the buffer).
   view.Pass(left, top, zoom);
@@ -222,27 +309,85 @@ void RunPass(benchmark::State& state, Mode mode) {
     state.SkipWithError("the map does not fit the buffer at this zoom");
     return;
   }
-  // Objects in the image: those of the view, or for the buffer the whole
-  // map drawn into it.
-  const double shown = static_cast<double>(renderer->objects);
+  WritePicture(view, mode, width, left, top, zoom);
   renderer->objects = 0;
+  long long k = 0;
   for (auto _ : state) {
     if (mode == Mode::FullRedraw) engine->InvalidateRendererWindow();
-    if (mode == Mode::BufferPan) left += 7 * view.Span(zoom);
-    benchmark::DoNotOptimize(view.Pass(left, top, zoom));
+    const double x = mode == Mode::BufferPan ? left + PanOffset(++k) * view.Span(zoom) : left;
+    benchmark::DoNotOptimize(view.Pass(x, top, zoom));
   }
-  const double drawn = static_cast<double>(renderer->objects) / static_cast<double>(state.iterations());
-  state.counters["drawn"] = drawn;
-  state.counters[mode == Mode::BufferPan ? "in buffer" : "in image"] = shown;
-  // Objects drawn per second of redrawing; for the passes that keep the
-  // image, the objects it shows per second of passes.
-  state.counters["objects/s"] = benchmark::Counter(mode == Mode::FullRedraw ? drawn : shown,
-                                                   benchmark::Counter::kIsIterationInvariantRate);
+  SetCounters(state, width, zoom, static_cast<double>(renderer->objects) / static_cast<double>(state.iterations()));
 }
 
 void BM_FullRedraw(benchmark::State& state) { RunPass(state, Mode::FullRedraw); }
 void BM_KeptImage(benchmark::State& state) { RunPass(state, Mode::KeptImage); }
 void BM_BufferPan(benchmark::State& state) { RunPass(state, Mode::BufferPan); }
+
+// What cairo does for the pass of the mode: a full redraw clears its image,
+// draws the recorded calls and copies the image to the composed surface and
+// that to the window; a kept image is only copied so; a pan first copies
+// its view out of the whole-map buffer.
+void RunCairo(benchmark::State& state, Mode mode) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = width * 4 / 3;
+  const double zoom = static_cast<double>(state.range(1)) / 10.0;
+  auto engine = GetFixture().Open(width, height, 0);
+  if (engine == nullptr) {
+    state.SkipWithError("the town did not open");
+    return;
+  }
+  View view(engine.get(), width, height);
+  view.Pass(view.Left(zoom), view.Top(zoom), zoom);
+  bench::CairoReplay image(width, height, view.Record(view.Left(zoom), view.Top(zoom), zoom));
+  image.Clear();
+  image.Draw();
+  bench::CairoCopies copies(width, height, mode == Mode::BufferPan ? 3 : 2);
+  // The buffer: the whole map at the zoom, as the pass sizes it.
+  const double perPixel = view.Span(zoom);
+  const int bufferWidth = static_cast<int>(20000.0 / perPixel) + 1, bufferHeight = bufferWidth;
+  bench::CairoReplay buffer(mode == Mode::BufferPan ? bufferWidth : 1, mode == Mode::BufferPan ? bufferHeight : 1, {});
+  const int x0 = static_cast<int>(view.Left(zoom) / perPixel), y0 = static_cast<int>((20000.0 - view.Top(zoom)) / perPixel);
+  long long k = 0;
+  for (auto _ : state) {
+    switch (mode) {
+      case Mode::FullRedraw:
+        image.Clear();
+        image.Draw();
+        copies.Copy(image.Target());
+        break;
+      case Mode::KeptImage:
+        copies.Copy(image.Target());
+        break;
+      case Mode::BufferPan:
+        copies.Copy(buffer.Target(), x0 + static_cast<int>(PanOffset(++k)), y0);
+        break;
+    }
+  }
+  state.counters["calls"] = static_cast<double>(mode == Mode::FullRedraw ? image.Calls() : 0);
+  SetCounters(state, width, zoom, 0);
+}
+
+void BM_CairoFullRedraw(benchmark::State& state) { RunCairo(state, Mode::FullRedraw); }
+void BM_CairoKeptImage(benchmark::State& state) { RunCairo(state, Mode::KeptImage); }
+void BM_CairoBufferPan(benchmark::State& state) { RunCairo(state, Mode::BufferPan); }
+
+bench::MedianReporter& Reporter() {
+  static bench::MedianReporter reporter;
+  return reporter;
+}
+
+// One line per figure: the pass's median over cairo's.
+void PrintRatios() {
+  const std::map<std::string, double> all = Reporter().Medians();
+  std::printf("\n");
+  for (const auto& [name, t] : all) {
+    if (name.rfind("BM_Cairo", 0) == 0) continue;
+    auto it = all.find("BM_Cairo" + name.substr(3));
+    if (it == all.end() || it->second <= 0) continue;
+    std::printf("%-40s ratio pass/cairo=%.3f  (%.3f / %.3f)\n", name.c_str(), t / it->second, t, it->second);
+  }
+}
 
 // Sizes 240 x 320 and 480 x 640; zooms 1, 4 and 16 (tenths).
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -258,7 +403,15 @@ BENCHMARK(BM_BufferPan)
     ->Args({240, 40})
     ->ArgNames({"width", "zoom10"})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CairoFullRedraw)->Apply(Sizes)->ArgNames({"width", "zoom10"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CairoKeptImage)->Apply(Sizes)->ArgNames({"width", "zoom10"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CairoBufferPan)
+    ->Args({240, 160})
+    ->Args({480, 160})
+    ->Args({240, 40})
+    ->ArgNames({"width", "zoom10"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunMapBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return bench::RunMapBenchmarks(argc, argv, &Reporter(), &PrintRatios); }

@@ -96,9 +96,9 @@ void OnScreenLine(benchmark::State& state) { Run(state, OnScreen); }
 void FarBeyondLine(benchmark::State& state) { Run(state, FarBeyond); }
 void ZigzagLine(benchmark::State& state) { Run(state, Zigzag); }
 
-BENCHMARK(OnScreenLine)->Arg(250)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(FarBeyondLine)->Arg(250)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(ZigzagLine)->Arg(250)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(OnScreenLine)->Arg(250)->Arg(1000)->Arg(1600)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(FarBeyondLine)->Arg(250)->Arg(1000)->Arg(1600)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(ZigzagLine)->Arg(250)->Arg(1000)->Arg(1600)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 

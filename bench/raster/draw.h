@@ -24,9 +24,17 @@ class GdiTarget {
   HGDIOBJ old_;
 };
 
+// The parts of the scene, each drawn on its own for a figure of its own:
+// the background fill, the areas, the streets, the upright labels and the
+// turned labels (kParts); the scene draws all labels in their order.
+enum class Part { Fill, Areas, Lines, FlatLabels, RotatedLabels, Labels };
+constexpr Part kParts[] = {Part::Fill, Part::Areas, Part::Lines, Part::FlatLabels, Part::RotatedLabels};
+const char* PartName(Part part);
+
 // Draws the scene as the map does: per layer a pen and brush are made,
 // selected, used and deleted; per label a font is made.
 void DrawGdi(const GdiTarget& target, const Scene& scene);
+void DrawGdiPart(const GdiTarget& target, const Scene& scene, Part part);
 
 class CairoTarget {
  public:
@@ -45,6 +53,7 @@ class CairoTarget {
 
 // The same scene through cairo with antialiasing off.
 void DrawCairo(const CairoTarget& target, const Scene& scene);
+void DrawCairoPart(const CairoTarget& target, const Scene& scene, Part part);
 
 // Starts a new path through the points, each moved by `offset` in x and y,
 // closed when asked.

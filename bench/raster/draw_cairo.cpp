@@ -50,54 +50,73 @@ CairoTarget::~CairoTarget() {
   cairo_surface_destroy(surface_);
 }
 
-void DrawCairo(const CairoTarget& target, const Scene& scene) {
+void DrawCairoPart(const CairoTarget& target, const Scene& scene, Part part) {
   cairo_t* cr = target.cr();
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  for (const AreaLayer& layer : scene.areaLayers) {
-    cairo_set_operator(cr, layer.fill == Fill::Darken ? CAIRO_OPERATOR_MULTIPLY : CAIRO_OPERATOR_OVER);
-    for (const auto& a : layer.areas) {
-      TracePath(cr, a, 0.5, true);
-      if (layer.fill == Fill::Pattern) {
-        cairo_set_source(cr, target.pattern());
-      } else {
-        SetColor(cr, layer.fillColor);
+  switch (part) {
+    case Part::Fill:
+      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+      cairo_set_source_rgb(cr, 1, 1, 1);
+      cairo_paint(cr);
+      break;
+    case Part::Areas:
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      for (const AreaLayer& layer : scene.areaLayers) {
+        cairo_set_operator(cr, layer.fill == Fill::Darken ? CAIRO_OPERATOR_MULTIPLY : CAIRO_OPERATOR_OVER);
+        for (const auto& a : layer.areas) {
+          TracePath(cr, a, 0.5, true);
+          if (layer.fill == Fill::Pattern) {
+            cairo_set_source(cr, target.pattern());
+          } else {
+            SetColor(cr, layer.fillColor);
+          }
+          if (layer.lineWidth > 0) {
+            cairo_fill_preserve(cr);
+            SetColor(cr, layer.lineColor);
+            cairo_set_line_width(cr, layer.lineWidth);
+            cairo_stroke(cr);
+          } else {
+            cairo_fill(cr);
+          }
+        }
       }
-      if (layer.lineWidth > 0) {
-        cairo_fill_preserve(cr);
-        SetColor(cr, layer.lineColor);
-        cairo_set_line_width(cr, layer.lineWidth);
-        cairo_stroke(cr);
-      } else {
-        cairo_fill(cr);
+      break;
+    case Part::Lines:
+      cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      for (const StreetLayer& layer : scene.streetLayers) {
+        SetColor(cr, layer.color);
+        cairo_set_line_width(cr, layer.width);
+        for (const auto& l : layer.lines) {
+          TracePath(cr, l, 0.5, false);
+          cairo_stroke(cr);
+        }
       }
-    }
-  }
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  for (const StreetLayer& layer : scene.streetLayers) {
-    SetColor(cr, layer.color);
-    cairo_set_line_width(cr, layer.width);
-    for (const auto& l : layer.lines) {
-      TracePath(cr, l, 0.5, false);
-      cairo_stroke(cr);
-    }
-  }
-  cairo_set_source_rgb(cr, 0x20 / 255.0, 0x20 / 255.0, 0x20 / 255.0);
-  for (const Label& l : scene.labels) {
-    cairo_save(cr);
-    cairo_set_font_size(cr, l.height * 0.85);
-    cairo_translate(cr, l.at.x, l.at.y);
-    cairo_rotate(cr, -l.escapement / 10.0 * std::numbers::pi / 180.0);
-    cairo_move_to(cr, 0, l.height * 0.8);
-    cairo_show_text(cr, l.utf8.c_str());
-    cairo_restore(cr);
+      break;
+    case Part::Labels:
+    case Part::FlatLabels:
+    case Part::RotatedLabels:
+      cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+      cairo_set_source_rgb(cr, 0x20 / 255.0, 0x20 / 255.0, 0x20 / 255.0);
+      for (const Label& l : scene.labels) {
+        if (part != Part::Labels && (l.escapement != 0) != (part == Part::RotatedLabels)) continue;
+        cairo_save(cr);
+        cairo_set_font_size(cr, l.height * 0.85);
+        cairo_translate(cr, l.at.x, l.at.y);
+        cairo_rotate(cr, -l.escapement / 10.0 * std::numbers::pi / 180.0);
+        cairo_move_to(cr, 0, l.height * 0.8);
+        cairo_show_text(cr, l.utf8.c_str());
+        cairo_restore(cr);
+      }
+      break;
   }
   cairo_surface_flush(target.surface());
+}
+
+void DrawCairo(const CairoTarget& target, const Scene& scene) {
+  for (Part part : {Part::Fill, Part::Areas, Part::Lines, Part::Labels}) DrawCairoPart(target, scene, part);
 }
 
 }  // namespace bench

@@ -1,7 +1,9 @@
 // Raster engine throughput on a map-like scene at 240 x 320 and 480 x 640,
 // with cairo's image surface (antialiasing off) drawing the same scene in the
-// same run, plus micro-benchmarks of the costly primitives. The ratios of
-// engine time to cairo time are printed at the end (below 1: faster).
+// same run, each part of the scene on its own (the background fill, areas,
+// streets, upright and turned labels), plus micro-benchmarks of the costly
+// primitives. The ratios of engine time to cairo time, medians of the
+// repetitions, are printed at the end (below 1: faster).
 //
 // FWR_BENCH_PNG=<folder> also writes the pictures of both renderers.
 #include <benchmark/benchmark.h>
@@ -17,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/common/median_reporter.h"
 #include "bench/raster/draw.h"
 #include "platform/gdi/font_engine.h"
 #include "platform/gdi/gdi_surface.h"
@@ -55,6 +58,21 @@ void DrawScene(benchmark::State& state, int scale) {
 }
 constexpr auto SceneGdi = DrawScene<GdiTarget, bench::DrawGdi>;
 constexpr auto SceneCairo = DrawScene<CairoTarget, bench::DrawCairo>;
+
+// One part of the scene, drawn over the whole scene as it was drawn once.
+template <typename Target, void (*Draw)(const Target&, const Scene&),
+          void (*DrawPart)(const Target&, const Scene&, bench::Part)>
+void DrawScenePart(benchmark::State& state, int scale, bench::Part part) {
+  const Scene& s = SceneAt(scale);
+  Target t(s.width, s.height, s);
+  Draw(t, s);
+  for (auto _ : state) {
+    DrawPart(t, s, part);
+    benchmark::ClobberMemory();
+  }
+}
+constexpr auto PartGdi = DrawScenePart<GdiTarget, bench::DrawGdi, bench::DrawGdiPart>;
+constexpr auto PartCairo = DrawScenePart<CairoTarget, bench::DrawCairo, bench::DrawCairoPart>;
 
 // An 8000-vertex star-shaped area, most of it far off the surface.
 std::vector<POINT> ClippedPolygon() {
@@ -179,33 +197,22 @@ void WritePictures() {
   }
 }
 
-// Keeps the mean real time of every run, to print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
+// The ratios of the medians: each engine figure over cairo's.
+void PrintRatios(const bench::MedianReporter& reporter) {
+  std::printf("\nengine time / cairo time, medians of the repetitions (below 1: the engine is faster)\n");
+  const std::map<std::string, double> all = reporter.Medians();
+  for (const auto& [name, t] : all) {
+    const std::size_t at = name.find("/gdi");
+    if (at == std::string::npos) continue;
+    std::string other = name;
+    other.replace(at, 4, "/cairo");
+    auto it = all.find(other);
+    if (it == all.end() || it->second <= 0) continue;
+    std::string label = name;
+    label.erase(at, 4);
+    std::printf("  %-28s %6.3f\n", label.c_str(), t / it->second);
   }
-  void PrintRatios() const {
-    std::printf("\nengine time / cairo time (below 1: the engine is faster)\n");
-    for (const auto& [name, t] : times_) {
-      const std::size_t at = name.find("/gdi");
-      if (at == std::string::npos) continue;
-      std::string other = name;
-      other.replace(at, 4, "/cairo");
-      auto it = times_.find(other);
-      if (it == times_.end() || it->second <= 0) continue;
-      std::string label = name;
-      label.erase(at, 4);
-      std::printf("  %-28s %6.3f\n", label.c_str(), t / it->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+}
 
 }  // namespace
 
@@ -215,6 +222,16 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Scene/cairo/240x320", SceneCairo, 1)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Scene/gdi/480x640", SceneGdi, 2)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Scene/cairo/480x640", SceneCairo, 2)->Unit(benchmark::kMillisecond);
+  for (int scale : {1, 2}) {
+    const std::string size = scale == 1 ? "240x320" : "480x640";
+    for (bench::Part part : bench::kParts) {
+      const std::string name = bench::PartName(part);
+      benchmark::RegisterBenchmark((name + "/gdi/" + size).c_str(), PartGdi, scale, part)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark((name + "/cairo/" + size).c_str(), PartCairo, scale, part)
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
   benchmark::RegisterBenchmark("ClippedPolygon8000/gdi", PolygonGdi)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("ClippedPolygon8000/cairo", PolygonCairo)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("WidePolyline2000/gdi", WideLineGdi)->Arg(3)->Arg(9)->Unit(benchmark::kMicrosecond);
@@ -225,9 +242,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   WritePictures();
-  RatioReporter reporter;
+  bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  PrintRatios(reporter);
   benchmark::Shutdown();
   return 0;
 }

@@ -120,6 +120,68 @@ TEST_F(PtrArrayTest, RemoveAtDisposesAndClosesTheGap) {
   EXPECT_EQ(Deleted().back(), 9);
 }
 
+// The ids of the elements, in order.
+std::vector<int> Ids(const PtrArray<Element>& a) {
+  std::vector<int> ids;
+  for (Element* e : a) ids.push_back(e->id);
+  return ids;
+}
+
+TEST_F(PtrArrayTest, MoveItemClampsTheTargetAndDisposesOfNothing) {
+  struct Case {
+    int from, to, result;
+    std::vector<int> after;
+  } cases[] = {
+      {3, 99, 0, {0, 1, 2, 4, 3}}, {3, -4, 0, {3, 0, 1, 2, 4}}, {0, 4, 0, {1, 2, 3, 4, 0}},
+      {4, 1, 0, {0, 4, 1, 2, 3}},  {1, 3, 0, {0, 2, 3, 1, 4}},  {2, 2, 0, {0, 1, 2, 3, 4}},
+      {4, 5, 0, {0, 1, 2, 3, 4}},  {7, 0, 1, {0, 1, 2, 3, 4}},  {-1, 0, 1, {0, 1, 2, 3, 4}},
+  };
+  std::vector<Element*> owned;
+  for (int i = 0; i < 5; ++i) owned.push_back(new Element(i));
+  for (const Case& c : cases) {
+    PtrArray<Element> a;
+    ASSERT_EQ(a.Allocate(5, 1, 1), 0);  // full: a move needs no new slot
+    for (Element* e : owned) a.Add(e);
+    Element** block = a.Data();
+    EXPECT_EQ(a.MoveItem(c.from, c.to), c.result) << c.from << " to " << c.to;
+    EXPECT_EQ(Ids(a), c.after) << c.from << " to " << c.to;
+    EXPECT_EQ(a.Data(), block);
+    EXPECT_TRUE(Deleted().empty());
+    a.Reset();  // the next case takes the same elements
+    std::free(block);
+  }
+  for (Element* e : owned) delete e;
+}
+
+TEST_F(PtrArrayTest, InsertAtGrowsByTheStepAndRefusesAPlaceOutside) {
+  Element e[6] = {Element(0), Element(1), Element(2), Element(3), Element(4), Element(5)};
+  PtrArray<Element> a;
+  ASSERT_EQ(a.Allocate(2, 3, 0), 0);
+  EXPECT_EQ(a.InsertAt(0, &e[1]), 0);  // the end of an empty array
+  EXPECT_EQ(a.InsertAt(0, &e[0]), 0);
+  EXPECT_EQ(a.InsertAt(1, &e[2]), 0);  // full: grows
+  EXPECT_EQ(a.Capacity(), 5);
+  EXPECT_EQ(a.InsertAt(3, &e[3]), 0);  // the end
+  EXPECT_EQ(Ids(a), (std::vector<int>{0, 2, 1, 3}));
+  EXPECT_EQ(a.Data()[4], nullptr) << "the new slots are empty";
+  EXPECT_EQ(a.InsertAt(5, &e[4]), -1);
+  EXPECT_EQ(a.InsertAt(-1, &e[4]), -1);
+  EXPECT_EQ(a.Count(), 4);
+
+  PtrArray<Element> stuck;
+  ASSERT_EQ(stuck.Allocate(1, 0, 0), 0);  // cannot grow
+  stuck.Add(&e[0]);
+  EXPECT_EQ(stuck.InsertAt(0, &e[5]), 1);
+  EXPECT_EQ(Ids(stuck), (std::vector<int>{0}));
+
+  EXPECT_EQ(a.Swap(0, 3), 0);
+  EXPECT_EQ(Ids(a), (std::vector<int>{3, 2, 1, 0}));
+  EXPECT_EQ(a.Swap(1, 4), 1);
+  EXPECT_EQ(a.Swap(-1, 0), 1);
+  EXPECT_EQ(Ids(a), (std::vector<int>{3, 2, 1, 0}));
+  Deleted().clear();
+}
+
 TEST_F(PtrArrayTest, RemoveFindsTheFirstSlot) {
   Element x(1), y(2);
   PtrArray<Element> a;  // not owning

@@ -219,6 +219,38 @@ TEST_F(FileHandleTest, WriteThenReadBack) {
   EXPECT_TRUE(ShownBoxes().empty());
 }
 
+TEST_F(FileHandleTest, BytesReadAheadComeInOrderWhateverReadsThem) {
+  // Lines longer than what is read ahead at once, and a tail without an end
+  // of line.
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + "\r\n";
+  text += "tail";
+  dir_.Write("long.txt", text);
+  FileHandle f;
+  ASSERT_EQ(f.OpenRead(P("long.txt").c_str()), 0);
+  char buf[64];
+  for (int i = 0; i < 3000; ++i) {
+    ASSERT_EQ(f.ReadLine(buf, sizeof buf), static_cast<std::int32_t>(std::to_string(i).size()) + 5) << i;
+    ASSERT_EQ(std::string(buf), "line " + std::to_string(i));
+  }
+  EXPECT_EQ(f.Read(buf, sizeof buf), 4);
+  EXPECT_EQ(std::string(buf, 4), "tail");
+  EXPECT_EQ(f.Read(buf, sizeof buf), 0);
+  // A seek or a read after bytes read ahead starts where the bytes handed
+  // out end.
+  EXPECT_EQ(f.Seek(2), 2);
+  BYTE b = 0;
+  ASSERT_EQ(f.ReadByte(&b), 0);
+  EXPECT_EQ(b, 'n');
+  EXPECT_EQ(f.Read(buf, 5), 5);
+  EXPECT_EQ(std::string(buf, 5), "e 0\r\n");
+  EXPECT_EQ(f.Seek(0), 0);
+  ASSERT_EQ(f.ReadByte(&b), 0);
+  EXPECT_EQ(b, 'l');
+  f.Close();
+  EXPECT_EQ(f.ReadByte(&b), -1);
+}
+
 TEST_F(FileHandleTest, WriteOpensClearReadOnly) {
   dir_.Write("ro.txt", "old content");
   ASSERT_TRUE(SetFileAttributesW(P("ro.txt").c_str(), FILE_ATTRIBUTE_READONLY));
@@ -292,6 +324,35 @@ TEST_F(MappedFileStreamTest, SeekDataAtAndReadByteBounds) {
   EXPECT_EQ(m.Write("x", 1), -1);
   EXPECT_EQ(m.Reserved(), -1);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.View()), 3), "abc");
+}
+
+TEST_F(MappedFileStreamTest, OpenBytesReadsTheCallersBytesAsAFile) {
+  const BYTE bytes[] = {'a', 'b', 'c', 'd'};
+  MappedFileStream m;
+  ASSERT_EQ(m.OpenBytes(bytes, 4), 0);
+  EXPECT_TRUE(m.IsOpen());
+  EXPECT_EQ(m.View(), bytes);
+  EXPECT_EQ(m.GetLength(), 4);
+  EXPECT_EQ(m.Seek(1), 1);
+  char buf[8];
+  EXPECT_EQ(m.Read(buf, 8), 3);
+  EXPECT_EQ(std::string(buf, 3), "bcd");
+  EXPECT_EQ(m.DataAt(4), nullptr);
+  EXPECT_EQ(std::u16string(m.Path()), u"");
+  // Nothing to write through, and no message about it.
+  EXPECT_EQ(m.WriteAt(0, "x", 1), -1);
+  EXPECT_TRUE(ShownBoxes().empty());
+  EXPECT_EQ(m.Close(), 0);
+  EXPECT_FALSE(m.IsOpen());
+  EXPECT_EQ(bytes[0], 'a');
+  EXPECT_EQ(m.OpenBytes(bytes, 0), -1);
+  EXPECT_EQ(m.OpenBytes(nullptr, 4), -1);
+  EXPECT_FALSE(m.IsOpen());
+  // A file opened afterwards is mapped and closed as files are.
+  dir_.Write("f", "xyz");
+  ASSERT_EQ(m.Open(P("f").c_str()), 0);
+  EXPECT_EQ(m.GetLength(), 3);
+  EXPECT_EQ(m.Close(), 0);
 }
 
 TEST_F(MappedFileStreamTest, OpenAndCloseKeepThePosition) {

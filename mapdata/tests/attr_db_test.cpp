@@ -12,6 +12,7 @@
 #include "core/map_object_record.h"
 #include "core/service_slot.h"
 #include "mapdata/dialog_factories.h"
+#include "platform/os/path.h"
 #include "platform/text/utf.h"
 #include "search/search_dialogs_base.h"
 #include "testkit/map_fixture.h"
@@ -88,6 +89,29 @@ TEST_F(AttrFixture, LoadsTablesAndKeyGroups) {
   EXPECT_EQ(db.GetLoadState(), -1);
   EXPECT_EQ(db.GetObjectTableCount(), 0);
   EXPECT_EQ(db.IsAddressReady(), 0);
+}
+
+TEST_F(AttrFixture, TablesReadFromTheCallersBytes) {
+  KeyGroups none;
+  EXPECT_EQ(db.ReadTablesFrom(nullptr, 0, &none), -1);  // no list loaded
+  ASSERT_EQ(Load(), 0);
+  // Every table now reads the street table's bytes.
+  const std::vector<unsigned char> streets = map_fixture::ReadFile(NativePath(db.Streets()->Path()));
+  ASSERT_FALSE(streets.empty());
+  KeyGroups fresh;
+  ASSERT_EQ(db.ReadTablesFrom(streets.data(), static_cast<std::int32_t>(streets.size()), &fresh), 0);
+  EXPECT_EQ(db.Streets()->Start(), streets.data());
+  EXPECT_EQ(db.GetObjectTable(1)->Start(), streets.data());
+  // The groups are made again from the bytes: the house layer is gone.
+  EXPECT_TRUE(fresh.InStreetTable(1));
+  EXPECT_FALSE(fresh.InHouseTable(2));
+  WCHAR buffer[132];
+  EXPECT_EQ(db.GetAddressText(Id(0, 1), buffer, 132), 1);
+  EXPECT_EQ(Text(buffer), "Речная");
+  EXPECT_EQ(db.GetText(Id(2, 1), buffer, 132, 2, 0), 0);  // no shop among the streets
+  // No bytes: the tables hold no records.
+  ASSERT_EQ(db.ReadTablesFrom(nullptr, 0, &fresh), 0);
+  EXPECT_EQ(db.GetAddressText(Id(0, 1), buffer, 132), 0);
 }
 
 TEST_F(AttrFixture, AddressTexts) {

@@ -194,6 +194,73 @@ TEST_F(LayerFixture, FindCellScansOneRow) {
   EXPECT_EQ(index.FindCell(2, 10), nullptr);
 }
 
+TEST_F(LayerFixture, ACursorAlongTheRowsFindsWhatAFreshSearchFinds) {
+  // Rows 2 and 5 hold several cells; in the second file row 2's records are
+  // stored out of column order, as a damaged file may have them.
+  ASSERT_EQ(Open(Layer(1, {Point(3500, 2500), Point(7500, 2500), Point(9500, 2500), Point(500, 5500),
+                           Point(4500, 5500), Point(500, 500)}),
+                 Grid()),
+            0);
+  for (bool shuffled : {false, true}) {
+    SCOPED_TRACE(shuffled ? "row 2 out of order" : "as written");
+    if (shuffled) {
+      std::vector<std::vector<BYTE>> cells = CellRecords(files.dom);
+      std::vector<BYTE> dom(files.dom.begin(), files.dom.begin() + kDomainHeaderSize);
+      std::swap(cells[1], cells[3]);  // (2, 3) and (2, 9)
+      ASSERT_EQ(le::U16(&cells[1][0]), 9);
+      for (const std::vector<BYTE>& cell : cells) dom.insert(dom.end(), cell.begin(), cell.end());
+      files.dom = dom;
+      ASSERT_EQ(Reopen(1), 0);
+    }
+    const DomainIndex& index = data.Index;
+    // Column walks of every window, as the iterator makes them; and a
+    // column that goes back within a row.
+    for (int first = 0; first < 10; ++first) {
+      for (int last = first; last < 10; ++last) {
+        DomainIndex::RowCursor cursor;
+        for (int row = 0; row < 10; ++row) {
+          for (int column = first; column <= last; ++column) {
+            ASSERT_EQ(index.FindCell(row, column, &cursor), index.FindCell(row, column))
+                << row << "," << column << " in " << first << ".." << last;
+          }
+          ASSERT_EQ(index.FindCell(row, first, &cursor), index.FindCell(row, first)) << row;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(LayerFixture, TheFilesBytesOpenAsTheFilesDo) {
+  ASSERT_EQ(Open(Layer(1, {Point(3500, 2500), Point(7500, 2500), Point(500, 9500)}), Grid()), 0);
+  // A header naming every row a cell record can name: only rows with
+  // records are indexed, the others hold nothing.
+  std::vector<BYTE> dom = files.dom;
+  le::PutU32(dom.data() + 8, 65536);
+  LayerData bytes;
+  ASSERT_EQ(bytes.OpenBytes(1, files.vect.data(), static_cast<std::int32_t>(files.vect.size()), dom.data(),
+                            static_cast<std::int32_t>(dom.size())),
+            0);
+  EXPECT_EQ(bytes.View(), files.vect.data());
+  EXPECT_EQ(bytes.Index.Rows(), 65536u);
+  EXPECT_EQ(bytes.Index.CellCount(), data.Index.CellCount());
+  for (int row : {0, 2, 9, 10, 65535}) {
+    for (int column : {0, 3, 7}) {
+      const BYTE* a = data.Index.FindCell(row, column);
+      const BYTE* b = bytes.Index.FindCell(row, column);
+      ASSERT_EQ(a == nullptr, b == nullptr) << row << "," << column;
+      if (a != nullptr) {
+        EXPECT_EQ(a - data.Index.FirstCell(), b - bytes.Index.FirstCell());
+      }
+    }
+  }
+  std::size_t avail = 0;
+  ASSERT_NE(bytes.RecordAt(MakeObjectId(1, 0), &avail), nullptr);
+  EXPECT_EQ(avail, files.vect.size());
+  EXPECT_EQ(bytes.Marks.ByteCount(), data.Marks.ByteCount());
+  EXPECT_EQ(bytes.OpenBytes(1, files.vect.data(), 0, dom.data(), static_cast<std::int32_t>(dom.size())), -1);
+  EXPECT_FALSE(bytes.IsOpen());
+}
+
 TEST_F(LayerFixture, DamagedIndexKeepsTheRecordsThatFit) {
   ASSERT_EQ(Open(Layer(1, {Point(500, 500), Point(1500, 500), Point(2500, 500)}), Grid()), 0);
   // Claim many more cell records than there are, and cut the last one.

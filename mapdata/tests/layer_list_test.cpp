@@ -282,6 +282,31 @@ TEST_F(LayerListFile, EveryVersionLoadsAndIsRewrittenInVersion6) {
   }
 }
 
+TEST_F(LayerListFile, TheListsBytesReadAsTheFile) {
+  ASSERT_EQ(Write(), 0);
+  LayerList fromFile;
+  int fileVersion = -1;
+  ASSERT_EQ(Read(&fromFile, &fileVersion), 0);
+  MapConfig config;
+  ASSERT_EQ(config.Load(dir.Path("config.cdf").c_str()), 0);
+  const std::vector<unsigned char> bytes = ListBytes();
+  LayerList fromBytes;
+  int bytesVersion = -1;
+  ASSERT_EQ(ReadLayerList(&fromBytes, bytes.data(), static_cast<std::int32_t>(bytes.size()), dir.Folder().c_str(),
+                          u"mlay.cdf", &config, &bytesVersion),
+            0);
+  EXPECT_EQ(bytesVersion, fileVersion);
+  ASSERT_EQ(fromBytes.Count(), fromFile.Count());
+  for (int i = 0; i < fromFile.Count(); ++i) {
+    EXPECT_EQ(fromBytes.At(i)->Id, fromFile.At(i)->Id) << i;
+    EXPECT_EQ(std::u16string(fromBytes.At(i)->Name), std::u16string(fromFile.At(i)->Name)) << i;
+    EXPECT_EQ(fromBytes.At(i)->FillColour, fromFile.At(i)->FillColour) << i;
+  }
+  EXPECT_EQ(fromBytes.StyleRecords[3].PenWidth, 9);
+  LayerList none;
+  EXPECT_EQ(ReadLayerList(&none, bytes.data(), 0, nullptr, nullptr, nullptr, &bytesVersion), -1);
+}
+
 TEST_F(LayerListFile, EmptyListOpens) {
   desc.layers.clear();
   ASSERT_EQ(Write(), 0);

@@ -2,7 +2,8 @@
 //
 // FWR_DISPLAY chooses: "sdl" (a window on the desktop showing the device
 // screen, the mouse as the stylus, F1-F4 as the application buttons, the
-// arrow keys and Enter as the cursor buttons) or "headless" (FWR_SCRIPT
+// arrow keys and Enter as the cursor buttons, Ctrl+R to turn the device a
+// quarter) or "headless" (FWR_SCRIPT
 // gives the events, FWR_LOG receives the log). Without it, "sdl" when
 // DISPLAY or WAYLAND_DISPLAY is set, else "headless". The screen's size and
 // resolution come from FWR_SCREEN and FWR_DPI. With neither a desktop nor

@@ -163,6 +163,11 @@ void HeadlessBackend::Execute(const Event& e) {
       Log(e.up ? "sip up" : "sip down");
       wm::ShowInputPanel(e.up);
       break;
+    case Event::Kind::Rotate:
+      wm::TurnScreen();
+      Log("rotate " + std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" +
+          std::to_string(GetSystemMetrics(SM_CYSCREEN)));
+      break;
   }
 }
 

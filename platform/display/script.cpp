@@ -135,6 +135,9 @@ bool ParseScript(const std::string& text, std::vector<Event>* events, std::strin
       if (state != "UP" && state != "DOWN") return fail("expected \"sip up\" or \"sip down\"");
       e.kind = Event::Kind::Sip;
       e.up = state == "UP";
+    } else if (verb == "ROTATE") {
+      if (w.size() != 1) return fail("expected \"rotate\"");
+      e.kind = Event::Kind::Rotate;
     } else {
       return fail("unknown event \"" + w[0] + "\"");
     }

@@ -12,6 +12,7 @@
 //                      comes from outside (a serial device fed by a script)
 //   shot FILE.png      write the device screen as a PNG file
 //   sip up|down        show or hide the input panel, as the shell does
+//   rotate             turn the device: the screen's sides swap
 // Key names: APP1..APP6 (the application buttons), F1..F4 (the same as
 // APP1..APP4, as on the desktop), LEFT, RIGHT, UP, DOWN, ENTER, ESC, TAB,
 // BACK, SPACE, DELETE, HOME, END, PGUP, PGDN, a virtual key as 0xNN, or a
@@ -26,7 +27,7 @@
 namespace display {
 
 struct Event {
-  enum class Kind { Tap, Press, Move, Release, Key, Char, Command, Wait, Pause, Shot, Sip };
+  enum class Kind { Tap, Press, Move, Release, Key, Char, Command, Wait, Pause, Shot, Sip, Rotate };
   Kind kind = Kind::Tap;
   int x = 0;
   int y = 0;

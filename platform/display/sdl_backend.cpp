@@ -281,6 +281,16 @@ class SdlBackend : public wm::DisplayBackend {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
+        // Ctrl+R turns the device; the R of it reaches no window.
+        if (IsTurnKey(e.key.keysym.sym, e.key.keysym.mod) || (e.type == SDL_KEYUP && turning_)) {
+          if (e.type == SDL_KEYDOWN && e.key.repeat == 0) {
+            turning_ = true;
+            wm::TurnScreen();
+          } else if (e.type == SDL_KEYUP && e.key.keysym.sym == SDLK_r) {
+            turning_ = false;
+          }
+          if (e.key.keysym.sym == SDLK_r) break;
+        }
         UINT vk = VirtualKeyFromSdl(e.key.keysym.sym);
         if (vk != 0) wm::InjectKey(vk, e.type == SDL_KEYDOWN);
         break;
@@ -301,6 +311,7 @@ class SdlBackend : public wm::DisplayBackend {
   static constexpr int kEndRounds = 16;
 
   EndSignals signals_;
+  bool turning_ = false;  // the turn key's R is down
   bool ending_ = false;
   int endRounds_ = 0;
   bool initialised_ = false;
@@ -315,6 +326,8 @@ class SdlBackend : public wm::DisplayBackend {
 };
 
 }  // namespace
+
+bool IsTurnKey(int sdlKeycode, unsigned modifiers) { return sdlKeycode == SDLK_r && (modifiers & KMOD_CTRL) != 0; }
 
 unsigned VirtualKeyFromSdl(int key) {
   switch (key) {

@@ -19,5 +19,8 @@ unsigned SdlWindowId(const wm::DisplayBackend* backend);
 
 // The virtual key an SDL key code stands for, 0 for keys the device lacks.
 unsigned VirtualKeyFromSdl(int sdlKeycode);
+// True for the key that turns the device (Ctrl+R): the screen's sides swap
+// and the window takes the new shape.
+bool IsTurnKey(int sdlKeycode, unsigned modifiers);
 
 }  // namespace display

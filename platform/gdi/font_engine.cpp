@@ -250,6 +250,7 @@ FontImpl::~FontImpl() { font::UnregisterFont(this, glyphBytes_); }
 
 std::size_t FontImpl::ClearGlyphs() const {
   std::size_t freed = glyphBytes_;
+  recent_.fill(Recent{});
   glyphs_.clear();
   glyphBytes_ = 0;
   return freed;

@@ -184,6 +184,15 @@ class FontImpl {
   double reach_ = 0;  // no ink farther than this from a glyph origin
   mutable std::unordered_map<std::uint64_t, font::GlyphImage> glyphs_;
   mutable std::size_t glyphBytes_ = 0;
+  // The glyphs of the characters drawn last, by the character's low byte:
+  // names repeat their letters, and this spares the character and glyph
+  // lookups. Emptied with the glyphs.
+  struct Recent {
+    WCHAR ch = 0;
+    bool aa = false;
+    const font::GlyphImage* image = nullptr;
+  };
+  mutable std::array<Recent, 256> recent_{};
 };
 
 namespace font {

@@ -250,6 +250,7 @@ void FontImpl::Draw(const Surface& s, int x, int y, const WCHAR* text, int n, CO
   // Baseline origin of the first glyph: the reference point moved down the turned cell by the ascent.
   const double asc = metrics_.ascent;
   const double ox = x + asc * sin_, oy = y + asc * cos_;
+  const bool upright = escapement_ == 0;
   long long pen = 0;
   for (int i = 0; i < n; ++i) {
     const int adv = dx != nullptr ? dx[i] : Advance(text[i]);
@@ -257,10 +258,22 @@ void FontImpl::Draw(const Surface& s, int x, int y, const WCHAR* text, int n, CO
     const double py = oy - static_cast<double>(pen) * sin_;
     pen += adv;
     if (px + reach_ < c.left || px - reach_ >= c.right || py + reach_ < c.top || py - reach_ >= c.bottom) continue;
-    const FT_UInt gid = sized_->GlyphIndex(text[i]);
-    const GlyphImage* img = Glyph(gid, aa);
+    const WCHAR ch = text[i];
+    Recent& recent = recent_[ch & 0xFF];
+    const GlyphImage* img = nullptr;
+    FT_UInt gid = 0;
+    if (recent.image != nullptr && recent.ch == ch && recent.aa == aa) {
+      img = recent.image;
+      font::CountGlyphHit();
+    } else {
+      gid = sized_->GlyphIndex(ch);
+      img = Glyph(gid, aa);  // may empty the recent glyphs
+      if (img != nullptr) recent_[ch & 0xFF] = Recent{ch, aa, img};
+    }
     if (img == nullptr || img->width <= 0 || img->height <= 0) continue;
-    const long long gx = RoundInt(px), gy = RoundInt(py);
+    // Upright runs start and step on whole pixels: no rounding to do.
+    const long long gx = upright ? static_cast<long long>(px) : RoundInt(px);
+    const long long gy = upright ? static_cast<long long>(py) : RoundInt(py);
     if (!img->direct) {
       Paint(s, c, static_cast<int>(gx + img->left), static_cast<int>(gy + img->top), img->width, img->height,
             img->coverage.data(), pixel);
@@ -269,7 +282,7 @@ void FontImpl::Draw(const Surface& s, int x, int y, const WCHAR* text, int n, CO
     // Large glyph: only the part inside the clip box is rasterised.
     const long long bx = gx + img->left, by = gy + img->top;
     if (bx >= c.right || bx + img->width <= c.left || by >= c.bottom || by + img->height <= c.top) continue;
-    if (!LoadOutline(gid, aa)) continue;
+    if (!LoadOutline(sized_->GlyphIndex(ch), aa)) continue;
     DrawOutlineClipped(s, c, &sized_->Face()->glyph->outline, gx, gy, pixel, aa);
   }
   if (log_.lfUnderline != 0) DrawLine(s, c, ox, oy, pen, underlineTop_, underlineThick_, pixel, aa);

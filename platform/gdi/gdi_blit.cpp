@@ -95,17 +95,17 @@ void PatternOp(const DC* dc, const Target& t, unsigned table, i64 x0, i64 y0, i6
     std::uint32_t* row = Row(t.surface, static_cast<int>(y)) + x0;
     switch (table) {
       case 0x00:
-        std::fill(row, row + n, 0u);
+        FillPixels(row, n, 0u);
         break;
       case 0xFF:
-        std::fill(row, row + n, 0xFFFFFFu);
+        FillPixels(row, n, 0xFFFFFFu);
         break;
       case 0x55:
         for (int i = 0; i < n; ++i) row[i] ^= 0xFFFFFFu;
         break;
       case 0xF0:
         if (!pat.pattern) {
-          std::fill(row, row + n, pat.color);
+          FillPixels(row, n, pat.color);
           break;
         }
         [[fallthrough]];
@@ -200,6 +200,20 @@ BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int sx, int
              const SourceMap map = MakeSourceMap(dst, dt, src, st);
              const Paint pat = Rop3UsesPattern(table) ? PatternPaint(dst, dt) : Paint{};
              const bool overlap = SameMemory(dt.surface, st.surface);
+             if (map.mode == 0 && table == 0xCC) {
+               // A plain copy, row by row straight from the source: bottom-up
+               // when moving down within one surface.
+               const i64 rows = by - ay;
+               const std::uint32_t* s = Row(st.surface, static_cast<int>(ay - dy0 + sy0)) + (ax - dx0 + sx0);
+               std::uint32_t* d = Row(dt.surface, static_cast<int>(ay)) + ax;
+               const bool up = overlap && (dy0 > sy0);
+               for (i64 k = 0; k < rows; ++k) {
+                 const i64 r = up ? rows - 1 - k : k;
+                 std::memmove(d + r * dt.surface.stride, s + r * st.surface.stride,
+                              sizeof(std::uint32_t) * static_cast<std::size_t>(n));
+               }
+               return;
+             }
              std::vector<std::uint32_t> line(static_cast<std::size_t>(n));
              // Overlapping copies go bottom-up when moving down, so rows are
              // read before they are written.

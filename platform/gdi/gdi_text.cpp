@@ -24,8 +24,7 @@ void FillRectColor(const Target& t, std::int64_t l, std::int64_t tp, std::int64_
   r = std::min<std::int64_t>(r, t.clip.right);
   b = std::min<std::int64_t>(b, t.clip.bottom);
   for (std::int64_t y = tp; y < b; ++y) {
-    std::uint32_t* row = Row(t.surface, static_cast<int>(y));
-    std::fill(row + l, row + r, color);
+    if (l < r) FillPixels(Row(t.surface, static_cast<int>(y)) + l, r - l, color);
   }
 }
 

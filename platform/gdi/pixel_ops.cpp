@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <cwchar>
 #include <utility>
 
 namespace gdi::detail {
@@ -21,7 +23,7 @@ inline std::uint32_t Op(std::uint32_t p, std::uint32_t d) {
 template <int T>
 void SolidSpan(std::uint32_t* row, int x0, int x1, std::uint32_t c) {
   if constexpr (T == 12) {  // copy
-    std::fill(row + x0, row + x1, c);
+    FillPixels(row + x0, x1 - x0, c);
   } else if constexpr (T == 10) {  // no operation
   } else {
     for (int x = x0; x < x1; ++x) row[x] = Op<T>(c, row[x]);
@@ -59,6 +61,30 @@ constexpr auto kPattern = MakePattern(std::make_integer_sequence<int, 16>{});
 
 }  // namespace
 
+void FillPixels(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t c) {
+  // Long runs through the C library's wide-character fill, which uses the
+  // widest stores the processor has.
+  if constexpr (sizeof(wchar_t) == sizeof(std::uint32_t)) {
+    if (n >= 64) {
+      std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(c), static_cast<std::size_t>(n));
+      return;
+    }
+  }
+  // Four pixels a store: without it the compiler writes one pixel at a time.
+  typedef std::uint32_t Quad __attribute__((vector_size(16)));
+  const Quad q = {c, c, c, c};
+  std::ptrdiff_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::memcpy(p + i, &q, sizeof q);
+    std::memcpy(p + i + 4, &q, sizeof q);
+  }
+  if (i + 4 <= n) {
+    std::memcpy(p + i, &q, sizeof q);
+    i += 4;
+  }
+  for (; i < n; ++i) p[i] = c;
+}
+
 bool Rop2Idempotent(int rop2) {
   for (std::uint32_t p = 0; p < 2; ++p) {
     for (std::uint32_t d = 0; d < 2; ++d) {
@@ -72,8 +98,13 @@ bool Rop2Idempotent(int rop2) {
 
 void PaintSpan(const Surface& s, int y, int x0, int x1, const Paint& paint, int rop2) {
   if (x0 >= x1) return;
-  const int t = (rop2 - 1) & 15;
   std::uint32_t* row = Row(s, y);
+  const int t = (rop2 - 1) & 15;
+  // Short plain copies, the pixels of thin lines and small shapes, at once.
+  if (t == 12 && !paint.pattern && x1 - x0 <= 4) {
+    for (int x = x0; x < x1; ++x) row[x] = paint.color;
+    return;
+  }
   if (paint.pattern) {
     kPattern[t](row, y, x0, x1, paint);
   } else {

@@ -42,6 +42,9 @@ inline std::uint32_t Rop2(int rop2, std::uint32_t p, std::uint32_t d) {
 // True when applying the operation twice gives the same as once.
 bool Rop2Idempotent(int rop2);
 
+// Stores c into p[0..n), 16 bytes at a time.
+void FillPixels(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t c);
+
 // Paints [x0, x1) of row y (already clipped).
 void PaintSpan(const Surface& s, int y, int x0, int x1, const Paint& paint, int rop2);
 

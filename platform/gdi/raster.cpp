@@ -26,6 +26,18 @@ T CeilDiv(T n, T d) {
   return q;
 }
 
+// The 128-bit divisions in 64 bits when both operands fit, as they do for
+// geometry near the clip.
+bool Fits64(i128 v) { return v >= std::numeric_limits<i64>::min() && v <= std::numeric_limits<i64>::max(); }
+i128 FloorDiv128(i128 n, i128 d) {
+  if (Fits64(n) && Fits64(d)) return FloorDiv<i64>(static_cast<i64>(n), static_cast<i64>(d));
+  return FloorDiv<i128>(n, d);
+}
+i128 CeilDiv128(i128 n, i128 d) {
+  if (Fits64(n) && Fits64(d)) return CeilDiv<i64>(static_cast<i64>(n), static_cast<i64>(d));
+  return CeilDiv<i128>(n, d);
+}
+
 struct Edge {
   i64 firstRow;
   i64 endRow;  // exclusive
@@ -64,11 +76,11 @@ void SolveAtMost(i128 s, i128 c, i64 n, i64* lo, i64* hi) {
     *lo = 0;
     *hi = c >= 0 ? n : 0;
   } else if (s > 0) {
-    const i128 k = FloorDiv<i128>(c, s);  // k <= c / s
+    const i128 k = FloorDiv128(c, s);  // k <= c / s
     *lo = 0;
     *hi = k < 0 ? 0 : (k >= n ? n : static_cast<i64>(k) + 1);
   } else {
-    const i128 k = CeilDiv<i128>(-c, -s);  // k >= c / s
+    const i128 k = CeilDiv128(-c, -s);  // k >= c / s
     *lo = k <= 0 ? 0 : (k >= n ? n : static_cast<i64>(k));
     *hi = n;
   }
@@ -76,20 +88,38 @@ void SolveAtMost(i128 s, i128 c, i64 n, i64* lo, i64* hi) {
 
 }  // namespace
 
+// Above this many edges starting in one row they are sorted, not inserted.
+constexpr std::size_t kFewNewEdges = 8;
+
 void FillPolygon(const FixPoint* points, std::size_t count, bool winding, const RECT& clip, SpanFn out) {
   if (count < 3 || clip.left >= clip.right || clip.top >= clip.bottom) return;
   thread_local std::vector<Edge> edges;
   thread_local std::vector<std::size_t> order;
   thread_local std::vector<Crossing> crossings;
-  thread_local std::vector<int> leftSum;  // winding of crossings left of the clip, by row
+  thread_local std::vector<int> leftSum;  // winding of crossings left of the clip, by row from `base`
   edges.clear();
   const int lo = clip.left;
   const int hi = clip.right;
-  const i64 rows = static_cast<i64>(clip.bottom) - clip.top;
-  leftSum.assign(static_cast<std::size_t>(rows) + 1, 0);
+  constexpr i64 half = kFix / 2;
+  // Only the rows the polygon spans inside the clip are book-kept.
+  i64 minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
+  for (std::size_t i = 1; i < count; ++i) {
+    minX = std::min(minX, points[i].x);
+    maxX = std::max(maxX, points[i].x);
+    minY = std::min(minY, points[i].y);
+    maxY = std::max(maxY, points[i].y);
+  }
+  // A polygon whose crossings all lie inside the clip's columns (an edge's
+  // crossing lies between its ends) has no part left or right of it; with
+  // coordinates below 2^29 its edges are set up in 64 bits.
+  constexpr i64 kSmall = i64{1} << 29;
+  const bool inside = minX - half > static_cast<i64>(lo) * kFix && maxX - half <= static_cast<i64>(hi - 1) * kFix &&
+                      minX > -kSmall && maxX < kSmall && minY > -kSmall && maxY < kSmall;
+  const i64 base = std::max<i64>(CeilDiv<i64>(minY - half, kFix), clip.top);
+  const i64 limit = std::min<i64>(CeilDiv<i64>(maxY - half, kFix), clip.bottom);
+  if (base >= limit) return;
   bool anyLeft = false;
   i64 leftFirst = clip.bottom, leftEnd = clip.top;
-  constexpr i64 half = kFix / 2;
   for (std::size_t i = 0; i < count; ++i) {
     FixPoint a = points[i];
     FixPoint b = points[i + 1 == count ? 0 : i + 1];
@@ -108,18 +138,33 @@ void FillPolygon(const FixPoint* points, std::size_t count, bool winding, const 
     const i64 dx = b.x - a.x;
     const i64 dy = b.y - a.y;
     const i64 ys = rowA * kFix + half;
-    const i128 n0 = static_cast<i128>(ys - a.y) * dx + static_cast<i128>(a.x - half) * dy;
     const i64 d = dy * kFix;
     const i64 stepN = kFix * dx;
     const i64 n = rowB - rowA;
+    if (inside) {
+      const i64 n0 = (ys - a.y) * dx + (a.x - half) * dy;
+      Edge e;
+      e.firstRow = rowA;
+      e.endRow = rowB;
+      e.dir = dir;
+      e.d = d;
+      e.q = FloorDiv<i64>(n0, d);
+      e.r = n0 - e.q * d;
+      e.stepQ = FloorDiv<i64>(stepN, d);
+      e.stepR = stepN - e.stepQ * d;
+      edges.push_back(e);
+      continue;
+    }
+    const i128 n0 = static_cast<i128>(ys - a.y) * dx + static_cast<i128>(a.x - half) * dy;
     // Rows left of the clip only count for the fill rule; rows right of it
     // do not matter; the rest is scanned.
     i64 l0, l1, r0, r1;
     SolveAtMost(stepN, static_cast<i128>(lo) * d - n0, n, &l0, &l1);
     SolveAtMost(-static_cast<i128>(stepN), n0 - (static_cast<i128>(hi - 1) * d + 1), n, &r0, &r1);
     if (l0 < l1) {
-      leftSum[static_cast<std::size_t>(rowA + l0 - clip.top)] += dir;
-      leftSum[static_cast<std::size_t>(rowA + l1 - clip.top)] -= dir;
+      if (!anyLeft) leftSum.assign(static_cast<std::size_t>(limit - base) + 1, 0);
+      leftSum[static_cast<std::size_t>(rowA + l0 - base)] += dir;
+      leftSum[static_cast<std::size_t>(rowA + l1 - base)] -= dir;
       anyLeft = true;
       leftFirst = std::min(leftFirst, rowA + l0);
       leftEnd = std::max(leftEnd, rowA + l1);
@@ -141,7 +186,7 @@ void FillPolygon(const FixPoint* points, std::size_t count, bool winding, const 
     e.endRow = rowA + m1;
     e.dir = dir;
     e.d = d;
-    const i128 q = FloorDiv<i128>(nm, d);
+    const i128 q = FloorDiv128(nm, static_cast<i128>(d));
     e.q = static_cast<i64>(q);
     e.r = static_cast<i64>(nm - q * d);
     e.stepQ = FloorDiv<i64>(stepN, d);
@@ -159,26 +204,48 @@ void FillPolygon(const FixPoint* points, std::size_t count, bool winding, const 
   crossings.clear();
   std::size_t next = 0;
   i64 row = edges.empty() ? leftFirst : std::min(edges[order[0]].firstRow, anyLeft ? leftFirst : clip.bottom);
+  // The winding of what lies left of the clip, summed up to the row; none
+  // when no edge lies there.
   int left = 0;
-  for (i64 r = clip.top; r < row; ++r) left += leftSum[static_cast<std::size_t>(r - clip.top)];
-  while (row < clip.bottom) {
+  auto leftAt = [&](i64 r) { return anyLeft ? leftSum[static_cast<std::size_t>(r - base)] : 0; };
+  if (anyLeft) {
+    for (i64 r = base; r < row; ++r) left += leftAt(r);
+  }
+  while (row < limit) {
     if (crossings.empty() && next < order.size() && (!anyLeft || row >= leftEnd)) {
       // Nothing to fill until the next edge starts.
       const i64 to = std::max(row, edges[order[next]].firstRow);
-      for (; row < to; ++row) left += leftSum[static_cast<std::size_t>(row - clip.top)];
+      if (anyLeft) {
+        for (; row < to; ++row) left += leftAt(row);
+      } else {
+        row = to;
+      }
     }
     if (crossings.empty() && next >= order.size() && (!anyLeft || row >= leftEnd)) break;
-    left += leftSum[static_cast<std::size_t>(row - clip.top)];
+    left += leftAt(row);
+    // The edges starting here go in after those of equal crossings, each
+    // after the ones before it: a few one by one, many (the spikes of a
+    // star all clipped at the top) sorted stably and merged.
+    const std::size_t had = crossings.size();
     while (next < order.size() && edges[order[next]].firstRow == row) {
       const std::size_t idx = order[next++];
-      const Crossing c{crossing(edges[idx]), static_cast<int>(idx)};
-      std::size_t j = crossings.size();
-      crossings.push_back(c);
-      while (j > 0 && crossings[j - 1].x > c.x) {
-        crossings[j] = crossings[j - 1];
-        --j;
+      crossings.push_back(Crossing{crossing(edges[idx]), static_cast<int>(idx)});
+    }
+    if (crossings.size() - had > kFewNewEdges) {
+      const auto byX = [](const Crossing& p, const Crossing& q) { return p.x < q.x; };
+      const auto middle = crossings.begin() + static_cast<std::ptrdiff_t>(had);
+      std::stable_sort(middle, crossings.end(), byX);
+      std::inplace_merge(crossings.begin(), middle, crossings.end(), byX);
+    } else {
+      for (std::size_t i = had; i < crossings.size(); ++i) {
+        const Crossing c = crossings[i];
+        std::size_t j = i;
+        while (j > 0 && crossings[j - 1].x > c.x) {
+          crossings[j] = crossings[j - 1];
+          --j;
+        }
+        crossings[j] = c;
       }
-      crossings[j] = c;
     }
     ++Stats().rows;
     const int y = static_cast<int>(row);
@@ -235,6 +302,47 @@ void Line1(i64 x0, i64 y0, i64 x1, i64 y1, bool skipLast, const RECT& clip, cons
   const i64 phase0 = phase != nullptr ? *phase : 0;
   if (phase != nullptr) *phase = phase0 + n;
   if (n <= 0 || clip.left >= clip.right || clip.top >= clip.bottom) return;
+  // Runs of pixels in one row are reported as one span.
+  bool runOpen = false;
+  int runY = 0, runX0 = 0, runX1 = 0;
+  auto flush = [&]() {
+    if (runOpen) out(runY, runX0, runX1);
+    runOpen = false;
+  };
+  auto add = [&](int x, int y) {
+    if (runOpen && y == runY && x == runX1) {
+      runX1 = x + 1;
+    } else if (runOpen && y == runY && x + 1 == runX0) {
+      runX0 = x;
+    } else {
+      flush();
+      runOpen = true;
+      runY = y;
+      runX0 = x;
+      runX1 = x + 1;
+    }
+  };
+  // A solid line with both ends inside the clip: every pixel is drawn, and
+  // none needs the clip arithmetic below.
+  if ((dash == nullptr || dash->period <= 0) && x0 >= clip.left && x0 < clip.right && x1 >= clip.left &&
+      x1 < clip.right && y0 >= clip.top && y0 < clip.bottom && y1 >= clip.top && y1 < clip.bottom) {
+    Stats().steps += static_cast<std::uint64_t>(n);
+    const i64 twoM = 2 * bigM;
+    i64 k = 0;
+    i64 rem = bigM;
+    for (i64 i = 0; i < n; ++i) {
+      const i64 a = a0 + sMajor * i;
+      const i64 b = b0 + sMinor * k;
+      add(static_cast<int>(xMajor ? a : b), static_cast<int>(xMajor ? b : a));
+      rem += 2 * smallM;
+      if (rem >= twoM && twoM > 0) {
+        rem -= twoM;
+        ++k;
+      }
+    }
+    flush();
+    return;
+  }
   const i64 aMin = xMajor ? clip.left : clip.top;
   const i64 aMax = xMajor ? clip.right : clip.bottom;  // exclusive
   const i64 bMin = xMajor ? clip.top : clip.left;
@@ -265,9 +373,9 @@ void Line1(i64 x0, i64 y0, i64 x1, i64 y1, bool skipLast, const RECT& clip, cons
     if (0 < kLo || 0 > kHi) return;
   } else {
     // k(i) = floor((2 i m + M) / 2M)
-    const i128 lo = CeilDiv<i128>(static_cast<i128>(twoM) * kLo - bigM, static_cast<i128>(2) * smallM);
-    const i128 hi = CeilDiv<i128>(static_cast<i128>(twoM) * (static_cast<i128>(kHi) + 1) - bigM,
-                                  static_cast<i128>(2) * smallM) - 1;
+    const i128 lo = CeilDiv128(static_cast<i128>(twoM) * kLo - bigM, static_cast<i128>(2) * smallM);
+    const i128 hi = CeilDiv128(static_cast<i128>(twoM) * (static_cast<i128>(kHi) + 1) - bigM,
+                               static_cast<i128>(2) * smallM) - 1;
     if (lo > iLo) iLo = lo > iHi ? iHi + 1 : static_cast<i64>(lo);
     if (hi < iHi) iHi = hi < iLo ? iLo - 1 : static_cast<i64>(hi);
     if (iLo > iHi) return;
@@ -277,8 +385,13 @@ void Line1(i64 x0, i64 y0, i64 x1, i64 y1, bool skipLast, const RECT& clip, cons
   i64 rem = 0;
   if (bigM > 0) {
     const i128 num = static_cast<i128>(iLo) * 2 * smallM + bigM;
-    k = static_cast<i64>(num / twoM);
-    rem = static_cast<i64>(num % twoM);
+    if (Fits64(num)) {
+      k = static_cast<i64>(num) / twoM;
+      rem = static_cast<i64>(num) % twoM;
+    } else {
+      k = static_cast<i64>(num / twoM);
+      rem = static_cast<i64>(num % twoM);
+    }
   }
   // Dash position of pixel iLo.
   int dashIndex = 0;
@@ -295,13 +408,6 @@ void Line1(i64 x0, i64 y0, i64 x1, i64 y1, bool skipLast, const RECT& clip, cons
     dashLeft = dash->lengths[dashIndex] - pos;
     dashOn = (dashIndex % 2) == 0;
   }
-  // Runs of pixels in one row are reported as one span.
-  bool runOpen = false;
-  int runY = 0, runX0 = 0, runX1 = 0;
-  auto flush = [&]() {
-    if (runOpen) out(runY, runX0, runX1);
-    runOpen = false;
-  };
   for (i64 i = iLo; i <= iHi; ++i) {
     if (dashOn) {
       const i64 a = a0 + sMajor * i;
@@ -309,19 +415,7 @@ void Line1(i64 x0, i64 y0, i64 x1, i64 y1, bool skipLast, const RECT& clip, cons
       const i64 px = xMajor ? a : b;
       const i64 py = xMajor ? b : a;
       if (px >= clip.left && px < clip.right && py >= clip.top && py < clip.bottom) {
-        const int x = static_cast<int>(px);
-        const int y = static_cast<int>(py);
-        if (runOpen && y == runY && x == runX1) {
-          runX1 = x + 1;
-        } else if (runOpen && y == runY && x + 1 == runX0) {
-          runX0 = x;
-        } else {
-          flush();
-          runOpen = true;
-          runY = y;
-          runX0 = x;
-          runX1 = x + 1;
-        }
+        add(static_cast<int>(px), static_cast<int>(py));
       }
     } else {
       flush();

@@ -141,7 +141,7 @@ BOOL SetEndOfFile(HANDLE file) {
 BOOL FlushFileBuffers(HANDLE file) {
   std::shared_ptr<FileObject> f = LookupHandleAs<FileObject>(file);
   if (!f) return Fail(ERROR_INVALID_HANDLE);
-  if (::fsync(f->fd()) != 0) {
+  if (files_detail::SyncToDisk(f->fd()) != 0) {
     SetLastErrorFromErrno();
     return FALSE;
   }

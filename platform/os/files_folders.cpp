@@ -13,10 +13,12 @@
 using files_detail::AttributesOf;
 using files_detail::ErrorForErrno;
 using files_detail::Fail;
+using files_detail::FolderChange;
 
 BOOL CreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES) {
   if (name == nullptr || name[0] == 0) return Fail(ERROR_INVALID_NAME);
   std::string native = NativePath(name);
+  FolderChange change{{native}};
   if (::mkdir(native.c_str(), 0777) != 0) {
     if (errno == EEXIST) return Fail(ERROR_ALREADY_EXISTS);
     return Fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
@@ -27,6 +29,7 @@ BOOL CreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES) {
 BOOL RemoveDirectoryW(LPCWSTR name) {
   if (name == nullptr || name[0] == 0) return Fail(ERROR_INVALID_NAME);
   std::string native = NativePath(name);
+  FolderChange change{{native}};
   struct stat st;
   if (::lstat(native.c_str(), &st) != 0) return Fail(ErrorForErrno(errno, native));
   if (!S_ISDIR(st.st_mode)) return Fail(ERROR_DIRECTORY);

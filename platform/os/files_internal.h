@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/os/error.h"
 #include "platform/os/files.h"
+#include "platform/os/path.h"
 #include "platform/text/wintypes.h"
 
 namespace files_detail {
@@ -62,6 +64,26 @@ inline bool WriteAll(int fd, const void* buffer, std::size_t n, std::size_t* don
   *done = total;
   return true;
 }
+
+// fsync, except in fuzz builds: their files are scratch, and flushing them
+// would be most of their time.
+inline int SyncToDisk(int fd) {
+#ifdef FWR_FUZZING
+  (void)fd;
+  return 0;
+#else
+  return ::fsync(fd);
+#endif
+}
+
+// Forgets the kept listings of the folders of the paths when a call that
+// may change them ends, however it ends.
+struct FolderChange {
+  std::vector<std::string> paths;
+  ~FolderChange() {
+    for (const std::string& p : paths) NoteFolderEntry(p);
+  }
+};
 
 // The attributes GetFileAttributesW and the find functions report.
 inline DWORD AttributesOf(const struct stat& st) {

@@ -16,7 +16,9 @@
 
 using files_detail::ErrorForErrno;
 using files_detail::Fail;
+using files_detail::FolderChange;
 using files_detail::IsReadOnlyMode;
+using files_detail::SyncToDisk;
 using files_detail::WriteAll;
 
 namespace {
@@ -26,7 +28,7 @@ bool SyncFolderOf(const std::string& native) {
   std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
-  int r = ::fsync(fd);
+  int r = SyncToDisk(fd);
   ::close(fd);
   return r == 0;
 }
@@ -34,7 +36,7 @@ bool SyncFolderOf(const std::string& native) {
 bool SyncFile(const std::string& native) {
   int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  int r = ::fsync(fd);
+  int r = SyncToDisk(fd);
   ::close(fd);
   return r == 0;
 }
@@ -72,6 +74,7 @@ bool CopyContent(int from, int to) {
 }
 
 bool CopyNative(const std::string& src, const std::string& dst, bool failIfExists) {
+  FolderChange change{{dst}};
   struct stat sst;
   if (::stat(src.c_str(), &sst) != 0) return Fail(ErrorForErrno(errno, src));
   if (S_ISDIR(sst.st_mode)) return Fail(ERROR_ACCESS_DENIED);
@@ -114,6 +117,7 @@ bool CopyNative(const std::string& src, const std::string& dst, bool failIfExist
 BOOL DeleteFileW(LPCWSTR name) {
   if (name == nullptr || name[0] == 0) return Fail(ERROR_INVALID_NAME);
   std::string native = NativePath(name);
+  FolderChange change{{native}};
   struct stat st;
   if (::lstat(native.c_str(), &st) != 0) return Fail(ErrorForErrno(errno, native));
   if (S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
@@ -128,6 +132,7 @@ BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
   if (from == nullptr || to == nullptr || from[0] == 0 || to[0] == 0) return Fail(ERROR_INVALID_NAME);
   std::string src = NativePath(from);
   std::string dst = TargetPath(to);
+  FolderChange change{{src, dst}};
   struct stat sst;
   if (::lstat(src.c_str(), &sst) != 0) return Fail(ErrorForErrno(errno, src));
   struct stat dstst;
@@ -136,6 +141,7 @@ BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
     // The same file: at most a change of case of its name.
     std::string respelled = WithBaseName(dst, LastComponentAsWritten(to));
     if (respelled == src) return TRUE;
+    change.paths.push_back(respelled);
     if (::rename(src.c_str(), respelled.c_str()) != 0) return Fail(ErrorForErrno(errno, respelled));
     return TRUE;
   }

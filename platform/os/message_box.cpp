@@ -72,7 +72,15 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   MessageBoxHook hook = g_hook.load(std::memory_order_acquire);
   if (hook != nullptr) return hook(owner, text, caption, type);
   int result = DefaultMessageBoxResult(type);
-  std::string line = "[" + std::string(IconWord(type)) + "] " + OneLine(caption) + ": " + OneLine(text) + "\n";
+  // Appended piece by piece: GCC 12 at -O3 warns wrongly of overlapping
+  // copies in "[" + std::string(...).
+  std::string line = "[";
+  line += IconWord(type);
+  line += "] ";
+  line += OneLine(caption);
+  line += ": ";
+  line += OneLine(text);
+  line += '\n';
   std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
   return result;

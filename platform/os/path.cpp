@@ -3,6 +3,11 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cstring>
+#include <ctime>
+#include <iterator>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/text/utf.h"
@@ -15,26 +20,241 @@ bool ExistsAsWritten(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// The entry of folder dir whose name equals name ignoring case; the
-// byte-wise smallest when several do, so the choice never depends on the
-// order of the folder.
-bool FindNoCase(const std::string& dir, const std::string& name, std::string* found) {
+// The name as the comparison ignoring case sees it.
+std::u16string FoldedName(const std::string& name) {
+  std::u16string key = Utf8ToUtf16(name);
+  for (char16_t& c : key) c = towlower(c);
+  return key;
+}
+
+// Whether entry, folded as it is read, equals the folded key. Most entries
+// differ in their first letters, so few are decoded whole.
+bool SameFolded(const std::string& entry, const std::u16string& key) {
+  std::size_t i = 0, k = 0;
+  while (i < entry.size() && static_cast<unsigned char>(entry[i]) < 0x80) {
+    if (k >= key.size() || towlower(static_cast<char16_t>(entry[i])) != key[k]) return false;
+    ++i;
+    ++k;
+  }
+  if (i == entry.size()) return k == key.size();
+  const std::u16string rest = Utf8ToUtf16(entry.substr(i));
+  if (key.size() - k != rest.size()) return false;
+  for (char16_t c : rest) {
+    if (towlower(c) != key[k++]) return false;
+  }
+  return true;
+}
+
+// One folder's entries, and the names looked up in it with their answers.
+struct Listing {
+  std::vector<std::string> names;
+  std::unordered_map<std::string, std::string> matched;
+  // The folder as it was read: a later scope takes the listing again when
+  // the folder is still the same one, unchanged since.
+  dev_t dev = 0;
+  ino_t ino = 0;
+  struct timespec modified = {};
+  bool lasting = false;  // unchanged for a while before it was read, and not by this program since
+  unsigned checked = 0;  // the scope generation that last found it unchanged
+  bool Has(const std::string& entry) const {
+    for (const std::string& n : names) {
+      if (n == entry) return true;
+    }
+    return false;
+  }
+  // The byte-wise smallest entry equal to name ignoring case, so that the
+  // choice never depends on the order of the folder; empty for none.
+  std::string Match(const std::string& name) const {
+    const std::u16string key = FoldedName(name);
+    const std::string* best = nullptr;
+    for (const std::string& n : names) {
+      if (SameFolded(n, key) && (best == nullptr || n < *best)) best = &n;
+    }
+    return best != nullptr ? *best : std::string();
+  }
+  // Match, remembered.
+  const std::string& KeptMatch(const std::string& name) {
+    auto it = matched.find(name);
+    if (it == matched.end()) it = matched.emplace(name, Match(name)).first;
+    return it->second;
+  }
+  void Add(const std::string& entry) {
+    matched.clear();
+    if (!Has(entry)) names.push_back(entry);
+  }
+  void Remove(const std::string& entry) {
+    matched.clear();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] != entry) continue;
+      names[i] = std::move(names.back());
+      names.pop_back();
+      return;
+    }
+  }
+};
+
+// A folder's modification time moves when an entry is made, removed or
+// renamed in it, but in steps of the file system's clock (up to 2 s on some
+// file systems): a listing is kept across scopes only when the folder had
+// not changed for longer than that before it was read, so that a change
+// after the reading always shows in the time.
+constexpr time_t kSettledSeconds = 3;
+constexpr std::size_t kMostKeptFolders = 256;
+
+bool SameFolder(const Listing& l, const struct stat& st) {
+  return l.dev == st.st_dev && l.ino == st.st_ino && l.modified.tv_sec == st.st_mtim.tv_sec &&
+         l.modified.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+bool ReadListing(const std::string& dir, Listing* out) {
+  struct timespec now = {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (d == nullptr) return false;
-  const std::u16string want = Utf8ToUtf16(name);
-  bool any = false;
+  struct stat st;
+  if (::fstat(::dirfd(d), &st) == 0) {
+    out->dev = st.st_dev;
+    out->ino = st.st_ino;
+    out->modified = st.st_mtim;
+    out->lasting = st.st_mtim.tv_sec + kSettledSeconds < now.tv_sec;
+  }
   while (struct dirent* e = ::readdir(d)) {
-    std::string entry = e->d_name;
-    if (entry == "." || entry == "..") continue;
-    if (CompareNameNoCase(Utf8ToUtf16(entry), want) != 0) continue;
-    if (!any || entry < *found) *found = entry;
-    any = true;
+    const char* entry = e->d_name;
+    if (std::strcmp(entry, ".") == 0 || std::strcmp(entry, "..") == 0) continue;
+    out->names.emplace_back(entry);
   }
   ::closedir(d);
-  return any;
+  return true;
+}
+
+// Listings kept while a scope lives, by absolute folder path ("/a/b/"),
+// shared by the threads.
+struct ListingCache {
+  std::mutex lock;
+  int scopes = 0;
+  unsigned generation = 0;  // counts the outermost scopes
+  std::unordered_map<std::string, Listing> folders;
+  // Folders that resolved to existing ones meanwhile: the first parts of a
+  // path as written ("/A/B") and the path they stand for.
+  std::unordered_map<std::string, std::string> resolved;
+};
+
+ListingCache& Listings() {
+  static ListingCache* cache = new ListingCache;  // lives to the end of the process
+  return *cache;
+}
+
+// The folder prefix (absolute, as written) resolved to while a scope lives.
+bool KeptResolution(const std::string& prefix, std::string* native) {
+  ListingCache& c = Listings();
+  std::lock_guard<std::mutex> guard(c.lock);
+  if (c.scopes == 0) return false;
+  auto it = c.resolved.find(prefix);
+  if (it == c.resolved.end()) return false;
+  *native = it->second;
+  return true;
+}
+
+void KeepResolution(const std::string& prefix, const std::string& native) {
+  ListingCache& c = Listings();
+  std::lock_guard<std::mutex> guard(c.lock);
+  if (c.scopes > 0) c.resolved.emplace(prefix, native);
+}
+
+// How a component of a path is spelled in its folder: as written (*exists),
+// or else the entry equal to it ignoring case (*found, empty for none).
+// From the kept listing of an absolute folder, read when missing; without a
+// scope, for a relative folder, or when the folder cannot be read, false.
+bool LookUpKept(const std::string& dir, const std::string& name, bool* exists, std::string* found) {
+  if (dir.empty() || dir[0] != '/') return false;
+  ListingCache& c = Listings();
+  std::lock_guard<std::mutex> guard(c.lock);
+  if (c.scopes == 0) return false;
+  auto it = c.folders.find(dir);
+  if (it != c.folders.end() && it->second.checked != c.generation) {
+    // Kept from an earlier scope: still the same folder, unchanged?
+    struct stat st;
+    if (it->second.lasting && ::stat(dir.c_str(), &st) == 0 && SameFolder(it->second, st)) {
+      it->second.checked = c.generation;
+    } else {
+      c.folders.erase(it);
+      it = c.folders.end();
+    }
+  }
+  if (it == c.folders.end()) {
+    Listing l;
+    if (!ReadListing(dir, &l)) return false;
+    l.checked = c.generation;
+    it = c.folders.emplace(dir, std::move(l)).first;
+  }
+  *exists = it->second.Has(name);
+  *found = *exists ? std::string() : it->second.KeptMatch(name);
+  return true;
+}
+
+// The same, reading the folder itself: lstat first, the listing only when
+// the name is not there as written.
+void LookUp(const std::string& dir, const std::string& name, bool* exists, std::string* found) {
+  if (LookUpKept(dir, name, exists, found)) return;
+  found->clear();
+  *exists = ExistsAsWritten(dir + name);
+  if (*exists) return;
+  Listing l;
+  if (ReadListing(dir, &l)) *found = l.Match(name);
 }
 
 }  // namespace
+
+FolderListingScope::FolderListingScope() {
+  ListingCache& c = Listings();
+  std::lock_guard<std::mutex> guard(c.lock);
+  if (c.scopes++ == 0) ++c.generation;
+}
+
+FolderListingScope::~FolderListingScope() {
+  ListingCache& c = Listings();
+  std::lock_guard<std::mutex> guard(c.lock);
+  if (--c.scopes == 0) {
+    // The listings that may be taken again in the next scope stay; a few
+    // hundred folders at most.
+    for (auto it = c.folders.begin(); it != c.folders.end();) {
+      it = it->second.lasting ? std::next(it) : c.folders.erase(it);
+    }
+    if (c.folders.size() > kMostKeptFolders) c.folders.clear();
+    c.resolved.clear();
+  }
+}
+
+void NoteFolderEntry(const std::string& nativePath) {
+  ListingCache& c = Listings();
+  std::lock_guard<std::mutex> guard(c.lock);
+  c.resolved.clear();
+  if (c.folders.empty()) return;
+  // Only a plain absolute path names its folder and entry as the listings do.
+  std::string path = nativePath;
+  if (path.size() > 1 && path.back() == '/') path.pop_back();
+  const std::size_t cut = path.find_last_of('/');
+  const bool plain = !path.empty() && path[0] == '/' && path.find("/./") == std::string::npos &&
+                     path.find("/../") == std::string::npos && path.find("//") == std::string::npos &&
+                     cut != std::string::npos && cut + 1 < path.size();
+  if (!plain) {
+    c.folders.clear();
+    return;
+  }
+  auto it = c.folders.find(path.substr(0, cut + 1));
+  if (it == c.folders.end()) return;
+  const std::string entry = path.substr(cut + 1);
+  if (entry == "." || entry == "..") {
+    c.folders.clear();
+    return;
+  }
+  it->second.lasting = false;  // its time moved: read it again in the next scope
+  if (ExistsAsWritten(path)) {
+    it->second.Add(entry);
+  } else {
+    it->second.Remove(entry);
+  }
+}
 
 int CompareNameNoCase(const std::u16string& a, const std::u16string& b) {
   std::size_t n = a.size() < b.size() ? a.size() : b.size();
@@ -60,21 +280,60 @@ std::string ResolveNativePath(const std::string& path) {
     start = end + 1;
   }
 
-  std::string out = absolute ? "/" : "";
-  bool parentMissing = false;
+  // The path as written, when it exists, is what every step below would
+  // keep; so is the longest part of it that exists as written, usually the
+  // folder of a file about to be made. Only the rest is looked up, in the
+  // kept listings while a scope lives: listing the folders above it (the
+  // root, a crowded home or /tmp) would cost more than the whole lookup.
+  std::vector<std::string> prefixes;  // prefixes[k]: the first k parts as written
+  prefixes.reserve(parts.size() + 1);
+  prefixes.emplace_back(absolute ? "/" : "");
   for (std::size_t i = 0; i < parts.size(); ++i) {
+    std::string next = prefixes.back();
+    if (i > 0) next += '/';
+    next += parts[i];
+    prefixes.push_back(std::move(next));
+  }
+  if (!parts.empty() && ExistsAsWritten(prefixes.back())) {
+    return folder ? prefixes.back() + '/' : prefixes.back();
+  }
+  // A scope also keeps the folders resolved before: a map set's paths
+  // share them, spelled in other cases than on disk.
+  std::size_t kept = parts.empty() ? 0 : parts.size() - 1;
+  std::string out;
+  bool known = false;
+  if (absolute) {
+    for (; kept > 0; --kept) {
+      if ((known = KeptResolution(prefixes[kept], &out))) break;
+    }
+  }
+  if (!known) {
+    kept = parts.empty() ? 0 : parts.size() - 1;
+    while (kept > 0 && !ExistsAsWritten(prefixes[kept])) --kept;
+    out = prefixes[kept];
+  }
+  if (kept > 0) out += '/';
+  bool parentMissing = false;
+  for (std::size_t i = kept; i < parts.size(); ++i) {
     const std::string& part = parts[i];
     std::string candidate = out + part;
-    if (!parentMissing && part != "." && part != ".." && !ExistsAsWritten(candidate)) {
+    if (!parentMissing && part != "." && part != "..") {
+      // The entry that equals it ignoring case, the byte-wise smallest when
+      // several do, so the choice never depends on the order of the folder.
+      bool exists = false;
       std::string found;
-      if (FindNoCase(out, part, &found)) {
+      LookUp(out, part, &exists, &found);
+      if (!exists && !found.empty()) {
         candidate = out + found;
-      } else {
+      } else if (!exists) {
         parentMissing = true;
       }
     }
     out = candidate;
-    if (i + 1 < parts.size()) out += '/';
+    if (i + 1 < parts.size()) {
+      if (absolute && !parentMissing) KeepResolution(prefixes[i + 1], out);
+      out += '/';
+    }
   }
   if (folder && !parts.empty()) out += '/';
   return out;

@@ -19,6 +19,27 @@ std::string NativePath(LPCWSTR systemPath);
 // from what is on disk ("/" separators).
 std::string ResolveNativePath(const std::string& path);
 
+// While one lives, the folder listings that the case-insensitive lookups
+// read are kept and read again from memory: opening a map set resolves the
+// same folders many times. The changes the program makes to a folder (files
+// made, removed or renamed through platform/os) are noted in its kept
+// listing; what others change meanwhile is not seen until the last scope
+// ends. Scopes nest. A listing of a folder that had not changed for a few
+// seconds before it was read is also taken by the next scope, when the
+// folder's modification time shows no change since.
+class FolderListingScope {
+ public:
+  FolderListingScope();
+  ~FolderListingScope();
+  FolderListingScope(const FolderListingScope&) = delete;
+  FolderListingScope& operator=(const FolderListingScope&) = delete;
+};
+
+// Brings the kept listing of the folder holding nativePath (a POSIX path as
+// NativePath gives it) up to date for that entry, which the program has
+// just made, removed or renamed.
+void NoteFolderEntry(const std::string& nativePath);
+
 // The system form of a POSIX path: "/" becomes "\", UTF-8 becomes UTF-16.
 std::u16string SystemPathFromNative(const std::string& nativePath);
 

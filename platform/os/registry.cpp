@@ -411,11 +411,10 @@ bool SaveStore(const Store& store) {
   }
   if (ok && ::fsync(fd) != 0) ok = false;
   if (::close(fd) != 0) ok = false;
-  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  const bool renamed = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!renamed) ::unlink(temp.c_str());
+  NoteFolderEntry(path);
+  return renamed;
 }
 
 // ---------------------------------------------------------------------------

@@ -49,7 +49,9 @@ bool MakeFolders(const std::string& path) {
     if (!partial.empty()) {
       struct stat st;
       if (::stat(partial.c_str(), &st) != 0) {
-        if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        const bool made = ::mkdir(partial.c_str(), 0755) == 0;
+        NoteFolderEntry(partial);
+        if (!made && errno != EEXIST) return false;
       } else if (!S_ISDIR(st.st_mode)) {
         return false;
       }
@@ -180,6 +182,7 @@ BOOL SHCreateShortcut(LPCWSTR shortcut, LPCWSTR target) {
   std::string body = "target=" + Utf16ToUtf8(target) + "\n";
   ::unlink(native.c_str());
   int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+  NoteFolderEntry(native);
   if (fd < 0) {
     SetLastErrorFromErrno();
     return FALSE;

@@ -178,7 +178,15 @@ int GetIdleTimerResetCount() { return g_idleResets.load(); }
 
 int TaskBarHeight() { return ScaleToDpi(26); }
 
-void SetScreenSize(int width, int height) {
+namespace {
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The new screen metrics, the work area back to its default and the taskbar
+// across the top.
+void ChangeScreen(int width, int height) {
   gdi::ScreenMetrics m = gdi::GetScreenMetrics();
   m.width = width;
   m.height = height;
@@ -188,9 +196,60 @@ void SetScreenSize(int width, int height) {
   if (s.taskBar != nullptr) {
     MoveWindow(s.taskBar, 0, 0, gdi::GetScreenMetrics().width, TaskBarHeight(), TRUE);
   }
-  std::vector<HWND> tops = s.topLevels;
+}
+
+// Every top-level window hears of the change; then everything is repainted.
+void AnnounceScreen() {
+  std::vector<HWND> tops = St().topLevels;
   for (HWND t : tops) SendMessageW(t, WM_SETTINGCHANGE, SETTINGCHANGE_RESET, 0);
   InvalidateRect(nullptr, nullptr, TRUE);
+}
+
+}  // namespace
+
+void SetScreenSize(int width, int height) {
+  ChangeScreen(width, height);
+  AnnounceScreen();
+}
+
+void TurnScreen() {
+  const gdi::ScreenMetrics before = gdi::GetScreenMetrics();
+  const RECT oldScreen{0, 0, before.width, before.height};
+  RECT oldWork{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &oldWork, 0);
+  State& s = St();
+  // The windows that fill the screen, or the work area from its top down
+  // to some distance above its bottom, and that distance.
+  struct Follower {
+    HWND hwnd;
+    bool screen;
+    LONG gap;
+  };
+  std::vector<Follower> followers;
+  for (HWND t : s.topLevels) {
+    if (t == s.taskBar || !IsWindowVisible(t)) continue;
+    RECT r{};
+    GetWindowRect(t, &r);
+    if (SameRect(r, oldScreen)) {
+      followers.push_back({t, true, 0});
+    } else if (r.left == oldWork.left && r.top == oldWork.top && r.right == oldWork.right &&
+               r.bottom <= oldWork.bottom && r.bottom > r.top) {
+      followers.push_back({t, false, oldWork.bottom - r.bottom});
+    }
+  }
+  ChangeScreen(before.height, before.width);
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  for (const Follower& f : followers) {
+    if (!IsWindow(f.hwnd)) continue;
+    if (f.screen) {
+      MoveWindow(f.hwnd, 0, 0, before.height, before.width, TRUE);
+    } else {
+      const LONG bottom = work.bottom - f.gap > work.top ? work.bottom - f.gap : work.bottom;
+      MoveWindow(f.hwnd, work.left, work.top, work.right - work.left, bottom - work.top, TRUE);
+    }
+  }
+  AnnounceScreen();
 }
 
 }  // namespace wm

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -37,6 +38,7 @@ struct Publisher {
   std::thread listener;
   std::atomic<bool> stop{false};
   int fd = -1;
+  int wake = -1;  // written to end the listener at once
   std::string socketPath;
   std::set<std::string> records;  // paths written by this process
   bool atexitSet = false;
@@ -138,9 +140,9 @@ bool SocketAddress(const std::string& path, sockaddr_un* addr) {
 void Listen() {
   Publisher& p = Pub();
   while (!p.stop.load()) {
-    pollfd pfd{p.fd, POLLIN, 0};
-    int r = ::poll(&pfd, 1, 200);
-    if (r <= 0) continue;
+    pollfd pfd[2] = {{p.fd, POLLIN, 0}, {p.wake, POLLIN, 0}};
+    int r = ::poll(pfd, 2, -1);
+    if (r <= 0 || (pfd[0].revents & POLLIN) == 0) continue;
     char buf[64];
     ssize_t n = ::recv(p.fd, buf, sizeof buf - 1, 0);
     if (n <= 0) continue;
@@ -168,7 +170,14 @@ void StartListener(const std::string& folder) {
     ::close(fd);
     return;
   }
+  const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (wake < 0) {
+    ::close(fd);
+    ::unlink(path.c_str());
+    return;
+  }
   p.fd = fd;
+  p.wake = wake;
   p.socketPath = path;
   p.stop = false;
   p.listener = std::thread(Listen);
@@ -214,9 +223,15 @@ void StopPublishing() {
   std::lock_guard<std::mutex> guard(p.lock);
   if (p.fd >= 0) {
     p.stop = true;
+    const std::uint64_t one = 1;
+    if (::write(p.wake, &one, sizeof one) < 0) {
+      // The counter is full, so the listener wakes anyway.
+    }
     if (p.listener.joinable()) p.listener.join();
     ::close(p.fd);
+    ::close(p.wake);
     p.fd = -1;
+    p.wake = -1;
     ::unlink(p.socketPath.c_str());
   }
   for (const std::string& r : p.records) ::unlink(r.c_str());

@@ -73,6 +73,12 @@ const gdi::Surface& ComposeScreen();
 // taskbar is resized and every top-level window gets WM_SETTINGCHANGE with
 // SETTINGCHANGE_RESET.
 void SetScreenSize(int width, int height);
+// Turns the device: the screen's sides swap, the taskbar is laid across the
+// new top, and the visible top-level windows that filled the screen, or the
+// work area from its top down to a distance above its bottom, are moved to
+// fill the new screen or work area alike (each gets WM_SIZE); then every
+// top-level window gets WM_SETTINGCHANGE with SETTINGCHANGE_RESET.
+void TurnScreen();
 // Creates the stand-in taskbar window ("HHTaskBar") at the top of the screen
 // when there is none; it shows the title of the foreground window.
 HWND CreateTaskBar();

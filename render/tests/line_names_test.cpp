@@ -262,6 +262,45 @@ TEST(DrawCurvedLabel, MeasuresWithTheDevice) {
   }
 }
 
+TEST(FontTextMeasure, MeasuresAsTheDeviceWithTheUprightFont) {
+  gdi::RecordingDC dc(100, 100);
+  FontTextMeasure measure;
+  EXPECT_FALSE(measure.Ready());
+  EXPECT_EQ(measure.Extent(u"ab", 2).cx, 0);
+  for (int height : {20, 9}) {
+    LOGFONTW font = TestFont();
+    font.lfHeight = height;
+    HFONT f = CreateFontIndirectW(&font);
+    HGDIOBJ old = SelectObject(dc, f);
+    SIZE device{0, 0};
+    GetTextExtentPoint32W(dc, u"Lenina", 6, &device);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    DeleteObject(f);
+
+    font.lfEscapement = font.lfOrientation = 900;  // measured upright all the same
+    ASSERT_TRUE(measure.SetFont(font)) << height;
+    EXPECT_TRUE(measure.Ready());
+    const SIZE own = measure.Extent(u"Lenina", 6);
+    EXPECT_EQ(own.cx, device.cx) << height;
+    EXPECT_EQ(own.cy, device.cy) << height;
+    EXPECT_EQ(measure.AverageCharWidth(), tm.tmAveCharWidth) << height;
+  }
+}
+
+TEST(NamesAlongLines, TheLayoutLengthIsThePathInMillimetres) {
+  const std::vector<POINT> line{{0, 0}, {30, 40}, {30, 100}};
+  EXPECT_DOUBLE_EQ(LayoutLength(line.data(), 3, 1.0, 1.0), 110.0);
+  EXPECT_DOUBLE_EQ(LayoutLength(line.data(), 3, 0.5, 0.5), 220.0);
+  EXPECT_DOUBLE_EQ(LayoutLength(line.data(), 2, 1.0, 2.0), std::hypot(30.0, 20.0));
+  EXPECT_EQ(LayoutLength(line.data(), 1, 1.0, 1.0), 0.0);
+  // A name exactly as long as the line is not laid out; a shorter one is.
+  const std::vector<POINT> straight{{0, 100}, {60, 100}};
+  EXPECT_TRUE(LayOut(straight, u"abcdef").empty());
+  EXPECT_FALSE(LayOut(straight, u"ab").empty());
+}
+
 TEST(DrawCurvedLabel, NothingWithoutADC) {
   const std::vector<POINT> line{{0, 100}, {200, 100}};
   FixedMeasure measure;

@@ -73,6 +73,45 @@ TEST(MapRendererSurfaces, ClearFillsWithTheBackgroundColours) {
   EXPECT_EQ(r.GetSurface(2)->GetPixel(0, 0), kWhite);
 }
 
+TEST(MapRendererSurfaces, ClearOutsideKeepsOnlyTheRectangleGiven) {
+  rtest::ScreenScope screen(40, 30, 96);
+  MapRenderer r;
+  ASSERT_EQ(r.Init(1), 0);
+  EXPECT_EQ(r.SetBackColor(kGreen), 0);
+  struct Case {
+    const char* name;
+    RECT kept;
+    RECT expected;  // what keeps its pixels after clamping to the surface
+  };
+  const Case cases[] = {
+      {"inside", {5, 6, 20, 25}, {5, 6, 20, 25}},
+      {"past every edge", {-10, -10, 90, 90}, {0, 0, 40, 30}},
+      {"along the left edge", {-3, 10, 7, 12}, {0, 10, 7, 12}},
+      {"empty: all cleared", {20, 20, 20, 25}, {0, 0, 0, 0}},
+      {"beyond the surface", {50, 40, 60, 50}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int index : {0, 2}) {
+      CDC* s = r.GetSurface(index);
+      s->FillSolidRect(0, 0, 40, 30, kBlack);
+      EXPECT_EQ(r.ClearSurfaceOutside(index, c.kept), 0);
+      const COLORREF background = index == 0 ? kGreen : kWhite;
+      for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+          const bool kept = x >= c.expected.left && x < c.expected.right && y >= c.expected.top &&
+                            y < c.expected.bottom;
+          ASSERT_EQ(s->GetPixel(x, y), kept ? kBlack : background) << index << " at " << x << "," << y;
+        }
+      }
+    }
+  }
+  // Other surfaces are left alone.
+  r.GetSurface(1)->FillSolidRect(0, 0, 40, 30, kBlack);
+  EXPECT_EQ(r.ClearSurfaceOutside(0, RECT{0, 0, 0, 0}), 0);
+  EXPECT_EQ(r.GetSurface(1)->GetPixel(5, 5), kBlack);
+}
+
 TEST(MapRendererSurfaces, BlitCopiesTheInclusiveBox) {
   rtest::ScreenScope screen(40, 30, 96);
   MapRenderer r;

@@ -118,6 +118,11 @@ class LoggingRenderer : public MapRenderer {
     Note("clear " + std::to_string(index));
     return MapRenderer::ClearSurface(index);
   }
+  int ClearSurfaceOutside(int index, const RECT& kept) override {
+    Note("clear " + std::to_string(index) + " outside " + std::to_string(kept.left) + "," + std::to_string(kept.top) +
+         "-" + std::to_string(kept.right) + "," + std::to_string(kept.bottom));
+    return MapRenderer::ClearSurfaceOutside(index, kept);
+  }
   int BlitSurface(int index, CDC* dst, int sx, int sy, int left, int top, int right, int bottom) override {
     Note("blit " + std::to_string(index) + " " + std::to_string(sx) + "," + std::to_string(sy));
     return MapRenderer::BlitSurface(index, dst, sx, sy, left, top, right, bottom);

@@ -322,6 +322,76 @@ TEST_F(HeadlessTest, ScreenChangesReachTheWindowsAndTheTaskBar) {
   wm::SetScreenSize(240, 320);
 }
 
+// The script's "rotate" turns the device: the windows that filled the work
+// area or the screen take the new one (WM_SIZE), then every window hears of
+// the change; a window of its own size stays; turning back gives the old
+// places exactly.
+TEST_F(HeadlessTest, RotateTurnsTheScreenAndTheWindowsThatFillIt) {
+  HWND frame = Frame();
+  HWND whole = CreateWindowExW(0, u"HeadlessTestWindow", u"whole", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr,
+                               nullptr, nullptr, nullptr);
+  HWND small = CreateWindowExW(0, u"HeadlessTestWindow", u"small", WS_POPUP | WS_VISIBLE, 10, 40, 100, 60, nullptr,
+                               nullptr, nullptr, nullptr);
+  // A frame that leaves a strip of 26 pixels at the bottom for its bar.
+  HWND barred = CreateWindowExW(0, u"HeadlessTestWindow", u"barred", WS_POPUP | WS_VISIBLE, 0, 26, 240, 268,
+                                nullptr, nullptr, nullptr, nullptr);
+  driver.PumpUntilIdle();
+  auto rectOf = [](HWND h) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    return r;
+  };
+  const RECT before[] = {rectOf(frame), rectOf(whole), rectOf(small), rectOf(barred)};
+  g_seen.clear();
+  std::string error;
+  ASSERT_TRUE(driver.RunScript("rotate\n", &error)) << error;
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 320);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 240);
+  struct Case {
+    HWND hwnd;
+    RECT want;
+  };
+  const Case cases[] = {
+      {frame, RECT{0, 26, 320, 240}},
+      {whole, RECT{0, 0, 320, 240}},
+      {small, RECT{10, 40, 110, 100}},
+      {barred, RECT{0, 26, 320, 214}},
+  };
+  for (const Case& c : cases) {
+    const RECT r = rectOf(c.hwnd);
+    EXPECT_EQ(r.left, c.want.left);
+    EXPECT_EQ(r.top, c.want.top);
+    EXPECT_EQ(r.right, c.want.right);
+    EXPECT_EQ(r.bottom, c.want.bottom);
+  }
+  // The frame was sized before it heard of the change.
+  int sized = -1, changed = -1;
+  for (int i = 0; i < static_cast<int>(g_seen.size()); ++i) {
+    if (g_seen[i].hwnd != frame) continue;
+    if (g_seen[i].msg == WM_SIZE && sized < 0) sized = i;
+    if (g_seen[i].msg == WM_SETTINGCHANGE && changed < 0) changed = i;
+  }
+  ASSERT_GE(sized, 0);
+  ASSERT_GE(changed, 0);
+  EXPECT_LT(sized, changed);
+  EXPECT_EQ(g_seen[changed].wParam, static_cast<WPARAM>(SETTINGCHANGE_RESET));
+  EXPECT_EQ(LOWORD(g_seen[sized].lParam), 320);
+  for (const Seen& seen : g_seen) EXPECT_FALSE(seen.hwnd == small && seen.msg == WM_SIZE);
+  const auto log = driver.Log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "rotate 320x240"), log.end());
+  EXPECT_EQ(driver.Screen().width, 320);
+
+  ASSERT_TRUE(driver.RunScript("rotate\n", &error)) << error;
+  const HWND all[] = {frame, whole, small, barred};
+  for (int i = 0; i < 4; ++i) {
+    const RECT r = rectOf(all[i]);
+    EXPECT_EQ(r.left, before[i].left);
+    EXPECT_EQ(r.top, before[i].top);
+    EXPECT_EQ(r.right, before[i].right);
+    EXPECT_EQ(r.bottom, before[i].bottom);
+  }
+}
+
 // A button registered as a hot key gives its window WM_HOTKEY on the press
 // and the key's WM_KEYUP on the release; other keys go to the focus.
 TEST_F(HeadlessTest, AHotKeyButtonGivesItsWindowTheHotKeyThenTheKeyRelease) {

@@ -22,8 +22,8 @@ namespace {
 std::vector<MSG> g_got;
 
 LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP || msg == WM_HOTKEY || msg == WM_KEYDOWN || msg == WM_CLOSE ||
-      msg == WM_CHAR) {
+  if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP || msg == WM_HOTKEY || msg == WM_KEYDOWN || msg == WM_KEYUP ||
+      msg == WM_CLOSE || msg == WM_CHAR || msg == WM_SETTINGCHANGE) {
     MSG m{};
     m.hwnd = hwnd;
     m.message = msg;
@@ -72,6 +72,11 @@ TEST(SdlBackend, KeysOfTheDesktopStandForTheDevicesButtons) {
                         {SDLK_DOWN, VK_DOWN}, {SDLK_RETURN, VK_RETURN}, {SDLK_KP_ENTER, VK_RETURN},
                         {SDLK_a, 'A'},      {SDLK_9, '9'},      {SDLK_ESCAPE, VK_ESCAPE}, {SDLK_CAPSLOCK, 0}};
   for (const Case& c : cases) EXPECT_EQ(display::VirtualKeyFromSdl(c.sdl), c.vk) << c.sdl;
+  // Ctrl+R turns the device; R alone, and Ctrl with another key, do not.
+  EXPECT_TRUE(display::IsTurnKey(SDLK_r, KMOD_LCTRL));
+  EXPECT_TRUE(display::IsTurnKey(SDLK_r, KMOD_RCTRL | KMOD_SHIFT));
+  EXPECT_FALSE(display::IsTurnKey(SDLK_r, KMOD_NONE));
+  EXPECT_FALSE(display::IsTurnKey(SDLK_t, KMOD_LCTRL));
 }
 
 TEST(SdlBackend, AWindowShowsTheScreenAndTakesMouseAndKeys) {
@@ -145,6 +150,35 @@ TEST(SdlBackend, AWindowShowsTheScreenAndTakesMouseAndKeys) {
   auto keys = Of(WM_KEYDOWN);
   ASSERT_EQ(keys.size(), 1u);
   EXPECT_EQ(keys[0].wParam, static_cast<WPARAM>(VK_UP));
+
+  // Ctrl+R turns the device: the screen, the window and the frame that
+  // filled the work area take the other shape; the R reaches no window.
+  g_got.clear();
+  SDL_Event turn{};
+  turn.type = SDL_KEYDOWN;
+  turn.key.keysym.sym = SDLK_r;
+  turn.key.keysym.mod = KMOD_LCTRL;
+  SDL_PushEvent(&turn);
+  turn.type = SDL_KEYUP;
+  SDL_PushEvent(&turn);
+  Spin();
+  backend->Present(wm::ComposeScreen());
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 320);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 240);
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, 320 * 2);
+  EXPECT_EQ(h, 240 * 2);
+  RECT placed{};
+  GetWindowRect(frame, &placed);
+  EXPECT_EQ(placed.right, 320);
+  EXPECT_EQ(placed.bottom, 240 - 26) << "the strip below the frame stays";
+  EXPECT_TRUE(Of(WM_KEYDOWN).empty());
+  EXPECT_TRUE(Of(WM_KEYUP).empty());
+  EXPECT_EQ(Of(WM_SETTINGCHANGE).size(), 1u);
+  turn.type = SDL_KEYDOWN;
+  SDL_PushEvent(&turn);
+  Spin();
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 240);
 
   // Closing the desktop window closes the main window.
   SDL_Event q{};

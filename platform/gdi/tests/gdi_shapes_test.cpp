@@ -558,6 +558,55 @@ TEST(Clipping, AWindowOfTheSurfaceDrawsTheSamePixelsAsTheWholeSurface) {
   }
 }
 
+TEST(Polygons, ManyEdgesStartingInOneRowFillAsThePixelCentresLie) {
+  // Spikes clipped at the top, and a crown whose teeth all start on row 8:
+  // dozens of edges enter the scan in one row. Each pixel whose centre is
+  // clear of every edge is in or out as its crossings say.
+  std::vector<POINT> spikes;
+  for (int i = 0; i < 40; ++i) {
+    const double a = std::numbers::pi * (1.0 + i / 39.0);
+    const double r = i % 2 == 0 ? 5000.0 : 9.0;
+    spikes.push_back(POINT{static_cast<LONG>(std::lround(24 + r * std::cos(a))),
+                           static_cast<LONG>(std::lround(30 + r * std::sin(a)))});
+  }
+  std::vector<POINT> crown;
+  for (int i = 0; i <= 22; ++i) crown.push_back(POINT{2 + 2 * i, i % 2 == 0 ? 8 : 30 - i});
+  crown.push_back(POINT{46, 38});
+  crown.push_back(POINT{2, 38});
+  auto crossings = [](const std::vector<POINT>& pts, double px, double py, bool winding, bool* near) {
+    int w = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      const POINT a = pts[i], b = pts[(i + 1) % pts.size()];
+      const double dx = b.x - a.x, dy = b.y - a.y;
+      const double len = std::hypot(dx, dy);
+      const double t = std::clamp(((px - a.x) * dx + (py - a.y) * dy) / (len * len), 0.0, 1.0);
+      if (std::hypot(a.x + t * dx - px, a.y + t * dy - py) < 0.01) *near = true;
+      if ((a.y <= py) != (b.y <= py) && px < a.x + (py - a.y) * dx / dy) w += a.y < b.y ? 1 : -1;
+    }
+    return winding ? w != 0 : (w & 1) != 0;
+  };
+  for (const std::vector<POINT>* shape : {&spikes, &crown}) {
+    for (int mode : {ALTERNATE, WINDING}) {
+      Canvas c(48, 40);
+      SetPolyFillMode(c.dc(), mode);
+      WithPenBrush(c.dc(), CreatePen(PS_NULL, 1, kBlack), CreateSolidBrush(kRed),
+                   [&] { Polygon(c.dc(), shape->data(), static_cast<int>(shape->size())); });
+      int checked = 0;
+      for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 48; ++x) {
+          bool near = false;
+          const bool in = crossings(*shape, x + 0.5, y + 0.5, mode == WINDING, &near);
+          if (near) continue;
+          ++checked;
+          EXPECT_EQ(c.At(x, y) == kRed, in) << (shape == &spikes ? "spikes " : "crown ") << mode << " at " << x
+                                            << "," << y;
+        }
+      }
+      EXPECT_GT(checked, 1500);
+    }
+  }
+}
+
 TEST(Polygons, TwentyThousandPointsOfAHugeCircleDrawTheVisibleArc) {
   // A circle of radius 10^8 whose edge crosses the canvas diagonally.
   const double r = 1e8;

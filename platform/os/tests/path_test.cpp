@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "platform/os/files.h"
+#include "platform/os/handles.h"
 #include "platform/os/tests/os_fixtures.h"
 
 namespace {
@@ -68,6 +73,95 @@ TEST(NativePath, FolderKeepsTrailingSeparator) {
   TempDir dir;
   dir.MakeDir("Sub");
   EXPECT_EQ(NativePath((dir.Sys() + u"\\sub\\").c_str()), dir.Native("Sub") + "/");
+}
+
+TEST(FolderListingScope, KeptListingsFollowTheProgramsOwnChanges) {
+  TempDir dir;
+  dir.MakeDir("Maps");
+  dir.MakeDir("Maps/town");
+  dir.Write("Maps/town/config.cdf", "x");
+  dir.Write("Maps/town/set.TXT", "b");
+  dir.Write("Maps/town/SET.txt", "c");
+  dir.MakeDir("Maps/town/Signs");
+  dir.Write("Maps/town/Signs/a.png", "s");
+  const std::u16string town = dir.Sys() + u"\\MAPS\\TOWN\\";
+  auto resolve = [&](const char16_t* name) { return NativePath((town + name).c_str()); };
+  {
+    FolderListingScope scope;
+    FolderListingScope nested;
+    EXPECT_EQ(resolve(u"CONFIG.CDF"), dir.Native("Maps/town/config.cdf"));
+    // Made, renamed and removed by the program: each is seen at once.
+    HANDLE f = CreateFileW((dir.Sys("Maps/town") + u"\\Extra.TXT").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    CloseHandle(f);
+    EXPECT_EQ(resolve(u"extra.txt"), dir.Native("Maps/town/Extra.TXT"));
+    ASSERT_TRUE(MoveFileW((town + u"extra.txt").c_str(), (town + u"Moved.txt").c_str()));
+    EXPECT_EQ(resolve(u"MOVED.TXT"), dir.Native("Maps/town/Moved.txt"));
+    EXPECT_EQ(resolve(u"EXTRA.TXT"), dir.Native("Maps/town/EXTRA.TXT"));
+    ASSERT_TRUE(DeleteFileW((town + u"moved.TXT").c_str()));
+    EXPECT_EQ(resolve(u"MOVED.TXT"), dir.Native("Maps/town/MOVED.TXT"));
+    ASSERT_TRUE(CreateDirectoryW((town + u"Sounds").c_str(), nullptr));
+    EXPECT_EQ(resolve(u"SOUNDS\\"), dir.Native("Maps/town/Sounds/"));
+    ASSERT_TRUE(RemoveDirectoryW((town + u"sounds").c_str()));
+    EXPECT_EQ(resolve(u"SOUNDS\\"), dir.Native("Maps/town/SOUNDS/"));
+    // A folder resolved before and then renamed by the program.
+    EXPECT_EQ(resolve(u"SIGNS\\A.PNG"), dir.Native("Maps/town/Signs/a.png"));
+    ASSERT_TRUE(MoveFileW((town + u"signs").c_str(), (town + u"Marks").c_str()));
+    EXPECT_EQ(resolve(u"SIGNS\\A.PNG"), dir.Native("Maps/town/SIGNS/A.PNG"));
+    EXPECT_EQ(resolve(u"MARKS\\A.PNG"), dir.Native("Maps/town/Marks/a.png"));
+    // Of several spellings the smallest, and the next one when it goes.
+    EXPECT_EQ(resolve(u"set.txt"), dir.Native("Maps/town/SET.txt"));
+    EXPECT_EQ(resolve(u"set.TXT"), dir.Native("Maps/town/set.TXT"));
+    ASSERT_TRUE(DeleteFileW((town + u"SET.txt").c_str()));
+    EXPECT_EQ(resolve(u"set.txt"), dir.Native("Maps/town/set.TXT"));
+    // What others change meanwhile is seen when the scopes end.
+    dir.Write("Maps/town/Other.txt", "y");
+    EXPECT_EQ(resolve(u"OTHER.TXT"), dir.Native("Maps/town/OTHER.TXT"));
+  }
+  EXPECT_EQ(resolve(u"OTHER.TXT"), dir.Native("Maps/town/Other.txt"));
+  // Without a scope every lookup reads the folder.
+  dir.Write("Maps/town/Late.txt", "z");
+  EXPECT_EQ(resolve(u"LATE.TXT"), dir.Native("Maps/town/Late.txt"));
+}
+
+TEST(FolderListingScope, ASettledFolderIsListedAgainOnlyWhenItsTimeMoved) {
+  TempDir dir;
+  dir.MakeDir("Maps");
+  dir.Write("Maps/Config.cdf", "x");
+  // The folder last changed a minute ago.
+  auto settle = [&] {
+    struct timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.Native("Maps").c_str(), times, 0), 0);
+  };
+  settle();
+  const std::u16string maps = dir.Sys() + u"\\MAPS\\";
+  auto resolve = [&](const char16_t* name) { return NativePath((maps + name).c_str()); };
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(resolve(u"CONFIG.CDF"), dir.Native("Maps/Config.cdf"));
+  }
+  // Changed by another program: the time moved, the next scope reads it.
+  dir.Write("Maps/Layers.cdf", "y");
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(resolve(u"LAYERS.CDF"), dir.Native("Maps/Layers.cdf"));
+  }
+  // The same listing is taken while the time stays: a change hidden from
+  // the time (put back here by hand) is not seen within a scope...
+  settle();
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(resolve(u"CONFIG.CDF"), dir.Native("Maps/Config.cdf"));
+  }
+  dir.Write("Maps/Bases.txt", "z");
+  settle();
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(resolve(u"BASES.TXT"), dir.Native("Maps/BASES.TXT"));
+  }
+  // ...but always without one.
+  EXPECT_EQ(resolve(u"BASES.TXT"), dir.Native("Maps/Bases.txt"));
 }
 
 TEST(SystemPathFromNative, BackslashesAndWideText) {
