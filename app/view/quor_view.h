@@ -286,6 +286,23 @@ class CQuorView : public ScrollXY, public MapViewport {
   // back to the tap mode before.
   void OnGpsCorrection();
   void OnUpdateGpsCorrection(CCmdUI* ui);
+  // "Настройка GPS...": the receiver's port and logs; the receiver is
+  // switched off, reopened or left running as the new settings ask.
+  void OnGpsSetup();
+  void OnUpdateGpsSetup(CCmdUI* ui);
+  // "Информация GPS...": what the status line shows of the GPS.
+  void OnGpsInfo();
+  void OnUpdateGpsInfo(CCmdUI* ui);
+  // "Знак GPS...": the look of the position mark.
+  void OnGpsMarker();
+  void OnUpdateGpsMarker(CCmdUI* ui);
+  // The user's objects given the GPS position, then "baseobj.txt" saved.
+  void OnObjectsGps();
+  void OnUpdateObjectsGps(CCmdUI* ui);
+  // "Сопровождение...": the guide's switches, the tracking mode and the
+  // re-planning distances.
+  void OnGuidanceSettings();
+  void OnUpdateGuidanceSettings(CCmdUI* ui);
   // "Помощь": the map set's help document opened in the desktop's viewer.
   void OnHelp();
   void ShowHelp() override { OnHelp(); }
