@@ -30,6 +30,7 @@
 #include "ui/actions.h"
 #include "ui/dialogs/common_dialog_set.h"
 #include "ui/dialogs/keyboard_dialog.h"
+#include "ui/dialogs/layer_setup_dialog.h"
 #include "ui/ui_factories.h"
 
 namespace {
@@ -118,6 +119,7 @@ void InstallAppServices() {
   g_dialogFactories = DialogFactories{};
   InstallSearchDialogFactories(&g_dialogFactories);
   g_dialogFactories.addrSearch = &MakeAddrSearchDialog;
+  g_dialogFactories.layerSetup = &MakeLayerSetupDialog;
   InstallService<DialogFactories>(&g_dialogFactories);
   InstallService<VirtualKeyboard>(&g_keyboard);
 

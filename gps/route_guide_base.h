@@ -24,6 +24,17 @@ struct GuideState {
 };
 static_assert(sizeof(GuideState) == 28, "GuideState is seven int32");
 
+// The guide's parameters, distances in world units; 20 bytes, copied whole
+// into the guidance settings and back.
+struct GuideParams {
+  std::int32_t DeltaFinish = 70;   // the finish is reached within it
+  std::int32_t DeltaRoute = 70;    // the fix is on the route within it
+  std::int32_t DeltaCalc = 140;    // planned again only beyond it
+  std::int32_t Alpha = 15;         // kept with the settings, acted on nowhere
+  std::int32_t CounterFilter = 5;  // updates off the route before it counts
+};
+static_assert(sizeof(GuideParams) == 20, "GuideParams is five int32");
+
 class RouteGuideBase {
  public:
   virtual ~RouteGuideBase() = default;
@@ -31,13 +42,23 @@ class RouteGuideBase {
   // The full-window guidance flag.
   virtual int GetFullWindow() { return 0; }
   virtual void SetFullWindow(int /*on*/) {}
+  // The turn panel's Show.
+  virtual int IsPanelShown() { return 0; }
+  virtual void ShowPanel(int /*show*/) {}
   // Its on-screen panel, or none.
   virtual ScreenPanelBase* GetPanel() { return nullptr; }
   // 1 loads, 0 saves the guide's parameters.
   virtual void LoadSaveParams(int /*load*/) {}
   virtual void OnGpsUpdate(MapHost* /*host*/) {}
-  // 1 while the guide wants the route planned again from the GPS position.
+  // Voice prompts on.
+  virtual int GetVoiceSwitch() { return 0; }
+  virtual void SetVoiceSwitch(int /*on*/) {}
+  // Re-planning from the GPS position on: 1 while the guide wants the route
+  // planned again from the GPS position.
   virtual int GetReplanSwitch() { return 0; }
+  virtual void SetReplanSwitch(int /*on*/) {}
+  // The parameters, or none.
+  virtual GuideParams* GetParams() { return nullptr; }
   // Forgets the prompts played along the route (the route has changed).
   virtual void ResetPrompts() {}
   // Draws the full-window guidance screen into the rectangle; -1 without a

@@ -68,6 +68,7 @@ inline constexpr unsigned kGuidanceSettings = 32853;
 inline constexpr unsigned kGpsSetup = 32860;
 inline constexpr unsigned kAutoScale = 32897;
 inline constexpr unsigned kGpsMarker = 32909;
+inline constexpr unsigned kObjectsGps = 32900;  // in no menu
 // Settings.
 inline constexpr unsigned kCreateShortcuts = 32874;
 inline constexpr unsigned kBackgroundColour = 32877;

@@ -1,5 +1,8 @@
 // The dialog templates of the interface: 143 the colour choice, 146 the font
-// choice, 150 the virtual keyboard, 163 the one-line input.
+// choice, 150 the virtual keyboard, 163 the one-line input; 131 the layer
+// list, 203 and 204 the layer add and delete, 206 the object information,
+// 505 the language set and fonts, 154 a layer's style, 153 the highlighted
+// objects' style.
 #include <iterator>
 
 #include "platform/fw/dialog.h"
@@ -7,8 +10,10 @@
 #include "platform/wm/ctl_button.h"
 #include "platform/wm/ctl_combobox.h"
 #include "platform/wm/ctl_edit.h"
+#include "platform/wm/ctl_listbox.h"
 #include "platform/wm/ctl_static.h"
 #include "platform/wm/ctl_trackbar.h"
+#include "platform/wm/ctl_updown.h"
 #include "platform/wm/winuser.h"
 #include "res/resource_parts.h"
 
@@ -156,12 +161,140 @@ constexpr DialogItemTemplate kInputItems[] = {
 constexpr DialogTemplate kInputDialog{"", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, 232, 78,
                                       nullptr, 0, kInputItems, std::size(kInputItems)};
 
+// The layer dialogs, the object information and the language set.
+constexpr DWORD kModal = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr DWORD kLayerList = WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_NOTIFY |
+                             LBS_NOINTEGRALHEIGHT;
+constexpr DWORD kDropList = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+
+// 131: the layers in their display order; "Добавить..." and "Удалить" are
+// hidden.
+constexpr DialogItemTemplate kLayerListItems[] = {
+    {0xFFFF, "STATIC", "Порядок отображения:", kLabel, 0, 4, 4, 224, 16},
+    {1026, "LISTBOX", "", kLayerList, 0, 4, 22, 152, 210},
+    {1004, "BUTTON", "Выше", kPush, 0, 162, 22, 66, 24},
+    {1006, "BUTTON", "Ниже", kPush, 0, 162, 50, 66, 24},
+    {1003, "BUTTON", "Свойства...", kPush, 0, 162, 90, 66, 24},
+    {1000, "BUTTON", "Добавить...", WS_TABSTOP | BS_PUSHBUTTON, 0, 162, 130, 66, 24},
+    {1001, "BUTTON", "Удалить", WS_TABSTOP | BS_PUSHBUTTON, 0, 162, 158, 66, 24},
+    {1, "BUTTON", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 162, 208, 66, 24},
+};
+constexpr DialogTemplate kLayerListDialog{"Список слоев", kModal, 0, 0, 0, 232, 240, nullptr, 0, kLayerListItems,
+                                          std::size(kLayerListItems)};
+
+// 203: the complete layer folders not connected, sorted.
+constexpr DialogItemTemplate kLayerAddItems[] = {
+    {0xFFFF, "STATIC", "Неподключенные слои:", kLabel, 0, 4, 4, 212, 16},
+    {1187, "LISTBOX", "", kLayerList | LBS_SORT, 0, 4, 22, 212, 104},
+    {1000, "BUTTON", "Удалить совсем", kPush, 0, 4, 132, 100, 24},
+    {1, "BUTTON", "Добавить", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 110, 132, 50, 24},
+    {2, "BUTTON", "Отмена", kPush, 0, 164, 132, 52, 24},
+};
+constexpr DialogTemplate kLayerAddDialog{"Добавить слой", kModal, 0, 0, 0, 220, 160, nullptr, 0, kLayerAddItems,
+                                         std::size(kLayerAddItems)};
+
+// 204: the connected layers in list order.
+constexpr DialogItemTemplate kLayerDeleteItems[] = {
+    {0xFFFF, "STATIC", "Подключенные слои:", kLabel, 0, 4, 4, 212, 16},
+    {1188, "LISTBOX", "", kLayerList, 0, 4, 22, 212, 104},
+    {1, "BUTTON", "Удалить", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 110, 132, 50, 24},
+    {2, "BUTTON", "Отмена", kPush, 0, 164, 132, 52, 24},
+};
+constexpr DialogTemplate kLayerDeleteDialog{"Удалить слой", kModal, 0, 0, 0, 220, 160, nullptr, 0, kLayerDeleteItems,
+                                            std::size(kLayerDeleteItems)};
+
+// 206: one list over the whole dialog; closed with the caption's OK.
+constexpr DialogItemTemplate kObjectInfoItems[] = {
+    {1142, "LISTBOX", "", kLayerList, 0, 0, 0, 194, 170},
+};
+constexpr DialogTemplate kObjectInfoDialog{"Справка", kModal, 0, 0, 0, 194, 170, "System", 8, kObjectInfoItems,
+                                           std::size(kObjectInfoItems)};
+
+// 505: the language set and the font of an interface element.
+constexpr DialogItemTemplate kLangFontsItems[] = {
+    {0xFFFF, "STATIC", "Языковой набор", kLabel, 0, 4, 4, 232, 16},
+    {1284, "COMBOBOX", "", kDropList, 0, 4, 22, 232, 120},
+    {0xFFFF, "STATIC", "Элемент интерфейса", kLabel, 0, 4, 50, 232, 16},
+    {1283, "COMBOBOX", "", kDropList, 0, 4, 68, 160, 120},
+    {1000, "BUTTON", "Шрифт", kPush, 0, 170, 67, 66, 24},
+    {1, "BUTTON", "Закрыть", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 170, 100, 66, 24},
+};
+constexpr DialogTemplate kLangFontsDialog{"Настройка языка и шрифтов", kModal, 0, 0, 0, 240, 128, nullptr, 0,
+                                          kLangFontsItems, std::size(kLangFontsItems)};
+
+// 154: one layer's style. The thresholds' up-downs get their buddies from
+// the dialog. The row label "Tекст" begins with a Latin T.
+constexpr DWORD kGroup = WS_VISIBLE | BS_GROUPBOX;
+constexpr DWORD kNumber = WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+constexpr DWORD kSpin = WS_VISIBLE | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
+constexpr DialogItemTemplate kLayerSetupItems[] = {
+    {0xFFFF, "BUTTON", "Заливка", kGroup, 0, 4, 2, 112, 52},
+    {1008, "BUTTON", "", kSwatch, 0, 10, 20, 24, 24},
+    {1018, "COMBOBOX", "", kDropList, 0, 38, 21, 74, 120},
+    {0xFFFF, "BUTTON", "Контур", kGroup, 0, 120, 2, 112, 76},
+    {1009, "BUTTON", "", kSwatch, 0, 126, 20, 24, 24},
+    {1020, "COMBOBOX", "", kDropList, 0, 154, 21, 74, 80},
+    {0xFFFF, "STATIC", "Толщина:", kLabel, 0, 126, 51, 52, 16},
+    {1019, "EDIT", "", kNumber, 0, 178, 48, 36, 22},
+    {1128, "msctls_updown32", "", kSpin, 0, 214, 48, 14, 22},
+    {0xFFFF, "BUTTON", "Текст", kGroup, 0, 4, 56, 112, 40},
+    {1017, "BUTTON", "", kSwatch, 0, 10, 70, 24, 22},
+    {1007, "BUTTON", "Шрифт", kPush, 0, 40, 70, 70, 22},
+    {0xFFFF, "BUTTON", "Пороги вкл. и откл.", kGroup, 0, 4, 98, 228, 90},
+    {0xFFFF, "STATIC", "T\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82", kLabel, 0, 10, 117, 56, 16},
+    {1026, "EDIT", "", kNumber, 0, 70, 114, 50, 22},
+    {1134, "msctls_updown32", "", kSpin, 0, 120, 114, 14, 22},
+    {1023, "EDIT", "", kNumber, 0, 150, 114, 50, 22},
+    {1129, "msctls_updown32", "", kSpin, 0, 200, 114, 14, 22},
+    {0xFFFF, "STATIC", "Слой", kLabel, 0, 10, 141, 56, 16},
+    {1028, "EDIT", "", kNumber, 0, 70, 138, 50, 22},
+    {1133, "msctls_updown32", "", kSpin, 0, 120, 138, 14, 22},
+    {1024, "EDIT", "", kNumber, 0, 150, 138, 50, 22},
+    {1130, "msctls_updown32", "", kSpin, 0, 200, 138, 14, 22},
+    {0xFFFF, "STATIC", "Знак", kLabel, 0, 10, 165, 56, 16},
+    {1029, "EDIT", "", kNumber, 0, 70, 162, 50, 22},
+    {1132, "msctls_updown32", "", kSpin, 0, 120, 162, 14, 22},
+    {1025, "EDIT", "", kNumber, 0, 150, 162, 50, 22},
+    {1131, "msctls_updown32", "", kSpin, 0, 200, 162, 14, 22},
+    {1022, "COMBOBOX", "", kDropList | CBS_SORT, 0, 4, 194, 150, 120},
+    {1003, "BUTTON", "", WS_VISIBLE | BS_OWNERDRAW, 0, 164, 192, 36, 36},
+    {1027, "BUTTON", "Отбраж.", kCheck, 0, 4, 222, 76, 20},
+    {1021, "BUTTON", "Прозрч.", kCheck, 0, 84, 222, 76, 20},
+    {1, "BUTTON", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 164, 232, 68, 24},
+};
+constexpr DialogTemplate kLayerSetupDialog{"Настройка слоя", kModal, 0, 0, 0, 236, 260, nullptr, 0,
+                                           kLayerSetupItems, std::size(kLayerSetupItems)};
+
+// 153: the fill and outline of the highlighted objects.
+constexpr DialogItemTemplate kLayerObjectsItems[] = {
+    {0xFFFF, "BUTTON", "Заливка", kGroup, 0, 4, 2, 112, 52},
+    {1010, "BUTTON", "", kSwatch, 0, 10, 20, 24, 24},
+    {1022, "COMBOBOX", "", kDropList, 0, 38, 21, 74, 120},
+    {0xFFFF, "BUTTON", "Контур", kGroup, 0, 120, 2, 112, 76},
+    {1011, "BUTTON", "", kSwatch, 0, 126, 20, 24, 24},
+    {1024, "COMBOBOX", "", kDropList, 0, 154, 21, 74, 80},
+    {0xFFFF, "STATIC", "толщина:", kLabel, 0, 126, 51, 52, 16},
+    {1023, "EDIT", "", kNumber, 0, 178, 48, 36, 22},
+    {1132, "msctls_updown32", "", kSpin, 0, 214, 48, 14, 22},
+    {1, "BUTTON", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 96, 86, 66, 24},
+    {2, "BUTTON", "Отмена", kPush, 0, 166, 86, 66, 24},
+};
+constexpr DialogTemplate kLayerObjectsDialog{"Отображение объектов", kModal, 0, 0, 0, 236, 116, nullptr, 0,
+                                             kLayerObjectsItems, std::size(kLayerObjectsItems)};
+
 // clang-format on
 constexpr ResourceItem kDialogs[] = {
     {ResKind::Dialog, 143, &kColourDialog, sizeof kColourDialog},
     {ResKind::Dialog, 146, &kFontDialog, sizeof kFontDialog},
     {ResKind::Dialog, 150, &kKeyboardDialog, sizeof kKeyboardDialog},
     {ResKind::Dialog, 163, &kInputDialog, sizeof kInputDialog},
+    {ResKind::Dialog, 131, &kLayerListDialog, sizeof kLayerListDialog},
+    {ResKind::Dialog, 203, &kLayerAddDialog, sizeof kLayerAddDialog},
+    {ResKind::Dialog, 204, &kLayerDeleteDialog, sizeof kLayerDeleteDialog},
+    {ResKind::Dialog, 206, &kObjectInfoDialog, sizeof kObjectInfoDialog},
+    {ResKind::Dialog, 505, &kLangFontsDialog, sizeof kLangFontsDialog},
+    {ResKind::Dialog, 154, &kLayerSetupDialog, sizeof kLayerSetupDialog},
+    {ResKind::Dialog, 153, &kLayerObjectsDialog, sizeof kLayerObjectsDialog},
 };
 
 }  // namespace

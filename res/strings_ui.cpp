@@ -84,6 +84,9 @@ constexpr ResourceItem kStrings[] = {
     FWR_STRING(41593, "Поставить закладку по текущему GPS или по центру карты"),  // action 57
     FWR_STRING(41594, "Переоткрыть порт GPS"),  // action 58
     FWR_STRING(41595, "Показать все панели для настройки"),  // action 59
+
+    // The layer dialogs, the language sets and the interface elements.
+    FWR_UI_LAYER_TEXTS(FWR_TABLE_TEXT)
 };
 // clang-format on
 

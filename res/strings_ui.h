@@ -23,7 +23,28 @@
   X(kCharsetThai, 41575, "Thai")                 \
   X(kCharsetVietnamese, 41576, "Vietnamese")
 
+// The layer dialogs, the language sets and the interface elements.
+#define FWR_UI_LAYER_TEXTS(X)                                                                   \
+  X(kUiElementDialog, 41453, "Диалог")                                                          \
+  X(kUiElementHelp, 41454, "Справка")                                                           \
+  X(kUiElementMainWindow, 41455, "Главное Окно")                                                \
+  X(kLangSetRussian, 41513, "Русский")                                                          \
+  X(kLangSetHebrew, 41514, "Иврит")                                                             \
+  X(kLangSetBaltic, 41515, "Прибалтика")                                                        \
+  X(kOutlineSolid, 41290, "Сплошной")                                                           \
+  X(kOutlineDashed, 41291, "Пунктир")                                                           \
+  X(kOutlineNone, 41962, "Нет")                                                                 \
+  X(kFillNone, 41292, "Отменена")                                                               \
+  X(kFillSolid, 41293, "Сплошная")                                                              \
+  X(kFillWater, 41294, "Вода")                                                                  \
+  X(kFillTrees, 41295, "Деревья")                                                               \
+  X(kFillBricks, 41296, "Кирпичи")                                                              \
+  X(kFillSand, 41297, "Песок")                                                                  \
+  X(kAskDeleteLayerFiles, 41960, "Удалить файлы слоя '%s' совсем?")                           \
+  X(kCannotDeleteLayerFiles, 41961, "Не удалось удалить файлы слоя '%s'")
+
 FWR_DECLARE_TEXTS(FWR_UI_TEXTS)
 FWR_DECLARE_TEXTS(FWR_UI_VARIANTS)
 FWR_DECLARE_TEXTS(FWR_UI_COMMON_DIALOG_TEXTS)
 FWR_DECLARE_TEXTS(FWR_UI_COMMON_DIALOG_VARIANTS)
+FWR_DECLARE_TEXTS(FWR_UI_LAYER_TEXTS)

@@ -39,7 +39,7 @@ TEST(AppServices, EverySlotIsFilled) {
   EXPECT_EQ(engine.panel, nullptr);
 
   EXPECT_NE(GetService<DialogFactories>().addrSearch, nullptr);
-  EXPECT_EQ(GetService<DialogFactories>().layerSetup, nullptr);  // not built yet
+  EXPECT_NE(GetService<DialogFactories>().layerSetup, nullptr);
   EXPECT_NE(GetService<VirtualKeyboard>().run, nullptr);
   EXPECT_NE(GetService<MapStatusSink>().Show, nullptr);
   EXPECT_NE(GetService<ActionIconSource>().Large, nullptr);

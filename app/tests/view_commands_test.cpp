@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/tests/view_test_fixture.h"
 #include "core/settings.h"
+#include "gps/dialogs/gps_dialogs.h"
+#include "gps/dialogs/guidance_dialogs.h"
 #include "gps/gps_receiver_base.h"
 #include "gps/route_guide_base.h"
 #include "platform/fw/afx_ids.h"
@@ -18,6 +22,7 @@
 #include "platform/display/log.h"
 #include "platform/os/tests/pty_port.h"
 #include "platform/shell/shell.h"
+#include "platform/text/wstr.h"
 #include "platform/wm/ctl_toolbar.h"
 #include "res/command_ids.h"
 #include "search/bookmark_store_base.h"
@@ -30,7 +35,18 @@ class FullWindowGuide : public RouteGuideBase {
  public:
   int GetFullWindow() override { return full; }
   void SetFullWindow(int on) override { full = on; }
+  int IsPanelShown() override { return panel; }
+  void ShowPanel(int show) override { panel = show; }
+  int GetVoiceSwitch() override { return voice; }
+  void SetVoiceSwitch(int on) override { voice = on; }
+  int GetReplanSwitch() override { return replan; }
+  void SetReplanSwitch(int on) override { replan = on; }
+  GuideParams* GetParams() override { return &params; }
   int full = 0;
+  int panel = 1;
+  int voice = 1;
+  int replan = 0;
+  GuideParams params;
 };
 std::unique_ptr<RouteGuideBase> MakeGuide(MapEngine* /*engine*/) { return std::make_unique<FullWindowGuide>(); }
 std::unique_ptr<BookmarkStoreBase> MakeBookmarks(MapEngine* /*engine*/) {
@@ -138,6 +154,11 @@ TEST_F(CommandStates, EveryBuiltCommandInEveryWorldFromMenuAndToolbar) {
       {cmd::kGpsCorrection, {FALSE, FALSE, FALSE}},  // needs an active receiver with a fix
       {cmd::kHelp, {TRUE, TRUE, TRUE}},
       {cmd::kCoordSearch, {FALSE, TRUE, TRUE}},
+      {cmd::kGpsSetup, {FALSE, TRUE, TRUE}},
+      {cmd::kGpsInfo, {FALSE, TRUE, TRUE}},
+      {cmd::kGpsMarker, {FALSE, TRUE, TRUE}},  // with a receiver
+      {cmd::kObjectsGps, {FALSE, TRUE, TRUE}},
+      {cmd::kGuidanceSettings, {FALSE, TRUE, TRUE}},  // with a guide and a receiver
       {cmd::kCentreMap, {TRUE, TRUE, FALSE}, {0, 0, 0}},  // not over the guidance screen
       {cmd::kCutFragment, {TRUE, TRUE, FALSE}},
       {cmd::kAddBookmark, {FALSE, TRUE, FALSE}},    // needs the bookmarks
@@ -150,6 +171,13 @@ TEST_F(CommandStates, EveryBuiltCommandInEveryWorldFromMenuAndToolbar) {
       {cmd::kFirstZoomStep + 4, {TRUE, TRUE, TRUE}, {1, 1, 1}},  // "1", the zoom shown
       {cmd::kFirstZoomStep, {FALSE, FALSE, FALSE}},       // "0.05", below the least zoom
       {cmd::kFirstZoomStep + 12, {FALSE, FALSE, FALSE}},  // "256", above any fit
+      {cmd::kLayers, {TRUE, TRUE, TRUE}},  // without a map set the list is empty
+      {cmd::kMarkedObjects, {FALSE, TRUE, TRUE}},
+      {cmd::kBookmarkStyle, {FALSE, TRUE, TRUE}},  // with the layer setup dialog
+      {cmd::kAddLayer, {FALSE, TRUE, TRUE}},
+      {cmd::kDeleteLayer, {FALSE, TRUE, TRUE}},
+      {cmd::kLangFonts, {FALSE, TRUE, TRUE}},  // with the frame's fonts
+      {kCmdObjectInfo, {FALSE, TRUE, TRUE}},   // with the database
   };
   for (World world : {kMap, kGuidance, kNoMap}) {
     Enter(world);
@@ -346,6 +374,207 @@ TEST_F(CommandStates, HelpOpensTheFirstHelpFolderFoundInPlace) {
   EXPECT_EQ(shell::GetStartedProcesses().size(), 1u);
   // Nothing was copied anywhere: the program folder holds what it held.
   EXPECT_FALSE(std::filesystem::exists(folder.Native("Windows")));
+}
+
+// The GPS and guidance dialogs run from their commands, answered here.
+std::function<int(CDialog*, UINT)>& DialogAnswer() {
+  static std::function<int(CDialog*, UINT)> answer;
+  return answer;
+}
+int DialogHook(CDialog* dialog, UINT id) { return DialogAnswer() ? DialogAnswer()(dialog, id) : IDCANCEL; }
+
+// A receiver with port settings that records what the view does with it.
+struct PortGpsScript {
+  GpsPortSettings settings{};
+  int active = 0;
+  std::vector<std::string> calls;
+};
+PortGpsScript& PortScript() {
+  static PortGpsScript script;
+  return script;
+}
+class PortGps final : public viewtest::FakeGps {
+ public:
+  int IsActive() override { return PortScript().active; }
+  GpsPortSettings* GetPortSettings() override { return &PortScript().settings; }
+  int Open() override {
+    PortScript().calls.push_back("open");
+    PortScript().active = 1;
+    return 0;
+  }
+  int Close() override {
+    PortScript().calls.push_back("close");
+    PortScript().active = 0;
+    return 0;
+  }
+  int SaveSettings() override {
+    PortScript().calls.push_back("save");
+    return 0;
+  }
+};
+std::unique_ptr<GpsReceiverBase> MakePortGps(MapEngine* /*engine*/) { return std::make_unique<PortGps>(); }
+
+class DialogCommands : public CommandStates {
+ protected:
+  void SetUp() override {
+    CommandStates::SetUp();
+    previous_ = SetModalDialogHook(&DialogHook);
+  }
+  void TearDown() override {
+    CommandStates::TearDown();
+    SetModalDialogHook(previous_);
+    DialogAnswer() = nullptr;
+  }
+  // Sends the command with the answer; the templates of the dialogs run.
+  std::vector<UINT> Send(UINT id, std::function<int(CDialog*, UINT)> answer) {
+    std::vector<UINT> opened;
+    DialogAnswer() = [&](CDialog* d, UINT t) {
+      opened.push_back(t);
+      return answer(d, t);
+    };
+    frame->SendMessage(WM_COMMAND, id, 0);
+    DialogAnswer() = nullptr;
+    return opened;
+  }
+  void Check(CDialog* d, int id, bool on) { d->GetDlgItem(id)->SendMessage(BM_SETCHECK, on ? BST_CHECKED : 0, 0); }
+
+ private:
+  ModalDialogHook previous_ = nullptr;
+};
+
+TEST_F(DialogCommands, GpsInfoStoresTheModeAndEmptiesTheStatusLineWhenItChanged) {
+  Enter(kMap);
+  view->ShowStatusGPS = 1;
+  view->statuses.clear();
+  EXPECT_EQ(Send(cmd::kGpsInfo,
+                 [&](CDialog* d, UINT) {
+                   Check(d, DlgGpsInfo::kHint, false);
+                   Check(d, DlgGpsInfo::kState, true);
+                   return IDCANCEL;
+                 }),
+            (std::vector<UINT>{DlgGpsInfo::kTemplateId}));
+  EXPECT_EQ(view->ShowStatusGPS, 1) << "cancel";
+  EXPECT_TRUE(view->statuses.empty());
+  Send(cmd::kGpsInfo, [&](CDialog*, UINT) { return IDOK; });
+  EXPECT_EQ(view->ShowStatusGPS, 1);
+  EXPECT_TRUE(view->statuses.empty()) << "unchanged: the status line stays";
+  Send(cmd::kGpsInfo, [&](CDialog* d, UINT) {
+    Check(d, DlgGpsInfo::kHint, false);
+    Check(d, DlgGpsInfo::kState, true);
+    return IDOK;
+  });
+  EXPECT_EQ(view->ShowStatusGPS, 2);
+  ASSERT_EQ(view->statuses.size(), 1u);
+  EXPECT_EQ(view->statuses[0].text, "");
+}
+
+TEST_F(DialogCommands, GpsMarkerCopiesTheStyleBackOnlyOnOk) {
+  Enter(kMap);
+  Engine()->CarMark.SetDefaults();
+  for (int reply : {IDCANCEL, IDOK}) {
+    const int redraws = view->redraws;
+    Send(cmd::kGpsMarker, [&](CDialog* raw, UINT) {
+      auto* d = static_cast<DlgGpsMarker*>(raw);
+      d->KindList.SetCurSel(0);
+      return reply;
+    });
+    EXPECT_EQ(Engine()->CarMark.Kind, reply == IDOK ? 2 : 1);
+    EXPECT_EQ(view->redraws > redraws, reply == IDOK);
+  }
+}
+
+TEST_F(DialogCommands, GuidanceSettingsGoToTheGuideTheBookmarksAndTheView) {
+  Enter(kMap);
+  auto* guide = static_cast<FullWindowGuide*>(Engine()->Guide.get());
+  Engine()->Bookmarks->AlertOn = 1;
+  Engine()->Config.ScaleFactor = 1.0f;
+  view->SetTrackingMode(0);
+  auto answer = [&](int reply) {
+    return [reply, this](CDialog* d, UINT t) {
+      if (t == DlgReroute::kTemplateId) {
+        static_cast<DlgReroute*>(d)->Fields[0].SetWindowText(u"120");
+        return IDOK;
+      }
+      Check(d, DlgGuidance::kTurns, false);
+      Check(d, DlgGuidance::kBookmarks, false);
+      Check(d, DlgGuidance::kReplan, true);
+      Check(d, DlgGuidance::kTurnPanel, false);
+      Check(d, DlgGuidance::kModeOff, false);
+      Check(d, DlgGuidance::kModeOff + 1, true);
+      d->PressButton(DlgGuidance::kReroute);
+      return reply;
+    };
+  };
+  EXPECT_EQ(Send(cmd::kGuidanceSettings, answer(IDCANCEL)),
+            (std::vector<UINT>{DlgGuidance::kTemplateId, DlgReroute::kTemplateId}));
+  EXPECT_EQ(guide->voice, 1);
+  EXPECT_EQ(guide->params.DeltaRoute, 70);
+  EXPECT_EQ(view->GetTrackingMode(), 0);
+  Send(cmd::kGuidanceSettings, answer(IDOK));
+  EXPECT_EQ(guide->voice, 0);
+  EXPECT_EQ(guide->replan, 1);
+  EXPECT_EQ(guide->panel, 0);
+  EXPECT_EQ(guide->params.DeltaRoute, 120);
+  EXPECT_EQ(Engine()->Bookmarks->AlertOn, 0);
+  EXPECT_EQ(view->GetTrackingMode(), 1);
+}
+
+class GpsSetupCommand : public DialogCommands {
+ protected:
+  void SetUp() override {
+    DialogCommands::SetUp();
+    GetService<EngineFactories>().gpsReceiver = &MakePortGps;
+    PortScript() = PortGpsScript{};
+    PortScript().settings.SetDefaults();
+  }
+};
+
+TEST_F(GpsSetupCommand, SwitchesOffReopensOrLeavesARunningReplay) {
+  Enter(kMap);
+  struct Case {
+    const char* name;
+    int activeBefore;
+    int replayBefore;
+    bool switchOn, replayOn;
+    const char16_t* replayFile;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"switched off", 1, 0, false, false, u"", {"close", "save"}},
+      {"switched on", 0, 0, true, false, u"", {"save", "open"}},
+      {"same replay runs on", 1, 1, true, true, u"PLAYGPS.LOG", {"save"}},
+      {"another replay", 1, 1, true, true, u"other.log", {"save", "open"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PortScript().calls.clear();
+    PortScript().active = c.activeBefore;
+    PortScript().settings.ReplayOn = c.replayBefore;
+    std::memcpy(PortScript().settings.ReplayFile, u"playgps.log", 12 * sizeof(WCHAR));
+    Send(cmd::kGpsSetup, [&](CDialog* raw, UINT) {
+      auto* d = static_cast<DlgGpsSetup*>(raw);
+      Check(d, DlgGpsSetup::kOnOff, c.switchOn);
+      Check(d, DlgGpsSetup::kReplayOn, c.replayOn);
+      // No log in the town's folder: the replay list is empty and the
+      // dialog keeps its copy's name, set here as a user would pick one.
+      if (c.replayFile[0] != 0) wcscpy(d->Settings.ReplayFile, c.replayFile);
+      return IDOK;
+    });
+    EXPECT_EQ(PortScript().calls, c.calls);
+    EXPECT_EQ(PortScript().settings.Port.switchedOn, c.switchOn ? 1 : 0);
+  }
+  PortScript().calls.clear();
+  Send(cmd::kGpsSetup, [&](CDialog*, UINT) { return IDCANCEL; });
+  EXPECT_TRUE(PortScript().calls.empty()) << "cancel changes nothing";
+}
+
+TEST_F(DialogCommands, ObjectsCommandSavesTheObjectList) {
+  Enter(kMap);
+  std::strcpy(Engine()->BaseObjects.NewLine(), "School");
+  EXPECT_EQ(Send(cmd::kObjectsGps, [&](CDialog*, UINT) { return IDOK; }),
+            (std::vector<UINT>{DlgObjectsGps::kTemplateId}));
+  const std::string path = Utf16ToUtf8(Engine()->BaseObjects.Path());
+  ASSERT_FALSE(path.empty());
+  EXPECT_NE(path.find("baseobj.txt"), std::string::npos);
 }
 
 }  // namespace

@@ -239,7 +239,7 @@ TEST_F(ViewTick, PopupItemsTakeTheStateOfTheirCommands) {
       {32848, said(txt::kTapGeneralSearch), false},
       {32814, said(txt::kTapSetBookmark), false}, {32825, said(txt::kTapStart), true},
       {32826, said(txt::kTapFinish), true},      {32809, said(txt::kTapEditEdge), true},
-      {32860, said(txt::kTapGpsSetup), true},    {32853, said(txt::kTapGuidance), false},
+      {32860, said(txt::kTapGpsSetup), false},   {32853, said(txt::kTapGuidance), false},
       {32886, said(txt::kTapView), false},       {32879, said(txt::kTapHardKeys), false},
       {32887, said(txt::kTapMinimise), false},   {57665, said(txt::kTapExit), false},
   };

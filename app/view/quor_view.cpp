@@ -252,6 +252,12 @@ const CommandTable* CQuorView::GetCommandTable() const {
       Command<CQuorView>(kCmdGpsOnOff, &CQuorView::OnGpsOnOff, &CQuorView::OnUpdateGpsOnOff),
       Command<CQuorView>(cmd::kGpsCorrection, &CQuorView::OnGpsCorrection, &CQuorView::OnUpdateGpsCorrection),
       Command<CQuorView>(cmd::kHelp, &CQuorView::OnHelp),
+      Command<CQuorView>(cmd::kGpsSetup, &CQuorView::OnGpsSetup, &CQuorView::OnUpdateGpsSetup),
+      Command<CQuorView>(cmd::kGpsInfo, &CQuorView::OnGpsInfo, &CQuorView::OnUpdateGpsInfo),
+      Command<CQuorView>(cmd::kGpsMarker, &CQuorView::OnGpsMarker, &CQuorView::OnUpdateGpsMarker),
+      Command<CQuorView>(cmd::kObjectsGps, &CQuorView::OnObjectsGps, &CQuorView::OnUpdateObjectsGps),
+      Command<CQuorView>(cmd::kGuidanceSettings, &CQuorView::OnGuidanceSettings,
+                         &CQuorView::OnUpdateGuidanceSettings),
       Command<CQuorView>(cmd::kStartAtTap, &CQuorView::OnStartAtMap, &CQuorView::OnUpdateStartAtMap),
       Command<CQuorView>(cmd::kStartAddress, &CQuorView::OnStartByAddress, &CQuorView::OnUpdateByAddress),
       Command<CQuorView>(cmd::kStartObject, &CQuorView::OnStartByObject, &CQuorView::OnUpdateByObject),
@@ -295,6 +301,14 @@ const CommandTable* CQuorView::GetCommandTable() const {
       Command<CQuorView>(cmd::kTrafficPort, &CQuorView::OnTrafficPort, &CQuorView::OnUpdateTrafficDialog),
       Command<CQuorView>(cmd::kMyRoutes, &CQuorView::OnMyRoutes, &CQuorView::OnUpdateMyRoutes),
       Command<CQuorView>(cmd::kMyRoutesDisplay, &CQuorView::OnMyRoutesDisplay, &CQuorView::OnUpdateMyRoutes),
+      Command<CQuorView>(cmd::kLayers, &CQuorView::OnLayers, &CQuorView::OnUpdateLayers),
+      Command<CQuorView>(cmd::kMarkedObjects, &CQuorView::OnMarkedObjects, &CQuorView::OnUpdateLayerDialogs),
+      Command<CQuorView>(cmd::kBookmarkStyle, &CQuorView::OnBookmarkStyle, &CQuorView::OnUpdateBookmarkStyle),
+      Command<CQuorView>(cmd::kAddLayer, &CQuorView::OnAddLayer, &CQuorView::OnUpdateLayerDialogs),
+      Command<CQuorView>(cmd::kDeleteLayer, &CQuorView::OnDeleteLayer, &CQuorView::OnUpdateLayerDialogs),
+      Command<CQuorView>(cmd::kLangFonts, &CQuorView::OnLangFonts, &CQuorView::OnUpdateLangFonts),
+      Command<CQuorView>(kCmdObjectInfo, &CQuorView::OnObjectInfo, &CQuorView::OnUpdateObjectInfo),
+      Command<CQuorView>(kCmdObjectInfoMode, &CQuorView::OnObjectInfoTapMode, &CQuorView::OnUpdateLayerDialogs),
   };
   static const CommandTable table{entries, std::size(entries), ModeCommandTable()};
   return &table;

@@ -11,6 +11,8 @@
 //   quor_view.cpp      its life, painting, the framework's updates and the
 //                      zoom commands
 //   view_gps.cpp       the GPS commands
+//   view_layer_commands.cpp  the layer dialogs, the language set and
+//                      fonts, the object information at a tap
 //   view_host.cpp      its answers to the engine and the panels: redrawing,
 //                      the hint, full screen, the scroll bars, the tracking
 //                      mode
@@ -134,6 +136,7 @@ enum TapMode : std::int32_t {
 
 // Command ids the view handles or puts in its popup.
 inline constexpr UINT kCmdObjectInfo = 116;
+inline constexpr UINT kCmdObjectInfoMode = 32798;
 inline constexpr UINT kCmdZoomOut = 32771;
 inline constexpr UINT kCmdZoomIn = 32772;
 inline constexpr UINT kCmdMinimise = 32887;
@@ -283,6 +286,23 @@ class CQuorView : public ScrollXY, public MapViewport {
   // back to the tap mode before.
   void OnGpsCorrection();
   void OnUpdateGpsCorrection(CCmdUI* ui);
+  // "Настройка GPS...": the receiver's port and logs; the receiver is
+  // switched off, reopened or left running as the new settings ask.
+  void OnGpsSetup();
+  void OnUpdateGpsSetup(CCmdUI* ui);
+  // "Информация GPS...": what the status line shows of the GPS.
+  void OnGpsInfo();
+  void OnUpdateGpsInfo(CCmdUI* ui);
+  // "Знак GPS...": the look of the position mark.
+  void OnGpsMarker();
+  void OnUpdateGpsMarker(CCmdUI* ui);
+  // The user's objects given the GPS position, then "baseobj.txt" saved.
+  void OnObjectsGps();
+  void OnUpdateObjectsGps(CCmdUI* ui);
+  // "Сопровождение...": the guide's switches, the tracking mode and the
+  // re-planning distances.
+  void OnGuidanceSettings();
+  void OnUpdateGuidanceSettings(CCmdUI* ui);
   // "Помощь": the map set's help document opened in the desktop's viewer.
   void OnHelp();
   void ShowHelp() override { OnHelp(); }
@@ -443,6 +463,35 @@ class CQuorView : public ScrollXY, public MapViewport {
   int FitMyRoute(int which);
   // The edge dialog on an edge and its reverse; 0 when accepted.
   int EditEdge(RouteEdge* edge, RouteEdge* reverse) override;
+  // ---- Layers, fonts and the object information (view_layer_commands.cpp)
+  // 32778: the layer list (empty without a map set); OK redraws. Enabled
+  // with the document.
+  void OnLayers();
+  void OnUpdateLayers(CCmdUI* ui);
+  // 32865, 32866: the layer add and delete dialogs; OK saves the display
+  // settings and redraws. Enabled with an engine.
+  void OnAddLayer();
+  void OnDeleteLayer();
+  // 32794: the highlighted objects' style; OK redraws.
+  void OnMarkedObjects();
+  // 32815: the bookmarks' style in the layer setup; saved and redrawn after
+  // the dialog. Enabled with an engine and the layer setup dialog.
+  void OnBookmarkStyle();
+  void OnUpdateBookmarkStyle(CCmdUI* ui);
+  void OnUpdateLayerDialogs(CCmdUI* ui);
+  // 32910: the language set and fonts; OK re-creates the frame's fonts,
+  // writes "fonts.cdf" and applies them. Enabled with an engine and the
+  // frame's fonts.
+  void OnLangFonts();
+  void OnUpdateLangFonts(CCmdUI* ui);
+  // The objects at the client point, one pixel around it, in the object
+  // information dialog; nothing without a database.
+  void ShowObjectInfoAt(int x, int y);
+  // 116 (the tap menu): the object information at the press point.
+  void OnObjectInfo();
+  void OnUpdateObjectInfo(CCmdUI* ui);
+  // 32798: the tap mode becomes ObjectInfo; the road graph is hidden.
+  void OnObjectInfoTapMode();
 
   // ---- Panels
   // The panels' rectangles into (from) the layouts of mode m and the
@@ -568,6 +617,8 @@ class CQuorView : public ScrollXY, public MapViewport {
   void RouteEndBySearch(int which, bool address);
   void ToggleGpsEnd(int which);
   void UpdateGpsEnd(CCmdUI* ui, int which);
+  template <class Dialog>
+  void RunLayerDialog();
   void LoadViewSettings(MapEngine* engine, SettingsPair* pair);
   void StoreViewSettings(MapEngine* engine, SettingsPair* pair);
   // Page of the client rectangle (or of cx by cy pixels) at the zoom.

@@ -1,0 +1,71 @@
+// The guidance settings (182) with the re-planning distances (511). They
+// ignore the input panel's changes without keeping their place.
+#pragma once
+
+#include <cstdint>
+
+#include "dialogkit/system_dialog.h"
+#include "gps/route_guide_base.h"
+#include "platform/fw/edit_ctrl.h"
+#include "platform/fw/spin_button_ctrl.h"
+
+class MapEngine;
+class MapHost;
+
+class DlgReroute : public SystemDialog {
+ public:
+  static constexpr UINT kTemplateId = 511;
+  static constexpr int kOffRoute = 1293;
+  static constexpr int kOffRouteSpin = 1294;
+  static constexpr int kCounter = 1295;
+  static constexpr int kCounterSpin = 1296;
+  static constexpr int kReplan = 1297;
+  static constexpr int kReplanSpin = 1298;
+  // The up-down ranges; typed values below them are raised to them.
+  static constexpr int kMinDistance = 10, kMaxDistance = 30000;
+  static constexpr int kMinCounter = 1, kMaxCounter = 1000;
+
+  // The parameters (distances in world units) and the map's metres per
+  // world unit (1.0 when not above 0).
+  DlgReroute(const GuideParams& params, double factor, CWnd* parent = nullptr);
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+  GuideParams Params;
+  double Factor;
+  CEdit Fields[3];
+  CSpinButtonCtrl Spins[3];
+};
+
+class DlgGuidance : public SystemDialog {
+ public:
+  static constexpr UINT kTemplateId = 182;
+  static constexpr int kTurns = 1160;
+  static constexpr int kPrompts = 1000;
+  static constexpr int kBookmarks = 1202;
+  static constexpr int kReplan = 1161;
+  static constexpr int kReroute = 1002;
+  static constexpr int kModeOff = 1162;  // 1162..1165: tracking modes 0..3
+  static constexpr int kTurnPanel = 1227;
+  static constexpr int kPanelSetup = 1001;
+
+  DlgGuidance(MapEngine* engine, MapHost* host, CWnd* parent = nullptr);
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  // "Настройка..." of the re-planning: the distances.
+  void OnReroute();
+
+  std::int32_t SpeakTurns = 0;
+  std::int32_t SpeakBookmarks = 0;
+  std::int32_t Replan = 0;
+  std::int32_t TrackingMode = 0;
+  std::int32_t TurnPanel = 0;
+  GuideParams Params;
+
+ protected:
+  const CommandTable* GetCommandTable() const override;
+
+ private:
+  MapEngine* engine_;
+  MapHost* host_;
+};
