@@ -42,6 +42,10 @@ namespace txt {
 // The name of a via point's mark, formatted with its number.
 inline constexpr WCHAR kViaPointName[] = u"Точка маршр. %3d";
 
+// The name a route recorded without asking takes, with the first free
+// number.
+inline constexpr WCHAR kAutoRouteName[] = u"Маршрут N %3d";
+
 // The traffic receiver's port that cannot be opened.
 inline constexpr WCHAR kCannotOpenTrafficPort[] = u"Невозможно открыть УПИ порт COM%d";
 

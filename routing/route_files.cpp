@@ -206,6 +206,33 @@ int SavedRouteList::FindByName(const char* name) const {
   return -1;
 }
 
+namespace {
+
+int KeepCopy(SavedRoute* current, SavedRouteList* list) {
+  if (list == nullptr || current->Count() < 2) return 0;
+  SavedRoute* copy = list->AddNew(current->Count());
+  if (copy == nullptr) return -1;
+  if (copy->CopyFrom(current) != 0) {
+    list->Routes().Remove(copy);
+    return -1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int SaveRouteAs(SavedRoute* current, SavedRouteList* list, const char* name) {
+  if (current == nullptr) return -1;
+  current->SetName8(name);
+  return KeepCopy(current, list);
+}
+
+int SaveRouteAs(SavedRoute* current, SavedRouteList* list, const WCHAR* name) {
+  if (current == nullptr) return -1;
+  current->SetName(name);
+  return KeepCopy(current, list);
+}
+
 SavedRoute* SavedRouteList::AddNew(std::int32_t n) {
   auto* route = new (std::nothrow) SavedRoute;
   if (route == nullptr) return nullptr;

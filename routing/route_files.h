@@ -56,6 +56,15 @@ class SavedRoute : public SavedRouteBase, public RoutePointArray {
   WCHAR damaged_[260] = {};
 };
 
+class SavedRouteList;
+
+// Stores the current route under a name (8-bit, at most 255 bytes, or wide):
+// the route takes the name, and with a list and at least 2 points a copy of
+// it joins the list (a route of the same name is not replaced). 0; -1
+// without a route or when the copy cannot be made.
+int SaveRouteAs(SavedRoute* current, SavedRouteList* list, const char* name);
+int SaveRouteAs(SavedRoute* current, SavedRouteList* list, const WCHAR* name);
+
 class SavedRouteList : public SavedRouteListBase {
  public:
   SavedRouteList();

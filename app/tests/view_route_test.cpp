@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/tests/view_test_fixture.h"
@@ -22,6 +23,9 @@
 #include "res/command_ids.h"
 #include "res/strings_app.h"
 #include "routing/route_net_base.h"
+#include "testkit/map_fixture.h"
+#include "res/strings_routing.h"
+#include "routing/route_files.h"
 #include "search/bookmark_store_base.h"
 #include "search/dialogs/bookmark_dialogs.h"
 #include "ui/panel_list.h"
@@ -45,6 +49,9 @@ struct NetScript {
   int extentResult = 0;
   double extent[4] = {0, 0, 0, 0};
   double length = 0.0;  // metres
+  int avoidJams = 0;
+  SavedRoute* current = nullptr;
+  SavedRouteList* saved = nullptr;
   MapHost* listener = nullptr;
   std::vector<std::string> calls;
 };
@@ -115,6 +122,25 @@ class FakeNet : public RouteNetBase {
   }
   void SetListener(MapHost* listener) override { Net().listener = listener; }
   double GetRouteLength() override { return Net().length; }
+  int ReverseRoute() override {
+    Net().calls.push_back("reverse");
+    std::swap(Net().startX, Net().finishX);
+    std::swap(Net().startY, Net().finishY);
+    return 0;
+  }
+  int Recalc() override {
+    Net().calls.push_back("recalc cost " + std::to_string(CostMode) + " vehicle " + std::to_string(VehicleKind));
+    return 0;
+  }
+  int ClearRoute() override {
+    Net().calls.push_back("clear");
+    Net().routeFound = 0;
+    return 0;
+  }
+  int GetAvoidJamFlag() override { return Net().avoidJams; }
+  void SetAvoidJamFlag(int avoid) override { Net().avoidJams = avoid; }
+  SavedRouteBase* GetCurrentRoute() override { return Net().current; }
+  SavedRouteListBase* GetSavedRoutes() override { return Net().saved; }
 };
 std::unique_ptr<RouteNetBase> MakeFakeNet(MapEngine* /*engine*/) { return std::make_unique<FakeNet>(); }
 
@@ -515,6 +541,40 @@ TEST_F(ViewRoute, EndsFromTypedCoordinatesAndTheirMarkTakenAway) {
   EXPECT_EQ(sy, static_cast<int>(std::trunc(ly)));
 }
 
+// "Редактирование": the road graph shown while edges are edited; leaving
+// after an edit shows the whole route again, leaving without one keeps the
+// map where it was.
+TEST_F(ViewRoute, EdgeEditingShowsTheGraphAndAnEditShowsTheRouteAgain) {
+  Begin();
+  RouteNetBase* net = Engine()->Routes.get();
+  BOOL enabled = FALSE;
+  int checked = -1;
+  view->QueryCommand(cmd::kEditEdge, &enabled, &checked);
+  EXPECT_TRUE(enabled);
+  for (int edited : {0, 1}) {
+    SCOPED_TRACE(edited);
+    view->Mode = kTapMoveMap;
+    view->OnEdgeEditMode();
+    EXPECT_EQ(view->Mode, kTapEdgeEdit);
+    EXPECT_EQ(net->GraphShown, 1);
+    view->QueryCommand(cmd::kEditEdge, &enabled, &checked);
+    EXPECT_EQ(checked, 1);
+    net->SelectedEdgeShown = static_cast<std::int16_t>(edited);
+    Net().calls.clear();
+    view->OnEdgeEditMode();
+    EXPECT_EQ(view->Mode, kTapMoveMap);
+    EXPECT_EQ(view->ModeBak, kTapEdgeEdit);
+    EXPECT_EQ(net->GraphShown, 0);
+    const bool shownWhole = std::find(Net().calls.begin(), Net().calls.end(), "box 0") != Net().calls.end();
+    EXPECT_EQ(shownWhole, edited == 1);
+  }
+  // Other tap modes hide the graph.
+  view->OnEdgeEditMode();
+  view->OnCentreMode();
+  EXPECT_EQ(net->GraphShown, 0);
+  EXPECT_EQ(view->Mode, kTapCentre);
+}
+
 // The bookmark list answered by choosing the line of "Дача", after deleting
 // the line of "Дом".
 int AnswerBookmarkList(CDialog* dialog, UINT templateId) {
@@ -554,38 +614,144 @@ TEST_F(ViewRoute, EndsFromTheBookmarkList) {
   EXPECT_NE(starts[0].find("Dacha"), std::string::npos) << starts[0];
 }
 
-// "Редактирование": the road graph shown while edges are edited; leaving
-// after an edit shows the whole route again, leaving without one keeps the
-// map where it was.
-TEST_F(ViewRoute, EdgeEditingShowsTheGraphAndAnEditShowsTheRouteAgain) {
+// The route menu: reverse, criterion and vehicle, jams, delete.
+TEST_F(ViewRoute, RouteCommandsActOnTheNetAndPlanAgain) {
   Begin();
-  RouteNetBase* net = Engine()->Routes.get();
-  BOOL enabled = FALSE;
+  BOOL enabled = TRUE;
   int checked = -1;
-  view->QueryCommand(cmd::kEditEdge, &enabled, &checked);
+  view->QueryCommand(cmd::kReverseRoute, &enabled, &checked);
+  EXPECT_FALSE(enabled) << "no route computed";
+  view->QueryCommand(cmd::kDeleteRoute, &enabled, &checked);
+  EXPECT_FALSE(enabled) << "no end set";
+  view->OnAvoidJams();
+  EXPECT_EQ(Net().avoidJams, 1);
+  EXPECT_TRUE(Net().calls.empty()) << "without an end the switch only toggles";
+
+  Net().findsRoute = 1;
+  view->SetStartAtPoint(nullptr);
+  PointRecord a;
+  PointRecord::Init(&a);
+  a.x = 100;
+  a.y = 200;
+  view->SetStartAtPoint(&a);
+  a.x = 300;
+  a.y = 400;
+  view->SetFinishAtPoint(&a);
+  ASSERT_EQ(Engine()->Routes->GetRouteState(), 2);
+  Net().calls.clear();
+  view->QueryCommand(cmd::kReverseRoute, &enabled, &checked);
   EXPECT_TRUE(enabled);
-  for (int edited : {0, 1}) {
-    SCOPED_TRACE(edited);
-    view->Mode = kTapMoveMap;
-    view->OnEdgeEditMode();
-    EXPECT_EQ(view->Mode, kTapEdgeEdit);
-    EXPECT_EQ(net->GraphShown, 1);
-    view->QueryCommand(cmd::kEditEdge, &enabled, &checked);
-    EXPECT_EQ(checked, 1);
-    net->SelectedEdgeShown = static_cast<std::int16_t>(edited);
+  view->OnReverseRoute();
+  EXPECT_EQ(Net().startX, 300);
+  EXPECT_EQ(Net().finishX, 100);
+  ASSERT_GE(Net().calls.size(), 2u);
+  EXPECT_EQ(Net().calls[0], "reverse");
+  EXPECT_EQ(Net().calls[1], "calc");
+
+  // Each criterion and vehicle sets its value and computes again, also
+  // the one already set.
+  struct Case {
+    UINT id;
+    std::string recalc;
+  } cases[] = {
+      {cmd::kCostDayTime, "recalc cost 1 vehicle 0"},      {cmd::kCostNightTime, "recalc cost 2 vehicle 0"},
+      {cmd::kVehicleTruck, "recalc cost 2 vehicle 1"},     {cmd::kVehicleSpecial, "recalc cost 2 vehicle 2"},
+      {cmd::kVehicleCar, "recalc cost 2 vehicle 0"},       {cmd::kCostDistance, "recalc cost 0 vehicle 0"},
+      {cmd::kCostDistance, "recalc cost 0 vehicle 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
     Net().calls.clear();
-    view->OnEdgeEditMode();
-    EXPECT_EQ(view->Mode, kTapMoveMap);
-    EXPECT_EQ(view->ModeBak, kTapEdgeEdit);
-    EXPECT_EQ(net->GraphShown, 0);
-    const bool shownWhole = std::find(Net().calls.begin(), Net().calls.end(), "box 0") != Net().calls.end();
-    EXPECT_EQ(shownWhole, edited == 1);
+    frame->SendMessage(WM_COMMAND, c.id, 0);
+    ASSERT_FALSE(Net().calls.empty());
+    EXPECT_EQ(Net().calls[0], c.recalc);
+    view->QueryCommand(c.id, &enabled, &checked);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(checked, 1);
   }
-  // Other tap modes hide the graph.
-  view->OnEdgeEditMode();
-  view->OnCentreMode();
-  EXPECT_EQ(net->GraphShown, 0);
-  EXPECT_EQ(view->Mode, kTapCentre);
+  view->QueryCommand(cmd::kCostNightTime, &enabled, &checked);
+  EXPECT_EQ(checked, 0);
+
+  Net().calls.clear();
+  view->OnAvoidJams();
+  EXPECT_EQ(Net().avoidJams, 0);
+  ASSERT_FALSE(Net().calls.empty());
+  EXPECT_EQ(Net().calls[0], "calc") << "with both ends set it plans";
+  view->QueryCommand(cmd::kAvoidJams, &enabled, &checked);
+  EXPECT_EQ(checked, 0);
+
+  Net().calls.clear();
+  view->QueryCommand(cmd::kDeleteRoute, &enabled, &checked);
+  EXPECT_TRUE(enabled);
+  view->DeleteRoute();
+  EXPECT_EQ(Net().calls, (std::vector<std::string>{"clear", "start 0,0 -", "finish 0,0 -"}));
+  Net().calls.clear();
+  view->DeleteRoute();
+  EXPECT_TRUE(Net().calls.empty()) << "no end left: nothing";
+}
+
+// "Запись...": a name asked for until it has a character above the blank;
+// recorded without asking under the first free "Маршрут N" name.
+std::vector<std::u16string> g_typedNames;
+int g_inputRuns = 0;
+int AnswerInput(CDialog* dialog, UINT /*templateId*/) {
+  if (g_inputRuns >= static_cast<int>(g_typedNames.size())) return IDCANCEL;
+  dialog->SetDlgItemText(1140, g_typedNames[static_cast<std::size_t>(g_inputRuns++)].c_str());
+  return IDOK;
+}
+
+TEST_F(ViewRoute, RecordingTheRouteUnderANameAskedForOrMadeUp) {
+  Begin();
+  SavedRoute current;
+  SavedRouteList saved;
+  Net().current = &current;
+  Net().saved = &saved;
+  BOOL enabled = TRUE;
+  int checked = -1;
+  view->QueryCommand(cmd::kRecordRoute, &enabled, &checked);
+  EXPECT_FALSE(enabled) << "no ends";
+  Net().startX = 10;
+  Net().finishX = 20;
+  view->QueryCommand(cmd::kRecordRoute, &enabled, &checked);
+  EXPECT_TRUE(enabled);
+  RoutePoint p{};
+  p.Set(10, 0, "a", nullptr);
+  current.Add(&p);
+  p.Set(20, 0, "b", nullptr);
+  current.Add(&p);
+
+  // Made up: the first free number.
+  view->RecordRoute(0);
+  view->RecordRoute(0);
+  ASSERT_EQ(saved.Routes().Count(), 2);
+  auto name = [](const SavedRoute* r) {
+    WCHAR wide[260] = {};
+    ToWide(r->Name, static_cast<int>(std::strlen(r->Name)), wide, 260);
+    return Utf16ToUtf8(wide);
+  };
+  EXPECT_EQ(name(saved.Routes()[0]), "Маршрут N   1");
+  EXPECT_EQ(name(saved.Routes()[1]), "Маршрут N   2");
+  EXPECT_EQ(name(&current), "Маршрут N   2");
+
+  // Asked for: blanks refused with the message, then a name with a leading
+  // blank taken as it is.
+  map_fixture::MessageRecorder messages;
+  const ModalDialogHook previous = SetModalDialogHook(&AnswerInput);
+  g_typedNames = {u"   ", u" Дача"};
+  g_inputRuns = 0;
+  view->RecordRoute(1);
+  EXPECT_EQ(g_inputRuns, 2);
+  EXPECT_EQ(messages.Texts(), (std::vector<std::string>{Utf16ToUtf8(txt::kEnterRouteName.fallback)}));
+  ASSERT_EQ(saved.Routes().Count(), 3);
+  EXPECT_EQ(name(saved.Routes()[2]), " Дача");
+  // Cancelled: nothing recorded.
+  g_typedNames = {};
+  g_inputRuns = 0;
+  view->RecordRoute(1);
+  EXPECT_EQ(saved.Routes().Count(), 3);
+  SetModalDialogHook(previous);
+  Net().current = nullptr;
+  Net().saved = nullptr;
 }
 
 TEST_F(ViewRoute, TheStatusLineTellsTheRoutesLengthOrWhyThereIsNone) {

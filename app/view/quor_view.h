@@ -369,6 +369,48 @@ class CQuorView : public ScrollXY, public MapViewport {
   void OnUpdateByObject(CCmdUI* ui);
   void OnUpdateByBookmark(CCmdUI* ui);
   void OnUpdateByCoords(CCmdUI* ui);
+  // ---- Route commands (view_route_commands.cpp)
+  // "Обратно": start and finish exchanged and the route planned again.
+  void OnReverseRoute();
+  // Enabled while a route is computed (reverse, show whole, streets).
+  void OnUpdateComputedRoute(CCmdUI* ui);
+  void OnShowWholeRoute() { ShowWholeRoute(); }
+  // "Критерий" (32868 distance, 32869 day, 32870 night) and "Вид
+  // транспорта" (32873 car, 32872 lorry, 32871 special): set, then the
+  // route computed again.
+  void OnCostMode(UINT id);
+  void OnUpdateCostMode(CCmdUI* ui);
+  void OnVehicle(UINT id);
+  void OnUpdateVehicle(CCmdUI* ui);
+  // "Пробки": the avoidance of jammed roads switched; planned again when an
+  // end is set.
+  void OnAvoidJams();
+  void OnUpdateAvoidJams(CCmdUI* ui);
+  // "Отмена": both ends cleared.
+  void DeleteRoute();
+  void OnUpdateDeleteRoute(CCmdUI* ui);
+  // "Запись...": the current route stored under a name asked for (ask 1)
+  // or the first free "Маршрут N" name, and the saved routes written.
+  void RecordRoute(int ask);
+  void OnRecordRoute() { RecordRoute(1); }
+  void OnUpdateRecordRoute(CCmdUI* ui);
+  // "Улицы": the route's streets; the street selection cleared after it.
+  void OnRouteStreets();
+  void OnUpdateRouteStreets(CCmdUI* ui);
+  // "Выбор...": the saved routes, written after the chooser.
+  void OnChooseRoute();
+  void OnUpdateChooseRoute(CCmdUI* ui);
+  // "Новый маршрут..." and "Текущий маршрут...": the points of a new route
+  // (the saved routes written after it) or of a copy of the current one.
+  void EditRoutePoints(bool copyCurrent);
+  void OnNewRoute() { EditRoutePoints(false); }
+  void OnCurrentRoute() { EditRoutePoints(true); }
+  void OnUpdateNewRoute(CCmdUI* ui);
+  void OnUpdateCurrentRoute(CCmdUI* ui);
+  // "Отображение...": the road graph's display and the route marks' label.
+  void OnRouteNetDisplay();
+  void OnUpdateRouteNetDisplay(CCmdUI* ui);
+
   // ---- Map commands (view_map_commands.cpp)
   // "Масштаб": the zoom of the step; enabled between the minimum and the
   // fit zoom, checked for the step the zoom shows.

@@ -279,3 +279,30 @@ TEST_F(RouteFilesTest, DamagedSavedRoutes) {
 }
 
 }  // namespace
+
+// Storing the current route under a name: the route takes the name; a copy
+// joins the list only for two points or more, also beside a route of the
+// same name.
+TEST(SaveRouteAsTest, NamesTheRouteAndKeepsCopiesOfRealRoutes) {
+  SavedRoute current;
+  SavedRouteList list;
+  const RoutePoint a = Point(1, 2, "a");
+  current.Add(&a);
+  EXPECT_EQ(SaveRouteAs(&current, &list, "one"), 0);
+  EXPECT_STREQ(current.Name, "one");
+  EXPECT_EQ(list.Routes().Count(), 0) << "a single point is no route to keep";
+  const RoutePoint b = Point(3, 4, "b");
+  current.Add(&b);
+  EXPECT_EQ(SaveRouteAs(&current, &list, "two"), 0);
+  EXPECT_EQ(SaveRouteAs(&current, &list, "two"), 0);
+  ASSERT_EQ(list.Routes().Count(), 2);
+  EXPECT_STREQ(list.Routes()[1]->Name, "two");
+  EXPECT_EQ(list.Routes()[1]->Count(), 2);
+  EXPECT_EQ(list.Routes()[1]->At(1)->x, 3);
+  // A wide name in the language set's code page; without a list only the
+  // name changes; without a route nothing.
+  EXPECT_EQ(SaveRouteAs(&current, nullptr, u"Дом"), 0);
+  EXPECT_EQ(list.Routes().Count(), 2);
+  EXPECT_EQ(std::strlen(current.Name), 3u);
+  EXPECT_EQ(SaveRouteAs(nullptr, &list, "x"), -1);
+}
