@@ -78,6 +78,7 @@ void InstallAppServices() {
   g_engineFactories = EngineFactories{};
   InstallRenderFactories(&g_engineFactories);
   InstallUiFactories(&g_engineFactories);
+  InstallPanelAndKeyFactories(&g_engineFactories);
   g_engineFactories.routeGuide = &MakePlainRouteGuide;
   InstallService<EngineFactories>(&g_engineFactories);
 

@@ -28,10 +28,11 @@ TEST(AppServices, EverySlotIsFilled) {
   EXPECT_NE(engine.buttons, nullptr);
   EXPECT_NE(engine.keyboard, nullptr);
   EXPECT_NE(engine.routeGuide, nullptr);
-  // Not built yet: the road graph, bookmarks, receivers, panels and keys.
+  EXPECT_NE(engine.panel, nullptr);
+  EXPECT_NE(engine.hardKeys, nullptr);
+  // Not built yet: the road graph, bookmarks and receivers.
   EXPECT_EQ(engine.routeNet, nullptr);
   EXPECT_EQ(engine.gpsReceiver, nullptr);
-  EXPECT_EQ(engine.panel, nullptr);
 
   EXPECT_EQ(GetService<DialogFactories>().layerSetup, nullptr);  // no dialog built yet
   EXPECT_NE(GetService<MapStatusSink>().Show, nullptr);

@@ -103,8 +103,8 @@ TEST(Script, KeyNames) {
   };
   const Case cases[] = {
       {"APP1", VK_APP1}, {"app6", VK_APP6},    {"F2", VK_APP2},      {"f4", VK_APP4},   {"Up", VK_UP},
-      {"DOWN", VK_DOWN}, {"Enter", VK_RETURN}, {"esc", VK_ESCAPE},   {"0x0d", VK_RETURN}, {"F5", 0},
-      {"0x", 0},         {"", 0},              {"0xC1", VK_APP1},
+      {"DOWN", VK_DOWN}, {"Enter", VK_RETURN}, {"esc", VK_ESCAPE},   {"0x0d", VK_RETURN}, {"F5", 0xC5},
+      {"f12", 0xCC},     {"F13", 0},           {"0x", 0},         {"", 0},              {"0xC1", VK_APP1},
   };
   for (const Case& c : cases) EXPECT_EQ(display::KeyFromName(c.name), c.vk) << c.name;
 }
