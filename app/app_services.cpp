@@ -8,6 +8,7 @@
 #include "core/frame_fonts.h"
 #include "core/service_slot.h"
 #include "core/shell_services.h"
+#include "gps/gps_factories.h"
 #include "gps/gps_receiver_base.h"
 #include "gps/route_guide_base.h"
 #include "mapdata/dialog_factories.h"
@@ -79,6 +80,7 @@ void InstallAppServices() {
   InstallRenderFactories(&g_engineFactories);
   InstallUiFactories(&g_engineFactories);
   InstallPanelAndKeyFactories(&g_engineFactories);
+  InstallGpsFactories(&g_engineFactories);
   g_engineFactories.routeGuide = &MakePlainRouteGuide;
   InstallService<EngineFactories>(&g_engineFactories);
 
@@ -89,6 +91,6 @@ void InstallAppServices() {
   InstallService<DrawServices>(DrawPassServices());
   InstallService<MapStatusSink>(&g_statusSink);
   InstallService<ActionIconSource>(&g_actionIcons);
-  InstallService<GpsTickAccessProvider>(nullptr);
+  InstallService<GpsTickAccessProvider>(GpsTickProvider());
   InstallService<ScreenDCSource>(nullptr);
 }

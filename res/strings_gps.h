@@ -3,8 +3,15 @@
 
 #include "res/text_entry.h"
 
-// None yet.
-#define FWR_GPS_TEXTS(X)
+// The receiver's messages when its replay file, its port (two blanks before
+// "COM") or its record file cannot be opened, and its counters.
+#define FWR_GPS_TEXTS(X)                                             \
+  X(kCannotOpenReplay, 41236, "Невозможно открыть %s")               \
+  X(kCannotOpenGpsPort, 41237, "Невозможно открыть GPS порт  COM%d") \
+  X(kCannotOpenGpsLog, 41238, "Невозможно открыть log файл %s")      \
+  X(kGpsCounters, 41254, "Принято байт %ld\nРазобрано комманд %ld\nКол спутников %ld")
+
+// Built-in texts that differ from their table entry: none.
 #define FWR_GPS_VARIANTS(X)
 
 FWR_DECLARE_TEXTS(FWR_GPS_TEXTS)
