@@ -78,9 +78,13 @@ GpsGaugePanel::GpsGaugePanel() {
   Color2 = 0xFF0000;
 }
 
-int GpsGaugePanel::Draw(CDC*, MapRendererBase*, int, int, int, int, double, const RotatedTransform*) {
-  // PENDING-GPS: the receiver's satellite counts.
-  return -1;
+int GpsGaugePanel::Draw(CDC* dc, MapRendererBase* renderer, int, int, int, int, double, const RotatedTransform*) {
+  if (Engine == nullptr || renderer == nullptr || Engine->Gps == nullptr) return -1;
+  const GpsStatus* status = Engine->Gps->GetStatus();
+  if (status == nullptr) return -1;
+  renderer->DrawLevelBar(dc, status->SatellitesInView, status->SatellitesWithSignal, Segments, X1, Y1, Right(*this),
+                         Bottom(*this), PanelShade(Alpha), Color1, Color2, Bound);
+  return 0;
 }
 
 // ---------------------------------------------------------------------------

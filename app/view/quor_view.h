@@ -243,6 +243,9 @@ class CQuorView : public ScrollXY, public MapViewport {
   // receiver is active.
   void OnGpsOnOff();
   void OnUpdateGpsOnOff(CCmdUI* ui);
+  // Action 58: the receiver closed when it is switched off, else opened
+  // unless it replays a log already; then a repaint.
+  void ApplyGpsSetting();
 
   // ---- Route ends and planning
   // Places the route start (which non-zero) or finish at (x, y), map

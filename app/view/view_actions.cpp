@@ -6,6 +6,8 @@
 
 #include "app/main_frame.h"
 #include "app/view/quor_view.h"
+#include "app/view/view_tick.h"
+#include "core/modal_guard.h"
 #include "core/resstring.h"
 #include "gps/gps_receiver_base.h"
 #include "gps/route_guide_base.h"
@@ -187,6 +189,9 @@ int CQuorView::RunAction(int action, ScreenPanelBase* panel) {
     case 56:
       FitToRoute();
       break;
+    case 58:
+      ApplyGpsSetting();
+      break;
     case 57:
       AddBookmark();
       break;
@@ -197,7 +202,7 @@ int CQuorView::RunAction(int action, ScreenPanelBase* panel) {
     default:
       // 0 and the actions whose targets are not built: 17 to 20 (route ends
       // at a bookmark or the GPS), 46 (next interface view), 53 (save the
-      // route), 54 (automatic scale), 58 (reopen the GPS port).
+      // route), 54 (automatic scale).
       break;
   }
   return 0;
@@ -342,6 +347,25 @@ void CQuorView::ToggleTurnPanel() {
   if (engine == nullptr || engine->Guide == nullptr) return;
   if (ScreenPanelBase* panel = engine->Guide->GetPanel()) panel->Show = panel->Show != 0 ? 0 : 1;
   RedrawNow();
+}
+
+// ---------------------------------------------------------------------------
+// GPS
+
+void CQuorView::ApplyGpsSetting() {
+  ModalGuard::Enter();
+  MapEngine* engine = GetEngine();
+  GpsReceiverBase* gps = engine != nullptr ? engine->Gps.get() : nullptr;
+  GpsPortSettings* settings = gps != nullptr ? gps->GetPortSettings() : nullptr;
+  if (settings != nullptr) {
+    if (settings->Port.switchedOn == 0) {
+      gps->Close();
+    } else if (settings->ReplayOn == 0 || gps->IsActive() == 0) {
+      GpsOn(GetGpsTickAccess(engine));
+    }
+    Invalidate();
+  }
+  ModalGuard::Leave();
 }
 
 // ---------------------------------------------------------------------------

@@ -88,8 +88,12 @@ void CQuorView::ZoomToPixelRect(int x1, int y1, int x2, int y2) {
 }
 
 void CQuorView::CorrectGpsAtPixel(int x, int y) {
-  (void)x;
-  (void)y;
+  MapEngine* engine = GetEngine();
+  if (engine != nullptr && engine->Gps != nullptr) {
+    double wx = 0, wy = 0;
+    PixelToWorld(x, y, &wx, &wy);
+    engine->Gps->CorrectPosition(wx, wy);
+  }
   ModeBak = Mode;
   Mode = kTapMoveMap;
   RedrawNow();
