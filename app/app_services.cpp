@@ -11,12 +11,16 @@
 #include "gps/gps_factories.h"
 #include "gps/gps_receiver_base.h"
 #include "gps/route_guide_base.h"
+#include "gps/sound_player.h"
 #include "mapdata/dialog_factories.h"
 #include "mapdata/draw_services.h"
 #include "mapdata/engine_factories.h"
 #include "render/draw_pass.h"
 #include "render/map_renderer.h"
 #include "render/render_factories.h"
+#include "search/bookmark_store.h"
+#include "routing/graph_files.h"
+#include "routing/route_net.h"
 #include "ui/actions.h"
 #include "ui/ui_factories.h"
 
@@ -62,6 +66,12 @@ std::unique_ptr<RouteGuideBase> MakePlainRouteGuide(MapEngine* /*engine*/) {
   return std::make_unique<RouteGuideBase>();
 }
 
+// The bookmarks play their voice notes through the sound player.
+std::unique_ptr<BookmarkStoreBase> MakeBookmarkStore(MapEngine* /*engine*/) {
+  return std::make_unique<BookmarkStore>(&CreateSoundPlayer);
+}
+std::unique_ptr<RouteNetBase> MakeRouteNet(MapEngine* /*engine*/) { return std::make_unique<RouteNet>(); }
+
 // The drawing pass's status texts go to the frame's status line.
 void ShowMapStatusOnFrame(const WCHAR* text, int step) {
   if (CMainFrame* frame = GetMainFrame()) frame->ShowStatusText(text, step, 0);
@@ -82,6 +92,9 @@ void InstallAppServices() {
   InstallPanelAndKeyFactories(&g_engineFactories);
   InstallGpsFactories(&g_engineFactories);
   g_engineFactories.routeGuide = &MakePlainRouteGuide;
+  g_engineFactories.bookmarks = &MakeBookmarkStore;
+  g_engineFactories.routeNet = &MakeRouteNet;
+  g_engineFactories.importGraph = &ImportGraph;
   InstallService<EngineFactories>(&g_engineFactories);
 
   g_dialogFactories = DialogFactories{};

@@ -38,6 +38,8 @@ class RouteGuideBase {
   virtual void OnGpsUpdate(MapHost* /*host*/) {}
   // 1 while the guide wants the route planned again from the GPS position.
   virtual int GetReplanSwitch() { return 0; }
+  // Forgets the prompts played along the route (the route has changed).
+  virtual void ResetPrompts() {}
   // Draws the full-window guidance screen into the rectangle; -1 without a
   // renderer, else 0.
   virtual int DrawState(CDC* /*dc*/, MapRendererBase* renderer, int /*left*/, int /*top*/, int /*right*/,

@@ -29,10 +29,12 @@ TEST(AppServices, EverySlotIsFilled) {
   EXPECT_NE(engine.keyboard, nullptr);
   EXPECT_NE(engine.routeGuide, nullptr);
   EXPECT_NE(engine.gpsReceiver, nullptr);
+  EXPECT_NE(engine.routeNet, nullptr);
+  EXPECT_NE(engine.importGraph, nullptr);
+  EXPECT_NE(engine.bookmarks, nullptr);
   EXPECT_NE(engine.panel, nullptr);
   EXPECT_NE(engine.hardKeys, nullptr);
-  // Not built yet: the road graph, bookmarks and traffic receiver.
-  EXPECT_EQ(engine.routeNet, nullptr);
+  EXPECT_EQ(engine.trafficReceiver, nullptr);  // not built yet
 
   EXPECT_EQ(GetService<DialogFactories>().layerSetup, nullptr);  // no dialog built yet
   EXPECT_NE(GetService<MapStatusSink>().Show, nullptr);

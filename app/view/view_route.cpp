@@ -10,6 +10,8 @@
 #include "gps/gps_receiver_base.h"
 #include "gps/route_guide_base.h"
 #include "mapdata/map_engine.h"
+#include "platform/audio/mmsystem.h"
+#include "platform/text/wformat.h"
 #include "res/strings_app.h"
 #include "routing/route_net_base.h"
 
@@ -90,7 +92,12 @@ void CQuorView::PlanRoute(int fit, SavedRouteBase* route) {
     net->CalcRoute(route);
     const int state = net->GetRouteState();
     if (state == 1) {
-      // Both ends and no route.
+      // Both ends and no route: the "no way" sound of the map set, if any.
+      if (MapEngine* engine = GetEngine()) {
+        WCHAR sound[MAX_PATH];
+        swprintf(sound, MAX_PATH, u"%ssound\\noway.wav", engine->DataFolder);
+        sndPlaySoundW(sound, SND_ASYNC | SND_NOWAIT);
+      }
       Invalidate();
     } else if (state == 2 && fit != 0 && IsTrackingGps() == 0) {
       ShowWholeRoute();

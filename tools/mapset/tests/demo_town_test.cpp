@@ -104,6 +104,14 @@ TEST(DemoTown, WritesAMapSetThatTheReadersOpen) {
   ASSERT_EQ(LoadLayerList(&list, (folder + u"layers.cdf").c_str(), folder.c_str(), u"mlay.cdf", &config), 0);
   EXPECT_EQ(list.Count(), static_cast<int>(town.layers.size()));
   EXPECT_TRUE(std::filesystem::exists(dir.Native() + "/cdf.grf"));
+  // Its bookmarks, and the voice note of each that has one.
+  EXPECT_EQ(std::filesystem::file_size(dir.Native() + "/mark.cdf"), 8u + 332u * town.bookmarks.size());
+  for (const mapset::BookmarkDesc& mark : town.bookmarks) {
+    if (!mark.sound.empty()) {
+      EXPECT_TRUE(std::filesystem::exists(dir.Native() + "/soundz/" + mark.sound)) << mark.name;
+    }
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir.Native() + "/marp.pmr"));
   // A few dozen streets, and houses with their streets in the table.
   EXPECT_GE(town.streets.size(), 24u);
   EXPECT_GE(town.houses.size(), 200u);
@@ -126,6 +134,8 @@ TEST(DemoTown, TextsKeepToTheCodePageOfTheLanguageSet) {
     for (const mapset::NamedRow& row : table.rows) texts.push_back(row.name);
   }
   for (const mapset::DemoStreet& street : mapset::DemoStreets()) texts.push_back(street.name);
+  for (const mapset::RoutePointDesc& point : town.currentRoute.points) texts.push_back(point.name);
+  for (const mapset::BookmarkDesc& mark : town.bookmarks) texts.push_back(mark.name);
   for (const std::string& text : texts) {
     const std::u16string wide = Utf8ToUtf16(text);
     std::string narrow(wide.size() + 1, '\0');
@@ -138,7 +148,7 @@ TEST(DemoTown, TextsKeepToTheCodePageOfTheLanguageSet) {
 
 TEST(DemoTown, RoadGraphFollowsTheStreetsAndTheirDirections) {
   const std::vector<mapset::DemoStreet> streets = mapset::DemoStreets();
-  const Graph g = Read(mapset::DemoRoadGraph());
+  const Graph g = Read(mapset::DeviceGraphBytes(mapset::DemoRoadGraph()));
   ASSERT_FALSE(g.nodes.empty());
   ASSERT_EQ(g.names.size(), streets.size());
   for (std::size_t i = 0; i < streets.size(); ++i) EXPECT_EQ(g.names[i], streets[i].name);
