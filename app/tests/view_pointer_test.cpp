@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "mapdata/map_engine.h"
 #include "platform/wm/wm_platform.h"
 #include "res/strings_app.h"
+#include "routing/route_net_base.h"
+#include "search/bookmark_store_base.h"
 #include "ui/panels.h"
 
 using namespace viewtest;
@@ -281,6 +284,55 @@ TEST_F(ViewPointer, RouteEndModesAreOneShot) {
   }
 }
 
+TEST_F(ViewPointer, ABookmarkAtATapTakesItsPlaceAndAFreeNameOnce) {
+  HidePanels();
+  BookmarkStoreBase* store = view->GetBookmarkStore();
+  ASSERT_NE(store, nullptr);
+  const int before = store->Points().Count();
+  const double inverse = Engine()->InverseScale();
+  const auto x = static_cast<std::int32_t>(std::trunc(Wx(90) * inverse));
+  const auto y = static_cast<std::int32_t>(std::trunc(Wy(140) * inverse));
+  view->Mode = kTapAddBookmark;
+  view->ModeBak = kTapMoveMap;
+  Tap(90, 140);
+  ASSERT_EQ(store->Points().Count(), before + 1);
+  const PointRecord* mark = store->Points().At(before);
+  EXPECT_EQ(mark->x, x);
+  EXPECT_EQ(mark->y, y);
+  EXPECT_NE(mark->name[0], 0) << "named by what lies there or a free name";
+  EXPECT_EQ(view->Mode, kTapMoveMap);
+  EXPECT_EQ(view->ModeBak, kTapAddBookmark);
+  Tap(90, 140);
+  EXPECT_EQ(store->Points().Count(), before + 1) << "the second tap is in MoveMap";
+}
+
+TEST_F(ViewPointer, AddBookmarkAtCopiesARecordAndShowsIt) {
+  BookmarkStoreBase* store = view->GetBookmarkStore();
+  ASSERT_NE(store, nullptr);
+  const int before = store->Points().Count();
+  PointRecord record;
+  PointRecord::Init(&record);
+  const double u = 1.0 / Engine()->InverseScale();
+  record.x = static_cast<std::int32_t>(view->GetCentreX() / u) + 300;
+  record.y = static_cast<std::int32_t>(view->GetCentreY() / u) - 200;
+  record.radius = 55;
+  std::strcpy(record.name, "Pier");
+  ASSERT_EQ(view->AddBookmarkAt(0, nullptr, &record, 1), 0);
+  ASSERT_EQ(store->Points().Count(), before + 1);
+  const PointRecord* stored = store->Points().At(before);
+  EXPECT_STREQ(stored->name, "Pier");
+  EXPECT_EQ(stored->radius, 55) << "the whole record";
+  EXPECT_NEAR(view->GetCentreX(), record.x * u, 1e-6) << "shown";
+  EXPECT_NEAR(view->GetCentreY(), record.y * u, 1e-6);
+
+  // The same name again is made unique; without show the map stays.
+  const double cx = view->GetCentreX();
+  record.x += 500;
+  ASSERT_EQ(view->AddBookmarkAt(0, nullptr, &record, 0), 0);
+  EXPECT_STRNE(store->Points().At(before + 1)->name, "Pier");
+  EXPECT_EQ(view->GetCentreX(), cx);
+}
+
 TEST_F(ViewPointer, WhileTheGuidanceScreenIsShownTheMapAndThePanelsAreLeftAlone) {
   Gps().active = 1;
   view->SetTrackingMode(3);
@@ -387,3 +439,86 @@ TEST_F(ViewPointer, TheSlidersKnobIsDraggedToANewZoom) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Edge editing, over a road graph that notes what it was asked
+
+namespace {
+
+struct EdgeCall {
+  int calls = 0;
+  std::int32_t x = 0, y = 0;
+  double tolerance = 0;
+  int plans = 0;
+  std::int16_t takes = 1;  // the selected-edge flag after the edit
+};
+EdgeCall& Edge() {
+  static EdgeCall e;
+  return e;
+}
+class EdgeNet : public RouteNetBase {
+ public:
+  int LoadGraph(const WCHAR* /*path*/) override { return 0; }
+  int GetLoadStatus() override { return 0; }
+  int IsStartNodeValid() override { return 1; }
+  int IsFinishNodeValid() override { return 1; }
+  int CalcRoute(SavedRouteBase* /*route*/) override {
+    ++Edge().plans;
+    return 0;
+  }
+  void EditEdgeAt(std::int32_t x, std::int32_t y, double distance, MapHost* /*host*/) override {
+    ++Edge().calls;
+    Edge().x = x;
+    Edge().y = y;
+    Edge().tolerance = distance;
+    SelectedEdgeShown = Edge().takes;
+  }
+};
+std::unique_ptr<RouteNetBase> MakeEdgeNet(MapEngine*) { return std::make_unique<EdgeNet>(); }
+
+class ViewEdgeEdit : public ViewPointer {
+ protected:
+  void SetUp() override {
+    GetService<EngineFactories>().routeNet = &MakeEdgeNet;
+    Edge() = EdgeCall{};
+    ViewPointer::SetUp();
+    HidePanels();
+  }
+};
+
+}  // namespace
+
+TEST_F(ViewEdgeEdit, TheToleranceIsSevenPixelsOrTwoAlongYWhereYIsLonger) {
+  ASSERT_NE(view->GetRouteNet(), nullptr);
+  struct Case {
+    double sy;         // metres per pixel along y, in those along x
+    double tolerance;  // in metres per pixel along x at zoom 1
+  } cases[] = {{1.0, 14.0}, {1.5, 6.0}, {0.5, 14.0}};
+  const double sx = view->MetresPerPixelX;
+  for (const Case& c : cases) {
+    view->SetZoom(2.0);
+    view->MetresPerPixelY = sx * c.sy;
+    view->Mode = kTapEdgeEdit;
+    const double inverse = Engine()->InverseScale();
+    const auto x = static_cast<std::int32_t>(std::trunc(Wx(100) * inverse));
+    const auto y = static_cast<std::int32_t>(std::trunc(Wy(120) * inverse));
+    const int calls = Edge().calls;
+    Tap(100, 120);
+    ASSERT_EQ(Edge().calls, calls + 1) << c.sy;
+    EXPECT_NEAR(Edge().tolerance, c.tolerance * sx, 1e-9) << c.sy;
+    EXPECT_EQ(Edge().x, x);
+    EXPECT_EQ(Edge().y, y);
+    EXPECT_EQ(view->Mode, kTapEdgeEdit) << "the mode stays for the next edge";
+  }
+  view->MetresPerPixelY = sx;
+}
+
+TEST_F(ViewEdgeEdit, AnEdgeTakenPlansAgainAndOneMissedDoesNot) {
+  view->Mode = kTapEdgeEdit;
+  Edge().takes = 1;
+  Tap(100, 120);
+  EXPECT_EQ(Edge().plans, 1);
+  Edge().takes = 0;
+  Tap(100, 120);
+  EXPECT_EQ(Edge().plans, 1);
+}

@@ -484,6 +484,9 @@ class CQuorView : public ScrollXY, public MapViewport {
   void PenUpOnMap(int x, int y);
   // Places the route end of the StartAtTap or FinishAtTap mode at the pixel.
   void RouteEndAtTap(int x, int y);
+  // The road-graph edge at the pixel edited (EdgeEdit mode), the route
+  // planned again when the edge was taken and both ends are on the graph.
+  void EditEdgeAtPixel(int x, int y);
   // A bookmark at the pixel in the AddBookmark mode.
   void AddBookmarkAtPixel(int x, int y);
   // A point record at the pixel: its world units, the names of the objects

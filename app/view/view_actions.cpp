@@ -140,6 +140,14 @@ int CQuorView::RunAction(int action, ScreenPanelBase* panel) {
     case 11:
       SetTrackingMode(0);
       break;
+    case 17:
+    case 18:
+      SetRouteEndByBookmark(action == 18 ? 1 : 0);
+      break;
+    case 19:
+    case 20:
+      SetRouteEndAtGps(action == 20 ? 1 : 0);
+      break;
     case 22:
       FitRoute();
       break;
@@ -200,9 +208,8 @@ int CQuorView::RunAction(int action, ScreenPanelBase* panel) {
       RedrawNow();
       break;
     default:
-      // 0 and the actions whose targets are not built: 17 to 20 (route ends
-      // at a bookmark or the GPS), 46 (next interface view), 53 (save the
-      // route), 54 (automatic scale).
+      // 0 and the actions whose targets are not built: 46 (next interface
+      // view), 53 (save the route), 54 (automatic scale).
       break;
   }
   return 0;

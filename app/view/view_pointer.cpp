@@ -192,7 +192,7 @@ void CQuorView::PenUpOnMap(int x, int y) {
       RouteEndAtTap(x, y);
       break;
     case kTapEdgeEdit:
-      if (engine != nullptr && GetRouteNet() != nullptr) RedrawNow();
+      if (engine != nullptr && GetRouteNet() != nullptr) EditEdgeAtPixel(x, y);
       break;
     case kTapMoveMap:
       if (t.Moved != 0) {
@@ -214,20 +214,15 @@ void CQuorView::PenUpOnMap(int x, int y) {
 }
 
 void CQuorView::RouteEndAtTap(int x, int y) {
-  MapEngine* engine = GetEngine();
   const int mode = Mode;
   const int before = ModeBak;
-  if (engine != nullptr) {
-    double wx = 0, wy = 0;
-    PixelToWorld(x, y, &wx, &wy);
-    const double inverse = engine->InverseScale();
-    ResString label;
-    label.Load(mode == kTapStartAtTap ? txt::kStartAtMap : txt::kFinishAtMap);
-    SetRouteEnd(mode == kTapStartAtTap ? 1 : 0, ToMapUnits(wx, inverse), ToMapUnits(wy, inverse), label.GetAnsi(), 1);
-  }
+  PlaceRouteEndAtTap(x, y);
   ModeBak = mode;
   Mode = kTapMoveMap;
-  if (before != kTapStartAtTap && before != kTapFinishAtTap) RedrawNow();
+  if (before != kTapStartAtTap && before != kTapFinishAtTap) {
+    if (RouteNetBase* net = GetRouteNet()) net->SetShowNet(0);
+    RedrawNow();
+  }
 }
 
 void CQuorView::OnLButtonDblClk(UINT flags, CPoint point) { ScrollXY::OnLButtonDblClk(flags, point); }
@@ -260,17 +255,67 @@ void CQuorView::OnRButtonUp(UINT /*flags*/, CPoint point) {
 // ---------------------------------------------------------------------------
 // Bookmarks and route points
 
+void CQuorView::EditEdgeAtPixel(int x, int y) {
+  MapEngine* engine = GetEngine();
+  RouteNetBase* net = GetRouteNet();
+  if (engine == nullptr || net == nullptr) return;
+  double wx = 0, wy = 0;
+  PixelToWorld(x, y, &wx, &wy);
+  const double inverse = engine->InverseScale();
+  // Seven pixels along x; but where those are shorter than seven along y,
+  // two along y.
+  double tolerance = Zoom * MetresPerPixelX * 7.0;
+  if (tolerance < Zoom * MetresPerPixelY * 7.0) tolerance = Zoom * MetresPerPixelY * 2.0;
+  net->EditEdgeAt(ToMapUnits(wx, inverse), ToMapUnits(wy, inverse), tolerance, this);
+  if (net->SelectedEdgeShown == 1 && net->IsStartNodeValid() != 0 && net->IsFinishNodeValid() != 0) PlanRoute(0, nullptr);
+  RedrawNow();
+}
+
 void CQuorView::AddBookmarkAtPixel(int x, int y) {
-  (void)x;
-  (void)y;
+  BookmarkStoreBase* store = GetBookmarkStore();
+  if (store == nullptr) return;
+  PointRecord point;
+  MakeTapPoint(x, y, &point);
+  if (store->CanAdd() == 0) return;
+  store->EnsureName(&point);
+  if (store->Add(&point) == nullptr) {
+    ShowError(txt::kCannotAddBookmark);
+    return;
+  }
+  ModeBak = kTapAddBookmark;
+  Mode = kTapMoveMap;
+  RedrawNow();
 }
 
 int CQuorView::AddBookmarkAt(ObjectId id, const WCHAR* name, const PointRecord* record, int show) {
-  (void)id;
-  (void)name;
-  (void)record;
-  (void)show;
-  return -1;
+  BookmarkStoreBase* store = GetBookmarkStore();
+  if (store == nullptr || store->CanAdd() == 0) return -1;
+  MapEngine* engine = GetEngine();
+  PointRecord point;
+  PointRecord::Init(&point);
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (record != nullptr) {
+    point = *record;
+  } else if (GetObjectGeometry(id, &x1, &y1, &x2, &y2) == 0 && engine != nullptr) {
+    // The middle of the object's box, its metres truncated first.
+    const double inverse = engine->InverseScale();
+    const std::int64_t mx = (static_cast<std::int64_t>(trunc32(x1)) + trunc32(x2)) / 2;
+    const std::int64_t my = (static_cast<std::int64_t>(trunc32(y1)) + trunc32(y2)) / 2;
+    point.x = ToMapUnits(static_cast<double>(mx), inverse);
+    point.y = ToMapUnits(static_cast<double>(my), inverse);
+    if (name != nullptr) FromWide(name, lstrlenW(name), point.name, static_cast<int>(sizeof point.name));
+  }
+  store->EnsureName(&point);
+  if (engine != nullptr) {
+    if (const LayerRecord* style = engine->GetStyleRecord1()) point.sign = style->SignCode;
+  }
+  const PointRecord* stored = store->Add(&point);
+  if (stored == nullptr) {
+    ShowError(txt::kCannotAddBookmark);
+    return -1;
+  }
+  if (show != 0) ShowPointRecord(stored);
+  return 0;
 }
 
 int CQuorView::AddRoutePointAt(int x, int y) {

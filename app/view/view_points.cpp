@@ -7,6 +7,7 @@
 #include "app/view/quor_view.h"
 #include "gps/gps_receiver_base.h"
 #include "mapdata/map_engine.h"
+#include "routing/route_net_base.h"
 #include "platform/fw/wnd.h"
 #include "ui/panels.h"
 
@@ -96,6 +97,7 @@ void CQuorView::CorrectGpsAtPixel(int x, int y) {
   }
   ModeBak = Mode;
   Mode = kTapMoveMap;
+  if (RouteNetBase* net = GetRouteNet()) net->SetShowNet(0);
   RedrawNow();
 }
 
