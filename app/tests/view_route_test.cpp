@@ -440,10 +440,16 @@ TEST_F(ViewRoute, StartAndFinishCommands) {
   Gps().hasFix = 0;
   view->QueryCommand(32827, &enabled, &checked);
   EXPECT_FALSE(enabled);
-  // Commands whose dialog or map input is not built stay disabled.
-  for (UINT id : {32825u, 32826u, 32816u, 32817u, 32891u, 32892u, 32799u, 32800u, 32801u, 32802u}) {
+  // Commands whose dialog is not built stay disabled.
+  for (UINT id : {32816u, 32817u, 32891u, 32892u, 32799u, 32800u, 32801u, 32802u}) {
     view->QueryCommand(id, &enabled, &checked);
     EXPECT_FALSE(enabled) << id;
+  }
+  // The map-tap modes are open with the road graph, unchecked until chosen.
+  for (UINT id : {32825u, 32826u}) {
+    view->QueryCommand(id, &enabled, &checked);
+    EXPECT_TRUE(enabled) << id;
+    EXPECT_EQ(checked, 0) << id;
   }
   // The map-tap modes toggle back to moving the map.
   view->OnStartAtMap();

@@ -27,9 +27,6 @@ namespace {
 
 constexpr int kLabelBytes = 192;
 
-// The pointer input of the map is not built yet: the commands that wait for
-// a tap on the map stay disabled until it is.
-constexpr bool kMapTapsPlaceEnds = false;
 // Neither the bookmark list nor the coordinate search dialog is built yet.
 constexpr bool kBookmarkListBuilt = false;
 constexpr bool kCoordSearchBuilt = false;
@@ -185,7 +182,7 @@ void CQuorView::ToggleRouteEndTap(int mode) {
 
 void CQuorView::UpdateRouteEndTap(CCmdUI* ui, int mode) {
   const bool free = IsHeadingUpActive() == 0 && IsGuidanceActive() == 0;
-  const bool enabled = kMapTapsPlaceEnds && GetRouteNet() != nullptr && free;
+  const bool enabled = GetRouteNet() != nullptr && free;
   // The start's check carries the view's condition, the finish's does not.
   const bool checked = Mode == mode && (mode == kTapFinishAtTap || free);
   if (ui->IsToolbar() && ui->m_pOther != nullptr) {

@@ -137,6 +137,15 @@ bool ParseScript(const std::string& text, std::vector<Event>* events, std::strin
       if (state != "UP" && state != "DOWN") return fail("expected \"sip up\" or \"sip down\"");
       e.kind = Event::Kind::Sip;
       e.up = state == "UP";
+    } else if (verb == "POPUP") {
+      long id = 0;
+      const bool show = w.size() == 2 && Upper(w[1]) == "SHOW";
+      if (w.size() != 2 || (!show && !ParseLong(w[1], 0, 0xFFFF, &id))) {
+        return fail("expected \"popup show\" or \"popup ID\" (0..65535)");
+      }
+      e.kind = Event::Kind::Popup;
+      e.up = show;
+      e.id = static_cast<UINT>(id);
     } else {
       return fail("unknown event \"" + w[0] + "\"");
     }

@@ -27,11 +27,13 @@ TEST(Script, EveryEventForm) {
       "shot out/my shot.png  \n"
       "sip UP\n"
       "sip down\n"
-      "pause 250\n";
+      "pause 250\n"
+      "popup show\n"
+      "popup 32825\n";
   std::vector<Event> ev;
   std::string error;
   ASSERT_TRUE(display::ParseScript(text, &ev, &error)) << error;
-  ASSERT_EQ(ev.size(), 15u);
+  ASSERT_EQ(ev.size(), 17u);
   EXPECT_EQ(ev[0].kind, Event::Kind::Tap);
   EXPECT_EQ(ev[0].x, 120);
   EXPECT_EQ(ev[0].y, 160);
@@ -64,6 +66,11 @@ TEST(Script, EveryEventForm) {
   EXPECT_FALSE(ev[13].up);
   EXPECT_EQ(ev[14].kind, Event::Kind::Pause);
   EXPECT_EQ(ev[14].ms, 250u);
+  EXPECT_EQ(ev[15].kind, Event::Kind::Popup);
+  EXPECT_TRUE(ev[15].up);
+  EXPECT_EQ(ev[16].kind, Event::Kind::Popup);
+  EXPECT_FALSE(ev[16].up);
+  EXPECT_EQ(ev[16].id, 32825u);
 }
 
 TEST(Script, BadLinesSayWhereAndWhy) {
@@ -91,6 +98,10 @@ TEST(Script, BadLinesSayWhereAndWhy) {
       {"sip\n", "line 1"},
       {"sip sideways\n", "line 1"},
       {"sip up now\n", "line 1"},
+      {"popup\n", "line 1"},
+      {"popup later\n", "line 1"},
+      {"popup 70000\n", "line 1"},
+      {"popup show now\n", "line 1"},
   };
   for (const Case& c : cases) {
     std::vector<Event> ev;
