@@ -4,6 +4,7 @@
 // stored and run on their release, never on their hot key.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/wm/wm_platform.h"
 #include "res/command_ids.h"
 #include "res/strings_app.h"
+#include "routing/route_net_base.h"
 #include "ui/hard_keys.h"
 #include "ui/panels.h"
 
@@ -150,6 +152,58 @@ TEST_F(ViewActions, TrackingModesAndTheirToggles) {
     view->RunAction(s.code, nullptr);
     EXPECT_EQ(view->GetTrackingMode(), s.mode) << "after " << s.code;
   }
+}
+
+// A road graph that notes the route ends it was given.
+struct Ends {
+  std::int32_t start[2] = {0, 0};
+  std::int32_t finish[2] = {0, 0};
+};
+Ends& PlacedEnds() {
+  static Ends e;
+  return e;
+}
+class EndsNet : public RouteNetBase {
+ public:
+  int LoadGraph(const WCHAR* /*path*/) override { return 0; }
+  int GetLoadStatus() override { return 0; }
+  int InsertStartPoint(std::int32_t x, std::int32_t y, const char* /*name*/, const char* /*text*/) override {
+    PlacedEnds().start[0] = x;
+    PlacedEnds().start[1] = y;
+    return 0;
+  }
+  int AppendFinishPoint(std::int32_t x, std::int32_t y, const char* /*name*/, const char* /*text*/) override {
+    PlacedEnds().finish[0] = x;
+    PlacedEnds().finish[1] = y;
+    return 0;
+  }
+};
+std::unique_ptr<RouteNetBase> MakeEndsNet(MapEngine*) { return std::make_unique<EndsNet>(); }
+
+class ViewEndActions : public ViewActions {
+ protected:
+  void SetUp() override {
+    GetService<EngineFactories>().routeNet = &MakeEndsNet;
+    PlacedEnds() = Ends{};
+    ViewActions::SetUp();
+  }
+};
+
+TEST_F(ViewEndActions, TheGpsActionsPlaceTheirOwnRouteEnd) {
+  ASSERT_NE(view->GetRouteNet(), nullptr);
+  const double inverse = Engine()->InverseScale();
+  auto units = [&](double metres) { return static_cast<std::int32_t>(std::trunc(metres * inverse)); };
+  Gps().hasFix = 1;
+  Gps().fix.x = view->GetCentreX() + 40;
+  Gps().fix.y = view->GetCentreY() - 30;
+  view->RunAction(20, nullptr);
+  EXPECT_EQ(PlacedEnds().start[0], units(Gps().fix.x));
+  EXPECT_EQ(PlacedEnds().start[1], units(Gps().fix.y));
+  EXPECT_EQ(PlacedEnds().finish[0], 0) << "the start only";
+  Gps().fix.x += 100;
+  view->RunAction(19, nullptr);
+  EXPECT_EQ(PlacedEnds().finish[0], units(Gps().fix.x));
+  EXPECT_EQ(PlacedEnds().start[0], units(Gps().fix.x - 100));
 }
 
 TEST_F(ViewActions, TheEndMenusPlaceTheirPopupAtTheButtonOrTheViewsBottomLeft) {
