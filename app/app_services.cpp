@@ -8,6 +8,7 @@
 #include "core/frame_fonts.h"
 #include "core/service_slot.h"
 #include "core/shell_services.h"
+#include "dialogkit/keyboard_edit.h"
 #include "gps/gps_factories.h"
 #include "gps/gps_receiver_base.h"
 #include "gps/route_guide_base.h"
@@ -18,10 +19,13 @@
 #include "render/draw_pass.h"
 #include "render/map_renderer.h"
 #include "render/render_factories.h"
-#include "search/bookmark_store.h"
 #include "routing/graph_files.h"
 #include "routing/route_net.h"
+#include "routing/upi_receiver.h"
+#include "search/bookmark_store.h"
+#include "search/dialogs/addr_search_dialog.h"
 #include "ui/actions.h"
+#include "ui/dialogs/keyboard_dialog.h"
 #include "ui/ui_factories.h"
 
 namespace {
@@ -70,7 +74,12 @@ std::unique_ptr<RouteGuideBase> MakePlainRouteGuide(MapEngine* /*engine*/) {
 std::unique_ptr<BookmarkStoreBase> MakeBookmarkStore(MapEngine* /*engine*/) {
   return std::make_unique<BookmarkStore>(&CreateSoundPlayer);
 }
+
 std::unique_ptr<RouteNetBase> MakeRouteNet(MapEngine* /*engine*/) { return std::make_unique<RouteNet>(); }
+
+std::unique_ptr<UpiReceiverBase> MakeTrafficReceiver(const WCHAR* mapFolder, SettingsPair* settings) {
+  return UpiReceiver::Create(mapFolder, settings);
+}
 
 // The drawing pass's status texts go to the frame's status line.
 void ShowMapStatusOnFrame(const WCHAR* text, int step) {
@@ -82,6 +91,7 @@ DialogFactories g_dialogFactories;
 AppShellServices g_shell;
 MapStatusSink g_statusSink{&ShowMapStatusOnFrame};
 ActionIconSource g_actionIcons{&GetActionIconLarge, &GetActionIconSmall};
+VirtualKeyboard g_keyboard{&RunKeyboard};
 
 }  // namespace
 
@@ -95,10 +105,13 @@ void InstallAppServices() {
   g_engineFactories.bookmarks = &MakeBookmarkStore;
   g_engineFactories.routeNet = &MakeRouteNet;
   g_engineFactories.importGraph = &ImportGraph;
+  g_engineFactories.trafficReceiver = &MakeTrafficReceiver;
   InstallService<EngineFactories>(&g_engineFactories);
 
   g_dialogFactories = DialogFactories{};
+  g_dialogFactories.addrSearch = &MakeAddrSearchDialog;
   InstallService<DialogFactories>(&g_dialogFactories);
+  InstallService<VirtualKeyboard>(&g_keyboard);
 
   InstallService<ShellServices>(&g_shell);
   InstallService<DrawServices>(DrawPassServices());

@@ -248,6 +248,8 @@ const CommandTable* CQuorView::GetCommandTable() const {
       Command<CQuorView>(kCmdZoomOut, &CQuorView::ZoomOut, &CQuorView::OnUpdateZoomOut),
       Command<CQuorView>(kCmdMinimise, &CQuorView::Minimise, &CQuorView::OnUpdateMinimise),
       Command<CQuorView>(kCmdGpsOnOff, &CQuorView::OnGpsOnOff, &CQuorView::OnUpdateGpsOnOff),
+      Command<CQuorView>(cmd::kGpsCorrection, &CQuorView::OnGpsCorrection, &CQuorView::OnUpdateGpsCorrection),
+      Command<CQuorView>(cmd::kHelp, &CQuorView::OnHelp),
       Command<CQuorView>(cmd::kStartAtTap, &CQuorView::OnStartAtMap, &CQuorView::OnUpdateStartAtMap),
       Command<CQuorView>(cmd::kStartAddress, &CQuorView::OnStartByAddress, &CQuorView::OnUpdateByAddress),
       Command<CQuorView>(cmd::kStartObject, &CQuorView::OnStartByObject, &CQuorView::OnUpdateByObject),
@@ -260,6 +262,9 @@ const CommandTable* CQuorView::GetCommandTable() const {
       Command<CQuorView>(cmd::kFinishBookmark, &CQuorView::OnFinishByBookmark, &CQuorView::OnUpdateByBookmark),
       Command<CQuorView>(cmd::kFinishCoords, &CQuorView::OnFinishByCoords, &CQuorView::OnUpdateByCoords),
       Command<CQuorView>(cmd::kFinishGps, &CQuorView::OnFinishAtGps, &CQuorView::OnUpdateFinishAtGps),
+      Command<CQuorView>(cmd::kAddressSearch, &CQuorView::OnAddressSearch, &CQuorView::OnUpdateAddressSearch),
+      Command<CQuorView>(cmd::kGeneralSearch, &CQuorView::OnGeneralSearch, &CQuorView::OnUpdateGeneralSearch),
+      Command<CQuorView>(cmd::kCoordSearch, &CQuorView::OnCoordSearch, &CQuorView::OnUpdateCoordSearch),
   };
   static const CommandTable table{entries, std::size(entries), ScrollXY::GetCommandTable()};
   return &table;

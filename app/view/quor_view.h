@@ -23,6 +23,7 @@
 //   view_points.cpp    names, centring, dragging, zooming and the GPS
 //                      correction at a pixel; the text-line panel
 //   view_route.cpp     route planning
+//   view_search.cpp    the address and general searches
 //   view_settings.cpp  its own settings keys
 //   view_tap_menu.cpp  the tap-and-hold popup
 //   view_tick.cpp      the periodic tick
@@ -212,6 +213,15 @@ class CQuorView : public ScrollXY, public MapViewport {
   void Exit();
   // The state of a command as its update handler gives it.
   void QueryCommand(UINT id, BOOL* enabled, int* checked);
+  // Command 32781: the address search, then the chosen place shown;
+  // enabled with a loaded database that has its address tables.
+  void OnAddressSearch();
+  void OnUpdateAddressSearch(CCmdUI* ui);
+  // Command 32848: the general search, then the view invalidated; enabled
+  // with the database and the bookmarks while the map is neither drawn
+  // heading-up nor the guidance screen shown.
+  void OnGeneralSearch();
+  void OnUpdateGeneralSearch(CCmdUI* ui);
 
   // ---- Full screen and scroll bars
   void ToggleFullScreen();
@@ -246,6 +256,13 @@ class CQuorView : public ScrollXY, public MapViewport {
   // Action 58: the receiver closed when it is switched off, else opened
   // unless it replays a log already; then a repaint.
   void ApplyGpsSetting();
+  // "Корректировка": the next tap moves the GPS position (tap mode 9), or
+  // back to the tap mode before.
+  void OnGpsCorrection();
+  void OnUpdateGpsCorrection(CCmdUI* ui);
+  // "Помощь": the map set's help document opened in the desktop's viewer.
+  void OnHelp();
+  void ShowHelp() override { OnHelp(); }
 
   // ---- Route ends and planning
   // Places the route start (which non-zero) or finish at (x, y), map
@@ -277,6 +294,9 @@ class CQuorView : public ScrollXY, public MapViewport {
   int SetFinishAtPoint(const PointRecord* record) override { return SetRouteEndAtPoint(0, record); }
   int SetRouteEndAtPoint(int which, const PointRecord* record);
   int SetRouteEndByBookmark(int which);
+  // The coordinate search gives the end; its preview mark is taken away
+  // after it. -1 without an engine or when the dialog was not left with OK.
+  int SetRouteEndByCoords(int which);
   int SetRouteEndAtGps(int which);
   // A tap on the map places the end the tap mode waits for; 0, or -1 when
   // the mode places none.
@@ -296,9 +316,8 @@ class CQuorView : public ScrollXY, public MapViewport {
   void OnFinishByObject() { RouteEndBySearch(0, false); }
   void OnStartByBookmark() { SetRouteEndByBookmark(1); }
   void OnFinishByBookmark() { SetRouteEndByBookmark(0); }
-  // The coordinate search dialog is not built: nothing is placed.
-  void OnStartByCoords() {}
-  void OnFinishByCoords() {}
+  void OnStartByCoords() { SetRouteEndByCoords(1); }
+  void OnFinishByCoords() { SetRouteEndByCoords(0); }
   void OnStartAtGps() { ToggleGpsEnd(1); }
   void OnFinishAtGps() { ToggleGpsEnd(0); }
   void OnUpdateStartAtMap(CCmdUI* ui) { UpdateRouteEndTap(ui, kRouteStartTap); }
@@ -307,6 +326,9 @@ class CQuorView : public ScrollXY, public MapViewport {
   void OnUpdateByObject(CCmdUI* ui);
   void OnUpdateByBookmark(CCmdUI* ui);
   void OnUpdateByCoords(CCmdUI* ui);
+  // "Поиск по координатам...": the point shown and marked.
+  void OnCoordSearch();
+  void OnUpdateCoordSearch(CCmdUI* ui);
   void OnUpdateStartAtGps(CCmdUI* ui) { UpdateGpsEnd(ui, 1); }
   void OnUpdateFinishAtGps(CCmdUI* ui) { UpdateGpsEnd(ui, 0); }
 
