@@ -248,8 +248,7 @@ TEST_F(ViewActions, TheMainMenuIsTheFirstDropDownOfTheMenuBar) {
 }
 
 TEST_F(ViewActions, AChosenItemOfAnEndMenuRunsItsCommand) {
-  // The finish menu's "GPS": its command arrives at the view as a menu
-  // command (nothing handles it yet, so nothing changes and nothing fails).
+  // The finish menu's "GPS": the chosen item is answered as a menu command.
   driver.QueuePopupAnswer(cmd::kFinishGps);
   view->RunAction(31, nullptr);
   driver.PumpUntilIdle();
@@ -267,7 +266,7 @@ TEST_F(ViewActions, StatesTellTheButtonsWhatIsOn) {
   } cases[] = {
       {0, 0, 0, 0},  {1, -1, 0, 0}, {2, -1, 0, 0}, {27, 0, 0, 0},  {28, 0, 1, 0},  {29, 0, 1, 1},  {30, 0, 1, 1},
       {31, 0, 1, 0}, {38, 0, 1, 0}, {39, 0, 1, 1}, {52, 0, 1, 1},  {32, 0, 1, 0},  {49, 0, 1, 1},  {50, 0, 1, 0},
-      {51, 0, 1, 0}, {41, 0, 0, 0}, {48, 0, 0, 0}, {59, -1, 0, 0}, {60, -1, 0, 0}, {-1, -1, 0, 0},
+      {51, 0, 1, 0}, {41, 0, 1, 0}, {48, 0, 1, 0}, {59, -1, 0, 0}, {60, -1, 0, 0}, {-1, -1, 0, 0},
   };
   view->SetTrackingMode(1);
   for (const Case& c : cases) {
@@ -276,6 +275,12 @@ TEST_F(ViewActions, StatesTellTheButtonsWhatIsOn) {
     EXPECT_EQ(e, c.enabled) << c.code;
     EXPECT_EQ(a, c.active) << c.code;
   }
+  // A tap-mode action is on while its mode is.
+  view->Mode = kTapFragment;
+  int fe = 0, fa = 0;
+  EXPECT_EQ(view->RunStateAction(48, &fe, &fa), 0);
+  EXPECT_EQ(fa, 1);
+  view->Mode = kTapMoveMap;
   // Hidden, the zoom slider's button shows off; without panels neither is
   // available.
   Panel(kPanelZoomSlider)->Show = 0;

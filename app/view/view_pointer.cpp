@@ -330,7 +330,11 @@ int CQuorView::AddRoutePointAt(int x, int y) {
   PointRecord point;
   MakeTapPoint(x, y, &point);
   store->EnsurePointName(target, &point);
-  if (target->Points.Append(&point) != 0) ShowError(txt::kCannotAddRoutePoint);
+  if (target->Points.Append(&point) != 0) {
+    ShowError(txt::kCannotAddRoutePoint);
+  } else {
+    ShowMyRouteLength();
+  }
   RedrawNow();
   return 0;
 }

@@ -27,8 +27,6 @@ namespace {
 
 constexpr int kLabelBytes = 192;
 
-// The bookmark list is not built yet.
-constexpr bool kBookmarkListBuilt = false;
 
 // The label prefix's 8-bit text followed by name (8-bit), at most 191 bytes.
 void Label(const TextEntry& prefix, const char* name, char* out) {
@@ -250,7 +248,7 @@ void CQuorView::OnUpdateByObject(CCmdUI* ui) {
 }
 
 void CQuorView::OnUpdateByBookmark(CCmdUI* ui) {
-  SetState(ui, kBookmarkListBuilt && GetRouteNet() != nullptr && GetBookmarkStore() != nullptr, false);
+  SetState(ui, GetRouteNet() != nullptr && GetBookmarkStore() != nullptr, false);
 }
 
 void CQuorView::OnUpdateByCoords(CCmdUI* ui) { SetState(ui, GetEngine() != nullptr && GetRouteNet() != nullptr, false); }
