@@ -107,6 +107,7 @@ void InstallAppServices() {
   g_engineFactories = EngineFactories{};
   InstallRenderFactories(&g_engineFactories);
   InstallUiFactories(&g_engineFactories);
+  InstallPanelAndKeyFactories(&g_engineFactories);
   InstallGpsFactories(&g_engineFactories);
   g_engineFactories.routeGuide = &MakePlainRouteGuide;
   g_engineFactories.myRoutes = &MakeMyRoutes;

@@ -204,7 +204,9 @@ void MapEngine::CreateMapBufferStep(COLORREF background) {
 
 void MapEngine::FillPanelList() {
   if (Panels == nullptr) return;
-  // The buttons join the list once they are panels of the list's kind.
+  if (Buttons != nullptr) {
+    for (int i = 0; i < Buttons->Count(); ++i) Panels->Add(Buttons->At(i));
+  }
   ScreenPanelBase* const panels[] = {GpsGauge.get(), ArrowDial.get(), TextLine.get(), ScaleBar.get(), ZoomSlider.get()};
   for (ScreenPanelBase* panel : panels) {
     if (panel != nullptr) Panels->Add(panel);

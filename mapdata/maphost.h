@@ -7,7 +7,7 @@
 #include "platform/text/wintypes.h"
 
 class MapEngine;
-class ButtonPanelBase;
+class ScreenPanelBase;
 class CWnd;
 struct PointRecord;
 struct GpsFix;
@@ -44,8 +44,9 @@ class MapHost {
   virtual int FitRoute() { return -1; }
   // Route status display: 1 after a computation, 0 when the result was cleared.
   virtual void RouteStatus(int /*state*/) {}
-  // Runs a button action 0..59; -1 when not handled.
-  virtual int RunAction(int /*action*/, ButtonPanelBase* /*panel*/) { return -1; }
+  // Runs an action 0..59 from the panel whose tap started it (none for a
+  // key); -1 when not handled.
+  virtual int RunAction(int /*action*/, ScreenPanelBase* /*panel*/) { return -1; }
   // Enabled and checked state of a state or toggle action.
   virtual int RunStateAction(int /*action*/, int* out1, int* out2) {
     if (out1 != nullptr) *out1 = 0;

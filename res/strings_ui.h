@@ -3,9 +3,15 @@
 
 #include "res/text_entry.h"
 
-// The action names are table entries of res/strings_ui.cpp, reached with
-// their built-in texts through res/action_table.cpp.
-#define FWR_UI_TEXTS(X)
+// The names of the cursor keys and Enter in the key bindings. The action
+// names are table entries of res/strings_ui.cpp, reached with their built-in texts
+// through res/action_table.cpp.
+#define FWR_UI_TEXTS(X) \
+  X(kKeyLeft, 41554, "Курсор влево") \
+  X(kKeyRight, 41555, "Курсор вправо") \
+  X(kKeyUp, 41556, "Курсор вверх") \
+  X(kKeyDown, 41557, "Курсор вниз") \
+  X(kKeyEnter, 41558, "Enter")
 #define FWR_UI_VARIANTS(X)
 
 // The font dialog's sample.

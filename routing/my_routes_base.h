@@ -92,6 +92,12 @@ class MyRoutesStoreBase {
 
   // The current group, or none when the current index lies outside the list.
   RouteGroup* GetCurrent() const { return Groups.At(Current); }
+  // The current group, made (and made current) when there is none; the
+  // default makes none.
+  virtual RouteGroup* GetOrAddGroup() { return GetCurrent(); }
+  // Keeps the point's name when it is not empty and begins no name of the
+  // group's points, else gives it a free one; the default keeps it.
+  virtual void EnsurePointName(RouteGroup* /*group*/, PointRecord* /*point*/) {}
 
   PtrArray<RouteGroup> Groups;
   std::int32_t Current = -1;

@@ -210,7 +210,7 @@ void RouteNet::PlaceMark(int role, bool named) {
   const std::int32_t node = start ? StartNode : FinishNode;
   BookmarkStoreBase* store = Engine != nullptr ? Engine->Bookmarks.get() : nullptr;
   ScreenPanelBase* arrow = Engine != nullptr ? Engine->ArrowDial.get() : nullptr;
-  auto* target = arrow != nullptr ? static_cast<BYTE*>(arrow->GetTarget()) : nullptr;
+  auto* target = arrow != nullptr ? reinterpret_cast<BYTE*>(arrow->GetTarget()) : nullptr;
   const bool arrowOnRole = target != nullptr && static_cast<std::int8_t>(target[kTargetHead]) == role;
 
   if (x == 0) {

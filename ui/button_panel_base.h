@@ -1,13 +1,14 @@
-// The on-screen command buttons as the lower subsystems see them: the fields
-// of a button that the engine reads and writes, its defaults, which actions
-// a button may run, and the engine's array of buttons, an interface whose
-// defaults behave as an array that holds none and takes none.
-// ButtonPanelArray (ui/button_panel.h) is the working array.
+// The on-screen command buttons as the lower subsystems see them: a button
+// is a panel of type 6 with the defaults of its type, which actions a button
+// may run, and the engine's array of buttons, an interface whose defaults
+// behave as an array that holds none and takes none. ButtonPanel and
+// ButtonPanelArray (ui/button_panel.h) are the working ones.
 #pragma once
 
 #include <cstdint>
 
 #include "res/action_table.h"
+#include "ui/screen_panel_base.h"
 
 class MapEngine;
 class MapHost;
@@ -22,41 +23,40 @@ inline bool IsBindableAction(int action) {
 }
 
 // A panel of type 6, 32 x 32 by default, kept by value in the engine's
-// button array (copies take every field but the virtual-table pointer).
-class ButtonPanelBase {
+// button array (copies take every field but the virtual-table pointer). Val
+// is the action it runs; Stat is 1 while that action is off or unavailable.
+class ButtonPanelBase : public ScreenPanelBase {
  public:
-  static constexpr std::int32_t kType = 6;
+  static constexpr std::int32_t kType = kPanelButton;
   static constexpr std::int32_t kDefaultSize = 32;
 
   ButtonPanelBase() { SetDefaults(); }
   ButtonPanelBase(const ButtonPanelBase&) = default;
   ButtonPanelBase& operator=(const ButtonPanelBase&) = default;
-  virtual ~ButtonPanelBase() = default;
+  ~ButtonPanelBase() override = default;
 
-  // Every field back to its default.
+  // Every field back to the defaults of a button (the screen percentages
+  // stay).
   void SetDefaults() {
+    const std::int32_t px = PercentX;
+    const std::int32_t py = PercentY;
+    static_cast<ScreenPanelBase&>(*this) = ScreenPanelBase();
+    PercentX = px;
+    PercentY = py;
     Type = kType;
-    Index = 0;
-    Show = 1;
-    Val = 0;
-    X1 = 0;
-    Y1 = 0;
     DX = kDefaultSize;
     DY = kDefaultSize;
-    Engine = nullptr;
+    Alpha = 128;
+    Color1 = 0xC4C4C4;
+    Color2 = 0x0000FF;
     Host = nullptr;
+    ImageIndex = -1;
   }
 
-  std::int32_t Type;   // panel type, 6
-  std::int32_t Index;  // button number; part of the settings prefix
-  std::int32_t Show;   // shown flag
-  std::int32_t Val;    // action code run on a tap
-  std::int32_t X1;     // top-left corner, screen pixels
-  std::int32_t Y1;
-  std::int32_t DX;     // width
-  std::int32_t DY;     // height
-  MapEngine* Engine;   // owner engine; nothing is drawn while null
-  MapHost* Host;       // the map view that runs the action; set when the view paints
+  void SetHost(MapHost* host) override { Host = host; }
+
+  MapHost* Host = nullptr;       // the map view that runs the action; set when the view paints
+  std::int32_t ImageIndex = -1;  // the button's picture in the soft-button dialog, -1 none
 };
 
 // The engine's command buttons: up to 32 held by value.

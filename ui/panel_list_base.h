@@ -13,6 +13,7 @@
 class CDC;
 class MapRendererBase;
 struct RotatedTransform;
+struct SettingsPair;
 
 class PanelListBase : public PtrArray<ScreenPanelBase> {
  public:
@@ -40,6 +41,22 @@ class PanelListBase : public PtrArray<ScreenPanelBase> {
                    double /*zoom*/, const RotatedTransform* /*transform*/) {
     return 0;
   }
+
+  // The first shown panel under the point (edges included), buttons only
+  // while ShowButPanel is set; none while ShowAllPanel is 0.
+  virtual ScreenPanelBase* HitTest(int /*x*/, int /*y*/) { return nullptr; }
+  // Moves the panel to the top of the list when it is in it.
+  virtual void BringToFront(ScreenPanelBase* /*panel*/) {}
+  // Loads (load non-zero) or stores the three switches and every panel's
+  // keys; -1 without settings.
+  virtual int Settings(SettingsPair* settings, int /*load*/) { return settings == nullptr ? -1 : 0; }
+  // IndZ := position for every panel; a stable sort by IndZ.
+  virtual void RenumberZ() {}
+  virtual void SortByZ() {}
+  // Every panel moved inside the rectangle (a panel larger than it ends at
+  // its left or top edge); Move := value for every panel.
+  virtual void ClampAll(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/) {}
+  virtual void SetMoveAll(int /*value*/) {}
 
   std::int32_t ShowButPanel = 1;   // button panels are drawn and hit
   std::int32_t ShowAllPanel = 1;   // any panel is drawn

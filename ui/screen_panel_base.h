@@ -25,6 +25,20 @@ inline constexpr std::int32_t kPanelTextLine = 5;
 inline constexpr std::int32_t kPanelButton = 6;
 inline constexpr std::int32_t kPanelArrow = 7;
 
+// The bookmark pointer's target, 66 packed bytes: the first 64 are those of
+// a PointRecord, its role that of the record.
+#pragma pack(push, 1)
+struct PanelTarget {
+  std::int32_t x = 0;  // world units
+  std::int32_t y = 0;
+  std::int16_t sign = 0;
+  char name[54] = {};  // 8-bit text, at most 53 and a terminator
+  std::int8_t role = 2;
+  std::int8_t spare = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(PanelTarget) == 66, "a panel target is 66 bytes");
+
 // One layout rectangle of a panel: screen pixels and the shown flag.
 struct PanelLayout {
   std::int32_t X1 = 0;
@@ -54,7 +68,9 @@ class ScreenPanelBase {
   virtual int OnTap(CDC* /*dc*/, int /*x*/, int /*y*/) { return 0; }
   virtual int GetMove() { return Move; }
   // Reads (read non-zero) or writes the panel's settings keys; -1 without
-  // a settings pair.
+  // a settings pair. The panel list reads and writes every panel's keys
+  // through PanelSettings (ui/panel_settings.h), which the panels of ui/
+  // also give here.
   virtual int PanelSettings(SettingsPair* settings, int /*read*/) { return settings == nullptr ? -1 : 0; }
   // 1 when the panel takes the following pen moves.
   virtual int OnPenDown(int /*x*/, int /*y*/) { return 0; }
@@ -62,11 +78,12 @@ class ScreenPanelBase {
   virtual int OnPenUp(int /*x*/, int /*y*/) { return 0; }
   virtual int IsDragging() { return 0; }
   // The bookmark pointer's target record, none for other panels.
-  virtual void* GetTarget() { return nullptr; }
+  virtual PanelTarget* GetTarget() { return nullptr; }
   // The turn panel's own object, none for other panels.
   virtual ScreenPanelBase* GetGuideBox() { return nullptr; }
   // The map view's host, handed to the panels that work through it (the
-  // zoom slider) each time the view paints; the others ignore it.
+  // zoom slider and the buttons) each time the view paints; the others
+  // ignore it.
   virtual void SetHost(MapHost* /*host*/) {}
 
   PanelLayout Layouts[kLayoutCount];

@@ -4,8 +4,10 @@
 
 #include "mapdata/engine_factories.h"
 #include "ui/button_panel.h"
+#include "ui/hard_keys.h"
 #include "ui/keyboard_state.h"
 #include "ui/panel_list.h"
+#include "ui/panels.h"
 
 namespace {
 
@@ -19,6 +21,10 @@ std::unique_ptr<KeyboardStateBase> MakeKeyboardState(MapEngine* /*engine*/) {
   return std::make_unique<KeyboardState>();
 }
 
+std::unique_ptr<ScreenPanelBase> MakePanel(MapEngine* /*engine*/, int type) { return MakeScreenPanel(type); }
+
+std::unique_ptr<HardKeyTableBase> MakeHardKeys(MapEngine* /*engine*/) { return std::make_unique<HardKeyTable>(); }
+
 }  // namespace
 
 void InstallUiFactories(EngineFactories* factories) {
@@ -26,4 +32,10 @@ void InstallUiFactories(EngineFactories* factories) {
   factories->panelList = &MakePanelList;
   factories->buttons = &MakeButtons;
   factories->keyboard = &MakeKeyboardState;
+}
+
+void InstallPanelAndKeyFactories(EngineFactories* factories) {
+  if (factories == nullptr) return;
+  factories->panel = &MakePanel;
+  factories->hardKeys = &MakeHardKeys;
 }

@@ -35,8 +35,8 @@ TEST(AppServices, EverySlotIsFilled) {
   EXPECT_NE(engine.bookmarks, nullptr);
   EXPECT_NE(engine.myRoutes, nullptr);
   EXPECT_NE(engine.trafficReceiver, nullptr);
-  // Not built yet: panels and keys.
-  EXPECT_EQ(engine.panel, nullptr);
+  EXPECT_NE(engine.panel, nullptr);
+  EXPECT_NE(engine.hardKeys, nullptr);
 
   EXPECT_NE(GetService<DialogFactories>().addrSearch, nullptr);
   EXPECT_NE(GetService<DialogFactories>().layerSetup, nullptr);

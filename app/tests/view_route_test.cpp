@@ -473,16 +473,17 @@ TEST_F(ViewRoute, StartAndFinishCommands) {
   Gps().hasFix = 0;
   view->QueryCommand(32827, &enabled, &checked);
   EXPECT_FALSE(enabled);
-  // Commands whose dialog or map input is not built stay disabled.
-  for (UINT id : {32825u, 32826u}) {
-    view->QueryCommand(id, &enabled, &checked);
-    EXPECT_FALSE(enabled) << id;
-  }
   // Every end command has its dialog now: the ends by an address, by an
   // object of the database search and by a bookmark.
   for (UINT id : {32799u, 32801u, 32800u, 32802u, 32816u, 32817u}) {
     view->QueryCommand(id, &enabled, &checked);
     EXPECT_TRUE(enabled) << id;
+  }
+  // The map-tap modes are open with the road graph, unchecked until chosen.
+  for (UINT id : {32825u, 32826u}) {
+    view->QueryCommand(id, &enabled, &checked);
+    EXPECT_TRUE(enabled) << id;
+    EXPECT_EQ(checked, 0) << id;
   }
   // The map-tap modes toggle back to moving the map.
   view->OnStartAtMap();

@@ -19,6 +19,14 @@
 //   view_modes.cpp     the commands of the screen and navigation modes, the
 //                      scroll-bar switches, the automatic scale's switch
 //   view_autoscale.cpp following the GPS position, the automatic scale
+//   view_actions.cpp   the action dispatcher, the actions' states, their
+//                      popup menus, the panels shown and arranged, the
+//                      tracking mode's toggles
+//   view_keys.cpp      key releases, the hardware keys' hot keys
+//   view_pointer.cpp   the stylus on the panels and the map in every tap
+//                      mode, bookmarks and route points at a tap
+//   view_points.cpp    names, centring, dragging, zooming and the GPS
+//                      correction at a pixel; the text-line panel
 //   view_route.cpp     route planning
 //   view_screen_modes.cpp  the screen modes and the panels' layouts
 //   view_search.cpp    the address and general searches
@@ -39,6 +47,7 @@
 
 class AttrDatabase;
 class BookmarkStoreBase;
+class CMenu;
 class CQuorDoc;
 class EngineHolder;
 class GpsReceiverBase;
@@ -46,6 +55,7 @@ class MyRoutesStoreBase;
 class RouteNetBase;
 class SavedRouteBase;
 class ScreenPanelBase;
+class TextLinePanel;
 
 // The view's scrolling base: the range and the origin in metres, the page
 // (the client area in metres) and the two scroll bars over 0..30000. The
@@ -282,6 +292,9 @@ class CQuorView : public ScrollXY, public MapViewport {
   // receiver is active.
   void OnGpsOnOff();
   void OnUpdateGpsOnOff(CCmdUI* ui);
+  // Action 58: the receiver closed when it is switched off, else opened
+  // unless it replays a log already; then a repaint.
+  void ApplyGpsSetting();
   // "Корректировка": the next tap moves the GPS position (tap mode 9), or
   // back to the tap mode before.
   void OnGpsCorrection();
@@ -499,6 +512,60 @@ class CQuorView : public ScrollXY, public MapViewport {
   // PanelList::LoadLayout. Loading returns the orientation used.
   void StorePanelLayout(int mode, int orientation, int filter);
   int LoadPanelLayout(int mode, int filter);
+  // Type -1: every panel shown; type 6: the buttons shown (value 0 or 1) or
+  // toggled (value < 0); another type: that panel shown, hidden or toggled,
+  // then brought to the top and into the window when shown. Redraws.
+  void ShowPanelPage(int type, int index, int value) override;
+  // Every panel kept inside the client area and made movable.
+  void LayoutButtonPanel() override;
+  // The guide's turn panel shown or hidden, then a redraw.
+  void ToggleTurnPanel();
+  // The text-line panel of the list when the panels are shown and it is,
+  // else none.
+  TextLinePanel* GetShownTextLine();
+
+  // ---- Point actions (client pixels)
+  // The names of the objects under the pen (or the position there) into
+  // the names text and the status line.
+  void ShowNamesAtPixel(int x, int y);
+  // The place at the GPS fix into the status line while "ShowStatusGPS" is
+  // 1.
+  void ShowPlaceAtGps();
+  void CentreAtPixel(int x, int y);
+  // The map moved with the pen by (dx, dy) pixels, then redrawn.
+  void DragMap(int dx, int dy);
+  // The dragged box (corners in any order) fills the window.
+  void ZoomToPixelRect(int x1, int y1, int x2, int y2);
+  // The GPS position moved to the pixel; back to moving the map.
+  void CorrectGpsAtPixel(int x, int y);
+  // Shows the text in the text-line panel at once.
+  void SetPanelText(const WCHAR* text) override;
+  int AddBookmarkAt(ObjectId id, const WCHAR* name, const PointRecord* record, int show) override;
+  // A point of the user's route (or of the ruler line) at the pixel; 0, -1
+  // without a route to take it.
+  int AddRoutePointAt(int x, int y);
+
+  // ---- Actions and keys
+  // Runs action 0..59 (panel: the button it came from, or none); 0, -1 for
+  // any other code.
+  int RunAction(int action, ScreenPanelBase* panel) override;
+  // Whether the action is available and on; 0 for the actions that have a
+  // state, -1 (both 0) for the others.
+  int RunStateAction(int action, int* enabled, int* active) override;
+  // The first drop-down of the main window's menu, and the six ways to
+  // place the route start (which non-zero) or finish, as popups at the
+  // panel's corner or the bottom left of the view.
+  void ShowMainMenu(ScreenPanelBase* panel);
+  void ShowEndMenu(int which, ScreenPanelBase* panel);
+  // The action bound to the released key, when flags mark a real release.
+  void RunKeyAction(UINT key, UINT repeat, UINT flags);
+  void RegisterHotKeys() override;
+  void UnregisterHotKeys() override;
+  // Tracking mode k on, or off when it is on; the next mode; heading up on,
+  // or back to the mode before it. Each redraws.
+  void ToggleTrackingMode(int k);
+  void CycleTrackingMode();
+  void ToggleHeadingUp();
 
   // ---- Screen modes (none of them does anything without an engine and
   // its panel list, nor for a selected mode outside 0..2)
@@ -597,6 +664,7 @@ class CQuorView : public ScrollXY, public MapViewport {
   std::int32_t FocusState = -2;  // -2 never focused, -1 lost, 1 focused
   std::int32_t RestoreFullScreenOnFocus = 1;
   std::uint8_t TickBusy = 0;
+  WCHAR NamesText[256] = {};  // the names under the pen last shown
 
  protected:
   int OnCreate(LPCREATESTRUCT cs) override;
@@ -605,6 +673,17 @@ class CQuorView : public ScrollXY, public MapViewport {
   void OnSize(UINT type, int cx, int cy) override;
   // A WM_TIMER of the view runs the tick as well.
   void OnTimer(UINT_PTR id) override;
+  void OnLButtonDown(UINT flags, CPoint point) override;
+  void OnMouseMove(UINT flags, CPoint point) override;
+  void OnLButtonUp(UINT flags, CPoint point) override;
+  // A double tap is two single presses.
+  void OnLButtonDblClk(UINT flags, CPoint point) override;
+  // The tap-and-hold menu at once.
+  void OnRButtonDown(UINT flags, CPoint point) override;
+  void OnRButtonUp(UINT flags, CPoint point) override;
+  void OnKeyUp(UINT vk, UINT repeat, UINT flags) override;
+  // Activated: the hot keys again and a repaint.
+  void OnActivate(UINT state, CWnd* other, BOOL minimized) override;
 
  private:
   // The commands of the screen and navigation modes; its base is the
@@ -624,6 +703,27 @@ class CQuorView : public ScrollXY, public MapViewport {
   // Page of the client rectangle (or of cx by cy pixels) at the zoom.
   void PageForClient(double* w, double* h) const;
   void PageForRect(int cx, int cy, double* w, double* h) const;
+  // Pen up over the pressed panel, and on the map in the tap mode.
+  void PenUpOnPanel(ScreenPanelBase* panel, int x, int y);
+  void PenUpOnMap(int x, int y);
+  // Places the route end of the StartAtTap or FinishAtTap mode at the pixel.
+  void RouteEndAtTap(int x, int y);
+  // The road-graph edge at the pixel edited (EdgeEdit mode), the route
+  // planned again when the edge was taken and both ends are on the graph.
+  void EditEdgeAtPixel(int x, int y);
+  // A bookmark at the pixel in the AddBookmark mode.
+  void AddBookmarkAtPixel(int x, int y);
+  // A point record at the pixel: its world units, the names of the objects
+  // within 3 pixels (when there are any) and the sign of new bookmarks.
+  void MakeTapPoint(int x, int y, PointRecord* point);
+  // Inverts the rectangle between the corners on the window.
+  void InvertBox(int x1, int y1, int x2, int y2);
+  // The names of the objects in the square of half-side pixels around the
+  // pixel into text (length characters); 1 when one was found.
+  int NamesAround(int x, int y, int half, WCHAR* text, int length);
+  // A popup menu tracked at the panel's corner (or the bottom left of the
+  // view) with the main window as owner.
+  void TrackPopupAt(CMenu* menu, ScreenPanelBase* panel);
 };
 
 // The zoom, doubled from zoom up to cap, at which a box of w x h metres

@@ -27,9 +27,6 @@ namespace {
 
 constexpr int kLabelBytes = 192;
 
-// The pointer input of the map is not built yet: the commands that wait for
-// a tap on the map stay disabled until it is.
-constexpr bool kMapTapsPlaceEnds = false;
 
 // The label prefix's 8-bit text followed by name (8-bit), at most 191 bytes.
 void Label(const TextEntry& prefix, const char* name, char* out) {
@@ -214,7 +211,7 @@ void CQuorView::ToggleRouteEndTap(int mode) {
 
 void CQuorView::UpdateRouteEndTap(CCmdUI* ui, int mode) {
   const bool free = IsHeadingUpActive() == 0 && IsGuidanceActive() == 0;
-  const bool enabled = kMapTapsPlaceEnds && GetRouteNet() != nullptr && free;
+  const bool enabled = GetRouteNet() != nullptr && free;
   // The start's check carries the view's condition, the finish's does not.
   const bool checked = Mode == mode && (mode == kTapFinishAtTap || free);
   if (ui->IsToolbar() && ui->m_pOther != nullptr) {

@@ -137,6 +137,11 @@ void CQuorView::LoadViewSettings(MapEngine* engine, SettingsPair* pair) {
   if (traffic != nullptr && traffic->IsEnabled() != 0 && traffic->OpenPort() != 0) redraw = true;
   if (redraw) RedrawNow();
 
+  // The panels' places and switches, stacked as they were stored.
+  if (engine->Panels != nullptr) {
+    engine->Panels->Settings(pair, 1);
+    engine->Panels->SortByZ();
+  }
   engine->RefreshButtonPanels();
 
   const double mapX = GetSettingDouble(pair, "MapX", GetMapWidth() * 0.5, kAuto);
@@ -198,6 +203,10 @@ void CQuorView::StoreViewSettings(MapEngine* engine, SettingsPair* pair) {
   CaptureScreenMode(-1);
   ViewLayout(&ScreenModes, pair, 0);
   if (engine->Renderer != nullptr) WriteColourKey(pair, "BGColor", engine->Renderer->GetBackColor(), kAuto);
+  if (engine->Panels != nullptr) {
+    engine->Panels->RenumberZ();
+    engine->Panels->Settings(pair, 0);
+  }
   SetSettingInt(pair, "ShowStatusGPS", ShowStatusGPS, kAuto);
   SetSettingInt(pair, "TickShowStatusGPS", static_cast<int>(TickShowStatusGPS), kAuto);
   SetSettingInt(pair, "MaxMouseDelta", Tracker.MaxMouseDelta, kAuto);

@@ -88,10 +88,17 @@ TEST_F(LoaderTest, CompleteMapSetOpensWithEveryMember) {
   EXPECT_EQ(engine->OverlayItems.Capacity(), 1024);
   EXPECT_EQ(engine->OverlayItems.Count(), 0);
   EXPECT_EQ(engine->OverlayItems2.Capacity(), 32);
-  ASSERT_EQ(engine->Panels->Count(), 6);
-  EXPECT_EQ(engine->Panels->At(0), engine->GpsGauge.get());
-  EXPECT_EQ(engine->Panels->At(4), engine->ZoomSlider.get());
-  EXPECT_EQ(engine->Panels->At(5), engine->Guide->GetPanel());
+  // The 24 buttons in their array's order, then the engine's own panels and
+  // the guide's.
+  const int buttons = MapEngine::kDefaultButtonCount;
+  ASSERT_EQ(engine->Panels->Count(), buttons + 6);
+  for (int i = 0; i < buttons; ++i) EXPECT_EQ(engine->Panels->At(i), engine->Buttons->At(i)) << i;
+  EXPECT_EQ(engine->Panels->At(buttons), engine->GpsGauge.get());
+  EXPECT_EQ(engine->Panels->At(buttons + 1), engine->ArrowDial.get());
+  EXPECT_EQ(engine->Panels->At(buttons + 2), engine->TextLine.get());
+  EXPECT_EQ(engine->Panels->At(buttons + 3), engine->ScaleBar.get());
+  EXPECT_EQ(engine->Panels->At(buttons + 4), engine->ZoomSlider.get());
+  EXPECT_EQ(engine->Panels->At(buttons + 5), engine->Guide->GetPanel());
   EXPECT_EQ(std::u16string(engine->MapTitle), u"Заречный");
 
   // The order of the loads the fakes saw.
@@ -216,7 +223,7 @@ TEST_F(LoaderTest, WarningsShowAndTheLoadGoesOn) {
     EXPECT_EQ(engine->Closed, 0);
     EXPECT_EQ(Messages(), c.messages);
     EXPECT_EQ(engine->TrafficReceiver != nullptr, Answers().makeTraffic);
-    EXPECT_EQ(engine->Panels->Count(), c.panels);
+    EXPECT_EQ(engine->Panels->Count(), MapEngine::kDefaultButtonCount + c.panels);
   }
 }
 
@@ -563,7 +570,7 @@ TEST_F(LoaderTest, SecondLoadSavesTheFirstMapSet) {
   EXPECT_TRUE(fs::exists(Town("set.txt")));
   EXPECT_EQ(Events("bookmarks.Load").size(), 1u);
   EXPECT_EQ(engine->Layers.Count(), 6);
-  EXPECT_EQ(engine->Panels->Count(), 6);
+  EXPECT_EQ(engine->Panels->Count(), MapEngine::kDefaultButtonCount + 6);
 }
 
 }  // namespace

@@ -168,6 +168,9 @@ void HeadlessBackend::Execute(const Event& e) {
       Log("rotate " + std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" +
           std::to_string(GetSystemMetrics(SM_CYSCREEN)));
       break;
+    case Event::Kind::Popup:
+      popupAnswers_.push_back(e.up ? kShowPopup : e.id);
+      break;
   }
 }
 
@@ -209,13 +212,13 @@ int HeadlessBackend::AnswerMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption,
 }
 
 UINT HeadlessBackend::AnswerPopup(HMENU menu, UINT flags, int x, int y, HWND owner) {
-  (void)owner;
   HeadlessBackend* b = g_current;
   UINT answer = 0;
   if (b != nullptr && !b->popupAnswers_.empty()) {
     answer = b->popupAnswers_.front();
     b->popupAnswers_.pop_front();
   }
+  const bool shown = answer == kShowPopup;
   std::vector<wm::MenuItemInfo> items = wm::DescribeMenu(menu);
   std::string list;
   for (const wm::MenuItemInfo& it : items) {
@@ -223,6 +226,11 @@ UINT HeadlessBackend::AnswerPopup(HMENU menu, UINT flags, int x, int y, HWND own
     list += it.separator ? std::string("-") : Utf16ToUtf8(it.text);
     if (it.grayed) list += " (grayed)";
     if (it.checked) list += " (checked)";
+  }
+  if (shown) {
+    // On the screen, tracked with the script's input that follows.
+    Log("popup menu at " + std::to_string(x) + "," + std::to_string(y) + ": " + list + " shown");
+    answer = wm::TrackPopupOnScreen(menu, flags, x, y, owner);
   }
   if (b != nullptr) b->popups_.push_back(PopupRecord{items, x, y, flags, answer});
   Log("popup menu at " + std::to_string(x) + "," + std::to_string(y) + ": " + list + " -> " + std::to_string(answer));

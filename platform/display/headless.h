@@ -55,6 +55,9 @@ class HeadlessBackend : public wm::DisplayBackend {
   // button) and popup menus (by default cancelled, 0).
   void QueueMessageBoxAnswer(int answer) { boxAnswers_.push_back(answer); }
   void QueuePopupAnswer(UINT id) { popupAnswers_.push_back(id); }
+  // Queued as an answer: the next popup menu is shown and tracked with the
+  // input that follows.
+  static constexpr UINT kShowPopup = 0xFFFFFFFFu;
   struct MessageBoxRecord {
     std::u16string text;
     std::u16string caption;

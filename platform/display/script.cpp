@@ -44,6 +44,8 @@ UINT KeyFromName(const std::string& name) {
   } kNames[] = {
       {"APP1", VK_APP1}, {"APP2", VK_APP2},     {"APP3", VK_APP3},     {"APP4", VK_APP4},   {"APP5", VK_APP5},
       {"APP6", VK_APP6}, {"F1", VK_APP1},       {"F2", VK_APP2},       {"F3", VK_APP3},     {"F4", VK_APP4},
+      {"F5", 0xC5},      {"F6", 0xC6},          {"F7", 0xC7},          {"F8", 0xC8},        {"F9", 0xC9},
+      {"F10", 0xCA},     {"F11", 0xCB},         {"F12", 0xCC},
       {"LEFT", VK_LEFT}, {"RIGHT", VK_RIGHT},   {"UP", VK_UP},         {"DOWN", VK_DOWN},   {"ENTER", VK_RETURN},
       {"RETURN", VK_RETURN}, {"ESC", VK_ESCAPE}, {"ESCAPE", VK_ESCAPE}, {"TAB", VK_TAB},   {"BACK", VK_BACK},
       {"BACKSPACE", VK_BACK}, {"SPACE", VK_SPACE}, {"DELETE", VK_DELETE}, {"HOME", VK_HOME}, {"END", VK_END},
@@ -138,6 +140,15 @@ bool ParseScript(const std::string& text, std::vector<Event>* events, std::strin
     } else if (verb == "ROTATE") {
       if (w.size() != 1) return fail("expected \"rotate\"");
       e.kind = Event::Kind::Rotate;
+    } else if (verb == "POPUP") {
+      long id = 0;
+      const bool show = w.size() == 2 && Upper(w[1]) == "SHOW";
+      if (w.size() != 2 || (!show && !ParseLong(w[1], 0, 0xFFFF, &id))) {
+        return fail("expected \"popup show\" or \"popup ID\" (0..65535)");
+      }
+      e.kind = Event::Kind::Popup;
+      e.up = show;
+      e.id = static_cast<UINT>(id);
     } else {
       return fail("unknown event \"" + w[0] + "\"");
     }

@@ -27,15 +27,15 @@
 namespace display {
 
 struct Event {
-  enum class Kind { Tap, Press, Move, Release, Key, Char, Command, Wait, Pause, Shot, Sip, Rotate };
+  enum class Kind { Tap, Press, Move, Release, Key, Char, Command, Wait, Pause, Shot, Sip, Rotate, Popup };
   Kind kind = Kind::Tap;
   int x = 0;
   int y = 0;
   UINT vk = 0;
   bool down = true;  // Key: send the press
-  bool up = true;    // Key: send the release; Sip: show the panel (else hide it)
+  bool up = true;    // Key: send the release; Sip: show the panel (else hide it); Popup: show the menu
+  UINT id = 0;       // Command: its id; Popup: the answer when not shown
   WCHAR ch = 0;
-  UINT id = 0;
   DWORD ms = 0;
   std::string path;
   int line = 0;

@@ -339,6 +339,16 @@ unsigned VirtualKeyFromSdl(int key) {
       return VK_APP3;
     case SDLK_F4:
       return VK_APP4;
+    // The further application keys: F5 to F12 give 0xC5 to 0xCC.
+    case SDLK_F5:
+    case SDLK_F6:
+    case SDLK_F7:
+    case SDLK_F8:
+    case SDLK_F9:
+    case SDLK_F10:
+    case SDLK_F11:
+    case SDLK_F12:
+      return 0xC5 + static_cast<unsigned>(key - SDLK_F5);
     case SDLK_LEFT:
       return VK_LEFT;
     case SDLK_RIGHT:

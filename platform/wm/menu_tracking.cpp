@@ -294,6 +294,11 @@ BOOL EndMenu() {
 
 namespace wm {
 
+UINT TrackPopupOnScreen(HMENU menu, UINT flags, int x, int y, HWND owner) {
+  if (GetMenuObject(menu) == nullptr || g_track != nullptr) return 0;
+  return RunTracking(menu, flags, x, y, StripForm(owner));
+}
+
 PopupMenuHook SetPopupMenuHook(PopupMenuHook hook) {
   State& s = St();
   PopupMenuHook old = s.popupHook;

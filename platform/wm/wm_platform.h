@@ -134,6 +134,9 @@ void RedrawNonClient(HWND hwnd);
 // the chosen id (0: cancelled), after WM_INITMENUPOPUP went to the owner.
 using PopupMenuHook = UINT (*)(HMENU menu, UINT flags, int x, int y, HWND owner);
 PopupMenuHook SetPopupMenuHook(PopupMenuHook hook);
+// Shows the popup on the screen and tracks it with its own loop, whatever
+// hook is set (for a hook that wants the menu seen); the chosen id, or 0.
+UINT TrackPopupOnScreen(HMENU menu, UINT flags, int x, int y, HWND owner);
 
 // The window layer's own modal message box (drawn on the screen, with its
 // own loop). InstallMessageBox makes it the one MessageBoxW shows unless a

@@ -46,7 +46,10 @@ class PassPixelsTest : public pass_fixture::PassTest {
     RegisterAppResources();
     ASSERT_EQ(LoadSignBitmapSet(&signs_, 207, 83, 0), 0);
     previous_ = InstallService<DrawServices>(DrawPassServices());
+    // The map without panels over it: neither the engine's panels nor the
+    // buttons.
     factories_.panel = nullptr;
+    factories_.buttons = nullptr;
     desc_ = mapset::SampleTown();
     desc_.config.ScaleNumber = 10000;
     desc_.config.SizeUnit = 100;

@@ -56,7 +56,7 @@ class Guide : public RouteGuideBase {
 // role, a spare byte.
 class Arrow : public ScreenPanelBase {
  public:
-  void* GetTarget() override { return target; }
+  PanelTarget* GetTarget() override { return reinterpret_cast<PanelTarget*>(target); }
   BYTE target[66] = {};
 };
 

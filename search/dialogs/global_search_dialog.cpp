@@ -180,7 +180,10 @@ bool DlgGlobalSearch::RunStep(Step step) {
       name = Widened(RecordName(choice.objectTable, choice.object));
     } else {
       name = Widened(RecordName(database_->Streets(), choice.street));
-      if (choice.house != nullptr) name += u" " + Widened(HouseText(database_->Houses(), choice.house));
+      if (choice.house != nullptr) {
+        name += u' ';
+        name += Widened(HouseText(database_->Houses(), choice.house));
+      }
     }
     host_->AddBookmarkAt(choice.key, name.c_str(), nullptr, 1);
     return true;

@@ -9,10 +9,11 @@ namespace {
 TEST(ButtonPanelArray, HoldsThirtyTwoCopies) {
   ButtonPanelArray panels;
   static_assert(ButtonPanelArray::kCapacity == 32);
-  fixed_array_checks::ExpectHoldsCopies(panels, &ButtonPanelBase::Val, [](ButtonPanelBase& b, int i) {
+  auto fill = [](ButtonPanelBase& b, int i) {
     b.Index = 100 + i;
     b.X1 = 8 + 39 * (i % 6);
-  });
+  };
+  fixed_array_checks::ExpectHoldsCopies<ButtonPanelArray, ButtonPanelBase>(panels, &ButtonPanelBase::Val, fill);
   EXPECT_EQ(panels.At(5)->X1, 8 + 39 * 5);
   EXPECT_EQ(panels.At(5)->Index, 105);
 }
@@ -24,8 +25,8 @@ struct SpecialPanel : ButtonPanelBase {
 };
 
 TEST(ButtonPanelArray, CopiesFieldsButNotTheKind) {
-  fixed_array_checks::ExpectCopiesFieldsButNotTheKind<ButtonPanelArray, SpecialPanel>(&ButtonPanelBase::Val,
-                                                                                      &ButtonPanelBase::DX);
+  fixed_array_checks::ExpectCopiesFieldsButNotTheKind<ButtonPanelArray, SpecialPanel, ButtonPanelBase>(
+      &ButtonPanelBase::Val, &ButtonPanelBase::DX);
 }
 
 TEST(ButtonPanelArray, ClearRestoresDefaults) {

@@ -174,6 +174,29 @@ TEST_F(HeadlessTest, PopupMenusAreRecordedAfterTheOwnerUpdatedThem) {
   DestroyMenu(menu);
 }
 
+// "popup ID" answers the next popup; "popup show" puts it on the screen,
+// where the script's events that follow work it.
+TEST_F(HeadlessTest, AScriptAnswersAPopupOrShowsItForTheEventsThatFollow) {
+  HWND frame = Frame();
+  driver.PumpUntilIdle();
+  HMENU menu = CreatePopupMenu();
+  AppendMenuW(menu, MF_STRING, 32814, u"Добавить закладку");
+  AppendMenuW(menu, MF_STRING, 32773, u"Центровка карты");
+  ASSERT_TRUE(driver.RunScript("popup 32773\n"));
+  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 40, 50, 0, frame, nullptr), 32773);
+
+  ASSERT_TRUE(driver.RunScript("popup show\n"));
+  std::vector<display::Event> events;
+  ASSERT_TRUE(display::ParseScript("key DOWN\nkey DOWN\nkey ENTER\n", &events, nullptr));
+  driver.Backend().Enqueue(events);
+  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 40, 50, 0, frame, nullptr), 32773);
+  auto log = driver.Log();
+  const std::string shown = "popup menu at 40,50: Добавить закладку | Центровка карты shown";
+  EXPECT_NE(std::find(log.begin(), log.end(), shown), log.end());
+  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 40, 50, 0, frame, nullptr), 0) << "the next one is answered again";
+  DestroyMenu(menu);
+}
+
 TEST_F(HeadlessTest, ScreenshotsHoldTheComposedScreenAndTitlesAreLogged) {
   HWND frame = Frame();
   SetWindowTextW(frame, u"Fellwayrover - Тест 1");

@@ -28,11 +28,13 @@ TEST(Script, EveryEventForm) {
       "sip UP\n"
       "sip down\n"
       "pause 250\n"
-      "Rotate\n";
+      "Rotate\n"
+      "popup show\n"
+      "popup 32825\n";
   std::vector<Event> ev;
   std::string error;
   ASSERT_TRUE(display::ParseScript(text, &ev, &error)) << error;
-  ASSERT_EQ(ev.size(), 16u);
+  ASSERT_EQ(ev.size(), 18u);
   EXPECT_EQ(ev[0].kind, Event::Kind::Tap);
   EXPECT_EQ(ev[0].x, 120);
   EXPECT_EQ(ev[0].y, 160);
@@ -66,6 +68,11 @@ TEST(Script, EveryEventForm) {
   EXPECT_EQ(ev[14].kind, Event::Kind::Pause);
   EXPECT_EQ(ev[14].ms, 250u);
   EXPECT_EQ(ev[15].kind, Event::Kind::Rotate);
+  EXPECT_EQ(ev[16].kind, Event::Kind::Popup);
+  EXPECT_TRUE(ev[16].up);
+  EXPECT_EQ(ev[17].kind, Event::Kind::Popup);
+  EXPECT_FALSE(ev[17].up);
+  EXPECT_EQ(ev[17].id, 32825u);
 }
 
 TEST(Script, BadLinesSayWhereAndWhy) {
@@ -94,6 +101,10 @@ TEST(Script, BadLinesSayWhereAndWhy) {
       {"sip sideways\n", "line 1"},
       {"sip up now\n", "line 1"},
       {"rotate 90\n", "line 1"},
+      {"popup\n", "line 1"},
+      {"popup later\n", "line 1"},
+      {"popup 70000\n", "line 1"},
+      {"popup show now\n", "line 1"},
   };
   for (const Case& c : cases) {
     std::vector<Event> ev;
@@ -110,8 +121,8 @@ TEST(Script, KeyNames) {
   };
   const Case cases[] = {
       {"APP1", VK_APP1}, {"app6", VK_APP6},    {"F2", VK_APP2},      {"f4", VK_APP4},   {"Up", VK_UP},
-      {"DOWN", VK_DOWN}, {"Enter", VK_RETURN}, {"esc", VK_ESCAPE},   {"0x0d", VK_RETURN}, {"F5", 0},
-      {"0x", 0},         {"", 0},              {"0xC1", VK_APP1},
+      {"DOWN", VK_DOWN}, {"Enter", VK_RETURN}, {"esc", VK_ESCAPE},   {"0x0d", VK_RETURN}, {"F5", 0xC5},
+      {"f12", 0xCC},     {"F13", 0},           {"0x", 0},         {"", 0},              {"0xC1", VK_APP1},
   };
   for (const Case& c : cases) EXPECT_EQ(display::KeyFromName(c.name), c.vk) << c.name;
 }

@@ -68,7 +68,8 @@ TEST(SdlBackend, KeysOfTheDesktopStandForTheDevicesButtons) {
     int sdl;
     unsigned vk;
   };
-  const Case cases[] = {{SDLK_F1, VK_APP1}, {SDLK_F4, VK_APP4}, {SDLK_F5, 0},        {SDLK_LEFT, VK_LEFT},
+  const Case cases[] = {{SDLK_F1, VK_APP1}, {SDLK_F4, VK_APP4}, {SDLK_F5, 0xC5},     {SDLK_F12, 0xCC},
+                        {SDLK_F13, 0},      {SDLK_LEFT, VK_LEFT},
                         {SDLK_DOWN, VK_DOWN}, {SDLK_RETURN, VK_RETURN}, {SDLK_KP_ENTER, VK_RETURN},
                         {SDLK_a, 'A'},      {SDLK_9, '9'},      {SDLK_ESCAPE, VK_ESCAPE}, {SDLK_CAPSLOCK, 0}};
   for (const Case& c : cases) EXPECT_EQ(display::VirtualKeyFromSdl(c.sdl), c.vk) << c.sdl;
