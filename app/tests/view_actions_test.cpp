@@ -113,10 +113,11 @@ TEST_F(ViewActions, PanelsAreShownHiddenAndArranged) {
     EXPECT_EQ(p->Show, shown) << c.code;
   }
   PanelListBase* list = Engine()->Panels.get();
+  const int buttons = list->ShowButPanel;  // the screen mode's choice
   view->RunAction(36, nullptr);
-  EXPECT_EQ(list->ShowButPanel, 0);
+  EXPECT_EQ(list->ShowButPanel, 1 - buttons);
   view->RunAction(36, nullptr);
-  EXPECT_EQ(list->ShowButPanel, 1);
+  EXPECT_EQ(list->ShowButPanel, buttons);
   for (int shown : {0, 1}) {
     list->ShowAllPanel = shown;
     view->RunAction(37, nullptr);

@@ -60,6 +60,9 @@ class ViewPointer : public ViewTestBase<CMainFrame> {
     Corrected() = Correction{};
     Start();
     AlignToTick();
+    // The standard window's screen mode hides the buttons; these tests tap
+    // them.
+    Engine()->Panels->ShowButPanel = 1;
     view->SetZoom(2.0);
     view->MoveMapStep(view->GetMapWidth() / 2, view->GetMapHeight() / 2);
     view->statuses.clear();

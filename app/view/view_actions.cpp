@@ -194,6 +194,15 @@ int CQuorView::RunAction(int action, ScreenPanelBase* panel) {
     case 52:
       CycleTrackingMode();
       break;
+    case 46:
+      CycleScreenMode();
+      break;
+    case 53:
+      RecordRoute(0);
+      break;
+    case 54:
+      ToggleAutoScale();
+      break;
     case 56:
       FitToRoute();
       break;

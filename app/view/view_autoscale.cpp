@@ -29,6 +29,7 @@ int CQuorView::AutoScale(const GpsFix* fix, const GpsFix* lastDrawn, int follow,
 int CQuorView::FollowPosition(double x, double y, double lastX, double lastY, int follow, double heading,
                               int headingUp, double factor) {
   (void)heading;
+  if (ShowStatusGPS == 1) ShowPlaceAtGps();
   GpsReceiverBase* gps = GetGpsReceiver();
   const double d1 = factor * (gps != nullptr ? gps->GetMaxOffRedraw() : 5);
   const double d2 = factor * (gps != nullptr ? gps->GetMaxOffRedrawOrto() : 15);

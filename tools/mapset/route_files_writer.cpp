@@ -15,8 +15,11 @@ namespace {
 
 template <class T>
 void Put(std::vector<BYTE>* out, const T& record) {
-  const auto* bytes = reinterpret_cast<const BYTE*>(&record);
-  out->insert(out->end(), bytes, bytes + sizeof(T));
+  // Grown first and copied in: GCC 12 at -O3 misreads the range insert of
+  // a small record as an overflow.
+  const std::size_t at = out->size();
+  out->resize(at + sizeof(T));
+  std::memcpy(out->data() + at, &record, sizeof(T));
 }
 
 // UTF-8 text as a zero-padded 8-bit field of n bytes (at most n - 1

@@ -76,7 +76,10 @@ std::string JamFrame(const std::string& levels) {
 
 int WriteParams(const char* path, int argc, char** argv) {
   std::string pairs;
-  for (int i = 0; i < argc; ++i) pairs += (i > 0 ? "," : "") + std::string(argv[i]);
+  for (int i = 0; i < argc; ++i) {
+    if (i > 0) pairs += ',';
+    pairs += argv[i];
+  }
   std::string levels;
   if (!ParseSet(pairs.empty() ? "-" : pairs, &levels)) return Usage();
   auto block = std::make_unique<UpiParamBlock>();
