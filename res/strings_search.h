@@ -1,12 +1,27 @@
 // The texts of search and bookmarks (see res/text_entry.h).
 #pragma once
 
+#include "platform/text/wintypes.h"
 #include "res/text_entry.h"
 
-#define FWR_SEARCH_TEXTS(X) X(kCannotAddBookmark, 41233, "Невозможно добавить закладку")
+// The bookmark file's load and save (each with a leading and a trailing
+// blank), the bookmark commands, and the caption of the warnings.
+#define FWR_SEARCH_TEXTS(X)                                               \
+  X(kCannotSaveBookmarks, 41204, " Невозможно сохранить файл закладок ") \
+  X(kCannotAddBookmark, 41233, "Невозможно добавить закладку")            \
+  X(kCannotLoadBookmarks, 41240, " Невозможно загрузить файл закладок ") \
+  X(kAttention, 41279, "Внимание")
 
 // Built-in texts that differ from their table entry: none.
 #define FWR_SEARCH_VARIANTS(X)
 
 FWR_DECLARE_TEXTS(FWR_SEARCH_TEXTS)
 FWR_DECLARE_TEXTS(FWR_SEARCH_VARIANTS)
+
+namespace txt {
+
+// A text of the interface without a string id: the first save after a
+// bookmark file was refused moves that file aside under the name given.
+inline constexpr WCHAR kRefusedBookmarksKept[] = u"Файл закладок, который не удалось загрузить, сохранен как %s";
+
+}  // namespace txt

@@ -455,7 +455,7 @@ int WriteMapSet(const MapSetDesc& desc, const WCHAR* folder) {
     AddLine(&links, link.file);
   }
   if (WriteFileBytes(Join(folder, u"layrbase.txt").c_str(), Bytes(links)) != 0) return -1;
-  return 0;
+  return WriteBookmarkFiles(desc, folder);
 }
 
 }  // namespace mapset

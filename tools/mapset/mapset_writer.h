@@ -1,7 +1,8 @@
 // Writes complete map sets from a description in code, in the byte layouts
 // the map engine reads: "config.cdf", "fonts.cdf", "layers.cdf", each layer
 // folder's "mlay.cdf", "mdom.cdf" and "mvect.cdf", "bases.txt",
-// "layrbase.txt" and the house, street and object tables.
+// "layrbase.txt", the house, street and object tables, the bookmark file
+// "mark.cdf" and the voice notes of its "soundz" folder.
 //
 // Test and demo tooling: it shares the record definitions of the map data
 // and writes through the system's own writers where they exist.
@@ -18,6 +19,7 @@
 #include "mapdata/layer_record.h"
 #include "mapdata/map_config.h"
 #include "mapdata/object_id.h"
+#include "search/point_record.h"
 
 namespace mapset {
 
@@ -89,6 +91,30 @@ struct LayerBaseLink {
   std::string file;
 };
 
+// One bookmark of "mark.cdf".
+struct BookmarkDesc {
+  IntPoint at;
+  std::int16_t sign = 1;
+  std::string name;           // UTF-8; stored 8-bit, cut to 53 bytes
+  std::int32_t radius = 100;  // alert radius; negative: no alert
+  std::string sound;          // voice-note file name in "soundz", stored as given
+  std::uint8_t role = 0;
+};
+
+// A voice note of the "soundz" folder: a tone, 8-bit mono PCM, in the layout
+// the recorder writes (a 46-byte header).
+struct SoundDesc {
+  std::string file;  // name in "soundz"
+  int milliseconds = 400;
+  int rate = 11025;       // samples a second
+  int frequency = 880;    // of the tone, Hz
+};
+
+// The bookmark file's forms.
+inline constexpr int kMarkNone = 0;  // no "mark.cdf"
+inline constexpr int kMarkZk11 = 11;
+inline constexpr int kMarkZk10 = 10;  // the older form: 64-byte records, no radius or sound
+
 struct MapSetDesc {
   MapSetDesc();
 
@@ -106,6 +132,9 @@ struct MapSetDesc {
   std::vector<NamedRow> streets;
   std::vector<ObjectTableDesc> objectTables;
   std::vector<LayerBaseLink> layerBases;
+  int markForm = kMarkNone;  // "mark.cdf" is written in this form
+  std::vector<BookmarkDesc> bookmarks;
+  std::vector<SoundDesc> sounds;  // written into "soundz" (made when there are any)
 };
 
 // The packed record of one object (padded to a multiple of 4); -1 when the
@@ -134,6 +163,19 @@ std::vector<BYTE> LayerRecordBytes(const LayerRecord& record, int version);
 // Writes the whole map set into the folder (system path ending with "\",
 // created when missing). 0, or -1 at the first file that cannot be written.
 int WriteMapSet(const MapSetDesc& desc, const WCHAR* folder);
+
+// The 332-byte record of a bookmark: x, y, sign, name, radius, sound and
+// role as described, everything else 0.
+PointRecord BookmarkRecord(const BookmarkDesc& bookmark);
+// The bytes of "mark.cdf" with the bookmarks in the form kMarkZk11 ("zk11",
+// 332, records) or kMarkZk10 ("zk10", 64, the first 64 bytes of each);
+// empty for another form.
+std::vector<BYTE> MarkFileBytes(const std::vector<BookmarkDesc>& bookmarks, int form);
+// The bytes of a voice-note WAV file.
+std::vector<BYTE> WaveFileBytes(const SoundDesc& sound);
+// Writes "mark.cdf" (unless the form is kMarkNone) and the voice notes into
+// "soundz" of the folder (system path ending with "\"); 0 or -1.
+int WriteBookmarkFiles(const MapSetDesc& desc, const WCHAR* folder);
 
 // Writes a file whole (system path); 0 or -1.
 int WriteFileBytes(const WCHAR* path, const std::vector<BYTE>& bytes);

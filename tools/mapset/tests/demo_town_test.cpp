@@ -104,6 +104,13 @@ TEST(DemoTown, WritesAMapSetThatTheReadersOpen) {
   ASSERT_EQ(LoadLayerList(&list, (folder + u"layers.cdf").c_str(), folder.c_str(), u"mlay.cdf", &config), 0);
   EXPECT_EQ(list.Count(), static_cast<int>(town.layers.size()));
   EXPECT_TRUE(std::filesystem::exists(dir.Native() + "/cdf.grf"));
+  // Its bookmarks, and the voice note of each that has one.
+  EXPECT_EQ(std::filesystem::file_size(dir.Native() + "/mark.cdf"), 8u + 332u * town.bookmarks.size());
+  for (const mapset::BookmarkDesc& mark : town.bookmarks) {
+    if (!mark.sound.empty()) {
+      EXPECT_TRUE(std::filesystem::exists(dir.Native() + "/soundz/" + mark.sound)) << mark.name;
+    }
+  }
   // A few dozen streets, and houses with their streets in the table.
   EXPECT_GE(town.streets.size(), 24u);
   EXPECT_GE(town.houses.size(), 200u);
