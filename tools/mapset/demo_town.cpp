@@ -292,6 +292,9 @@ MapSetDesc DemoTown() {
       {{5650, 2800}, 1053, "Стадион", 100, ""},
   };
   d.sounds = {{"ksnd0001.wav", 800, 11025, 660}};
+  // The voice prompts of route guidance as tones (scripts/demo speaks them
+  // when it can).
+  d.voicePrompts = VoicePromptSet();
   return d;
 }
 

@@ -455,7 +455,8 @@ int WriteMapSet(const MapSetDesc& desc, const WCHAR* folder) {
     AddLine(&links, link.file);
   }
   if (WriteFileBytes(Join(folder, u"layrbase.txt").c_str(), Bytes(links)) != 0) return -1;
-  return WriteBookmarkFiles(desc, folder);
+  if (WriteBookmarkFiles(desc, folder) != 0) return -1;
+  return WriteVoicePrompts(desc, folder);
 }
 
 }  // namespace mapset
