@@ -3,7 +3,8 @@
 #include <string>
 
 #include "app/quor_doc.h"
-#include "app/shell_services.h"
+#include "core/modal_guard.h"
+#include "core/resstring.h"
 #include "mapdata/map_engine.h"
 #include "platform/fw/doc_template.h"
 #include "platform/fw/paint_dc.h"
@@ -13,8 +14,8 @@
 #include "platform/wm/ctl_static.h"
 #include "render/image_scale.h"
 #include "render/screen_transform.h"
-#include "res/strings_app.h"
 #include "core/resstring.h"
+#include "res/strings_app.h"
 
 namespace {
 

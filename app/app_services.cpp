@@ -1,66 +1,93 @@
-// The application's answers to the lower subsystems and the program's
-// engine factory table.
+#include "app/app_services.h"
+
 #include <memory>
 
 #include "app/main_frame.h"
 #include "app/quor_app.h"
-#include "gps/route_guide.h"
+#include "core/fileutil.h"
+#include "core/frame_fonts.h"
+#include "core/service_slot.h"
+#include "core/shell_services.h"
+#include "gps/gps_receiver_base.h"
+#include "gps/route_guide_base.h"
+#include "mapdata/dialog_factories.h"
+#include "mapdata/draw_services.h"
 #include "mapdata/engine_factories.h"
 #include "render/draw_pass.h"
 #include "render/map_renderer.h"
 #include "render/render_factories.h"
 #include "ui/actions.h"
-
-int AppShellServices::IsSmallScreen() {
-  CQuorApp* app = GetQuorApp();
-  return app != nullptr ? app->GetSmallScreen() : 0;
-}
-
-int AppShellServices::GetOsMajorVersion() {
-  CQuorApp* app = GetQuorApp();
-  return app != nullptr ? app->GetOsMajor() : 0;
-}
-
-FrameFonts* AppShellServices::GetFrameFonts() {
-  CMainFrame* frame = GetMainFrame();
-  return frame != nullptr ? &frame->GetFonts() : nullptr;
-}
-
-int AppShellServices::ApplyFrameFont() {
-  CMainFrame* frame = GetMainFrame();
-  if (frame == nullptr || frame->m_hWnd == nullptr) return -1;
-  FrameFonts& fonts = frame->GetFonts();
-  if (HFONT font = fonts.fonts[2].Get()) {
-    frame->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    WCHAR caption[256];
-    frame->GetWindowText(caption, 256);
-    frame->SetWindowText(caption);
-  }
-  if (HFONT font = fonts.fonts[1].Get()) {
-    if (frame->GetStatusBar().m_hWnd != nullptr) {
-      frame->GetStatusBar().SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    }
-  }
-  return 0;
-}
+#include "ui/ui_factories.h"
 
 namespace {
 
+// The shell's answers from the running application and its main frame.
+class AppShellServices : public ShellServices {
+ public:
+  int IsSmallScreen() override {
+    CQuorApp* app = GetQuorApp();
+    return app != nullptr ? app->GetSmallScreen() : 0;
+  }
+  int GetOsMajorVersion() override {
+    CQuorApp* app = GetQuorApp();
+    return app != nullptr ? app->GetOsMajor() : 0;
+  }
+  FrameFonts* GetFrameFonts() override {
+    CMainFrame* frame = GetMainFrame();
+    return frame != nullptr ? &frame->GetFonts() : nullptr;
+  }
+  int ApplyFrameFont() override {
+    CMainFrame* frame = GetMainFrame();
+    if (frame == nullptr || frame->m_hWnd == nullptr) return -1;
+    FrameFonts& fonts = frame->GetFonts();
+    if (HFONT font = fonts.fonts[2].Get()) {
+      frame->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+      WCHAR caption[256];
+      frame->GetWindowText(caption, 256);
+      frame->SetWindowText(caption);
+    }
+    if (HFONT font = fonts.fonts[1].Get()) {
+      if (frame->GetStatusBar().m_hWnd != nullptr) {
+        frame->GetStatusBar().SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+      }
+    }
+    return 0;
+  }
+};
+
 // The map set's loader opens nothing without a guide: until the guidance is
 // built, one that shows nothing lets the map sets open.
-std::unique_ptr<RouteGuide> MakePlainRouteGuide(MapEngine* /*engine*/) { return std::make_unique<RouteGuide>(); }
+std::unique_ptr<RouteGuideBase> MakePlainRouteGuide(MapEngine* /*engine*/) {
+  return std::make_unique<RouteGuideBase>();
+}
 
 // The drawing pass's status texts go to the frame's status line.
 void ShowMapStatusOnFrame(const WCHAR* text, int step) {
   if (CMainFrame* frame = GetMainFrame()) frame->ShowStatusText(text, step, 0);
 }
 
+EngineFactories g_engineFactories;
+DialogFactories g_dialogFactories;
+AppShellServices g_shell;
+MapStatusSink g_statusSink{&ShowMapStatusOnFrame};
+ActionIconSource g_actionIcons{&GetActionIconLarge, &GetActionIconSmall};
+
 }  // namespace
 
-void InstallAppFactories() {
-  EngineFactories& factories = GetEngineFactories();
-  InstallRenderFactories(&factories);
-  if (factories.routeGuide == nullptr) factories.routeGuide = &MakePlainRouteGuide;
-  SetActionIconSource(ActionIconSource{&GetActionIconLarge, &GetActionIconSmall});
-  SetMapStatusSink(&ShowMapStatusOnFrame);
+void InstallAppServices() {
+  g_engineFactories = EngineFactories{};
+  InstallRenderFactories(&g_engineFactories);
+  InstallUiFactories(&g_engineFactories);
+  g_engineFactories.routeGuide = &MakePlainRouteGuide;
+  InstallService<EngineFactories>(&g_engineFactories);
+
+  g_dialogFactories = DialogFactories{};
+  InstallService<DialogFactories>(&g_dialogFactories);
+
+  InstallService<ShellServices>(&g_shell);
+  InstallService<DrawServices>(DrawPassServices());
+  InstallService<MapStatusSink>(&g_statusSink);
+  InstallService<ActionIconSource>(&g_actionIcons);
+  InstallService<GpsTickAccessProvider>(nullptr);
+  InstallService<ScreenDCSource>(nullptr);
 }

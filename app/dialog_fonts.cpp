@@ -1,7 +1,8 @@
 #include "app/dialog_fonts.h"
 
-#include "app/shell_services.h"
 #include "core/codepage.h"
+#include "core/frame_fonts.h"
+#include "core/shell_services.h"
 #include "platform/fw/wnd.h"
 #include "platform/wm/winuser.h"
 

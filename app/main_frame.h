@@ -4,7 +4,7 @@
 // layouts.
 #pragma once
 
-#include "app/shell_services.h"
+#include "core/frame_fonts.h"
 #include "platform/fw/control_bars.h"
 #include "platform/fw/frame_wnd.h"
 #include "platform/text/wintypes.h"

@@ -1,7 +1,7 @@
 #include "app/map_set_dialog.h"
 
 #include "app/dialog_fonts.h"
-#include "app/shell_services.h"
+#include "core/modal_guard.h"
 #include "platform/wm/winuser.h"
 
 DlgMapOpen::DlgMapOpen(CWnd* parent) : CDialog(kTemplateId, parent) { ModalGuard::Enter(); }

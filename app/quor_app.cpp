@@ -3,11 +3,12 @@
 #include <iterator>
 
 #include "app/about_dialog.h"
+#include "app/app_services.h"
 #include "app/main_frame.h"
 #include "app/quor_doc.h"
-#include "app/quor_view.h"
 #include "app/startup_windows.h"
 #include "app/taskbar.h"
+#include "app/view/quor_view.h"
 #include "platform/fw/doc_template.h"
 #include "platform/os/clock.h"
 #include "platform/os/error.h"
@@ -21,7 +22,6 @@
 namespace {
 
 CQuorApp* g_quorApp = nullptr;
-AppShellServices g_services;
 // The first instance's mutex, held for the life of the process.
 HANDLE g_instanceMutex = nullptr;
 
@@ -62,22 +62,16 @@ void ReleaseSingleInstance() {
 
 CQuorApp* GetQuorApp() { return g_quorApp; }
 
-CQuorApp::CQuorApp() : CWinApp(u"trov") {
-  g_quorApp = this;
-  SetShellServices(&g_services);
-}
+CQuorApp::CQuorApp() : CWinApp(u"trov") { g_quorApp = this; }
 
 CQuorApp::~CQuorApp() {
   HideSplash();
-  if (g_quorApp == this) {
-    g_quorApp = nullptr;
-    SetShellServices(nullptr);
-  }
+  if (g_quorApp == this) g_quorApp = nullptr;
 }
 
 BOOL CQuorApp::InitApplication() {
   RegisterAppResources();
-  InstallAppFactories();
+  InstallAppServices();
   return CWinApp::InitApplication();
 }
 

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "app/shell_services.h"
 #include "platform/fw/cmd_target.h"
 #include "platform/fw/win_app.h"
 #include "platform/text/wintypes.h"
@@ -66,17 +65,3 @@ class CQuorApp : public CWinApp {
 // The running application object, or none.
 CQuorApp* GetQuorApp();
 
-// The shell's answers for the lower subsystems from the running application
-// and its main frame; installed by the application's constructor.
-class AppShellServices : public ShellServices {
- public:
-  int IsSmallScreen() override;
-  int GetOsMajorVersion() override;
-  FrameFonts* GetFrameFonts() override;
-  int ApplyFrameFont() override;
-};
-
-// Fills the program's engine factory table (the drawing's slots and the
-// route guidance: a guide that shows nothing until the guidance exists) and
-// gives the drawing the action icons and the frame's status line.
-void InstallAppFactories();

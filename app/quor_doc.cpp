@@ -13,6 +13,7 @@
 #include "core/fileutil.h"
 #include "core/registry.h"
 #include "core/settings.h"
+#include "core/wait_cursor.h"
 #include "mapdata/map_config.h"
 #include "mapdata/map_engine.h"
 #include "mapdata/maphost.h"
@@ -259,9 +260,11 @@ int FindMapSets(CQuorDoc* doc, int interactive, const WCHAR* failed) {
   if (doc->GetEngine() != nullptr && doc->GetViewHost() != nullptr) doc->GetViewHost()->LoadSettings(0);
 
   // The search over every storage root, under the wait cursor.
-  HCURSOR previous = SetWaitCursor();
-  std::vector<CString> paths = g_search();
-  RestoreCursor(previous);
+  std::vector<CString> paths;
+  {
+    WaitCursor cursor;
+    paths = g_search();
+  }
 
   if (interactive == 0 && paths.size() == 1) {
     if (failed == nullptr || paths[0].CompareNoCase(failed) != 0) doc->TryMapFolder(paths[0], 1);

@@ -1,5 +1,6 @@
 #include "core/fileutil.h"
 
+#include "core/service_slot.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
@@ -215,25 +216,11 @@ void RestoreCursor(HCURSOR cursor) { SetCursor(cursor); }
 
 void YieldCpu() { Sleep(0); }
 
-namespace {
-
-ScreenDCSource& ScreenSource() {
-  static ScreenDCSource source = nullptr;
-  return source;
-}
-
-}  // namespace
-
-ScreenDCSource SetScreenDCSource(ScreenDCSource source) {
-  ScreenDCSource previous = ScreenSource();
-  ScreenSource() = source;
-  return previous;
-}
-
 int GetScreenSize(int* width, int* height) {
   if (width) *width = 0;
   if (height) *height = 0;
-  HDC dc = ScreenSource() != nullptr ? ScreenSource()() : GetDC(nullptr);
+  const ScreenDCSource& source = GetService<ScreenDCSource>();
+  HDC dc = source.Get != nullptr ? source.Get() : GetDC(nullptr);
   if (dc == nullptr) return -1;
   if (width) *width = GetDeviceCaps(dc, HORZRES);
   if (height) *height = GetDeviceCaps(dc, VERTRES);

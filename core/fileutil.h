@@ -79,7 +79,9 @@ void YieldCpu();
 int GetScreenSize(int* width, int* height);
 // Non-zero when the screen is wider than high; 0 when the size cannot be read.
 int IsLandscape();
-// Where GetScreenSize gets the screen's device context, released with
-// ReleaseDC; null (the default) is GetDC(nullptr). Returns the previous one.
-using ScreenDCSource = HDC (*)();
-ScreenDCSource SetScreenDCSource(ScreenDCSource source);
+// The service slot (core/service_slot.h) of where GetScreenSize gets the
+// screen's device context, released with ReleaseDC; none (the default) is
+// GetDC(nullptr).
+struct ScreenDCSource {
+  HDC (*Get)() = nullptr;
+};

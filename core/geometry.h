@@ -1,6 +1,6 @@
-// Integer planar geometry over map units: segment, polyline and ring tests,
-// rectangle clipping, ordering and widening, directions and the corridor
-// boxes around polylines.
+// Integer planar geometry over map units: the saturating conversion of world
+// values to int32, segment, polyline and ring tests, rectangle clipping,
+// ordering and widening, directions and the corridor boxes around polylines.
 //
 // Results "true" and "false" are 1 and 0. Rectangles are x1, y1, x2, y2 with
 // x1 <= x2 and y1 <= y2, borders included. Point lists are contiguous
@@ -9,7 +9,18 @@
 // reference to them (std::min, test macros), as they may be misaligned.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
+
+// Double to int32 by truncation toward zero, saturating at the int32 range;
+// NaN gives 0.
+inline std::int32_t trunc32(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+  if (value <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(value);
+}
 
 #pragma pack(push, 1)
 struct IntPoint {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/shell_services.h"
+#include "core/modal_guard.h"
 #include "core/resstring.h"
 #include "platform/os/error.h"
 #include "platform/os/message_box.h"

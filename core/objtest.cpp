@@ -1,6 +1,6 @@
 #include "core/objtest.h"
 
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Hit and window tests of one map-object record by its type, working on the
 // mapped record bytes. A record is its address and the bytes available from
-// it to the end of its file (see core/objtest_record.h); an unusable record
+// it to the end of its file (see core/map_object_record.h); an unusable record
 // answers 0. Nothing here allocates.
 #pragma once
 

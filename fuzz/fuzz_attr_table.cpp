@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
 #include "fuzz/fuzz_common.h"
 #include "mapdata/attr_db.h"
 

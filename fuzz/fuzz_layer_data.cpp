@@ -7,8 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include "core/map_object_record.h"
 #include "core/objtest.h"
-#include "core/objtest_record.h"
 #include "fuzz/fuzz_common.h"
 #include "mapdata/layer_data.h"
 #include "mapdata/map_config.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "gps/route_guide.h"
+#include "gps/route_guide_base.h"
 #include "gps/route_match.h"
 
 class PromptList;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "core/geometry.h"
-#include "routing/route_net.h"
+#include "routing/route_net_base.h"
 
 // A computed route as the guide reads it: one point and one node entry per
 // node, in route order.

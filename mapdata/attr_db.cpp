@@ -6,13 +6,14 @@
 
 #include "core/codepage.h"
 #include "core/fileutil.h"
+#include "core/map_object_record.h"
 #include "core/messages.h"
-#include "core/objtest_record.h"
+#include "mapdata/dialog_factories.h"
 #include "platform/text/cnum.h"
 #include "platform/text/wformat.h"
 #include "platform/text/wstr.h"
-#include "search/search_dialogs.h"
 #include "res/strings_mapdata.h"
+#include "search/search_dialogs_base.h"
 
 namespace {
 
@@ -467,8 +468,8 @@ int AttrDatabase::IsAddressReady() {
 }
 
 int AttrDatabase::RunAddressSearch(MapHost* host, ObjectId* result, int show) {
-  auto factory = GetSearchDialogFactories().addrSearch;
-  std::unique_ptr<DlgAddrSearch> dialog = factory != nullptr ? factory(this, host) : nullptr;
+  auto factory = GetService<DialogFactories>().addrSearch;
+  std::unique_ptr<DlgAddrSearchBase> dialog = factory != nullptr ? factory(this, host) : nullptr;
   if (dialog == nullptr) return -1;
   dialog->SetShowFlag(show);
   if (dialog->DoModal() != 1) return -1;
@@ -477,8 +478,8 @@ int AttrDatabase::RunAddressSearch(MapHost* host, ObjectId* result, int show) {
 }
 
 int AttrDatabase::RunBaseSearch(MapHost* host, ObjectId* result, int showOnOk, int mapButton) {
-  auto factory = GetSearchDialogFactories().baseSearch;
-  std::unique_ptr<DlgBaseSearch> dialog = factory != nullptr ? factory(this, host) : nullptr;
+  auto factory = GetService<DialogFactories>().baseSearch;
+  std::unique_ptr<DlgBaseSearchBase> dialog = factory != nullptr ? factory(this, host) : nullptr;
   if (dialog == nullptr) return -1;
   dialog->SetFlags(showOnOk, mapButton);
   if (dialog->DoModal() == 1 && result != nullptr) *result = dialog->GetResult();
@@ -486,12 +487,12 @@ int AttrDatabase::RunBaseSearch(MapHost* host, ObjectId* result, int showOnOk, i
 }
 
 int AttrDatabase::RunTableBrowser(MapHost* host) {
-  auto choose = GetSearchDialogFactories().baseChoose;
-  std::unique_ptr<DlgBaseChoose> chooser = choose != nullptr ? choose(this, host) : nullptr;
+  auto choose = GetService<DialogFactories>().baseChoose;
+  std::unique_ptr<DlgBaseChooseBase> chooser = choose != nullptr ? choose(this, host) : nullptr;
   if (chooser == nullptr) return -1;
   TableRecords* chosen = chooser->DoModal() == 1 ? chooser->GetChosen() : nullptr;
-  auto list = GetSearchDialogFactories().tableRecords;
-  std::unique_ptr<DlgTableRecords> records = list != nullptr ? list(chosen, host) : nullptr;
+  auto list = GetService<DialogFactories>().tableRecords;
+  std::unique_ptr<DlgTableRecordsBase> records = list != nullptr ? list(chosen, host) : nullptr;
   if (records == nullptr) return -1;
   records->DoModal();
   return 0;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
 #include "core/stream.h"
 
 namespace {

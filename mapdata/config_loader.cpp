@@ -5,35 +5,25 @@
 #include <cstring>
 #include <memory>
 
-#include "app/shell_services.h"
 #include "core/codepage.h"
 #include "core/fileutil.h"
+#include "core/frame_fonts.h"
 #include "core/messages.h"
+#include "core/shell_services.h"
+#include "core/wait_cursor.h"
 #include "core/stream.h"
 #include "mapdata/engine_util.h"
 #include "mapdata/fonts_file.h"
 #include "mapdata/map_engine.h"
 #include "platform/text/wformat.h"
 #include "platform/text/wstr.h"
-#include "routing/route_files.h"
-#include "ui/keyboard_state.h"
 #include "res/strings_mapdata.h"
+#include "routing/route_files_base.h"
 
 using engine_util::JoinPieces;
 
 namespace {
 
-// Restores the cursor of a load on every way out.
-class WaitCursorScope {
- public:
-  WaitCursorScope() : previous_(SetWaitCursor()) {}
-  ~WaitCursorScope() { RestoreCursor(previous_); }
-  WaitCursorScope(const WaitCursorScope&) = delete;
-  WaitCursorScope& operator=(const WaitCursorScope&) = delete;
-
- private:
-  HCURSOR previous_;
-};
 
 // A folder of more than one character ends in exactly one backslash.
 void NormaliseFolder(WCHAR* folder, int size) {
@@ -184,10 +174,10 @@ void MapEngine::LoadRoadGraph() {
     if (Layers.Count() > 0) ShowError(txt::kCannotOpenRouteNet);
     return;
   }
-  if (SavedRouteList* saved = Routes->GetSavedRoutes()) {
+  if (SavedRouteListBase* saved = Routes->GetSavedRoutes()) {
     saved->Load(JoinPieces(WorkPath, kEnginePathSize, DataFolder, u"cdf.pmr"));
   }
-  if (SavedRoute* current = Routes->GetCurrentRoute()) {
+  if (SavedRouteBase* current = Routes->GetCurrentRoute()) {
     current->Load(JoinPieces(WorkPath, kEnginePathSize, DataFolder, u"marp.pmr"));
   }
 }
@@ -210,18 +200,19 @@ void MapEngine::CreateMapBufferStep(COLORREF background) {
 }
 
 void MapEngine::FillPanelList() {
+  if (Panels == nullptr) return;
   // The buttons join the list once they are panels of the list's kind.
-  ScreenPanel* const panels[] = {GpsGauge.get(), ArrowDial.get(), TextLine.get(), ScaleBar.get(), ZoomSlider.get()};
-  for (ScreenPanel* panel : panels) {
-    if (panel != nullptr) Panels.Add(panel);
+  ScreenPanelBase* const panels[] = {GpsGauge.get(), ArrowDial.get(), TextLine.get(), ScaleBar.get(), ZoomSlider.get()};
+  for (ScreenPanelBase* panel : panels) {
+    if (panel != nullptr) Panels->Add(panel);
   }
   if (Guide != nullptr) {
-    if (ScreenPanel* panel = Guide->GetPanel()) Panels.Add(panel);
+    if (ScreenPanelBase* panel = Guide->GetPanel()) Panels->Add(panel);
   }
 }
 
 int MapEngine::LoadConfiguration(const WCHAR* configPath, const WCHAR* programPath) {
-  WaitCursorScope cursor;
+  WaitCursor cursor;  // the previous cursor back on every way out
   SettingsPair* pair = &Settings;
 
   // 1. Close, and free what an abandoned load left.
@@ -234,14 +225,18 @@ int MapEngine::LoadConfiguration(const WCHAR* configPath, const WCHAR* programPa
   OpenSettingsFile(pair, 0, JoinPieces(WorkPath, kEnginePathSize, MapFolder, u"set.txt"));
   OpenSettingsFile(pair, 1, JoinPieces(WorkPath, kEnginePathSize, ProgramFolder, u"setglb.txt"));
   SetLangSet(GetSettingInt(pair, "Lang", 1, 1, kSettingsByKey));
-  DlgKeyboard::SetLayout(GetSettingInt(pair, "indLangVKB", 0, 1, kSettingsByKey));
-  DlgKeyboard::SetCaps(GetSettingInt(pair, "flCaps", 0, 1, kSettingsByKey));
+  const int layout = GetSettingInt(pair, "indLangVKB", 0, 1, kSettingsByKey);
+  const int caps = GetSettingInt(pair, "flCaps", 0, 1, kSettingsByKey);
+  if (Keyboard != nullptr) {
+    Keyboard->SetLayout(layout);
+    Keyboard->SetCaps(caps);
+  }
   SaveDisplay = GetSettingInt(pair, "SaveDisplay", SaveDisplay, 1, kSettingsByKey);
 
   // 4.
   lstrcpynW(DataFolder, MapFolder, kEnginePathSize);
   SetFolderList(&Folders, DataFolder, ProgramFolder);
-  Panels.Allocate(64, 64, 0);
+  if (Panels != nullptr) Panels->Allocate(64, 64, 0);
 
   // 5, 6. Configuration and layer list.
   if (Config.Load(JoinPieces(WorkPath, kEnginePathSize, MapFolder, u"config.cdf")) != 0) return Abandon();

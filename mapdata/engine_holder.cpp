@@ -11,7 +11,7 @@ EngineHolder::~EngineHolder() { Close(); }
 
 int EngineHolder::Open(const WCHAR* configPath, const WCHAR* programPath) {
   Close();
-  const EngineFactories& table = factories_ != nullptr ? *factories_ : GetEngineFactories();
+  const EngineFactories& table = factories_ != nullptr ? *factories_ : GetService<EngineFactories>();
   std::unique_ptr<MapEngine> engine(new (std::nothrow) MapEngine(table));
   if (engine == nullptr) return -1;
   if (engine->LoadConfiguration(configPath, programPath) != 0) return -1;

@@ -24,14 +24,6 @@ inline WCHAR* JoinPieces(WCHAR* out, int size, const WCHAR* a, const WCHAR* b = 
   return out;
 }
 
-// trunc(v) clamped to the int32 range; NaN gives 0.
-inline std::int32_t TruncToInt32(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return INT32_MAX;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return static_cast<std::int32_t>(std::trunc(v));
-}
-
 // A map-unit value: trunc(v) clamped to 0..2147483647; NaN gives 0.
 inline std::int32_t ClampToMapUnit(double v) {
   if (!(v > 0.0)) return 0;

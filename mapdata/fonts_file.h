@@ -11,12 +11,10 @@
 
 #include <cstdint>
 
-#include "app/shell_services.h"
+#include "core/frame_fonts.h"
 #include "mapdata/cdf_io.h"
 
 class StreamBase;
-
-using FontSpec = FrameFontSpec;
 
 inline constexpr int kFontSpecFileSize = 50;
 inline constexpr int kFontsFileSize = 180;

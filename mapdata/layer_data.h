@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "core/arrays.h"
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
 #include "core/stream.h"
 #include "mapdata/bitset.h"
 #include "mapdata/object_id.h"

@@ -7,9 +7,11 @@
 #include "core/pathbuffer.h"
 #include "core/stream.h"
 #include "mapdata/cdf_header.h"
+#include "mapdata/dialog_factories.h"
 #include "mapdata/map_config.h"
 #include "platform/text/wformat.h"
 #include "platform/text/wstr.h"
+#include "ui/layer_setup_dialog_base.h"
 
 namespace {
 
@@ -162,9 +164,9 @@ int EditLayerStyle(MapEngine* owner, LayerRecord* record, CWnd* parent) {
   std::unique_ptr<LayerRecord> copy(new (std::nothrow) LayerRecord());
   if (copy == nullptr) return -1;
   LayerRecord::Copy(copy.get(), record);
-  LayerSetupFactory factory = GetLayerSetupFactory();
+  auto factory = GetService<DialogFactories>().layerSetup;
   if (factory == nullptr) return -1;
-  std::unique_ptr<DlgLayerSetup> dialog = factory(owner, copy.get(), parent);
+  std::unique_ptr<DlgLayerSetupBase> dialog = factory(owner, copy.get(), parent);
   if (dialog == nullptr) return -1;
   if (dialog->DoModal() == 1) LayerRecord::Copy(record, copy.get());
   return 0;

@@ -8,7 +8,6 @@
 
 #include "core/arrays.h"
 #include "mapdata/layer_record.h"
-#include "ui/layer_setup_dialog.h"
 
 class CWnd;
 class MapConfig;

@@ -3,18 +3,19 @@
 #include <iterator>
 #include <utility>
 
-#include "app/shell_services.h"
 #include "core/codepage.h"
 #include "core/fileutil.h"
+#include "core/frame_fonts.h"
+#include "core/geometry.h"
 #include "core/resstring.h"
+#include "core/shell_services.h"
 #include "mapdata/engine_util.h"
 #include "mapdata/fonts_file.h"
 #include "mapdata/maphost.h"
 #include "platform/text/wformat.h"
 #include "platform/text/wstr.h"
-#include "routing/route_files.h"
-#include "ui/keyboard_state.h"
 #include "res/strings_mapdata.h"
+#include "routing/route_files_base.h"
 
 using engine_util::JoinPieces;
 
@@ -149,7 +150,7 @@ MapEngine::MapEngine(const EngineFactories& factories) : factories_(factories) {
   if (factories_.bookmarks != nullptr) Bookmarks = factories_.bookmarks(this);
   if (factories_.gpsReceiver != nullptr) Gps = factories_.gpsReceiver(this);
   auto makePanel = [this](int type) {
-    std::unique_ptr<ScreenPanel> panel;
+    std::unique_ptr<ScreenPanelBase> panel;
     if (factories_.panel != nullptr) panel = factories_.panel(this, type);
     if (panel != nullptr) panel->Engine = this;
     return panel;
@@ -160,6 +161,9 @@ MapEngine::MapEngine(const EngineFactories& factories) : factories_(factories) {
   if (factories_.hardKeys != nullptr) HardKeys = factories_.hardKeys(this);
   ScaleBar = makePanel(kPanelScaleBar);
   ZoomSlider = makePanel(kPanelZoomSlider);
+  if (factories_.buttons != nullptr) Buttons = factories_.buttons(this);
+  if (factories_.panelList != nullptr) Panels = factories_.panelList(this);
+  if (factories_.keyboard != nullptr) Keyboard = factories_.keyboard(this);
   if (factories_.myRoutes != nullptr) MyRoutes = factories_.myRoutes(this);
   Reset();
   Closed = 1;
@@ -167,19 +171,20 @@ MapEngine::MapEngine(const EngineFactories& factories) : factories_(factories) {
 }
 
 void MapEngine::LayOutDefaultButtons() {
+  if (Buttons == nullptr) return;
   std::int32_t x = 8;
   std::int32_t y = 8;
   int added = 0;
   for (const DefaultButton& entry : kDefaultButtons) {
     if (!IsBindableAction(entry.action)) continue;
-    ButtonPanel button;
+    ButtonPanelBase button;
     button.Val = entry.action;
     button.Index = entry.index;
     button.Show = added < kShownDefaultButtons ? 1 : 0;
     button.X1 = x;
     button.Y1 = y;
     button.Engine = this;
-    if (Buttons.Add(button) != 0) break;
+    if (Buttons->Add(button) != 0) break;
     ++added;
     x += button.DX + 7;
     if (x >= 220) {
@@ -223,7 +228,7 @@ void MapEngine::ReleaseRenderers() {
 
 void MapEngine::ReleaseGuide() {
   if (Guide == nullptr) return;
-  Panels.Remove(Guide->GetPanel());
+  if (Panels != nullptr) Panels->Remove(Guide->GetPanel());
   Guide->Release();
   Guide.reset();
 }
@@ -237,8 +242,10 @@ int MapEngine::Close() {
 
   // 1. Keys.
   SetSettingInt(pair, "Lang", GetLangSet(), kSettingsByKey);
-  SetSettingInt(pair, "indLangVKB", DlgKeyboard::GetLayout(), kSettingsByKey);
-  SetSettingInt(pair, "flCaps", DlgKeyboard::GetCaps(), kSettingsByKey);
+  if (Keyboard != nullptr) {
+    SetSettingInt(pair, "indLangVKB", Keyboard->GetLayout(), kSettingsByKey);
+    SetSettingInt(pair, "flCaps", Keyboard->GetCaps(), kSettingsByKey);
+  }
   SetSettingInt(pair, "TypeCar", CarMark.Kind, kSettingsByKey);
   const GpsMarkColours* pairs[2] = {&CarMark.Car, &CarMark.Arrow};
   for (int i = 0; i < 2; ++i) {
@@ -257,7 +264,7 @@ int MapEngine::Close() {
   // 3. Road graph and the current route.
   if (Routes != nullptr) {
     Routes->UnloadGraph();
-    SavedRoute* route = Routes->GetCurrentRoute();
+    SavedRouteBase* route = Routes->GetCurrentRoute();
     if (route != nullptr && DataFolder[0] != 0) {
       route->Save(JoinPieces(WorkPath, kEnginePathSize, DataFolder, u"marp.pmr"));
     }
@@ -431,8 +438,8 @@ int MapEngine::PollGps(MapHost* host) {
     const GpsFix* fix = Gps->GetFix();
     if (fix != nullptr && Bookmarks != nullptr) {
       const double inv = InverseScale();
-      const std::int32_t x = engine_util::TruncToInt32(fix->x * inv);
-      const std::int32_t y = engine_util::TruncToInt32(fix->y * inv);
+      const std::int32_t x = trunc32(fix->x * inv);
+      const std::int32_t y = trunc32(fix->y * inv);
       const double scale = static_cast<double>(Config.ScaleFactor);
       Bookmarks->CheckProximity(x, y, scale, nullptr);
       RouteGroup* group = MyRoutes != nullptr ? MyRoutes->GetCurrent() : nullptr;
@@ -440,14 +447,14 @@ int MapEngine::PollGps(MapHost* host) {
     }
   }
   if (Guide != nullptr) Guide->OnGpsUpdate(host);
-  return r == 1 ? 3 : 0;
+  return r == GpsReceiverBase::kReplayEnded ? kPollReplayEnded : 0;
 }
 
 int MapEngine::RefreshButtonPanels() {
   IconTable* icons = Renderer != nullptr ? Renderer->GetIconTable() : nullptr;
-  if (icons == nullptr) return 0;
-  for (int i = 0; i < Buttons.Count(); ++i) {
-    ButtonPanel* button = Buttons.At(i);
+  if (icons == nullptr || Buttons == nullptr) return 0;
+  for (int i = 0; i < Buttons->Count(); ++i) {
+    ButtonPanelBase* button = Buttons->At(i);
     const std::int32_t v = button->Val;
     if (v < 0 || v >= icons->Count || v >= IconTable::kCapacity) continue;
     button->DX = icons->Entries[v].Width;

@@ -6,6 +6,14 @@
 //
 // World coordinates are metres; map units are the integers of the layer
 // files; world = map units * ScaleFactor of the configuration.
+//
+// MapEngine is defined over these files of mapdata/:
+//   map_engine.cpp     construction, closing, objects and marks, the
+//                      renderer and display cache, the GPS poll, buttons,
+//                      fonts and the graph export
+//   config_loader.cpp  LoadConfiguration and its steps
+//   layer_ops.cpp      the layer list operations
+//   object_query.cpp   object names, information lines and positions
 #pragma once
 
 #include <cstdint>
@@ -13,10 +21,10 @@
 
 #include "core/arrays.h"
 #include "core/linefile.h"
+#include "core/map_object_record.h"
 #include "core/objtest.h"
-#include "core/objtest_record.h"
 #include "core/settings.h"
-#include "gps/gps_mark_style.h"
+#include "gps/gps_receiver_base.h"
 #include "mapdata/attr_db.h"
 #include "mapdata/bitset.h"
 #include "mapdata/engine_factories.h"
@@ -24,13 +32,14 @@
 #include "mapdata/layer_list.h"
 #include "mapdata/map_config.h"
 #include "mapdata/object_id.h"
+#include "mapdata/overlay_item.h"
 #include "mapdata/projection_params.h"
 #include "mapdata/search_area.h"
+#include "mapdata/transform_records.h"
 #include "platform/text/wintypes.h"
-#include "render/screen_transform.h"
-#include "search/overlay_item.h"
-#include "ui/button_panel.h"
-#include "ui/panel_list.h"
+#include "ui/button_panel_base.h"
+#include "ui/keyboard_state_base.h"
+#include "ui/panel_list_base.h"
 
 class MapHost;
 
@@ -153,9 +162,11 @@ class MapEngine {
  public:
   static constexpr int kOrthoLayerCount = 255;
   static constexpr int kDefaultButtonCount = 24;
+  // What PollGps gives at the end of a replayed log.
+  static constexpr int kPollReplayEnded = 3;
 
   // The members of the higher subsystems are made through the table.
-  explicit MapEngine(const EngineFactories& factories = GetEngineFactories());
+  explicit MapEngine(const EngineFactories& factories = GetService<EngineFactories>());
   MapEngine(const MapEngine&) = delete;
   MapEngine& operator=(const MapEngine&) = delete;
 
@@ -218,8 +229,8 @@ class MapEngine {
   // World values to map units: times 1 / ScaleFactor, clamped to
   // 0..2147483647, truncated, each pair ordered. 0.
   int ClampToMapUnits(double x1, double y1, double x2, double y2, std::int32_t* out);
-  // The engine's part of the view's GPS tick; 3 at the end of a replayed
-  // log, else 0.
+  // The engine's part of the view's GPS tick; kPollReplayEnded at the end of
+  // a replayed log, else 0.
   int PollGps(MapHost* host);
   // Every button takes the size of its action's icon. 0.
   int RefreshButtonPanels();
@@ -253,12 +264,6 @@ class MapEngine {
   // The number of records of the database whose key names no object.
   int CountMissingObjects(AttrDatabase* database);
 
-  // Names the application side uses.
-  int ResetViewWindow() { return InvalidateRendererWindow(); }
-  LayerRecord* GetBookmarkLayerRecord() { return GetStyleRecord1(); }
-  LayerRecord* GetRouteLayerRecord() { return GetStyleRecord2(); }
-  int PollGpsAndBookmarks(MapHost* host) { return PollGps(host); }
-
   // The members in construction order. Objects of the higher subsystems
   // are none when the table could not make them.
   std::int32_t Closed = 1;
@@ -283,28 +288,29 @@ class MapEngine {
   AttrDatabase Database;
   std::int32_t OrthoLayerIds[kOrthoLayerCount];
   LabelCachePtr Labels;
-  std::unique_ptr<RouteNet> Routes;
-  std::unique_ptr<BookmarkStore> Bookmarks;
-  std::unique_ptr<GpsReceiver> Gps;
-  std::unique_ptr<ScreenPanel> GpsGauge;
-  std::unique_ptr<ScreenPanel> ArrowDial;
-  std::unique_ptr<ScreenPanel> TextLine;
+  std::unique_ptr<RouteNetBase> Routes;
+  std::unique_ptr<BookmarkStoreBase> Bookmarks;
+  std::unique_ptr<GpsReceiverBase> Gps;
+  std::unique_ptr<ScreenPanelBase> GpsGauge;
+  std::unique_ptr<ScreenPanelBase> ArrowDial;
+  std::unique_ptr<ScreenPanelBase> TextLine;
   ProjectionParams Projection;
-  std::unique_ptr<RouteGuide> Guide;
+  std::unique_ptr<RouteGuideBase> Guide;
   SearchArea Search;
   ::KeyGroups KeyGroups;
   SettingsPair Settings;
   OverlayList OverlayItems;
   OverlayList OverlayItems2;
-  std::unique_ptr<UpiReceiver> TrafficReceiver;
-  std::unique_ptr<HardKeyTable> HardKeys;
-  std::unique_ptr<ScreenPanel> ScaleBar;
-  std::unique_ptr<ScreenPanel> ZoomSlider;
+  std::unique_ptr<UpiReceiverBase> TrafficReceiver;
+  std::unique_ptr<HardKeyTableBase> HardKeys;
+  std::unique_ptr<ScreenPanelBase> ScaleBar;
+  std::unique_ptr<ScreenPanelBase> ZoomSlider;
   LineFile BaseObjects;
-  ButtonPanelArray Buttons;
-  PanelList Panels;
+  std::unique_ptr<ButtonPanelArrayBase> Buttons;
+  std::unique_ptr<PanelListBase> Panels;
+  std::unique_ptr<KeyboardStateBase> Keyboard;
   GpsMarkStyle CarMark;
-  std::unique_ptr<MyRoutesStore> MyRoutes;
+  std::unique_ptr<MyRoutesStoreBase> MyRoutes;
   EngineTexts Texts;
 
   // Metres to map units: 1 / ScaleFactor.

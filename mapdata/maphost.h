@@ -7,7 +7,7 @@
 #include "platform/text/wintypes.h"
 
 class MapEngine;
-class ButtonPanel;
+class ButtonPanelBase;
 class CWnd;
 struct PointRecord;
 struct GpsFix;
@@ -43,7 +43,7 @@ class MapHost {
   // Route status display: 1 after a computation, 0 when the result was cleared.
   virtual void RouteStatus(int /*state*/) {}
   // Runs a button action 0..59; -1 when not handled.
-  virtual int RunAction(int /*action*/, ButtonPanel* /*panel*/) { return -1; }
+  virtual int RunAction(int /*action*/, ButtonPanelBase* /*panel*/) { return -1; }
   // Enabled and checked state of a state or toggle action.
   virtual int RunStateAction(int /*action*/, int* out1, int* out2) {
     if (out1 != nullptr) *out1 = 0;

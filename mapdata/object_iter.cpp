@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
 #include "mapdata/layer_data.h"
 #include "mapdata/map_config.h"
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/codepage.h"
+#include "core/geometry.h"
 #include "core/resstring.h"
 #include "mapdata/engine_util.h"
 #include "mapdata/map_engine.h"
@@ -143,8 +144,7 @@ int MapEngine::ObjectNamesAtPoint(WCHAR* text, int length, double x, double y, d
   if (Routes != nullptr && Routes->GetLoadStatus() == 0) {
     text[0] = 0;
     const double inv = InverseScale();
-    Routes->StreetNameNear(engine_util::TruncToInt32(x * inv), engine_util::TruncToInt32(y * inv),
-                           engine_util::TruncToInt32(110.0 * inv), text, length);
+    Routes->StreetNameNear(trunc32(x * inv), trunc32(y * inv), trunc32(110.0 * inv), text, length);
     if (text[0] != 0) return 0;
   }
   ObjectNamesInRect(text, length, zoom, x - 15.0, y - 15.0, x + 15.0, y + 15.0);

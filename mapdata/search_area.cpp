@@ -4,16 +4,15 @@
 #include <cstddef>
 
 #include "core/geometry.h"
+#include "core/map_object_record.h"
 #include "core/objtest.h"
-#include "core/objtest_record.h"
 #include "mapdata/engine_util.h"
 #include "mapdata/map_engine.h"
 #include "mapdata/maphost.h"
-#include "routing/route_net.h"
-#include "search/bookmark_store.h"
 #include "res/strings_mapdata.h"
+#include "routing/route_net_base.h"
+#include "search/bookmark_store_base.h"
 
-using engine_util::TruncToInt32;
 
 namespace {
 
@@ -58,7 +57,7 @@ int RectAreaFilter::Test(ObjectId id) {
   return MapObjectInRect(record, avail, X1, Y1, X2, Y2, &Engine->PickPoints);
 }
 
-void RouteCorridorFilter::Set(MapEngine* engine, RouteNet* routes, std::int32_t r) {
+void RouteCorridorFilter::Set(MapEngine* engine, RouteNetBase* routes, std::int32_t r) {
   Engine = engine;
   Routes = routes;
   Radius = r;
@@ -141,7 +140,7 @@ void SearchArea::LoadScopeNames() {
 int SearchArea::Attach(MapEngine* engine) {
   if (engine == nullptr) return -1;
   Engine = engine;
-  RouteNet* routes = engine->Routes.get();
+  RouteNetBase* routes = engine->Routes.get();
   Routes = routes != nullptr && routes->GetLoadStatus() == 0 ? routes : nullptr;
   Bookmarks = engine->Bookmarks.get();
   return 0;
@@ -170,8 +169,7 @@ AreaFilter* SearchArea::GetFilter(MapHost* view) {
   const double r = Settings.Radius;
   // The square of half-side r around a world point, in map units.
   auto square = [&](double cx, double cy) -> AreaFilter* {
-    RectFilter.Set(Engine, TruncToInt32((cx - r) * k), TruncToInt32((cy - r) * k), TruncToInt32((cx + r) * k),
-                   TruncToInt32((cy + r) * k));
+    RectFilter.Set(Engine, trunc32((cx - r) * k), trunc32((cy - r) * k), trunc32((cx + r) * k), trunc32((cy + r) * k));
     return &RectFilter;
   };
 
@@ -186,7 +184,7 @@ AreaFilter* SearchArea::GetFilter(MapHost* view) {
       // A view that cannot tell its window gives nothing to filter by.
       if (view->GetViewWindow(&x1, &y1, &x2, &y2) != 0) return nullptr;
       if (Settings.Scope == kScopeWindowCentre) return square((x1 + x2) / 2, (y1 + y2) / 2);
-      RectFilter.Set(Engine, TruncToInt32(x1 * k), TruncToInt32(y1 * k), TruncToInt32(x2 * k), TruncToInt32(y2 * k));
+      RectFilter.Set(Engine, trunc32(x1 * k), trunc32(y1 * k), trunc32(x2 * k), trunc32(y2 * k));
       return &RectFilter;
     }
     case kScopeBookmark: {
@@ -197,7 +195,7 @@ AreaFilter* SearchArea::GetFilter(MapHost* view) {
     }
     case kScopeRoute:
       if (Engine == nullptr || !HasRoute()) return nullptr;
-      RouteFilter.Set(Engine, Routes, TruncToInt32(Settings.Radius / factor));
+      RouteFilter.Set(Engine, Routes, trunc32(Settings.Radius / factor));
       return &RouteFilter;
     default:
       return &AllFilter;

@@ -12,10 +12,10 @@
 #include "mapdata/object_id.h"
 #include "platform/text/wintypes.h"
 
-class BookmarkStore;
+class BookmarkStoreBase;
 class MapEngine;
 class MapHost;
-class RouteNet;
+class RouteNetBase;
 
 // Scope codes.
 inline constexpr std::int32_t kScopeWholeMap = 0;
@@ -59,12 +59,12 @@ class RouteCorridorFilter : public AreaFilter {
  public:
   // Takes the route of this moment: the corridor box is the route's box
   // grown by r.
-  void Set(MapEngine* engine, RouteNet* routes, std::int32_t r);
+  void Set(MapEngine* engine, RouteNetBase* routes, std::int32_t r);
   // 0 when the object's record is missing or cannot be measured.
   int Test(ObjectId id) override;
 
   MapEngine* Engine = nullptr;
-  RouteNet* Routes = nullptr;
+  RouteNetBase* Routes = nullptr;
   double RadiusSquared = 0.0;
   std::int32_t Radius = 0;
   IntRect CorridorBox{0, 0, 0, 0};
@@ -115,6 +115,6 @@ class SearchArea {
   RouteCorridorFilter RouteFilter;
   SearchAreaSettings Settings;
   MapEngine* Engine = nullptr;
-  RouteNet* Routes = nullptr;
-  BookmarkStore* Bookmarks = nullptr;
+  RouteNetBase* Routes = nullptr;
+  BookmarkStoreBase* Bookmarks = nullptr;
 };

@@ -1,8 +1,8 @@
 #include "mapdata/viewport.h"
 
+#include "mapdata/draw_services.h"
 #include "mapdata/engine_holder.h"
 #include "mapdata/map_engine.h"
-#include "render/draw_services.h"
 
 double MapViewport::SetZoom(double zoom) {
   if (zoom > ZoomMax) {
@@ -39,7 +39,7 @@ void MapViewport::Attach(EngineHolder* holder, CDC* dc) {
   MetresPerPixelX = 1.0;
   MapEngine* engine = GetEngine();
   if (engine == nullptr) return;
-  DrawServices* services = GetDrawServices();
+  DrawServices* services = &GetService<DrawServices>();
   const MapConfig& config = engine->Config;
   const double scale = static_cast<double>(config.ScaleNumber);
   MetresPerPixelX = scale * services->MmPerPixelX(dc) * 0.001;
@@ -57,7 +57,7 @@ double MapViewport::GetObjectLayerScale(ObjectId id) {
 int MapViewport::DrawMap(CDC* dc, const RECT& paint, const RECT& client, double x, double y) {
   MapEngine* engine = GetEngine();
   if (engine == nullptr || dc == nullptr) return -1;
-  DrawServices* services = GetDrawServices();
+  DrawServices* services = &GetService<DrawServices>();
   const double mmX = services->MmPerPixelX(dc);
   const double mmY = services->MmPerPixelY(dc);
   const double scale = static_cast<double>(engine->Config.ScaleNumber);

@@ -4,26 +4,33 @@
 #include <cstdint>
 #include <numbers>
 
-#include "gps/gps_mark_style.h"
-#include "gps/gps_receiver.h"
-#include "gps/route_guide.h"
+#include "core/service_slot.h"
+#include "core/wait_cursor.h"
+#include "gps/gps_receiver_base.h"
+#include "gps/route_guide_base.h"
+#include "mapdata/draw_services.h"
 #include "mapdata/map_engine.h"
-#include "render/draw_services.h"
 #include "render/layer_pass.h"
 #include "render/map_buffer_base.h"
 #include "render/map_renderer_base.h"
 #include "render/mark_overlays.h"
 #include "render/route_draw.h"
-#include "routing/route_net.h"
-#include "search/wait_cursor.h"
-#include "ui/panel_list.h"
+#include "routing/route_net_base.h"
+#include "ui/panel_list_base.h"
 
 namespace {
 
-MapStatusSink g_statusSink = nullptr;
-
 void ShowMapStatus(const WCHAR* text, int step) {
-  if (g_statusSink != nullptr) g_statusSink(text, step);
+  const MapStatusSink& sink = GetService<MapStatusSink>();
+  if (sink.Show != nullptr) sink.Show(text, step);
+}
+
+// The engine's panels, drawn last; transform is the heading-up rotation or
+// none. Nothing without a panel list.
+void DrawEnginePanels(MapEngine* engine, CDC* dc, MapRendererBase* renderer, const RECT& paint, double zoom,
+                      const RotatedTransform* transform) {
+  if (engine->Panels == nullptr) return;
+  engine->Panels->Draw(dc, renderer, paint.left, paint.top, paint.right, paint.bottom, zoom, transform);
 }
 
 // The record of what surface 0 shows, kept in the image cache's second view
@@ -148,7 +155,7 @@ bool RebuildBuffer(MapEngine* engine, MapBufferBase* buffer, MapRendererBase* re
 int HeadingUpPass(MapEngine* engine, MapRendererBase* renderer, CDC* target, CDC* surface, double x1, double y1,
                   double x2, double y2, double zoom, const ScreenTransform& transform, const RECT& client,
                   const RECT& paint) {
-  GpsReceiver* gps = engine->Gps.get();
+  GpsReceiverBase* gps = engine->Gps.get();
   const bool active = gps->IsActive() != 0;
   renderer->ClearSurface(0);
   SurfaceRecord(engine).Zoom = kForeign;
@@ -158,7 +165,7 @@ int HeadingUpPass(MapEngine* engine, MapRendererBase* renderer, CDC* target, CDC
     // it as the last north-up map.
     renderer->SetViewWindow(nullptr, -1.0);
     ShowMapStatus(active ? engine->Texts.WaitingForGps : engine->Texts.CannotOpenGps, 0);
-    DrawPanels(&engine->Panels, surface, renderer, paint.left, paint.top, paint.right, paint.bottom, zoom, nullptr);
+    DrawEnginePanels(engine, surface, renderer, paint, zoom, nullptr);
     renderer->BlitToDC(target, client.left, client.top, client.left, client.top, client.right, client.bottom);
     return 0;
   }
@@ -174,7 +181,7 @@ int HeadingUpPass(MapEngine* engine, MapRendererBase* renderer, CDC* target, CDC
   const int result = DrawMapLayersRotated(engine, surface, window, zoom, turn, client, nullptr);
 
   const std::int32_t clip[4] = {client.left, client.top, client.right, client.bottom};
-  if (RouteNet* net = engine->Routes.get()) net->DrawRotated(surface, net->GetNetStyle(), clip, window, turn);
+  if (RouteNetBase* net = engine->Routes.get()) net->DrawRotated(surface, net->GetNetStyle(), clip, window, turn);
   DrawBookmarkSignsRotated(engine, surface, zoom, window, turn, clip);
   DrawRouteMarksRotated(engine, surface, zoom, window, turn, clip);
   DrawMyRoutesRotated(engine, surface, zoom, window, turn, clip);
@@ -187,7 +194,7 @@ int HeadingUpPass(MapEngine* engine, MapRendererBase* renderer, CDC* target, CDC
   renderer->DrawCarMarker(surface, style.Kind, colours.Fill, colours.Outline, box.left, box.top, box.right,
                           box.bottom);
 
-  DrawPanels(&engine->Panels, surface, renderer, paint.left, paint.top, paint.right, paint.bottom, zoom, &turn);
+  DrawEnginePanels(engine, surface, renderer, paint, zoom, &turn);
   renderer->BlitToDC(target, client.left, client.top, client.left, client.top, client.right, client.bottom);
   return result;
 }
@@ -248,9 +255,9 @@ int NorthUpPass(MapEngine* engine, MapRendererBase* renderer, CDC* target, CDC* 
                              &engine->OverlayItems);
   renderer->DrawOverlayItems(composed, transform, client.left, client.top, client.right, client.bottom,
                              &engine->OverlayItems2);
-  GpsReceiver* gps = engine->Gps.get();
+  GpsReceiverBase* gps = engine->Gps.get();
   if (gps != nullptr && gps->IsActive() != 0) gps->DrawMark(composed, transform);
-  DrawPanels(&engine->Panels, composed, renderer, paint.left, paint.top, paint.right, paint.bottom, zoom, nullptr);
+  DrawEnginePanels(engine, composed, renderer, paint, zoom, nullptr);
   renderer->BlitSurface(2, target, client.left, client.top, client.left, client.top, client.right, client.bottom);
   return result;
 }
@@ -302,12 +309,6 @@ RECT HeadingUpCarBox(const RECT& paint, int kind) {
   return box;
 }
 
-MapStatusSink SetMapStatusSink(MapStatusSink sink) {
-  MapStatusSink previous = g_statusSink;
-  g_statusSink = sink;
-  return previous;
-}
-
 int DrawMapPass(MapEngine* engine, CDC* target, double x1, double y1, double x2, double y2, double zoom,
                 ScreenTransform transform, const RECT& client, const RECT& paint) {
   if (engine == nullptr) return -1;
@@ -317,9 +318,9 @@ int DrawMapPass(MapEngine* engine, CDC* target, double x1, double y1, double x2,
     renderer->CreateSurfaces();
   }
 
-  GpsReceiver* gps = engine->Gps.get();
-  RouteGuide* guide = engine->Guide.get();
-  if (gps != nullptr && gps->IsActive() != 0 && guide != nullptr && guide->IsFullWindow() != 0) {
+  GpsReceiverBase* gps = engine->Gps.get();
+  RouteGuideBase* guide = engine->Guide.get();
+  if (gps != nullptr && gps->IsActive() != 0 && guide != nullptr && guide->GetFullWindow() != 0) {
     CDC* screen = renderer->GetSurface(1);
     if (!HasSurface(screen)) return 0;
     guide->DrawState(screen, renderer, paint.left, paint.top, paint.right, paint.bottom);
@@ -330,13 +331,13 @@ int DrawMapPass(MapEngine* engine, CDC* target, double x1, double y1, double x2,
   CDC* surface = renderer->GetSurface(0);
   CDC* composed = renderer->GetSurface(2);
   if (!HasSurface(surface) || !HasSurface(composed)) return -1;
-  if (gps != nullptr && gps->IsFollowing() != 0 && gps->IsHeadingUp() != 0) {
+  if (gps != nullptr && gps->GetFollow() != 0 && gps->GetHeadingUp() != 0) {
     return HeadingUpPass(engine, renderer, target, surface, x1, y1, x2, y2, zoom, transform, client, paint);
   }
   return NorthUpPass(engine, renderer, target, surface, composed, x1, y1, x2, y2, zoom, transform, client, paint);
 }
 
-void InstallDrawServices() {
+DrawServices* DrawPassServices() {
   static WorkingDrawServices services;
-  SetDrawServices(&services);
+  return &services;
 }

@@ -29,13 +29,15 @@ RotatedTransform MakeHeadingUpTransform(const ScreenTransform& transform, const 
 // wide and 27 high.
 RECT HeadingUpCarBox(const RECT& paint, int kind);
 
-// Where the pass shows its status texts (text, step): the main frame's status
-// line, installed by the application. None shows nothing. Returns the
-// previous one.
-using MapStatusSink = void (*)(const WCHAR* text, int step);
-MapStatusSink SetMapStatusSink(MapStatusSink sink);
+// The service slot (core/service_slot.h) of where the pass shows its status
+// texts (text, step): the main frame's status line, filled by the
+// application. None shows nothing.
+struct MapStatusSink {
+  void (*Show)(const WCHAR* text, int step) = nullptr;
+};
 
-// Installs the working drawing services (render/draw_services.h) through
-// which the engine's viewport reaches the resolution, the transform and
-// this pass.
-void InstallDrawServices();
+class DrawServices;
+// The drawing services (mapdata/draw_services.h) through which the
+// engine's viewport reaches the resolution, the transform and this pass;
+// the application installs them in their slot.
+DrawServices* DrawPassServices();

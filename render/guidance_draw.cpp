@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "core/resstring.h"
-#include "gps/route_guide.h"
+#include "gps/route_guide_base.h"
 #include "platform/text/wformat.h"
 #include "platform/text/wstr.h"
 #include "render/guidance_draw_internal.h"

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
 #include "mapdata/layer_data.h"
 #include "mapdata/layer_record.h"
 #include "mapdata/map_config.h"

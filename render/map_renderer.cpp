@@ -5,17 +5,13 @@
 #include <cstring>
 #include <new>
 
+#include "core/service_slot.h"
 #include "render/image_scale.h"
 #include "render/layer_style.h"
 #include "platform/text/resources.h"
-#include "ui/button_panel.h"
+#include "ui/button_panel_base.h"
 
 namespace {
-
-ActionIconSource& IconSource() {
-  static ActionIconSource source;
-  return source;
-}
 
 HICON LoadIconResource(int id) {
   if (id <= 0) return nullptr;
@@ -23,9 +19,6 @@ HICON LoadIconResource(int id) {
 }
 
 }  // namespace
-
-void SetActionIconSource(const ActionIconSource& source) { IconSource() = source; }
-const ActionIconSource& GetActionIconSource() { return IconSource(); }
 
 // ---------------------------------------------------------------------------
 // Label font
@@ -82,7 +75,7 @@ int MapRenderer::Init(int createSurfaces) {
   const int px = GetScreenPercentX();
   const int py = GetScreenPercentY();
   if (icons_.Count < 1) {
-    const ActionIconSource& source = GetActionIconSource();
+    const ActionIconSource& source = GetService<ActionIconSource>();
     for (int k = 0; k < kActionCodeCount; ++k) {
       IconEntry entry{nullptr, nullptr, 0, 0};
       const int largeId = source.Large != nullptr ? source.Large(k) : 0;

@@ -5,7 +5,24 @@
 // record of what surface 0 shows.
 //
 // MapRendererBase (render/map_renderer_base.h) lists the 47 operations in
-// their fixed order with empty defaults; MapRenderer is the working one.
+// their fixed order with empty defaults; MapRenderer is the working one,
+// defined over these files of render/:
+//   map_renderer.cpp   set-up, surfaces and transfers, the view window, the
+//                      label font
+//   layer_style.cpp    the layer's pen and brush
+//   object_draw.cpp    map objects, north-up and heading-up
+//   object_labels.cpp  object labels
+//   point_signs.cpp    signs, also styled and at points
+//   point_paths.cpp    point paths and point texts
+//   overlay_items.cpp  the overlay item lists
+//   guidance_draw.cpp  the guidance screen and the guidance, manoeuvre and
+//                      bookmark boxes
+//   car_symbol_draw.cpp   the car symbol and the GPS marks
+//   panel_boxes_draw.cpp  level bars, the scale box, the zoom slider and
+//                         text boxes
+//   icon_button_draw.cpp  icon buttons
+//   bar_charts_draw.cpp   bar charts
+//   display_cache.cpp  the display cache file
 #pragma once
 
 #include <cstddef>
@@ -17,15 +34,13 @@
 #include "render/map_renderer_base.h"
 #include "render/screen_transform.h"
 
-// The icon resource ids of the action codes 0..59 (0: none), as the
-// interface gives them; the application installs them at start-up. Without
-// them every entry of the icon table is empty.
+// The service slot (core/service_slot.h) of the icon resource ids of the
+// action codes 0..59 (0: none), as the interface gives them; the application
+// fills it at start-up. Without them every entry of the icon table is empty.
 struct ActionIconSource {
   int (*Large)(int action) = nullptr;
   int (*Small)(int action) = nullptr;
 };
-void SetActionIconSource(const ActionIconSource& source);
-const ActionIconSource& GetActionIconSource();
 
 // The font of object labels: the description it was made from (height
 // converted to pixels), the DC it was made for and its text colour.
@@ -78,7 +93,6 @@ class MapRenderer : public MapRendererBase {
   int DrawSign(CDC* dc, int code, int left, int top, int right, int bottom, COLORREF colour) override;
   int SetBackColor(COLORREF colour) override;
   COLORREF GetBackColor() override;
-  // Defined with the guidance screen, boxes and marks (see render/guidance_draw.h).
   int DrawCarSymbolAt(CDC* dc, ScreenTransform transform, int kind, COLORREF colour1, COLORREF colour2,
                       const std::int32_t* point, int width, int height, double angle) override;
   // Defined with the point signs (point_signs.cpp).
@@ -110,11 +124,9 @@ class MapRenderer : public MapRendererBase {
   int Spare1() override { return 0; }
   IconTable* GetIconTable() override { return &icons_; }
   int DrawBarCharts(CDC* dc, ScreenTransform transform, const BarChartArray* charts) override;
-  // Defined with the overlay items (overlay_items.cpp).
   int DrawOverlayItems(CDC* dc, ScreenTransform transform, int left, int top, int right, int bottom,
                        const OverlayItemArray* items) override;
   int Spare2() override { return 0; }
-  // Defined with the point texts (point_paths.cpp).
   int DrawPointPath(CDC* dc, const PointRecordArray* points, ScreenTransform transform, COLORREF colour,
                     int width) override;
   int DrawPointPathRotated(CDC* dc, const PointRecordArray* points, RotatedTransform transform, COLORREF colour,
@@ -136,7 +148,6 @@ class MapRenderer : public MapRendererBase {
   int DrawObject(CDC* dc, int simplify, ScreenTransform transform, RECT clip, int highlight, COLORREF colour,
                  const MapObjectRecord* record, std::size_t avail, IntRect bounds, IntRect window,
                  const LayerRecord* style, int signCode, int width, int height) override;
-  // Defined with the label drawing (object_labels.cpp).
   int DrawObjectLabels(CDC* dc, ScreenTransform transform, RECT clip, const MapObjectRecord* record,
                        std::size_t avail, const char* name) override;
   int CreateLabelFont(const LOGFONTW* lf, CDC* dc, double factor, COLORREF colour) override;
@@ -151,7 +162,6 @@ class MapRenderer : public MapRendererBase {
   int BlitToDC(CDC* dst, int sx, int sy, int left, int top, int right, int bottom) override;
   double* SetViewWindow(const std::int32_t* window, double zoom) override;
   void GetViewWindow(std::int32_t* window, double* zoom) override;
-  // Defined with the display cache file (display_cache.cpp).
   int LoadDisplayCache(const WCHAR* path) override;
   int SaveDisplayCache(const WCHAR* path) override;
 

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "core/geometry.h"
+#include "mapdata/transform_records.h"
 #include "platform/gdi/afxgdi.h"
-#include "render/screen_transform.h"
 
 class BarChartArray;
 class LayerRecord;
@@ -214,15 +214,4 @@ class MapRendererBase {
   // Surface 0 and its record from or to the display cache file.
   virtual int LoadDisplayCache(const WCHAR* /*path*/) { return -1; }
   virtual int SaveDisplayCache(const WCHAR* /*path*/) { return -1; }
-
-  // Names the application side uses.
-  int SetBackColour(COLORREF colour) { return SetBackColor(colour); }
-  COLORREF GetBackColour() { return GetBackColor(); }
-  int CopyImageTo(CDC* dst, int sx, int sy, int left, int top, int right, int bottom) {
-    return BlitToDC(dst, sx, sy, left, top, right, bottom);
-  }
-  int DrawGpsMark(CDC* dc, ScreenTransform transform, int kind, COLORREF outline, COLORREF fill,
-                  const std::int32_t* point, int width, int height, double heading) {
-    return DrawCarSymbolAt(dc, transform, kind, outline, fill, point, width, height, heading);
-  }
 };

@@ -6,10 +6,9 @@
 #include "mapdata/map_engine.h"
 #include "render/map_renderer_base.h"
 #include "render/point_signs.h"
-#include "routing/my_routes.h"
-#include "routing/route_net.h"
-#include "search/bookmark_store.h"
-#include "search/point_record.h"
+#include "routing/my_routes_base.h"
+#include "routing/route_net_base.h"
+#include "search/bookmark_store_base.h"
 
 namespace {
 
@@ -172,7 +171,7 @@ int RouteMarks(MapEngine* engine, CDC* dc, const View& view) {
 // shown), the current group whatever its flag, then every other shown
 // group.
 template <class Visit>
-void ForEachGroup(MyRoutesStore& store, bool withRuler, Visit visit) {
+void ForEachGroup(MyRoutesStoreBase& store, bool withRuler, Visit visit) {
   const RouteDisplayStyle& look = store.Style;
   if (withRuler && store.RulerMode != 0) visit(store.Ruler, look.RulerColour, look.RulerWidth);
   if (RouteGroup* current = store.GetCurrent(); current != nullptr) {
@@ -191,7 +190,7 @@ int MyRoutes(MapEngine* engine, CDC* dc, double zoom, const View& view) {
   MapRendererBase* r = engine->Renderer.get();
   const LayerRecord* style = engine->GetStyleRecord1();
   if (style == nullptr || !ObjectsShown(*style, zoom)) return 0;
-  MyRoutesStore& store = *engine->MyRoutes;
+  MyRoutesStoreBase& store = *engine->MyRoutes;
   if (SignsShown(*style, zoom)) {
     const SignBox box(dc);
     ForEachGroup(store, true, [&](RouteGroup& group, COLORREF colour, int width) {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
 #include "mapdata/layer_data.h"
 #include "mapdata/layer_record.h"
 #include "render/map_renderer.h"

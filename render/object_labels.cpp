@@ -6,9 +6,9 @@
 #include <cstring>
 #include <numbers>
 
-#include "app/shell_services.h"
 #include "core/codepage.h"
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
+#include "core/shell_services.h"
 #include "render/line_names.h"
 #include "render/map_renderer.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "core/codepage.h"
+#include "mapdata/overlay_item.h"
 #include "render/map_renderer.h"
-#include "search/overlay_item.h"
 
 namespace {
 

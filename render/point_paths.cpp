@@ -5,7 +5,7 @@
 
 #include "core/codepage.h"
 #include "render/map_renderer.h"
-#include "search/point_record.h"
+#include "search/bookmark_store_base.h"
 
 namespace {
 

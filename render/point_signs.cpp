@@ -5,10 +5,11 @@
 #include <new>
 #include <utility>
 
+#include "mapdata/overlay_item.h"
+#include "platform/text/resources.h"
 #include "render/image_scale.h"
 #include "render/map_renderer.h"
 #include "render/screen_transform.h"
-#include "search/overlay_item.h"
 #include "platform/text/resources.h"
 #include "res/strings_render.h"
 

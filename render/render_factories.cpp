@@ -4,7 +4,6 @@
 #include <new>
 
 #include "mapdata/engine_factories.h"
-#include "render/draw_pass.h"
 #include "render/label_cache.h"
 #include "render/map_buffer.h"
 #include "render/map_renderer.h"
@@ -32,5 +31,4 @@ void InstallRenderFactories(EngineFactories* factories) {
   factories->renderer = &MakeRenderer;
   factories->mapBuffer = &MakeMapBuffer;
   factories->labelCache = &MakeLabelCache;
-  InstallDrawServices();
 }

@@ -4,6 +4,5 @@
 
 struct EngineFactories;
 
-// Fills the renderer, map buffer and label cache slots of the table and
-// installs the drawing services the map viewport calls.
+// Fills the renderer, map buffer and label cache slots of the table.
 void InstallRenderFactories(EngineFactories* factories);

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "mapdata/map_engine.h"
-#include "routing/route_net.h"
+#include "routing/route_net_base.h"
 
 // ---------------------------------------------------------------------------
 // Point buffer
@@ -258,17 +258,17 @@ int NodeEdgeCount(const RouteNode& node) {
 }
 
 // The index of edge k of the node, or -1 when it lies outside the edges.
-std::int32_t EdgeIndex(const RouteNet& net, const RouteNode& node, int k) {
+std::int32_t EdgeIndex(const RouteNetBase& net, const RouteNode& node, int k) {
   const std::int64_t e = static_cast<std::int64_t>(node.firstEdge) + k;
   return e >= 0 && e < net.EdgeCount ? static_cast<std::int32_t>(e) : -1;
 }
 
-bool ValidNode(const RouteNet& net, std::int64_t index) { return index >= 0 && index < net.NodeCount; }
+bool ValidNode(const RouteNetBase& net, std::int64_t index) { return index >= 0 && index < net.NodeCount; }
 
 // Graph edges in two passes: every edge (arrowhead where it may be driven),
 // then the jammed ones over them.
 template <class Mapper>
-void DrawGraph(RouteNet* net, CDC* dc, const RouteNetStyle& style, const std::int32_t* window, const Mapper& map,
+void DrawGraph(RouteNetBase* net, CDC* dc, const RouteNetStyle& style, const std::int32_t* window, const Mapper& map,
                const OwnedObject& edgePen, const OwnedObject& jamPen) {
   HDC hdc = dc->GetSafeHdc();
   OwnedObject edgeBrush(CreateSolidBrush(style.EdgeColour));
@@ -286,7 +286,7 @@ void DrawGraph(RouteNet* net, CDC* dc, const RouteNetStyle& style, const std::in
         if (e < 0) continue;
         RouteEdge edge;
         if (net->GetEdge(&edge, e) != 0) continue;
-        const std::int32_t target = edge.target;
+        const std::int32_t target = edge.toNode;
         if (!ValidNode(*net, target)) continue;
         const bool jammed = (edge.flags & 2) != 0;
         if (pass == 2 && !jammed) continue;
@@ -310,7 +310,7 @@ void NodeCircle(HDC hdc, POINT p) {
 // The route as a full polyline; arrows stand on the simplified line, at
 // least 31 octagonal pixels apart.
 template <class Mapper>
-void DrawRouteLine(RouteNet* net, CDC* dc, const RouteNetStyle& style, const Mapper& map, double ux, double uy,
+void DrawRouteLine(RouteNetBase* net, CDC* dc, const RouteNetStyle& style, const Mapper& map, double ux, double uy,
                    const OwnedObject& routePen, const OwnedObject& secondPen) {
   const IntPoint* points = net->RoutePoints.data;
   std::int32_t n = net->GetResultNodeCount();
@@ -364,7 +364,7 @@ void DrawRouteLine(RouteNet* net, CDC* dc, const RouteNetStyle& style, const Map
 // Roads with traffic data, level 2 and 3 in their two colours, with a
 // direction triangle at the target end of segments longer than 30 pixels.
 template <class Mapper>
-void DrawTraffic(RouteNet* net, CDC* dc, const RouteNetStyle& style, const std::int32_t* window, const Mapper& map,
+void DrawTraffic(RouteNetBase* net, CDC* dc, const RouteNetStyle& style, const std::int32_t* window, const Mapper& map,
                  int kind) {
   if (net->Nodes == nullptr || net->Edges == nullptr || net->EdgeAttrs == nullptr) return;
   HDC hdc = dc->GetSafeHdc();
@@ -381,7 +381,7 @@ void DrawTraffic(RouteNet* net, CDC* dc, const RouteNetStyle& style, const std::
     for (int k = 0; k < count; ++k) {
       const std::int32_t e = EdgeIndex(*net, node, k);
       if (e < 0) continue;
-      const std::int32_t target = net->Edges[e].target;
+      const std::int32_t target = net->Edges[e].toNode;
       if (!ValidNode(*net, target)) continue;
       const RouteEdgeAttr& attr = net->EdgeAttrs[e];
       const int level = attr.trafficLevel;
@@ -409,7 +409,7 @@ void DrawTraffic(RouteNet* net, CDC* dc, const RouteNetStyle& style, const std::
 }
 
 template <class Mapper>
-int DrawRouteWith(RouteNet* net, CDC* dc, const RouteNetStyle* style, const std::int32_t* window, const Mapper& map,
+int DrawRouteWith(RouteNetBase* net, CDC* dc, const RouteNetStyle* style, const std::int32_t* window, const Mapper& map,
                   double ux, double uy) {
   if (net == nullptr || dc == nullptr || dc->GetSafeHdc() == nullptr || style == nullptr || window == nullptr) {
     return -1;
@@ -466,7 +466,7 @@ int DrawRouteWith(RouteNet* net, CDC* dc, const RouteNetStyle* style, const std:
 
 }  // namespace
 
-int DrawRoute(RouteNet* net, CDC* dc, const RouteNetStyle* style, const std::int32_t* /*clip*/,
+int DrawRoute(RouteNetBase* net, CDC* dc, const RouteNetStyle* style, const std::int32_t* /*clip*/,
               const std::int32_t* window, ScreenTransform transform) {
   const NorthUpMapper map{transform};
   const double ux = UnitsPerPixel(static_cast<std::int64_t>(trunc32(1000.0 * transform.XScale + transform.XOffset)) -
@@ -476,7 +476,7 @@ int DrawRoute(RouteNet* net, CDC* dc, const RouteNetStyle* style, const std::int
   return DrawRouteWith(net, dc, style, window, map, ux, uy);
 }
 
-int DrawRouteRotated(RouteNet* net, CDC* dc, const RouteNetStyle* style, const std::int32_t* /*clip*/,
+int DrawRouteRotated(RouteNetBase* net, CDC* dc, const RouteNetStyle* style, const std::int32_t* /*clip*/,
                      const std::int32_t* window, RotatedTransform transform) {
   const HeadingUpMapper map{transform};
   const POINT p0 = map(0, 0);
@@ -497,7 +497,7 @@ int DrawRouteRotated(RouteNet* net, CDC* dc, const RouteNetStyle* style, const s
 int DrawRouteOverlay(MapEngine* engine, CDC* dc, const std::int32_t* window, ScreenTransform transform,
                      const std::int32_t* clip) {
   if (engine == nullptr || engine->Routes == nullptr) return 0;
-  RouteNet* net = engine->Routes.get();
+  RouteNetBase* net = engine->Routes.get();
   net->Draw(dc, net->GetNetStyle(), clip, window, transform);
   return 0;
 }

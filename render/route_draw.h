@@ -13,7 +13,7 @@
 #include "render/screen_transform.h"
 
 class MapEngine;
-class RouteNet;
+class RouteNetBase;
 struct RouteNetStyle;
 
 // One kept point of a simplified polyline and the index of the point it
@@ -86,9 +86,9 @@ BOOL ArrowHead(CDC* dc, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::
 // right, bottom (window in map units; clip is not consulted). 0 when drawn;
 // -1 without dc, net or style, when the net has no loaded graph or when the
 // window is empty.
-int DrawRoute(RouteNet* net, CDC* dc, const RouteNetStyle* style, const std::int32_t* clip, const std::int32_t* window,
-              ScreenTransform transform);
-int DrawRouteRotated(RouteNet* net, CDC* dc, const RouteNetStyle* style, const std::int32_t* clip,
+int DrawRoute(RouteNetBase* net, CDC* dc, const RouteNetStyle* style, const std::int32_t* clip,
+              const std::int32_t* window, ScreenTransform transform);
+int DrawRouteRotated(RouteNetBase* net, CDC* dc, const RouteNetStyle* style, const std::int32_t* clip,
                      const std::int32_t* window, RotatedTransform transform);
 
 // The engine's route network drawn with its own style onto the north-up

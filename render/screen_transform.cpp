@@ -2,18 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "mapdata/map_config.h"
 #include "platform/gdi/afxgdi.h"
 #include "platform/gdi/wingdi.h"
-
-std::int32_t trunc32(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-  if (value <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(value);
-}
 
 void CopyScreenTransform(ScreenTransform* destination, const ScreenTransform* source) {
   if (destination == nullptr || source == nullptr) return;

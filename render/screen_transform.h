@@ -1,61 +1,18 @@
-// World-to-pixel mappings of the map: the north-up ScreenTransform and the
-// heading-up RotatedTransform, the transform of the open map set at a zoom,
-// and the screen's resolution as the renderer scales by it.
+// World-to-pixel mappings of the map: the heading-up mapping of a point, the
+// transform of the open map set at a zoom, and the screen's resolution as
+// the renderer scales by it. The records themselves (ScreenTransform,
+// RotatedTransform) are in mapdata/transform_records.h.
 #pragma once
 
 #include <cstdint>
 
+#include "mapdata/transform_records.h"
 #include "platform/gdi/gdi_types.h"
 
 class CDC;
 class MapConfig;
 
-// Double to int32 by truncation toward zero, saturating at the int32 range;
-// NaN gives 0.
-std::int32_t trunc32(double value);
-
-// screen x = trunc(x * XScale + XOffset), screen y = trunc(y * YScale + YOffset).
-// YScale is negative for the map (world y grows upward). The fifth value is
-// carried along and never read by the drawing.
-struct ScreenTransform {
-  double XScale = 1.0;
-  double XOffset = 0.0;
-  double YScale = 1.0;
-  double YOffset = 0.0;
-  double Fifth = 400000.0;
-
-  std::int32_t MapX(std::int32_t x) const { return trunc32(x * XScale + XOffset); }
-  std::int32_t MapY(std::int32_t y) const { return trunc32(y * YScale + YOffset); }
-  POINT Map(std::int32_t x, std::int32_t y) const { return POINT{MapX(x), MapY(y)}; }
-};
-static_assert(sizeof(ScreenTransform) == 40, "ScreenTransform is five doubles");
-
-// {1.0, 0.0, 1.0, 0.0, 400000.0}: pixels map to themselves.
-inline constexpr ScreenTransform kIdentityTransform{};
-
 void CopyScreenTransform(ScreenTransform* destination, const ScreenTransform* source);
-
-// The heading-up mapping: the plain mapping, then a turn about
-// (CentreX, CentreY) that lands the centre on (TargetX, TargetY).
-struct RotatedTransform {
-  double XScale = 1.0;
-  double XOffset = 1.0;
-  double YScale = 1.0;
-  double YOffset = 1.0;
-  double CentreX = 0.0;
-  double CentreY = 0.0;
-  double TargetX = 0.0;
-  double TargetY = 0.0;
-  double Spare1 = 0.0;
-  double Cos = 1.0;
-  double Sin = 0.0;
-  double Spare2 = 1.0;
-
-  // Scales and offsets 1.0, centre and target 0.0, no turn (Cos 1, Sin 0),
-  // spares 0.0 and 1.0.
-  void Reset() { *this = RotatedTransform{}; }
-};
-static_assert(sizeof(RotatedTransform) == 96, "RotatedTransform is twelve doubles");
 
 // u = x * XScale + XOffset - CentreX, v = y * YScale + YOffset - CentreY;
 // screen x = trunc(Cos u - Sin v + TargetX), screen y = trunc(Cos v + Sin u

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/text/wintypes.h"
-#include "search/point_record.h"
+#include "search/bookmark_store_base.h"
 
 class MappedFileCache;
 

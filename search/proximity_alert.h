@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "search/point_record.h"
+#include "search/bookmark_store_base.h"
 
 class MappedFileCache;
 

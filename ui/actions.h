@@ -1,5 +1,5 @@
 // The user actions (codes 0..59) as buttons and keys show them: name and
-// icons. Which may be bound is IsBindableAction (ui/button_panel.h).
+// icons. Which may be bound is IsBindableAction (ui/button_panel_base.h).
 #pragma once
 
 #include "core/resstring.h"

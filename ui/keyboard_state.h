@@ -1,6 +1,8 @@
 // The virtual keyboard's layout and case flag, kept for the whole program
-// (settings keys "indLangVKB" and "flCaps").
+// (settings keys "indLangVKB" and "flCaps"), and the engine's view of them.
 #pragma once
+
+#include "ui/keyboard_state_base.h"
 
 class DlgKeyboard {
  public:
@@ -14,4 +16,14 @@ class DlgKeyboard {
  private:
   static inline int layout_ = 0;
   static inline int caps_ = 0;
+};
+
+// The program's keyboard state as an engine holds it: every engine reads
+// and writes the one state of DlgKeyboard.
+class KeyboardState : public KeyboardStateBase {
+ public:
+  void SetLayout(int n) override { DlgKeyboard::SetLayout(n); }
+  int GetLayout() override { return DlgKeyboard::GetLayout(); }
+  void SetCaps(int n) override { DlgKeyboard::SetCaps(n); }
+  int GetCaps() override { return DlgKeyboard::GetCaps(); }
 };

@@ -6,10 +6,12 @@
 #include "app/about_dialog.h"
 #include "app/map_set_dialog.h"
 #include "app/startup_windows.h"
-#include "app/shell_services.h"
 #include "app/tests/app_test_util.h"
 #include "core/codepage.h"
+#include "core/frame_fonts.h"
+#include "core/modal_guard.h"
 #include "core/resstring.h"
+#include "core/shell_services.h"
 #include "platform/fw/controls.h"
 #include "platform/wm/ctl_listbox.h"
 #include "res/strings_app.h"
@@ -191,7 +193,7 @@ TEST_F(MapChooserTest, ControlsTakeTheDialogFontOutsideLanguageSet1) {
   fonts.fonts[0].Attach(CreateFontIndirectW(&lf));
   ASSERT_NE(fonts.fonts[0].Get(), nullptr);
   FontServices services;
-  ShellServices* previous = SetShellServices(&services);
+  ShellServices* previous = InstallService<ShellServices>(&services);
   const int langSet = GetLangSet();
   struct Case {
     const char* name;
@@ -233,7 +235,7 @@ TEST_F(MapChooserTest, ControlsTakeTheDialogFontOutsideLanguageSet1) {
     EXPECT_EQ(withFont, std::vector<bool>(3, c.given));
   }
   SetLangSet(langSet);
-  SetShellServices(previous);
+  InstallService<ShellServices>(previous);
 }
 
 TEST_F(MapChooserTest, GuardHeldWithoutAWindow) {

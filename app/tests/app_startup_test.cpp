@@ -7,7 +7,9 @@
 
 #include "app/startup_windows.h"
 #include "app/tests/app_test_util.h"
+#include "core/modal_guard.h"
 #include "core/registry.h"
+#include "core/shell_services.h"
 #include "platform/os/clock.h"
 #include "platform/os/error.h"
 #include "platform/os/handles.h"

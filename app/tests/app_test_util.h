@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_services.h"
 #include "app/main_frame.h"
 #include "app/quor_app.h"
 #include "app/quor_doc.h"
@@ -186,7 +187,7 @@ class AppTest : public ::testing::Test {
     Answers() = DialogAnswers{};
     previousHook_ = SetModalDialogHook(&AnswerDialog);
     RegisterAppResources();
-    InstallAppFactories();
+    InstallAppServices();
     ForgetTaskBar();
     // The screen scale the pictures and panels take is read once.
     SetScreenCaps(dpi, dpi);

@@ -10,6 +10,7 @@
 
 #include "app/map_set_dialog.h"
 #include "app/tests/app_test_util.h"
+#include "core/modal_guard.h"
 #include "core/registry.h"
 #include "core/settings.h"
 #include "platform/display/log.h"

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/tests/app_test_util.h"
+#include "core/frame_fonts.h"
+#include "core/shell_services.h"
 #include "platform/wm/ctl_toolbar.h"
 #include "platform/wm/wm_platform.h"
 #include "res/command_ids.h"

@@ -9,6 +9,7 @@
 #include "platform/wm/wm_platform.h"
 #include "mapdata/map_engine.h"
 #include "res/command_ids.h"
+#include "core/service_slot.h"
 #include "render/draw_pass.h"
 #include "render/map_renderer_base.h"
 
@@ -238,10 +239,9 @@ TEST_F(FrameHostTest, TheDrawingGetsTheActionIconsAndTheStatusLine) {
   EXPECT_NE(icons->Entries[1].Small, nullptr);
   EXPECT_EQ(icons->Entries[3].Large, nullptr);  // move up has none
 
-  const MapStatusSink sink = SetMapStatusSink(nullptr);
-  SetMapStatusSink(sink);
-  ASSERT_NE(sink, nullptr);
-  sink(u"Ожидание данных от GPS приемника", 0);
+  const MapStatusSink& sink = GetService<MapStatusSink>();
+  ASSERT_NE(sink.Show, nullptr);
+  sink.Show(u"Ожидание данных от GPS приемника", 0);
   EXPECT_EQ(Pane(), u"Ожидание данных от GPS приемника");
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/tests/view_test_fixture.h"
-#include "gps/route_guide.h"
+#include "gps/route_guide_base.h"
 #include "platform/fw/afx_ids.h"
 #include "platform/fw/cmd_target.h"
 #include "platform/fw/menu.h"
@@ -18,13 +18,13 @@ using namespace viewtest;
 
 namespace {
 
-class FullWindowGuide : public RouteGuide {
+class FullWindowGuide : public RouteGuideBase {
  public:
   int GetFullWindow() override { return full; }
   void SetFullWindow(int on) override { full = on; }
   int full = 0;
 };
-std::unique_ptr<RouteGuide> MakeGuide(MapEngine* /*engine*/) { return std::make_unique<FullWindowGuide>(); }
+std::unique_ptr<RouteGuideBase> MakeGuide(MapEngine* /*engine*/) { return std::make_unique<FullWindowGuide>(); }
 
 class BarRecorder : public CWnd {
  public:
@@ -44,8 +44,8 @@ const char* const kWorldNames[] = {"no map set", "map set", "guidance screen"};
 class CommandStates : public ViewTestBase<CMainFrame, CQuorApp> {
  protected:
   void SetUp() override {
-    GetEngineFactories().gpsReceiver = &MakeFakeGps;
-    GetEngineFactories().routeGuide = &MakeGuide;
+    GetService<EngineFactories>().gpsReceiver = &MakeFakeGps;
+    GetService<EngineFactories>().routeGuide = &MakeGuide;
   }
   void TearDown() override { Close(); }
 

@@ -121,12 +121,12 @@ TEST_F(ViewInFrame, ToggleAndApplyFollowTheStoredState) {
   EXPECT_EQ(view->FullScreen, 0);
   EXPECT_TRUE(TaskBarShown());
   view->FullScreen = 1;
-  Engine()->Panels.ShowButPanel = 0;
-  Engine()->Panels.ShowAllPanel = 0;
+  Engine()->Panels->ShowButPanel = 0;
+  Engine()->Panels->ShowAllPanel = 0;
   view->ApplyFullScreen();
   EXPECT_FALSE(TaskBarShown());
-  EXPECT_EQ(Engine()->Panels.ShowButPanel, 1);
-  EXPECT_EQ(Engine()->Panels.ShowAllPanel, 1);
+  EXPECT_EQ(Engine()->Panels->ShowButPanel, 1);
+  EXPECT_EQ(Engine()->Panels->ShowAllPanel, 1);
 }
 
 TEST_F(ViewInFrame, MinimiseInFullScreenGivesTheTaskbarBackFirst) {

@@ -12,7 +12,7 @@
 #include "platform/wm/ctl_toolbar.h"
 #include "res/strings_app.h"
 #include "res/strings_core.h"
-#include "search/point_record.h"
+#include "search/bookmark_store_base.h"
 
 using namespace viewtest;
 
@@ -358,7 +358,7 @@ TEST_F(ViewZoom, ShowObjectInfoMarksZoomsAndCentresOnTheObject) {
   ASSERT_EQ(view->ShowObjectInfo(house), 0);
   EXPECT_DOUBLE_EQ(view->Zoom, below);
 
-  view->ClearObjectMarks();
+  view->ClearMarks();
   EXPECT_EQ(Engine()->GetObjectMark(house), 0);
   EXPECT_EQ(Engine()->GetObjectMark(street), 0);
 }
@@ -423,7 +423,7 @@ TEST_F(ViewWithoutMap, OperationsNeedingTheEngineFail) {
   EXPECT_EQ(view->ShowPointRecord(&record), -1);
   EXPECT_EQ(view->ShowObjectInfo(1), -1);
   EXPECT_EQ(view->MarkObject(1), -1);
-  EXPECT_EQ(view->ClearObjectMarks(), -1);
+  EXPECT_EQ(view->ClearMarks(), -1);
   EXPECT_EQ(view->GetRouteNet(), nullptr);
   EXPECT_EQ(view->GetAttrDatabase(), nullptr);
   EXPECT_EQ(view->GetBookmarkStore(), nullptr);

@@ -9,16 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_services.h"
 #include "app/tests/view_test_fixture.h"
 #include "core/codepage.h"
 #include "core/fileutil.h"
-#include "gps/route_guide.h"
+#include "core/modal_guard.h"
+#include "gps/route_guide_base.h"
 #include "platform/wm/wm_platform.h"
 #include "res/strings_app.h"
-#include "routing/route_net.h"
+#include "routing/route_net_base.h"
 #include "ui/panel_list.h"
-#include "ui/screen_panel.h"
+#include "ui/panel_list_base.h"
+#include "ui/screen_panel_base.h"
 
 using namespace viewtest;
 
@@ -55,7 +56,7 @@ std::string End(const char* which, std::int32_t x, std::int32_t y, const std::st
   return std::string(which) + " " + std::to_string(x) + "," + std::to_string(y) + " " + label;
 }
 
-class FakeNet : public RouteNet {
+class FakeNet : public RouteNetBase {
  public:
   int LoadGraph(const WCHAR* /*path*/) override { return 0; }
   int GetLoadStatus() override { return Net().loadStatus; }
@@ -63,7 +64,7 @@ class FakeNet : public RouteNet {
     if (Net().routeFound != 0) return 2;
     return Net().startX != 0 && Net().finishX != 0 ? 1 : 0;
   }
-  int CalcRoute(SavedRoute* /*route*/) override {
+  int CalcRoute(SavedRouteBase* /*route*/) override {
     Net().calls.push_back("calc");
     Net().modalAtCalc = ModalGuard::Count();
     Net().routeFound = Net().findsRoute != 0 && Net().startX != 0 && Net().finishX != 0 ? 1 : 0;
@@ -106,7 +107,7 @@ class FakeNet : public RouteNet {
   }
   void SetListener(MapHost* listener) override { Net().listener = listener; }
 };
-std::unique_ptr<RouteNet> MakeFakeNet(MapEngine* /*engine*/) { return std::make_unique<FakeNet>(); }
+std::unique_ptr<RouteNetBase> MakeFakeNet(MapEngine* /*engine*/) { return std::make_unique<FakeNet>(); }
 
 struct GuideScript {
   int replan = 0;
@@ -116,13 +117,13 @@ GuideScript& Guide() {
   static GuideScript script;
   return script;
 }
-class FakeGuide : public RouteGuide {
+class FakeGuide : public RouteGuideBase {
  public:
   int GetFullWindow() override { return Guide().fullWindow; }
   void SetFullWindow(int on) override { Guide().fullWindow = on; }
   int GetReplanSwitch() override { return Guide().replan; }
 };
-std::unique_ptr<RouteGuide> MakeFakeGuide(MapEngine* /*engine*/) { return std::make_unique<FakeGuide>(); }
+std::unique_ptr<RouteGuideBase> MakeFakeGuide(MapEngine* /*engine*/) { return std::make_unique<FakeGuide>(); }
 
 // The receiver switched on, as the framing scan sees it.
 class SwitchedOnReceiver : public GpsTickAccess {
@@ -137,14 +138,15 @@ class SwitchedOnReceiver : public GpsTickAccess {
 };
 SwitchedOnReceiver* g_receiver = nullptr;
 GpsTickAccess* ProvideReceiver(MapEngine* /*engine*/) { return g_receiver; }
+GpsTickAccessProvider g_provider{&ProvideReceiver};
 
 // A panel that keeps the host it was given.
-class HostPanel : public ScreenPanel {
+class HostPanel : public ScreenPanelBase {
  public:
   void SetHost(MapHost* host) override { Host = host; }
   MapHost* Host = nullptr;
 };
-std::unique_ptr<ScreenPanel> MakeHostPanel(MapEngine* /*engine*/, int type) {
+std::unique_ptr<ScreenPanelBase> MakeHostPanel(MapEngine* /*engine*/, int type) {
   auto panel = std::make_unique<HostPanel>();
   panel->Type = type;
   return panel;
@@ -155,13 +157,13 @@ class ViewRoute : public ViewTestBase<PlainFrame> {
   void SetUp() override {
     Net() = NetScript{};
     Guide() = GuideScript{};
-    EngineFactories& f = GetEngineFactories();
+    EngineFactories& f = GetService<EngineFactories>();
     f.routeNet = &MakeFakeNet;
     f.gpsReceiver = &MakeFakeGps;
     f.routeGuide = &MakeFakeGuide;
     f.panel = &MakeHostPanel;
     g_receiver = &receiver;
-    SetGpsTickAccessProvider(&ProvideReceiver);
+    InstallService<GpsTickAccessProvider>(&g_provider);
   }
   void TearDown() override {
     Close();
@@ -430,15 +432,16 @@ TEST_F(ViewRoute, EveryPaintHandsTheViewToTheSliderAndTheButtons) {
   MapEngine* engine = Engine();
   auto* slider = dynamic_cast<HostPanel*>(engine->ZoomSlider.get());
   ASSERT_NE(slider, nullptr);
-  ASSERT_GT(engine->Buttons.Count(), 0);
+  ASSERT_NE(engine->Buttons, nullptr);
+  ASSERT_GT(engine->Buttons->Count(), 0);
   slider->Host = nullptr;
-  for (int i = 0; i < engine->Buttons.Count(); ++i) engine->Buttons.At(i)->Host = nullptr;
+  for (int i = 0; i < engine->Buttons->Count(); ++i) engine->Buttons->At(i)->Host = nullptr;
   auto* gauge = dynamic_cast<HostPanel*>(engine->GpsGauge.get());
   ASSERT_NE(gauge, nullptr);
   view->RedrawNow();
   EXPECT_EQ(slider->Host, static_cast<MapHost*>(view));
-  for (int i = 0; i < engine->Buttons.Count(); ++i) {
-    EXPECT_EQ(engine->Buttons.At(i)->Host, static_cast<MapHost*>(view)) << i;
+  for (int i = 0; i < engine->Buttons->Count(); ++i) {
+    EXPECT_EQ(engine->Buttons->At(i)->Host, static_cast<MapHost*>(view)) << i;
   }
   EXPECT_EQ(gauge->Host, nullptr) << "the gauge works with the engine, not the view";
 }
@@ -446,9 +449,10 @@ TEST_F(ViewRoute, EveryPaintHandsTheViewToTheSliderAndTheButtons) {
 TEST_F(ViewRoute, ResizingKeepsOneRectangleOfThePanelsPerOrientation) {
   Begin();
   ASSERT_FALSE(IsLandscape());
-  ScreenPanel* panel = Engine()->ZoomSlider.get();
+  ScreenPanelBase* panel = Engine()->ZoomSlider.get();
   ASSERT_NE(panel, nullptr);
-  ASSERT_NE(Engine()->Panels.Find(kPanelZoomSlider, 0), nullptr);
+  ASSERT_NE(Engine()->Panels, nullptr);
+  ASSERT_NE(Engine()->Panels->Find(kPanelZoomSlider, 0), nullptr);
   const int portrait = view->ScreenModeIndex * 2;  // layout of this mode, portrait
   panel->Layouts[portrait] = PanelLayout{11, 22, 33, 44, 1};
   panel->Layouts[portrait + 1] = PanelLayout{55, 66, 77, 88, 0};
@@ -481,41 +485,6 @@ TEST_F(ViewRoute, ResizingKeepsOneRectangleOfThePanelsPerOrientation) {
   EXPECT_EQ(panel->X1, 99);
   EXPECT_EQ(panel->Show, 1);
   EXPECT_EQ(view->PanelOrientation, 0);
-}
-
-TEST(PanelLayouts, FilterAndIndex) {
-  ScreenPanel slider, button;
-  slider.Type = kPanelZoomSlider;
-  button.Type = kPanelButton;
-  PanelList list;
-  list.Add(&slider);
-  list.Add(&button);
-  struct Case {
-    int mode, orientation, filter;
-    bool slider, button;
-  } cases[] = {
-      {0, 1, PanelList::kAllPanels, true, true},
-      {1, 0, PanelList::kButtonPanels, false, true},
-      {2, 1, PanelList::kOtherPanels, true, false},
-      {3, 0, PanelList::kAllPanels, false, false},   // no such layout
-      {-1, 1, PanelList::kAllPanels, false, false},  // mode -1: none
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.orientation) + " " + std::to_string(c.filter));
-    for (ScreenPanel* p : {&slider, &button}) {
-      for (PanelLayout& l : p->Layouts) l = PanelLayout{1, 1, 1, 1, 1};
-      p->X1 = 500;
-    }
-    list.StoreLayout(c.mode, c.orientation, c.filter);
-    const int k = c.mode * 2 + c.orientation;
-    const bool valid = k >= 0 && k < ScreenPanel::kLayoutCount;
-    EXPECT_EQ(valid && slider.Layouts[k].X1 == 500, c.slider);
-    EXPECT_EQ(valid && button.Layouts[k].X1 == 500, c.button);
-    slider.X1 = button.X1 = 0;
-    list.LoadLayout(c.mode, c.orientation, c.filter);
-    EXPECT_EQ(slider.X1 == 500, c.slider);
-    EXPECT_EQ(button.X1 == 500, c.button);
-  }
 }
 
 }  // namespace

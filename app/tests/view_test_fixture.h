@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "app/app_services.h"
 #include "app/main_frame.h"
 #include "app/quor_app.h"
 #include "app/quor_doc.h"
-#include "app/quor_view.h"
-#include "app/view_tick.h"
-#include "gps/gps_receiver.h"
+#include "app/view/quor_view.h"
+#include "app/view/view_tick.h"
+#include "core/service_slot.h"
+#include "gps/gps_receiver_base.h"
 #include "mapdata/engine_factories.h"
 #include "mapdata/engine_holder.h"
 #include "mapdata/map_engine.h"
@@ -124,7 +126,7 @@ inline GpsScript& Gps() {
   return script;
 }
 
-class FakeGps : public GpsReceiver {
+class FakeGps : public GpsReceiverBase {
  public:
   int IsActive() override { return Gps().active; }
   int Poll(MapHost* /*host*/) override {
@@ -142,7 +144,7 @@ class FakeGps : public GpsReceiver {
   int follow = 0;
   int headingUp = 0;
 };
-inline std::unique_ptr<GpsReceiver> MakeFakeGps(MapEngine* /*engine*/) { return std::make_unique<FakeGps>(); }
+inline std::unique_ptr<GpsReceiverBase> MakeFakeGps(MapEngine* /*engine*/) { return std::make_unique<FakeGps>(); }
 
 // The temporary program folder ("FWR_HOME") with the sample town in
 // "town".
@@ -218,13 +220,13 @@ class ViewTestBase : public ::testing::Test {
  protected:
   ViewTestBase() : driver(240, 320, 96) {
     RegisterAppResources();
-    InstallAppFactories();
-    savedFactories = GetEngineFactories();
+    InstallAppServices();
+    savedFactories = GetService<EngineFactories>();
     Gps() = GpsScript{};
   }
   ~ViewTestBase() override {
-    GetEngineFactories() = savedFactories;
-    SetGpsTickAccessProvider(nullptr);
+    GetService<EngineFactories>() = savedFactories;
+    InstallService<GpsTickAccessProvider>(nullptr);
     MapToOpen().clear();
   }
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_services.h"
 #include "app/tests/view_test_fixture.h"
+#include "core/modal_guard.h"
 #include "core/resstring.h"
 #include "platform/wm/wm_platform.h"
 #include "res/strings_app.h"
-#include "ui/screen_panel.h"
+#include "ui/screen_panel_base.h"
 
 using namespace viewtest;
 
@@ -61,9 +61,10 @@ class FakeTickAccess : public GpsTickAccess {
 
 FakeTickAccess* g_access = nullptr;
 GpsTickAccess* ProvideAccess(MapEngine* /*engine*/) { return g_access; }
+GpsTickAccessProvider g_provider{&ProvideAccess};
 
 // A panel held under the stylus.
-class HeldPanel : public ScreenPanel {
+class HeldPanel : public ScreenPanelBase {
  public:
   int IsDragging() override { return dragging; }
   int dragging = 0;
@@ -72,9 +73,9 @@ class HeldPanel : public ScreenPanel {
 class ViewTick : public ViewTestBase<PlainFrame> {
  protected:
   void SetUp() override {
-    GetEngineFactories().gpsReceiver = &MakeFakeGps;
+    GetService<EngineFactories>().gpsReceiver = &MakeFakeGps;
     g_access = &access;
-    SetGpsTickAccessProvider(&ProvideAccess);
+    InstallService<GpsTickAccessProvider>(&g_provider);
     Start();
     AlignToTick();
     Gps().polls = 0;
@@ -564,7 +565,7 @@ TEST_F(ViewTick, AnOpenReceiverKeepsTheDeviceAwake) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetGpsTickAccessProvider(c.tickAccess ? &ProvideAccess : nullptr);
+    InstallService<GpsTickAccessProvider>(c.tickAccess ? &g_provider : nullptr);
     access.open = c.accessOpen;
     Gps().active = c.gpsActive;
     view->SleepOff = c.sleepOff;

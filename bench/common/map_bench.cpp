@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "gps/route_guide.h"
+#include "gps/route_guide_base.h"
 #include "mapdata/cdf_io.h"
 #include "platform/os/message_box.h"
 #include "platform/os/path.h"
@@ -17,7 +17,7 @@ namespace bench {
 
 namespace {
 
-std::unique_ptr<RouteGuide> MakeGuide(MapEngine*) { return std::make_unique<RouteGuide>(); }
+std::unique_ptr<RouteGuideBase> MakeGuide(MapEngine*) { return std::make_unique<RouteGuideBase>(); }
 
 int QuietBox(HWND, LPCWSTR, LPCWSTR, UINT) { return IDOK; }
 

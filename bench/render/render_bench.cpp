@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
 #include "mapdata/layer_record.h"
 #include "platform/gdi/afxgdi.h"
 #include "render/map_renderer.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/button_panel_array.h"
-#include "core/tests/fixed_array_checks.h"
+#include "core/fixed_value_array.h"
+#include "testkit/fixed_array_checks.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/service_slot.h"
 #include "core/tests/file_fixtures.h"
 #include "platform/gdi/gdi_surface.h"
 #include "platform/gdi/wingdi.h"
@@ -265,16 +266,18 @@ TEST(Screen, SizeFromTheScreenDeviceContext) {
 TEST(Screen, NoDeviceContextGivesNoSize) {
   const gdi::ScreenMetrics saved = gdi::GetScreenMetrics();
   gdi::SetScreenMetrics({320, 240, 96, 96});  // landscape, were it read
-  ScreenDCSource before = SetScreenDCSource([]() -> HDC { return nullptr; });
-  EXPECT_TRUE(before == nullptr);  // GetDC by default
-  int w = -1;
-  int h = -1;
-  EXPECT_EQ(GetScreenSize(&w, &h), -1);
-  EXPECT_EQ(w, 0);
-  EXPECT_EQ(h, 0);
-  EXPECT_EQ(GetScreenSize(nullptr, nullptr), -1);
-  EXPECT_EQ(IsLandscape(), 0);
-  SetScreenDCSource(before);
+  EXPECT_EQ(GetService<ScreenDCSource>().Get, nullptr);  // GetDC by default
+  {
+    ScreenDCSource none{[]() -> HDC { return nullptr; }};
+    ScopedService<ScreenDCSource> installed(&none);
+    int w = -1;
+    int h = -1;
+    EXPECT_EQ(GetScreenSize(&w, &h), -1);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    EXPECT_EQ(GetScreenSize(nullptr, nullptr), -1);
+    EXPECT_EQ(IsLandscape(), 0);
+  }
   EXPECT_EQ(IsLandscape(), 1);
   gdi::SetScreenMetrics(saved);
 }

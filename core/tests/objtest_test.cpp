@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
 
 namespace {
 

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "core/codepage.h"
-#include "core/objtest_record.h"
-#include "mapdata/tests/map_fixture.h"
+#include "core/map_object_record.h"
+#include "core/service_slot.h"
+#include "mapdata/dialog_factories.h"
 #include "platform/text/utf.h"
-#include "search/search_dialogs.h"
+#include "search/search_dialogs_base.h"
+#include "testkit/map_fixture.h"
 #include "tools/mapset/mapset_writer.h"
 
 namespace {
@@ -374,27 +376,27 @@ TEST_F(ListFile, MoreThan126ObjectTables) {
 
 // ---- dialogs ----
 
-struct FakeAddr : DlgAddrSearch {
+struct FakeAddr : DlgAddrSearchBase {
   static inline int answer = 1;
   static inline int show = 0;
   void SetShowFlag(int s) override { show = s; }
   int DoModal() override { return answer; }
   ObjectId GetResult() override { return 0x02000010u; }
 };
-struct FakeBase : DlgBaseSearch {
+struct FakeBase : DlgBaseSearchBase {
   static inline int answer = 1;
   static inline int flags = 0;
   void SetFlags(int showOnOk, int mapButton) override { flags = showOnOk * 10 + mapButton; }
   int DoModal() override { return answer; }
   ObjectId GetResult() override { return 0x03000020u; }
 };
-struct FakeChoose : DlgBaseChoose {
+struct FakeChoose : DlgBaseChooseBase {
   static inline int answer = 1;
   static inline TableRecords* table = nullptr;
   int DoModal() override { return answer; }
   TableRecords* GetChosen() override { return table; }
 };
-struct FakeRecords : DlgTableRecords {
+struct FakeRecords : DlgTableRecordsBase {
   static inline TableRecords* shown = nullptr;
 };
 
@@ -402,17 +404,18 @@ class DialogFixture : public AttrFixture {
  protected:
   void SetUp() override {
     AttrFixture::SetUp();
-    saved = GetSearchDialogFactories();
+    previous = InstallService<DialogFactories>(&dialogs);
   }
-  void TearDown() override { GetSearchDialogFactories() = saved; }
-  SearchDialogFactories saved;
+  void TearDown() override { InstallService<DialogFactories>(previous); }
+  DialogFactories dialogs;
+  DialogFactories* previous = nullptr;
 };
 
 TEST_F(DialogFixture, AddressSearch) {
   ObjectId result = 7;
   EXPECT_EQ(db.RunAddressSearch(nullptr, &result, 3), -1);  // no dialog
   EXPECT_EQ(result, 7u);
-  GetSearchDialogFactories().addrSearch = [](AttrDatabase*, MapHost*) -> std::unique_ptr<DlgAddrSearch> {
+  dialogs.addrSearch = [](AttrDatabase*, MapHost*) -> std::unique_ptr<DlgAddrSearchBase> {
     return std::make_unique<FakeAddr>();
   };
   FakeAddr::answer = 2;
@@ -427,7 +430,7 @@ TEST_F(DialogFixture, AddressSearch) {
 TEST_F(DialogFixture, BaseSearch) {
   ObjectId result = 7;
   EXPECT_EQ(db.RunBaseSearch(nullptr, &result, 1, 2), -1);
-  GetSearchDialogFactories().baseSearch = [](AttrDatabase*, MapHost*) -> std::unique_ptr<DlgBaseSearch> {
+  dialogs.baseSearch = [](AttrDatabase*, MapHost*) -> std::unique_ptr<DlgBaseSearchBase> {
     return std::make_unique<FakeBase>();
   };
   FakeBase::answer = 2;
@@ -443,11 +446,11 @@ TEST_F(DialogFixture, BaseSearch) {
 TEST_F(DialogFixture, TableBrowser) {
   ASSERT_EQ(Load(), 0);
   EXPECT_EQ(db.RunTableBrowser(nullptr), -1);
-  GetSearchDialogFactories().baseChoose = [](AttrDatabase*, MapHost*) -> std::unique_ptr<DlgBaseChoose> {
+  dialogs.baseChoose = [](AttrDatabase*, MapHost*) -> std::unique_ptr<DlgBaseChooseBase> {
     return std::make_unique<FakeChoose>();
   };
   EXPECT_EQ(db.RunTableBrowser(nullptr), -1);  // the records dialog is missing
-  GetSearchDialogFactories().tableRecords = [](TableRecords* table, MapHost*) -> std::unique_ptr<DlgTableRecords> {
+  dialogs.tableRecords = [](TableRecords* table, MapHost*) -> std::unique_ptr<DlgTableRecordsBase> {
     FakeRecords::shown = table;
     return std::make_unique<FakeRecords>();
   };

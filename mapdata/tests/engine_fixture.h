@@ -12,11 +12,10 @@
 
 #include "core/codepage.h"
 #include "mapdata/map_engine.h"
-#include "mapdata/tests/engine_fakes.h"
-#include "mapdata/tests/map_fixture.h"
 #include "platform/text/wstr.h"
+#include "testkit/engine_fakes.h"
+#include "testkit/map_fixture.h"
 #include "tools/mapset/mapset_writer.h"
-#include "ui/keyboard_state.h"
 
 namespace engine_fixture {
 
@@ -25,8 +24,6 @@ class EngineTest : public testing::Test {
   void SetUp() override {
     engine_fakes::ResetFakes();
     SetLangSet(1);
-    DlgKeyboard::SetLayout(0);
-    DlgKeyboard::SetCaps(0);
     std::filesystem::create_directories(temp_.Native("prog"));
     desc_ = mapset::SampleTown();
     factories_ = engine_fakes::FakeFactories();

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_services.h"
+#include "core/frame_fonts.h"
+#include "core/shell_services.h"
 #include "mapdata/tests/engine_fixture.h"
 #include "res/strings_mapdata.h"
 #include "tools/mapset/mapset_writer.h"
@@ -28,12 +29,12 @@ TEST_F(MapEngineTest, FreshEngineIsClosedWithItsDefaultButtons) {
   EXPECT_EQ(engine->Closed, 1);
   EXPECT_EQ(engine->SaveDisplay, 1);
   EXPECT_EQ(engine->GetLayerCount(), 0);
-  ASSERT_EQ(engine->Buttons.Count(), 24);
+  ASSERT_EQ(engine->Buttons->Count(), 24);
   const int actions[24] = {30, 29, 31, 27, 50, 28, 12, 38, 18, 17, 1, 2, 25, 49, 40, 41, 42, 43, 47, 44, 39, 48, 45, 55};
   const int indexes[24] = {5, 4, 0, 3, 1, 2, 11, 6, 7, 8, 9, 10, 12, 13, 15, 16, 17, 18, 20, 19, 14, 21, 22, 23};
   for (int i = 0; i < 24; ++i) {
     SCOPED_TRACE(i);
-    const ButtonPanel* button = engine->Buttons.At(i);
+    const ButtonPanelBase* button = engine->Buttons->At(i);
     EXPECT_EQ(button->Val, actions[i]);
     EXPECT_EQ(button->Index, indexes[i]);
     EXPECT_EQ(button->Show, i < 6 ? 1 : 0);
@@ -42,7 +43,7 @@ TEST_F(MapEngineTest, FreshEngineIsClosedWithItsDefaultButtons) {
     EXPECT_EQ(button->DX, 32);
     EXPECT_EQ(button->Engine, engine.get());
   }
-  for (ScreenPanel* panel : {engine->GpsGauge.get(), engine->ArrowDial.get(), engine->TextLine.get(),
+  for (ScreenPanelBase* panel : {engine->GpsGauge.get(), engine->ArrowDial.get(), engine->TextLine.get(),
                              engine->ScaleBar.get(), engine->ZoomSlider.get()}) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->Engine, engine.get());
@@ -74,7 +75,7 @@ TEST_F(MapEngineTest, EngineWithoutFactoriesWorksWithoutTheHigherSubsystems) {
 TEST_F(MapEngineTest, CloseSavesInItsOrder) {
   auto engine = Open();
   ASSERT_EQ(engine->Closed, 0);
-  ScreenPanel* guidePanel = engine->Guide->GetPanel();
+  ScreenPanelBase* guidePanel = engine->Guide->GetPanel();
   engine->Bookmarks->Modified = 1;
   Log().clear();
   EXPECT_EQ(engine->Close(), 0);
@@ -89,7 +90,7 @@ TEST_F(MapEngineTest, CloseSavesInItsOrder) {
   EXPECT_EQ(engine->Guide, nullptr);
   EXPECT_EQ(engine->TrafficReceiver, nullptr);
   EXPECT_EQ(engine->Links.Count, 0);
-  EXPECT_EQ(engine->Panels.IndexOf(guidePanel), -1);
+  EXPECT_EQ(engine->Panels->IndexOf(guidePanel), -1);
   EXPECT_EQ(engine->MapFolder[0], 0);
   EXPECT_EQ(engine->Folders.Count, 0);
   // Layers stay until the next load.
@@ -270,14 +271,14 @@ TEST_F(MapEngineTest, ButtonsTakeTheSizeOfTheirIcons) {
   renderer->icons.Entries[30] = IconEntry{nullptr, nullptr, 40, 36};
   renderer->icons.Entries[29] = IconEntry{nullptr, nullptr, 0, 0};
   EXPECT_EQ(engine->RefreshButtonPanels(), 0);
-  EXPECT_EQ(engine->Buttons.At(0)->DX, 40);  // action 30
-  EXPECT_EQ(engine->Buttons.At(0)->DY, 36);
-  EXPECT_EQ(engine->Buttons.At(1)->DX, 0);   // action 29 without an icon
-  EXPECT_EQ(engine->Buttons.At(2)->DX, 32);  // action 31 beyond the table
+  EXPECT_EQ(engine->Buttons->At(0)->DX, 40);  // action 30
+  EXPECT_EQ(engine->Buttons->At(0)->DY, 36);
+  EXPECT_EQ(engine->Buttons->At(1)->DX, 0);   // action 29 without an icon
+  EXPECT_EQ(engine->Buttons->At(2)->DX, 32);  // action 31 beyond the table
   engine->Renderer.reset();
-  engine->Buttons.At(0)->DX = 5;
+  engine->Buttons->At(0)->DX = 5;
   EXPECT_EQ(engine->RefreshButtonPanels(), 0);
-  EXPECT_EQ(engine->Buttons.At(0)->DX, 5);
+  EXPECT_EQ(engine->Buttons->At(0)->DX, 5);
 }
 
 TEST_F(MapEngineTest, RouteNetIsExportedOnlyWhenLoaded) {
@@ -306,9 +307,9 @@ TEST_F(MapEngineTest, FontsAreSavedOnlyWithTheFramesFonts) {
     FrameFonts* GetFrameFonts() override { return &fonts; }
     FrameFonts fonts;
   } shell;
-  ShellServices* previous = SetShellServices(&shell);
+  ShellServices* previous = InstallService<ShellServices>(&shell);
   EXPECT_EQ(engine->SaveFonts(), 0);
-  SetShellServices(previous);
+  InstallService<ShellServices>(previous);
   EXPECT_EQ(map_fixture::ReadFile(Town("fonts.cdf")).size(), 180u);
 }
 

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/objtest_record.h"
-#include "mapdata/tests/map_fixture.h"
+#include "core/map_object_record.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/text/wstr.h"
+#include "testkit/map_fixture.h"
 #include "tools/mapset/mapset_writer.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <set>
 
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
 #include "mapdata/map_config.h"
 #include "mapdata/object_iter.h"
-#include "mapdata/tests/map_fixture.h"
+#include "testkit/map_fixture.h"
 #include "tools/mapset/mapset_writer.h"
 
 namespace {

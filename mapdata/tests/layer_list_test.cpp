@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "core/service_slot.h"
 #include "core/stream.h"
 #include "mapdata/cdf_header.h"
+#include "mapdata/dialog_factories.h"
 #include "mapdata/map_config.h"
-#include "mapdata/tests/map_fixture.h"
+#include "testkit/map_fixture.h"
 #include "tools/mapset/mapset_writer.h"
+#include "ui/layer_setup_dialog_base.h"
 
 namespace {
 
@@ -578,7 +581,7 @@ TEST(LayerRecordHead, SameHeadComparesUpToLabelColourAndSixTableCharacters) {
 
 // The layer setup dialog is reached through the factory the application
 // installs.
-struct FakeLayerDialog : DlgLayerSetup {
+struct FakeLayerDialog : DlgLayerSetupBase {
   static inline int answer = 0;
   explicit FakeLayerDialog(LayerRecord* r) : record(r) {}
   int DoModal() override {
@@ -588,7 +591,7 @@ struct FakeLayerDialog : DlgLayerSetup {
   LayerRecord* record;
 };
 
-std::unique_ptr<DlgLayerSetup> MakeFakeDialog(MapEngine*, LayerRecord* record, CWnd*) {
+std::unique_ptr<DlgLayerSetupBase> MakeFakeDialog(MapEngine*, LayerRecord* record, CWnd*) {
   return std::make_unique<FakeLayerDialog>(record);
 }
 
@@ -596,14 +599,15 @@ TEST(EditLayerStyle, CopiesBackOnlyOnOk) {
   LayerRecord record;
   EXPECT_EQ(EditLayerStyle(nullptr, &record, nullptr), -1);  // no dialog
   EXPECT_EQ(EditLayerStyle(nullptr, nullptr, nullptr), -1);
-  LayerSetupFactory previous = SetLayerSetupFactory(&MakeFakeDialog);
+  DialogFactories dialogs;
+  dialogs.layerSetup = &MakeFakeDialog;
+  ScopedService<DialogFactories> installed(&dialogs);
   FakeLayerDialog::answer = 2;
   EXPECT_EQ(EditLayerStyle(nullptr, &record, nullptr), 0);
   EXPECT_EQ(record.PenWidth, 1);
   FakeLayerDialog::answer = 1;
   EXPECT_EQ(EditLayerStyle(nullptr, &record, nullptr), 0);
   EXPECT_EQ(record.PenWidth, 42);
-  SetLayerSetupFactory(previous);
 }
 
 TEST(RasterList, ResetGivesRoomAndClearEmpties) {

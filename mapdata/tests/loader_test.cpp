@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_services.h"
+#include "core/frame_fonts.h"
+#include "core/shell_services.h"
 #include "mapdata/tests/engine_fixture.h"
 #include "res/strings_mapdata.h"
 
@@ -87,10 +88,10 @@ TEST_F(LoaderTest, CompleteMapSetOpensWithEveryMember) {
   EXPECT_EQ(engine->OverlayItems.Capacity(), 1024);
   EXPECT_EQ(engine->OverlayItems.Count(), 0);
   EXPECT_EQ(engine->OverlayItems2.Capacity(), 32);
-  ASSERT_EQ(engine->Panels.Count(), 6);
-  EXPECT_EQ(engine->Panels.At(0), engine->GpsGauge.get());
-  EXPECT_EQ(engine->Panels.At(4), engine->ZoomSlider.get());
-  EXPECT_EQ(engine->Panels.At(5), engine->Guide->GetPanel());
+  ASSERT_EQ(engine->Panels->Count(), 6);
+  EXPECT_EQ(engine->Panels->At(0), engine->GpsGauge.get());
+  EXPECT_EQ(engine->Panels->At(4), engine->ZoomSlider.get());
+  EXPECT_EQ(engine->Panels->At(5), engine->Guide->GetPanel());
   EXPECT_EQ(std::u16string(engine->MapTitle), u"Заречный");
 
   // The order of the loads the fakes saw.
@@ -215,7 +216,7 @@ TEST_F(LoaderTest, WarningsShowAndTheLoadGoesOn) {
     EXPECT_EQ(engine->Closed, 0);
     EXPECT_EQ(Messages(), c.messages);
     EXPECT_EQ(engine->TrafficReceiver != nullptr, Answers().makeTraffic);
-    EXPECT_EQ(engine->Panels.Count(), c.panels);
+    EXPECT_EQ(engine->Panels->Count(), c.panels);
   }
 }
 
@@ -329,8 +330,9 @@ TEST_F(LoaderTest, SettingsKeysAreReadAndStoredWhenMissing) {
   auto engine = Open(&result);
   ASSERT_EQ(result, 0);
   EXPECT_EQ(GetLangSet(), 3);
-  EXPECT_EQ(DlgKeyboard::GetLayout(), 2);
-  EXPECT_EQ(DlgKeyboard::GetCaps(), 1);
+  ASSERT_NE(engine->Keyboard, nullptr);
+  EXPECT_EQ(engine->Keyboard->GetLayout(), 2);
+  EXPECT_EQ(engine->Keyboard->GetCaps(), 1);
   EXPECT_EQ(engine->SaveDisplay, 0);
   EXPECT_EQ(engine->CarMark.Kind, 0);
   EXPECT_EQ(engine->CarMark.Arrow.Fill, RGB(0, 0xFF, 0));
@@ -353,6 +355,28 @@ TEST_F(LoaderTest, SettingsKeysAreReadAndStoredWhenMissing) {
   const std::string global = Text(Prog("setglb.txt"));
   EXPECT_NE(global.find("SoundZakl = 1"), std::string::npos);
   EXPECT_NE(global.find("MaxSizeBMPBuf = 0"), std::string::npos);
+}
+
+// The panel list, the buttons and the keyboard state are made through the
+// table; without them a map set opens and closes all the same, its keyboard
+// keys read but left as the file had them.
+TEST_F(LoaderTest, WithoutPanelListButtonsAndKeyboardTheMapSetOpensAndCloses) {
+  factories_.panelList = nullptr;
+  factories_.buttons = nullptr;
+  factories_.keyboard = nullptr;
+  WriteTown();
+  WriteText(Town("set.txt"), "indLangVKB = 7\r\nflCaps = 1\r\n");
+  int result = -1;
+  auto engine = Open(&result);
+  ASSERT_EQ(result, 0);
+  EXPECT_EQ(engine->Panels, nullptr);
+  EXPECT_EQ(engine->Buttons, nullptr);
+  EXPECT_EQ(engine->Keyboard, nullptr);
+  EXPECT_NE(engine->ZoomSlider, nullptr);
+  EXPECT_EQ(engine->RefreshButtonPanels(), 0);
+  EXPECT_EQ(engine->Close(), 0);
+  const std::string map = Text(Town("set.txt"));
+  for (const char* line : {"indLangVKB = 7", "flCaps = 1"}) EXPECT_NE(map.find(line), std::string::npos) << line;
 }
 
 TEST_F(LoaderTest, TypeCarKeepsOnlyTheArrowAndTheCar) {
@@ -517,10 +541,10 @@ TEST_F(LoaderTest, FontsAreReadAndWrittenBackWhenTheFrameHasThem) {
     FrameFonts fonts;
     int applied = 0;
   } shell;
-  ShellServices* previous = SetShellServices(&shell);
+  ShellServices* previous = InstallService<ShellServices>(&shell);
   desc_.writeFonts = false;
   auto engine = Open();
-  SetShellServices(previous);
+  InstallService<ShellServices>(previous);
   EXPECT_EQ(shell.applied, 1);
   EXPECT_EQ(ReadFile(Town("fonts.cdf")).size(), 180u);
   EXPECT_NE(shell.fonts.fonts[0].Get(), nullptr);
@@ -538,7 +562,7 @@ TEST_F(LoaderTest, SecondLoadSavesTheFirstMapSet) {
   EXPECT_TRUE(fs::exists(Town("set.txt")));
   EXPECT_EQ(Events("bookmarks.Load").size(), 1u);
   EXPECT_EQ(engine->Layers.Count(), 6);
-  EXPECT_EQ(engine->Panels.Count(), 6);
+  EXPECT_EQ(engine->Panels->Count(), 6);
 }
 
 }  // namespace

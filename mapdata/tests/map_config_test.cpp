@@ -6,9 +6,9 @@
 #include <cstring>
 #include <limits>
 
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
 #include "mapdata/cdf_header.h"
-#include "mapdata/tests/map_fixture.h"
+#include "testkit/map_fixture.h"
 #include "tools/mapset/mapset_writer.h"
 
 namespace {

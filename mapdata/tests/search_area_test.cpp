@@ -13,13 +13,13 @@
 #include "mapdata/maphost.h"
 #include "mapdata/tests/engine_fixture.h"
 #include "res/strings_mapdata.h"
-#include "routing/route_net.h"
+#include "routing/route_net_base.h"
 #include "tools/mapset/mapset_writer.h"
 
 namespace {
 
 // A road graph that loads and holds a route of the given points.
-class RouteFake : public RouteNet {
+class RouteFake : public RouteNetBase {
  public:
   int LoadGraph(const WCHAR*) override { return loads ? 0 : -1; }
   int GetLoadStatus() override { return loads ? 0 : -1; }
@@ -62,7 +62,7 @@ class SearchAreaTest : public engine_fixture::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     RouteFake::loads = true;
-    factories_.routeNet = [](MapEngine*) -> std::unique_ptr<RouteNet> { return std::make_unique<RouteFake>(); };
+    factories_.routeNet = [](MapEngine*) -> std::unique_ptr<RouteNetBase> { return std::make_unique<RouteFake>(); };
   }
   static RouteFake* RoutesOf(MapEngine* engine) { return static_cast<RouteFake*>(engine->Routes.get()); }
   static const RectAreaFilter* AsRect(AreaFilter* filter) { return dynamic_cast<RectAreaFilter*>(filter); }

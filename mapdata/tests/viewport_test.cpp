@@ -7,9 +7,9 @@
 
 #include <vector>
 
+#include "mapdata/draw_services.h"
 #include "mapdata/engine_holder.h"
 #include "mapdata/tests/engine_fixture.h"
-#include "render/draw_services.h"
 #include "tools/mapset/mapset_writer.h"
 
 namespace {
@@ -59,9 +59,9 @@ class ViewportTest : public engine_fixture::EngineTest {
  public:
   void SetUp() override {
     EngineTest::SetUp();
-    previous_ = SetDrawServices(&services_);
+    previous_ = InstallService<DrawServices>(&services_);
   }
-  void TearDown() override { SetDrawServices(previous_); }
+  void TearDown() override { InstallService<DrawServices>(previous_); }
 
   // A device context stand-in: the viewport only hands it on.
   CDC* Dc() { return reinterpret_cast<CDC*>(&dcStandIn_); }

@@ -12,17 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "core/service_slot.h"
+#include "mapdata/draw_services.h"
 #include "mapdata/engine_holder.h"
 #include "mapdata/viewport.h"
 #include "platform/gdi/gdi_surface.h"
 #include "render/draw_pass.h"
-#include "render/draw_services.h"
 #include "render/point_signs.h"
-#include "res/app_resources.h"
 #include "render/tests/pass_fixture.h"
+#include "res/app_resources.h"
 
 namespace {
 
+using pass_fixture::Answers;
 using pass_fixture::State;
 
 constexpr int kWidth = 240;
@@ -43,8 +45,7 @@ class PassPixelsTest : public pass_fixture::PassTest {
     // The program's pictures, and the sign set the main window loads.
     RegisterAppResources();
     ASSERT_EQ(LoadSignBitmapSet(&signs_, 207, 83, 0), 0);
-    previous_ = GetDrawServices();
-    InstallDrawServices();
+    previous_ = InstallService<DrawServices>(DrawPassServices());
     factories_.panel = nullptr;
     desc_ = mapset::SampleTown();
     desc_.config.ScaleNumber = 10000;
@@ -52,7 +53,7 @@ class PassPixelsTest : public pass_fixture::PassTest {
     desc_.config.SizeX = 40;
     desc_.config.SizeY = 40;
   }
-  void TearDown() override { SetDrawServices(previous_); }
+  void TearDown() override { InstallService<DrawServices>(previous_); }
 
   // Opens the town through a holder, with a route along two streets.
   bool OpenTown() {
@@ -62,7 +63,7 @@ class PassPixelsTest : public pass_fixture::PassTest {
     if (holder_.Open(config.c_str(), program.c_str()) != 0) return false;
     MapEngine* engine = holder_.GetEngine();
     State().highlight = engine->GetStyleRecord0();
-    auto* net = static_cast<pass_fixture::PassRouteNet*>(engine->Routes.get());
+    auto* net = static_cast<engine_fakes::FakeRouteNet*>(engine->Routes.get());
     net->GetNetStyle()->ShowArrows = 1;
     net->GetNetStyle()->ShowMarkSigns = 1;
     net->GetNetStyle()->ShowMarkNames = 1;
@@ -133,14 +134,14 @@ TEST_F(PassPixelsTest, NorthUpAtThreeZooms) {
 
 TEST_F(PassPixelsTest, HeadingUpAtThreeZooms) {
   ASSERT_TRUE(OpenTown());
-  State().gpsActive = 1;
-  State().follow = 1;
-  State().headingUp = 1;
-  State().hasFix = 1;
-  State().fix.x = 1800.0;
-  State().fix.y = 1700.0;
+  Answers().gpsActive = 1;
+  Answers().gpsFollow = 1;
+  Answers().gpsHeadingUp = 1;
+  Answers().gpsHasFix = 1;
+  Answers().fix.x = 1800.0;
+  Answers().fix.y = 1700.0;
   // Driving north-east: the map turns by 45 degrees.
-  State().fix.heading = 0.785398163397448;
+  Answers().fix.heading = 0.785398163397448;
   for (const Shot& shot : kShots) {
     SCOPED_TRACE(shot.name);
     ASSERT_EQ(DrawCentredOn(1800.0, 1700.0, shot.zoom), 0);

@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "core/service_slot.h"
 #include "render/map_buffer.h"
 #include "render/tests/pass_fixture.h"
 #include "res/strings_mapdata.h"
 
 namespace {
 
+using pass_fixture::Answers;
 using pass_fixture::CountOf;
 using pass_fixture::Events;
 using pass_fixture::IndexOf;
@@ -40,9 +42,9 @@ class DrawPassTest : public pass_fixture::PassTest {
   void SetUp() override {
     PassTest::SetUp();
     StatusTexts().clear();
-    previous_ = SetMapStatusSink(&KeepStatus);
+    previous_ = InstallService<MapStatusSink>(&sink_);
   }
-  void TearDown() override { SetMapStatusSink(previous_); }
+  void TearDown() override { InstallService<MapStatusSink>(previous_); }
 
   // One pass for the view whose top-left corner lies at (left, top) metres,
   // as the viewport works it out.
@@ -67,7 +69,8 @@ class DrawPassTest : public pass_fixture::PassTest {
   static bool LayersDrawn() { return CountOf("obj ") > 0; }
 
   rtest::Canvas target_{240, 320, rtest::kGreen};
-  MapStatusSink previous_ = nullptr;
+  MapStatusSink sink_{&KeepStatus};
+  MapStatusSink* previous_ = nullptr;
 };
 
 TEST_F(DrawPassTest, SurfacesSmallerThanTheClientAreMadeAnew) {
@@ -92,8 +95,8 @@ TEST_F(DrawPassTest, TheGuidanceScreenNeedsAnOpenSourceAGuideAndItsFlag) {
     auto engine = Open();
     ASSERT_NE(engine, nullptr);
     if (!c.guide) engine->Guide.reset();
-    State().gpsActive = c.active;
-    State().fullWindow = c.fullWindow;
+    Answers().gpsActive = c.active;
+    Answers().guideFullWindow = c.fullWindow;
     ASSERT_EQ(Pass(engine.get(), 0.0, 800.0, 1.0), 0);
     const bool guidance = c.active != 0 && c.guide && c.fullWindow != 0;
     EXPECT_EQ(CountOf("guide.DrawState 0 0 240 320"), guidance ? 1 : 0);
@@ -163,7 +166,7 @@ TEST_F(DrawPassTest, EveryChangeOfThePixelOriginOrZoomDrawsTheLayersAgain) {
 TEST_F(DrawPassTest, TheOverlaysAreComposedInOrderOverTheMapImage) {
   auto engine = Open();
   ASSERT_NE(engine, nullptr);
-  State().gpsActive = 1;
+  Answers().gpsActive = 1;
   ASSERT_EQ(Pass(engine.get(), 0.0, 3999.0, 8.0), 0);
   const char* order[] = {"obj ", "clear 2", "net.Draw", "sign 1", "items", "gps.DrawMark", "panel", "blit 2 0,0"};
   int previous = -1;
@@ -178,7 +181,7 @@ TEST_F(DrawPassTest, TheOverlaysAreComposedInOrderOverTheMapImage) {
   // The panels get the paint rectangle and no turn.
   for (const std::string& e : Events("panel")) EXPECT_NE(e.find(" 0 0 240 320 z8.000000 plain"), std::string::npos);
 
-  State().gpsActive = 0;
+  Answers().gpsActive = 0;
   Log().clear();
   ASSERT_EQ(Pass(engine.get(), 0.0, 3999.0, 8.0), 0);
   EXPECT_EQ(CountOf("gps.DrawMark"), 0);
@@ -229,14 +232,14 @@ TEST_F(DrawPassTest, AHeadingUpPassWithoutAFixLeavesNoNorthUpImageForTheDisplayC
     auto engine = Open();
     ASSERT_NE(engine, nullptr);
     ASSERT_EQ(Pass(engine.get(), 1000.0, 2000.0, 1.0), 0);
-    State().gpsActive = 1;
-    State().follow = 1;
-    State().headingUp = 1;
-    State().hasFix = 0;
+    Answers().gpsActive = 1;
+    Answers().gpsFollow = 1;
+    Answers().gpsHeadingUp = 1;
+    Answers().gpsHasFix = 0;
     ASSERT_EQ(Pass(engine.get(), 1000.0, 2000.0, 1.0), 0);
     engine->SaveDisplayCache();
   }
-  State() = pass_fixture::World{};
+  pass_fixture::ResetWorld();
   auto engine = Open();
   ASSERT_NE(engine, nullptr);
   engine->LoadDisplayCache();
@@ -409,11 +412,11 @@ TEST_F(DrawPassTest, HeadingUpDrawsTheTurnedMapWithTheCarIntoSurfaceZero) {
     ASSERT_NE(engine, nullptr);
     for (std::int32_t& id : engine->OrthoLayerIds) id = -1;
     engine->OrthoLayerIds[0] = 12;
-    State().gpsActive = 1;
-    State().follow = 1;
-    State().headingUp = 1;
-    State().hasFix = 1;
-    State().fix.heading = std::numbers::pi / 2;
+    Answers().gpsActive = 1;
+    Answers().gpsFollow = 1;
+    Answers().gpsHeadingUp = 1;
+    Answers().gpsHasFix = 1;
+    Answers().fix.heading = std::numbers::pi / 2;
     ASSERT_EQ(Pass(engine.get(), 1000.0, 2000.0, 1.0), 0);
     // Half the window more on every side.
     EXPECT_EQ(Events("view "), (std::vector<std::string>{"view 682 729 1952 2423"}));
@@ -445,10 +448,10 @@ TEST_F(DrawPassTest, HeadingUpWithoutAFixShowsWhyAndOnlyThePanels) {
     auto engine = Open();
     ASSERT_NE(engine, nullptr);
     StatusTexts().clear();
-    State().gpsActive = c.active;
-    State().follow = 1;
-    State().headingUp = 1;
-    State().hasFix = c.hasFix;
+    Answers().gpsActive = c.active;
+    Answers().gpsFollow = 1;
+    Answers().gpsHeadingUp = 1;
+    Answers().gpsHasFix = c.hasFix;
     ASSERT_EQ(Pass(engine.get(), 0.0, 800.0, 1.0), 0);
     EXPECT_EQ(StatusTexts(), std::vector<std::u16string>{c.status});
     EXPECT_EQ(CountOf("rot "), 0);
@@ -465,15 +468,15 @@ TEST_F(DrawPassTest, BackFromHeadingUpTheNorthUpMapIsDrawnAgain) {
     auto engine = Open();
     ASSERT_NE(engine, nullptr);
     ASSERT_EQ(Pass(engine.get(), 1000.0, 2000.0, 1.0), 0);
-    State() = pass_fixture::World{};
+    pass_fixture::ResetWorld();
     State().highlight = engine->GetStyleRecord0();
-    State().gpsActive = 1;
-    State().follow = 1;
-    State().headingUp = 1;
-    State().hasFix = fix;
-    State().fix.heading = 1.0;
+    Answers().gpsActive = 1;
+    Answers().gpsFollow = 1;
+    Answers().gpsHeadingUp = 1;
+    Answers().gpsHasFix = fix;
+    Answers().fix.heading = 1.0;
     ASSERT_EQ(Pass(engine.get(), 1000.0, 2000.0, 1.0), 0);
-    State().headingUp = 0;
+    Answers().gpsHeadingUp = 0;
     Log().clear();
     ASSERT_EQ(Pass(engine.get(), 1000.0, 2000.0, 1.0), 0);
     EXPECT_TRUE(LayersDrawn());

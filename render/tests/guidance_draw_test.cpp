@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gps/route_guide.h"
+#include "gps/route_guide_base.h"
 #include "render/guidance_draw.h"
 #include "render/map_renderer.h"
 #include "render/point_signs.h"
@@ -199,7 +199,7 @@ TEST(CarSymbol, AtAWorldPointThroughTheTransform) {
   rtest::Recorder rec;
   const std::int32_t point[2] = {1000, 2000};
   const ScreenTransform t{0.1, 5.0, -0.1, 300.0, 0.0};
-  EXPECT_EQ(r.DrawGpsMark(rec.dc(), t, kCarArrow, kBlack, kGreen, point, 40, 20, 0.0), 0);
+  EXPECT_EQ(r.DrawCarSymbolAt(rec.dc(), t, kCarArrow, kBlack, kGreen, point, 40, 20, 0.0), 0);
   const auto polygons = rec.Of(DrawOp::Polygon);
   ASSERT_EQ(polygons.size(), 1u);
   EXPECT_EQ(polygons[0]->points[0].x, 105 + 20);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/service_slot.h"
 #include "render/map_renderer.h"
 #include "render/tests/render_test_util.h"
 
@@ -49,7 +50,7 @@ TEST(MapRendererSurfaces, ClearFillsWithTheBackgroundColours) {
   ASSERT_EQ(r.Init(1), 0);
   EXPECT_EQ(r.GetBackColor(), kWhite);
   EXPECT_EQ(r.SetBackColor(kGreen), 0);
-  EXPECT_EQ(r.GetBackColour(), kGreen);
+  EXPECT_EQ(r.GetBackColor(), kGreen);
   auto paint = [&](COLORREF c) {
     for (int i = 0; i < 3; ++i) r.GetSurface(i)->FillSolidRect(0, 0, 40, 30, c);
   };
@@ -84,7 +85,7 @@ TEST(MapRendererSurfaces, BlitCopiesTheInclusiveBox) {
   EXPECT_EQ(canvas.At(2, 3), kRed);
   EXPECT_EQ(canvas.At(5, 7), kRed);
   EXPECT_EQ(canvas.At(6, 7), kWhite);
-  EXPECT_EQ(r.CopyImageTo(canvas.dc(), 0, 0, 10, 10, 10, 10), 0);
+  EXPECT_EQ(r.BlitToDC(canvas.dc(), 0, 0, 10, 10, 10, 10), 0);
   EXPECT_EQ(canvas.Count(kRed), 21);
 
   rtest::Recorder rec;
@@ -171,9 +172,9 @@ class MapRendererIcons : public ::testing::Test {
     rtest::AddResource(ResKind::Icon, 62001, rtest::MakePng(32, 32, rtest::Solid(kRed)));
     rtest::AddResource(ResKind::Icon, 62011, rtest::MakePng(16, 16, rtest::Solid(kRed)));
     rtest::AddResource(ResKind::Icon, MapRenderer::kMarkerIconId, rtest::MakePng(32, 32, rtest::Solid(kGreen)));
-    SetActionIconSource(ActionIconSource{LargeIcon, SmallIcon});
+    InstallService<ActionIconSource>(&icons_);
   }
-  void TearDown() override { SetActionIconSource(ActionIconSource{}); }
+  void TearDown() override { InstallService<ActionIconSource>(nullptr); }
 
   static SIZE IconSize(HICON icon) {
     ICONINFO info{};
@@ -183,6 +184,8 @@ class MapRendererIcons : public ::testing::Test {
     DeleteObject(info.hbmMask);
     return SIZE{bm.bmWidth, bm.bmHeight};
   }
+
+  ActionIconSource icons_{LargeIcon, SmallIcon};
 };
 
 TEST_F(MapRendererIcons, OneEntryPerActionCodeLoadedOnce) {
@@ -224,7 +227,7 @@ TEST_F(MapRendererIcons, ScaledToTheScreen) {
 }
 
 TEST_F(MapRendererIcons, WithoutIconSourceEveryEntryIsEmpty) {
-  SetActionIconSource(ActionIconSource{});
+  InstallService<ActionIconSource>(nullptr);
   MapRenderer r;
   ASSERT_EQ(r.Init(0), 0);
   EXPECT_EQ(r.GetIconTable()->Count, 60);

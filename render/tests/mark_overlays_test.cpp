@@ -16,9 +16,9 @@
 #include "render/mark_overlays.h"
 #include "render/point_signs.h"
 #include "render/tests/render_test_util.h"
-#include "routing/my_routes.h"
-#include "routing/route_net.h"
-#include "search/bookmark_store.h"
+#include "routing/my_routes_base.h"
+#include "routing/route_net_base.h"
+#include "search/bookmark_store_base.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ class LogRenderer : public MapRendererBase {
   Log* log_;
 };
 
-class LoadedNet : public RouteNet {
+class LoadedNet : public RouteNetBase {
  public:
   int GetLoadStatus() override { return loaded ? 0 : -1; }
   bool loaded = true;
@@ -105,11 +105,11 @@ class MarkOverlays : public testing::Test {
  protected:
   MarkOverlays() {
     engine_.Renderer = std::make_unique<LogRenderer>(&log_);
-    engine_.Bookmarks = std::make_unique<BookmarkStore>();
+    engine_.Bookmarks = std::make_unique<BookmarkStoreBase>();
     auto net = std::make_unique<LoadedNet>();
     net_ = net.get();
     engine_.Routes = std::move(net);
-    engine_.MyRoutes = std::make_unique<MyRoutesStore>();
+    engine_.MyRoutes = std::make_unique<MyRoutesStoreBase>();
     SetStyle(engine_.GetStyleRecord1(), 1, 0x0000AA, 0x0000BB, -100);
     SetStyle(engine_.GetStyleRecord2(), 2, 0x0000CC, 0x0000DD, -120);
   }
@@ -321,7 +321,7 @@ TEST_F(MarkOverlays, RouteMarkFlagsAreSeparate) {
 class OwnRoutes : public MarkOverlays {
  protected:
   OwnRoutes() {
-    MyRoutesStore& store = *engine_.MyRoutes;
+    MyRoutesStoreBase& store = *engine_.MyRoutes;
     store.Style.ActiveColour = 0x00A000;
     store.Style.ActiveWidth = 3;
     store.Style.OtherColour = 0x00B000;
@@ -338,7 +338,7 @@ class OwnRoutes : public MarkOverlays {
     Add(&store.Ruler.Points, 1, 1, 0, "r1");
     Add(&store.Ruler.Points, 2, 2, 0, "r2");
   }
-  MyRoutesStore& Store() { return *engine_.MyRoutes; }
+  MyRoutesStoreBase& Store() { return *engine_.MyRoutes; }
 };
 
 TEST_F(OwnRoutes, RulerCurrentThenOtherShownGroups) {
@@ -408,7 +408,7 @@ TEST_F(OwnRoutes, HeadingUpTwinsUseTheTurnedOperations) {
 
 TEST(MarkOverlaysEngine, NothingWithoutARenderer) {
   MapEngine engine{EngineFactories{}};
-  engine.Bookmarks = std::make_unique<BookmarkStore>();
+  engine.Bookmarks = std::make_unique<BookmarkStoreBase>();
   Add(&engine.Bookmarks->Points(), 1, 1, 1, "x");
   rtest::Recorder rec;
   const std::int32_t w[4] = {0, 0, 10, 10};
@@ -424,7 +424,7 @@ TEST(MarkOverlaysEngine, DrawnByTheRealRenderer) {
   rtest::ScreenScope screen(240, 320, 96);
   MapEngine engine{EngineFactories{}};
   engine.Renderer = std::make_unique<MapRenderer>();
-  engine.Bookmarks = std::make_unique<BookmarkStore>();
+  engine.Bookmarks = std::make_unique<BookmarkStoreBase>();
   Add(&engine.Bookmarks->Points(), 100, 100, 1, "Home");
   engine.GetStyleRecord1()->LabelFont.lfHeight = -240;
   engine.GetStyleRecord1()->LabelColour = rtest::kBlue;

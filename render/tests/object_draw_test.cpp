@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
 #include "mapdata/layer_record.h"
 #include "render/map_renderer.h"
 #include "render/tests/render_test_util.h"

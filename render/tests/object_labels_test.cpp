@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_services.h"
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
+#include "core/shell_services.h"
 #include "platform/gdi/afxgdi.h"
 #include "platform/gdi/recording_dc.h"
 #include "render/map_renderer.h"
@@ -72,7 +72,7 @@ class ObjectLabels : public ::testing::Test {
   }
   void TearDown() override {
     cdc.Detach();
-    SetShellServices(nullptr);
+    InstallService<ShellServices>(nullptr);
   }
   int Draw(const std::vector<std::uint8_t>& rec, const ScreenTransform& t = ScreenTransform{},
            const char* name = nullptr) {
@@ -253,7 +253,7 @@ TEST_F(ObjectLabels, LongLinesAreThinned) {
 
 TEST_F(ObjectLabels, NoLineNamesOnOldSmallScreens) {
   ShellAnswers shell;
-  SetShellServices(&shell);
+  InstallService<ShellServices>(&shell);
   const std::vector<std::uint8_t> line = Rec(kObjPolyline, "Lenina").I16(2).Pt(0, 500).Pt(999, 500).Done();
   shell.small = 1;
   shell.os = 2;

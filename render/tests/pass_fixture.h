@@ -1,59 +1,38 @@
 // A fixture of the drawing-pass tests: a small map set written into a
 // temporary folder and opened in an engine whose renderer is the working
 // one with a log of the operations the passes call, and whose GPS receiver,
-// route guidance, road graph, bookmarks and panels are fakes holding real
-// data (a fix, a small graph with a route, a few bookmarks).
+// route guidance, road graph, bookmarks and panels are the test kit's fakes
+// (testkit/engine_fakes.h), logging into the same event log.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/objtest_record.h"
-#include "gps/gps_receiver.h"
-#include "gps/route_guide.h"
+#include "core/map_object_record.h"
 #include "mapdata/engine_factories.h"
 #include "mapdata/map_engine.h"
-#include "mapdata/tests/engine_fakes.h"
-#include "mapdata/tests/map_fixture.h"
 #include "platform/wm/cursor.h"
 #include "render/map_renderer.h"
 #include "render/render_factories.h"
-#include "render/route_draw.h"
 #include "render/tests/render_test_util.h"
-#include "routing/route_net.h"
-#include "search/bookmark_store.h"
+#include "search/bookmark_store_base.h"
+#include "testkit/engine_fakes.h"
+#include "testkit/map_fixture.h"
 #include "tools/mapset/mapset_writer.h"
-#include "ui/screen_panel.h"
 
 namespace pass_fixture {
 
-inline std::vector<std::string>& Log() {
-  static std::vector<std::string> log;
-  return log;
-}
-inline void Note(const std::string& event) { Log().push_back(event); }
+using engine_fakes::Answers;
+using engine_fakes::CountOf;
+using engine_fakes::Events;
+using engine_fakes::IndexOf;
+using engine_fakes::Log;
 
-// The events that start with the prefix, in order.
-inline std::vector<std::string> Events(const std::string& prefix) {
-  std::vector<std::string> out;
-  for (const std::string& e : Log()) {
-    if (e.compare(0, prefix.size(), prefix) == 0) out.push_back(e);
-  }
-  return out;
-}
-inline int CountOf(const std::string& prefix) { return static_cast<int>(Events(prefix).size()); }
-// Index of the first event with the prefix, -1 when none.
-inline int IndexOf(const std::string& prefix) {
-  for (std::size_t i = 0; i < Log().size(); ++i) {
-    if (Log()[i].compare(0, prefix.size(), prefix) == 0) return static_cast<int>(i);
-  }
-  return -1;
-}
+inline void Note(const std::string& event) { engine_fakes::Record(event); }
 
 inline std::string Hex(unsigned v) {
   char text[16];
@@ -69,14 +48,8 @@ inline std::string NameOf(const MapObjectRecord* record, std::size_t avail) {
                                   : std::string("?");
 }
 
-// What the fakes show; reset by the fixture.
+// What the logging renderer keeps; reset by the fixture.
 struct World {
-  int gpsActive = 0;
-  int follow = 0;
-  int headingUp = 0;
-  int hasFix = 0;
-  GpsFix fix{};
-  int fullWindow = 0;
   const LayerRecord* highlight = nullptr;  // the engine's highlight style
   std::uint8_t* cancelAfterObject = nullptr;  // set to 1 after the first object drawn
   int objectsUnderWaitCursor = 0;
@@ -84,6 +57,18 @@ struct World {
 inline World& State() {
   static World world;
   return world;
+}
+
+// The renderer's state and the fake receiver and guide back to their start:
+// no source, no fix, north-up, no guidance screen.
+inline void ResetWorld() {
+  State() = World{};
+  Answers().gpsActive = 0;
+  Answers().gpsFollow = 0;
+  Answers().gpsHeadingUp = 0;
+  Answers().gpsHasFix = 0;
+  Answers().fix = GpsFix{};
+  Answers().guideFullWindow = 0;
 }
 
 // The working renderer with a log of the calls the passes make.
@@ -166,98 +151,6 @@ class LoggingRenderer : public MapRenderer {
   }
 };
 
-class PassGps : public GpsReceiver {
- public:
-  int IsActive() override { return State().gpsActive; }
-  void KeepLastDrawn() override { Note("gps.KeepLastDrawn"); }
-  int DrawMark(CDC*, ScreenTransform) override {
-    Note("gps.DrawMark");
-    return 0;
-  }
-  int GetFollow() override { return State().follow; }
-  int GetHeadingUp() override { return State().headingUp; }
-  int HasFix() override { return State().hasFix; }
-  const GpsFix* GetFix() override { return &State().fix; }
-};
-
-class PassGuide : public RouteGuide {
- public:
-  int GetFullWindow() override { return State().fullWindow; }
-  int DrawState(CDC* dc, MapRendererBase* renderer, int left, int top, int right, int bottom) override {
-    Note("guide.DrawState " + std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(right) + " " +
-         std::to_string(bottom));
-    // A mark of the screen where it is drawn.
-    if (dc != nullptr) dc->FillSolidRect(left, top, right - left, bottom - top, rtest::kBlue);
-    return renderer != nullptr ? 0 : -1;
-  }
-};
-
-// A small road graph: a cross of four edges around node 0, and a route
-// along two of them.
-class PassRouteNet : public RouteNet {
- public:
-  PassRouteNet() {
-    nodes_[0] = RouteNode{2000, 2000, 0, 4};
-    nodes_[1] = RouteNode{2000, 3000, 4, 0};
-    nodes_[2] = RouteNode{3000, 2000, 4, 0};
-    nodes_[3] = RouteNode{2000, 1000, 4, 0};
-    nodes_[4] = RouteNode{1000, 2000, 4, 0};
-    for (int k = 0; k < 4; ++k) {
-      edges_[k] = RouteEdge{};
-      edges_[k].target = k + 1;
-      edges_[k].flags = 1;
-      attrs_[k] = RouteEdgeAttr{};
-    }
-    NodeCount = 5;
-    Nodes = nodes_;
-    EdgeCount = 4;
-    Edges = edges_;
-    EdgeAttrs = attrs_;
-    StartNode = 4;
-    FinishNode = 1;
-  }
-
-  // The route through the given points (none: no route).
-  void SetRoute(const std::vector<IntPoint>& points) {
-    RoutePoints.count = 0;
-    for (const IntPoint& p : points) RoutePoints.Add(p);
-    ResultCount = static_cast<std::int32_t>(points.size());
-  }
-
-  int GetLoadStatus() override { return 0; }
-  int GetRouteBox(std::int32_t* x1, std::int32_t* y1, std::int32_t* x2, std::int32_t* y2) override {
-    if (RoutePoints.count < 1) return -1;
-    IntRect b{RoutePoints.data[0].x, RoutePoints.data[0].y, RoutePoints.data[0].x, RoutePoints.data[0].y};
-    for (int i = 1; i < RoutePoints.count; ++i) {
-      const IntPoint& p = RoutePoints.data[i];
-      b = IntRect{std::min(b.x1, p.x), std::min(b.y1, p.y), std::max(b.x2, p.x), std::max(b.y2, p.y)};
-    }
-    if (x1 != nullptr) *x1 = b.x1;
-    if (y1 != nullptr) *y1 = b.y1;
-    if (x2 != nullptr) *x2 = b.x2;
-    if (y2 != nullptr) *y2 = b.y2;
-    return 0;
-  }
-  int GetRouteNodeCount() override { return RoutePoints.count; }
-  int GetResultNodeCount() override { return RoutePoints.count; }
-  const IntPoint* GetRoutePoints() override { return RoutePoints.count > 0 ? RoutePoints.data : nullptr; }
-  int Draw(CDC* dc, const RouteNetStyle* style, const std::int32_t* clip, const std::int32_t* window,
-           ScreenTransform transform) override {
-    Note("net.Draw");
-    return DrawRoute(this, dc, style, clip, window, transform);
-  }
-  int DrawRotated(CDC* dc, const RouteNetStyle* style, const std::int32_t* clip, const std::int32_t* window,
-                  RotatedTransform transform) override {
-    Note("net.DrawRotated");
-    return DrawRouteRotated(this, dc, style, clip, window, transform);
-  }
-
- private:
-  RouteNode nodes_[5];
-  RouteEdge edges_[4];
-  RouteEdgeAttr attrs_[4];
-};
-
 inline PointRecord MakePoint(std::int32_t x, std::int32_t y, std::int16_t sign, const char* name) {
   PointRecord record;
   PointRecord::Init(&record);
@@ -267,37 +160,6 @@ inline PointRecord MakePoint(std::int32_t x, std::int32_t y, std::int16_t sign, 
   std::snprintf(record.name, sizeof record.name, "%s", name);
   return record;
 }
-
-class PassBookmarks : public BookmarkStore {
- public:
-  int Load(const WCHAR*, const WCHAR*) override {
-    points_.Free();
-    points_.Append(MakePoint(1500, 2500, 1, "Home"));
-    points_.Append(MakePoint(1000, 2000, 1027, "Start"));
-    points_.Append(MakePoint(2000, 3000, 1028, "Finish"));
-    return 0;
-  }
-};
-
-// A panel that logs its drawing and marks its box.
-class PassPanel : public ScreenPanel {
- public:
-  explicit PassPanel(int type) {
-    Type = type;
-    X1 = 4;
-    Y1 = 4 + 12 * type;
-    DX = 8;
-    DY = 8;
-  }
-  int Draw(CDC* dc, MapRendererBase*, int a, int b, int c, int d, double zoom,
-           const RotatedTransform* transform) override {
-    Note("panel " + std::to_string(Type) + " " + std::to_string(a) + " " + std::to_string(b) + " " +
-         std::to_string(c) + " " + std::to_string(d) + " z" + std::to_string(zoom) +
-         (transform != nullptr ? " turned" : " plain"));
-    if (dc != nullptr) dc->FillSolidRect(X1, Y1, DX, DY, rtest::kBlack);
-    return 0;
-  }
-};
 
 // The fixture's map set: three layers in list order signs, roads, areas
 // (drawn areas first), every object named, in map units of one metre on a
@@ -351,22 +213,15 @@ class PassTest : public testing::Test {
  public:
   void SetUp() override {
     engine_fakes::ResetFakes();
-    Log().clear();
     State() = World{};
+    Answers().guidePanel = false;
+    Answers().bookmarks = {MakePoint(1500, 2500, 1, "Home"), MakePoint(1000, 2000, 1027, "Start"),
+                           MakePoint(2000, 3000, 1028, "Finish")};
     factories_ = engine_fakes::FakeFactories();
     InstallRenderFactories(&factories_);
     factories_.renderer = []() -> std::unique_ptr<MapRendererBase> {
       CacheScreenCaps();
       return std::make_unique<LoggingRenderer>();
-    };
-    factories_.gpsReceiver = [](MapEngine*) -> std::unique_ptr<GpsReceiver> { return std::make_unique<PassGps>(); };
-    factories_.routeGuide = [](MapEngine*) -> std::unique_ptr<RouteGuide> { return std::make_unique<PassGuide>(); };
-    factories_.routeNet = [](MapEngine*) -> std::unique_ptr<RouteNet> { return std::make_unique<PassRouteNet>(); };
-    factories_.bookmarks = [](MapEngine*) -> std::unique_ptr<BookmarkStore> {
-      return std::make_unique<PassBookmarks>();
-    };
-    factories_.panel = [](MapEngine*, int type) -> std::unique_ptr<ScreenPanel> {
-      return std::make_unique<PassPanel>(type);
     };
     desc_ = SmallMap();
   }

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "mapdata/overlay_item.h"
 #include "render/map_renderer.h"
 #include "render/tests/render_test_util.h"
-#include "search/overlay_item.h"
-#include "search/point_record.h"
+#include "search/bookmark_store_base.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "mapdata/overlay_item.h"
 #include "render/map_renderer.h"
 #include "render/point_signs.h"
 #include "render/tests/render_test_util.h"
 #include "res/strings_render.h"
-#include "search/overlay_item.h"
 
 namespace {
 

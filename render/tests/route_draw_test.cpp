@@ -11,7 +11,7 @@
 #include "mapdata/map_engine.h"
 #include "render/route_draw.h"
 #include "render/tests/render_test_util.h"
-#include "routing/route_net.h"
+#include "routing/route_net_base.h"
 
 namespace {
 
@@ -198,7 +198,7 @@ struct EdgeData {
   std::int16_t level;
 };
 
-class FakeNet : public RouteNet {
+class FakeNet : public RouteNetBase {
  public:
   FakeNet() {
     nodes_ = {{100, 100, 0, 2},   {200, 100, 2, 3},   {200, 200, 5, 1},
@@ -207,7 +207,7 @@ class FakeNet : public RouteNet {
                              {2, 0, 2, 0}, {99, 1, 0, 2}, {0, 1, 0, 2}};
     for (const EdgeData& s : data) {
       RouteEdge e{};
-      e.target = s.target;
+      e.toNode = s.target;
       // The file's flags are stale; the attributes hold the edited ones.
       e.flags = 0;
       edges_.push_back(e);

@@ -3,35 +3,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "mapdata/map_config.h"
 #include "render/screen_transform.h"
 #include "render/tests/render_test_util.h"
 
 namespace {
-
-TEST(Trunc32, TruncatesTowardZeroAndSaturates) {
-  struct Case {
-    double in;
-    std::int32_t out;
-  };
-  const Case cases[] = {
-      {10.9, 10},
-      {-10.9, -10},
-      {0.999999, 0},
-      {-0.5, 0},
-      {2147483646.7, 2147483646},
-      {2147483647.0, INT32_MAX},
-      {1e300, INT32_MAX},
-      {-2147483648.0, INT32_MIN},
-      {-1e300, INT32_MIN},
-      {std::numeric_limits<double>::infinity(), INT32_MAX},
-      {-std::numeric_limits<double>::infinity(), INT32_MIN},
-      {std::numeric_limits<double>::quiet_NaN(), 0},
-  };
-  for (const Case& c : cases) EXPECT_EQ(trunc32(c.in), c.out) << c.in;
-}
 
 TEST(ScreenTransform, MapsByScaleAndOffsetWithTruncation) {
   EXPECT_EQ(kIdentityTransform.MapX(10), 10);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "search/point_record.h"
+#include "search/bookmark_store_base.h"
 #include "search/tests/search_fixture.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "gps/sound_player_base.h"
 #include "platform/os/message_box.h"
 #include "platform/text/utf.h"
-#include "search/point_record.h"
+#include "search/bookmark_store_base.h"
 #include "tools/mapset/mapset_writer.h"
 #include "tools/mapset/temp_folder.h"
 

@@ -6,9 +6,9 @@
 #include <tuple>
 #include <utility>
 
-#include "app/shell_services.h"
 #include "core/codepage.h"
 #include "core/fileutil.h"
+#include "core/frame_fonts.h"
 #include "mapdata/cdf_header.h"
 #include "mapdata/layer_list.h"
 #include "platform/text/utf.h"

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "core/geometry.h"
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
 #include "core/stream.h"
 #include "mapdata/fonts_file.h"
 #include "mapdata/layer_record.h"
 #include "mapdata/map_config.h"
 #include "mapdata/object_id.h"
-#include "search/point_record.h"
+#include "search/bookmark_store_base.h"
 
 namespace mapset {
 

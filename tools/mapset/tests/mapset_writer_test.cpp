@@ -6,7 +6,7 @@
 #include <iterator>
 #include <set>
 
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
 #include "mapdata/attr_db.h"
 #include "mapdata/cdf_header.h"
 #include "mapdata/layer_data.h"

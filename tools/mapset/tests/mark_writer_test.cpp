@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "core/codepage.h"
-#include "core/objtest_record.h"
+#include "core/map_object_record.h"
 #include "platform/audio/wave_image.h"
 #include "tools/mapset/mapset_writer.h"
 #include "tools/mapset/temp_folder.h"

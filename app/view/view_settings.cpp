@@ -1,0 +1,113 @@
+// The view's own settings keys: loaded once a map set is open, stored when
+// it closes.
+#include "app/main_frame.h"
+#include "app/taskbar.h"
+#include "app/view/quor_view.h"
+#include "core/settings.h"
+#include "mapdata/map_engine.h"
+#include "platform/fw/win_app.h"
+#include "platform/shell/shell.h"
+#include "render/map_renderer_base.h"
+
+namespace {
+
+constexpr int kAuto = 0;  // file chosen by the global key table
+
+int ReadInt(SettingsPair* pair, const char* key, int defaultValue) {
+  return ReadIntKey(pair, key, nullptr, defaultValue, kAuto);
+}
+
+}  // namespace
+
+void CQuorView::LoadSettings(int flag) {
+  MapEngine* engine = GetEngine();
+  if (engine == nullptr) return;
+  SettingsPair* pair = engine->GetSettings();
+  if (pair == nullptr) return;
+  if (flag != 0) {
+    LoadViewSettings(engine, pair);
+  } else {
+    StoreViewSettings(engine, pair);
+  }
+}
+
+void CQuorView::LoadViewSettings(MapEngine* engine, SettingsPair* pair) {
+  DrawState = 0;
+
+  ShowStatusGPS = GetSettingInt(pair, "ShowStatusGPS", ShowStatusGPS, 1, kAuto);
+  TickShowStatusGPS = static_cast<DWORD>(
+      GetSettingInt(pair, "TickShowStatusGPS", static_cast<int>(TickShowStatusGPS), 1, kAuto));
+  Tracker.MaxMouseDelta = GetSettingInt(pair, "MaxMouseDelta", Tracker.MaxMouseDelta, 1, kAuto);
+  if (Tracker.MaxMouseDelta < 1) Tracker.MaxMouseDelta = 1;
+  SleepOff = GetSettingInt(pair, "SleepOff", 1, 1, kAuto);
+  EnableDlgStreet = GetSettingInt(pair, "EnableDlgStreet", 1, 1, kAuto);
+  EnableDlgRadioProb = GetSettingInt(pair, "EnableDlgRadioProb", 1, 1, kAuto);
+
+  // Each read value becomes the tap mode and pushes the old one back.
+  const int modeBak = ReadInt(pair, "CQuorView_ModeBak", kTapMoveMap);
+  ModeBak = Mode;
+  Mode = modeBak;
+  const int mode = ReadInt(pair, "CQuorView_Mode", kTapMoveMap);
+  ModeBak = Mode;
+  Mode = mode;
+
+  engine->RefreshButtonPanels();
+
+  const double mapX = GetSettingDouble(pair, "MapX", GetMapWidth() * 0.5, kAuto);
+  const double mapY = GetSettingDouble(pair, "MapY", GetMapHeight() * 0.5, kAuto);
+  const double mapScale = GetSettingDouble(pair, "MapScale", 1.0, kAuto);
+  FullScreen = ReadInt(pair, "FullScreen", 0);
+  ShowScrollBarFullScreen = ReadInt(pair, "ShowScrollBarFullScreen", 0);
+  ShowScrollBar = ReadInt(pair, "ShowScrollBar", 1);
+  ShowScrollBarBak = ReadInt(pair, "ShowScrollBarBak", 0);
+
+  ApplyScrollBars();
+  LayoutScrollBars();
+  SetZoom(mapScale);
+
+  CMainFrame* frame = ::GetMainFrame();
+  if (FullScreen != 1) {
+    RedrawNow();
+  } else if (frame != nullptr && frame->GetSafeHwnd() != nullptr) {
+    HWND main = frame->GetSafeHwnd();
+    frame->Invalidate(TRUE);
+    frame->UpdateWindow();
+    SHFullScreen(main, SHFS_SHOWTASKBAR | SHFS_SHOWSIPBUTTON | SHFS_SHOWSTARTICON);
+    ShowTaskBar(0);
+    SHSipPreference(main, SIP_FORCEDOWN);
+    SHFullScreen(main, SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON | SHFS_HIDESTARTICON);
+    RedrawNow();
+    frame->SetFullScreen(0);
+    LayoutScrollBars();
+    SetZoom(mapScale);
+  }
+
+  double x = mapX;
+  double y = mapY;
+  ScrollXY::ScrollTo(x, y);
+
+  SetTrackingMode(ReadInt(pair, "ModeMap", 1));
+  PrevTrackingMode = ReadInt(pair, "ModeMapBak", 0);
+
+  DrawState = 1;
+  Invalidate();
+}
+
+void CQuorView::StoreViewSettings(MapEngine* engine, SettingsPair* pair) {
+  if (engine->Renderer != nullptr) WriteColourKey(pair, "BGColor", engine->Renderer->GetBackColor(), kAuto);
+  SetSettingInt(pair, "ShowStatusGPS", ShowStatusGPS, kAuto);
+  SetSettingInt(pair, "TickShowStatusGPS", static_cast<int>(TickShowStatusGPS), kAuto);
+  SetSettingInt(pair, "MaxMouseDelta", Tracker.MaxMouseDelta, kAuto);
+  SetSettingInt(pair, "FullScreen", FullScreen, kAuto);
+  SetSettingInt(pair, "ShowScrollBar", ShowScrollBar, kAuto);
+  SetSettingInt(pair, "ShowScrollBarBak", ShowScrollBarBak, kAuto);
+  SetSettingInt(pair, "ShowScrollBarFullScreen", ShowScrollBarFullScreen, kAuto);
+  SetSettingInt(pair, "CQuorView_ModeBak", ModeBak, kAuto);
+  SetSettingInt(pair, "CQuorView_Mode", Mode, kAuto);
+  if (AfxGetMainWnd() != nullptr) SetSettingInt(pair, "CarMode", 0, kAuto);
+  SetSettingDouble(pair, "MapX", X, kAuto);
+  SetSettingDouble(pair, "MapY", Y, kAuto);
+  SetSettingDouble(pair, "MapScale", Zoom, kAuto);
+  SetSettingInt(pair, "ModeMap", GetTrackingMode(), kAuto);
+  SetSettingInt(pair, "ModeMapBak", PrevTrackingMode, kAuto);
+}
