@@ -9,7 +9,7 @@
 #include "core/service_slot.h"
 #include "core/shell_services.h"
 #include "gps/gps_receiver_base.h"
-#include "gps/route_guide_base.h"
+#include "gps/route_guide.h"
 #include "mapdata/dialog_factories.h"
 #include "mapdata/draw_services.h"
 #include "mapdata/engine_factories.h"
@@ -55,12 +55,6 @@ class AppShellServices : public ShellServices {
   }
 };
 
-// The map set's loader opens nothing without a guide: until the guidance is
-// built, one that shows nothing lets the map sets open.
-std::unique_ptr<RouteGuideBase> MakePlainRouteGuide(MapEngine* /*engine*/) {
-  return std::make_unique<RouteGuideBase>();
-}
-
 // The drawing pass's status texts go to the frame's status line.
 void ShowMapStatusOnFrame(const WCHAR* text, int step) {
   if (CMainFrame* frame = GetMainFrame()) frame->ShowStatusText(text, step, 0);
@@ -78,7 +72,7 @@ void InstallAppServices() {
   g_engineFactories = EngineFactories{};
   InstallRenderFactories(&g_engineFactories);
   InstallUiFactories(&g_engineFactories);
-  g_engineFactories.routeGuide = &MakePlainRouteGuide;
+  g_engineFactories.routeGuide = &CreateRouteGuide;
   InstallService<EngineFactories>(&g_engineFactories);
 
   g_dialogFactories = DialogFactories{};

@@ -55,4 +55,4 @@ int FindNextManeuver(int from, const RouteShape& route, int threshold, std::int3
 std::int32_t PolylineLength(int first, const IntPoint* points, int count);
 
 // trunc(x + 0.5), as the guide rounds its distances.
-inline std::int32_t RoundHalfUp(double x) { return static_cast<std::int32_t>(x + 0.5); }
+inline std::int32_t RoundHalfUp(double x) { return trunc32(x + 0.5); }

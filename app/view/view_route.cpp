@@ -2,6 +2,7 @@
 // GPS-bound other end to the fix, computing the route and fitting it into
 // the view.
 #include <cmath>
+#include <string>
 
 #include "app/view/quor_view.h"
 #include "app/view/view_tick.h"
@@ -10,6 +11,7 @@
 #include "gps/gps_receiver_base.h"
 #include "gps/route_guide_base.h"
 #include "mapdata/map_engine.h"
+#include "platform/audio/mmsystem.h"
 #include "res/strings_app.h"
 #include "routing/route_net_base.h"
 
@@ -90,7 +92,13 @@ void CQuorView::PlanRoute(int fit, SavedRouteBase* route) {
     net->CalcRoute(route);
     const int state = net->GetRouteState();
     if (state == 1) {
-      // Both ends and no route.
+      // Both ends and no route: "noway.wav" of the map folder's sound
+      // folder, played without waiting; a missing file plays nothing.
+      MapEngine* engine = GetEngine();
+      if (engine != nullptr && engine->MapFolder[0] != 0) {
+        const std::u16string sound = std::u16string(engine->MapFolder) + u"sound\\noway.wav";
+        sndPlaySoundW(sound.c_str(), SND_ASYNC | SND_NOWAIT);
+      }
       Invalidate();
     } else if (state == 2 && fit != 0 && IsTrackingGps() == 0) {
       ShowWholeRoute();

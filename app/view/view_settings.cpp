@@ -4,6 +4,7 @@
 #include "app/taskbar.h"
 #include "app/view/quor_view.h"
 #include "core/settings.h"
+#include "gps/route_guide_base.h"
 #include "mapdata/map_engine.h"
 #include "platform/fw/win_app.h"
 #include "platform/shell/shell.h"
@@ -50,6 +51,12 @@ void CQuorView::LoadViewSettings(MapEngine* engine, SettingsPair* pair) {
   const int mode = ReadInt(pair, "CQuorView_Mode", kTapMoveMap);
   ModeBak = Mode;
   Mode = mode;
+
+  // 7. The guide's two switches.
+  if (engine->Guide != nullptr) {
+    engine->Guide->SetVoiceSwitch(ReadInt(pair, "FlagSpeekESC", 1));
+    engine->Guide->SetReplanSwitch(ReadInt(pair, "FlagContrESC", 1));
+  }
 
   engine->RefreshButtonPanels();
 
@@ -108,6 +115,10 @@ void CQuorView::StoreViewSettings(MapEngine* engine, SettingsPair* pair) {
   SetSettingDouble(pair, "MapX", X, kAuto);
   SetSettingDouble(pair, "MapY", Y, kAuto);
   SetSettingDouble(pair, "MapScale", Zoom, kAuto);
+  if (engine->Guide != nullptr) {
+    SetSettingInt(pair, "FlagSpeekESC", engine->Guide->GetVoiceSwitch(), kAuto);
+    SetSettingInt(pair, "FlagContrESC", engine->Guide->GetReplanSwitch(), kAuto);
+  }
   SetSettingInt(pair, "ModeMap", GetTrackingMode(), kAuto);
   SetSettingInt(pair, "ModeMapBak", PrevTrackingMode, kAuto);
 }
