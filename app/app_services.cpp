@@ -10,12 +10,14 @@
 #include "core/shell_services.h"
 #include "gps/gps_receiver_base.h"
 #include "gps/route_guide.h"
+#include "gps/sound_player.h"
 #include "mapdata/dialog_factories.h"
 #include "mapdata/draw_services.h"
 #include "mapdata/engine_factories.h"
 #include "render/draw_pass.h"
 #include "render/map_renderer.h"
 #include "render/render_factories.h"
+#include "search/bookmark_store.h"
 #include "ui/actions.h"
 #include "ui/ui_factories.h"
 
@@ -55,6 +57,11 @@ class AppShellServices : public ShellServices {
   }
 };
 
+// The bookmarks play their voice notes through the sound player.
+std::unique_ptr<BookmarkStoreBase> MakeBookmarkStore(MapEngine* /*engine*/) {
+  return std::make_unique<BookmarkStore>(&CreateSoundPlayer);
+}
+
 // The drawing pass's status texts go to the frame's status line.
 void ShowMapStatusOnFrame(const WCHAR* text, int step) {
   if (CMainFrame* frame = GetMainFrame()) frame->ShowStatusText(text, step, 0);
@@ -73,6 +80,7 @@ void InstallAppServices() {
   InstallRenderFactories(&g_engineFactories);
   InstallUiFactories(&g_engineFactories);
   g_engineFactories.routeGuide = &CreateRouteGuide;
+  g_engineFactories.bookmarks = &MakeBookmarkStore;
   InstallService<EngineFactories>(&g_engineFactories);
 
   g_dialogFactories = DialogFactories{};

@@ -285,7 +285,9 @@ int MapEngine::LoadConfiguration(const WCHAR* configPath, const WCHAR* programPa
   }
   const int alert = GetSettingInt(pair, "SoundZakl", 1, 1, kSettingsByKey);
   if (Bookmarks != nullptr) Bookmarks->AlertOn = alert;
-  if (MyRoutes != nullptr) MyRoutes->Load(JoinPieces(WorkPath, kEnginePathSize, DataFolder, u"gmar.cdf"), nullptr);
+  // The own routes' voice notes live in the bookmarks' sound cache.
+  MappedFileCache* sounds = Bookmarks != nullptr ? Bookmarks->GetSoundCache() : nullptr;
+  if (MyRoutes != nullptr) MyRoutes->Load(JoinPieces(WorkPath, kEnginePathSize, DataFolder, u"gmar.cdf"), sounds);
 
   // 14, 15. Road graph.
   LoadRoadGraph();

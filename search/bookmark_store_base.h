@@ -13,6 +13,8 @@
 #include "core/codepage.h"
 #include "platform/text/wintypes.h"
 
+class MappedFileCache;
+
 #pragma pack(push, 1)
 struct PointRecord {
   std::int32_t x;      // map units
@@ -160,6 +162,24 @@ class BookmarkStoreBase {
                              PointRecordArray* /*points*/) {
     return 0;
   }
+  // Appends a copy of the record and marks the list modified; the stored
+  // record, none when it cannot be added.
+  virtual PointRecord* Add(const PointRecord* /*record*/) { return nullptr; }
+  // Overwrites the record at the index with a copy and marks the list
+  // modified; 0, or -1 for no record or an index outside the list.
+  virtual int Replace(int /*index*/, const PointRecord* /*record*/) { return -1; }
+  // 1 when the list can take one more record, else 0.
+  virtual int CanAdd() { return 0; }
+  // Keeps the record's name when it is not empty and begins no listed name,
+  // else gives it a free one (MakeFreeName).
+  virtual void EnsureName(PointRecord* /*record*/) {}
+  // Names the record "N" and the first number 1..128 that begins no listed
+  // name ("N1" when all are taken).
+  virtual void MakeFreeName(PointRecord* /*record*/) {}
+  // 1 when the pointer lies among the list's records, else 0.
+  virtual int ContainsRecord(const PointRecord* /*record*/) { return 0; }
+  // The cache of the voice notes, which the user's own routes share; none.
+  virtual MappedFileCache* GetSoundCache() { return nullptr; }
 
   // The bookmarks (route start, finish and via-point marks among them).
   PointRecordArray& Points() { return points_; }

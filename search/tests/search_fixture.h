@@ -1,41 +1,29 @@
-// Helpers of the search tests: a temporary map folder, the message boxes
-// shown, a sound player that records what it is asked to play, and 8-bit
-// names from UTF-8.
+// Helpers of the search tests: a temporary map folder with its "soundz",
+// the message boxes shown, a sound player that records what it is asked to
+// play, and 8-bit names from UTF-8.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/codepage.h"
 #include "gps/sound_player_base.h"
-#include "platform/os/message_box.h"
 #include "platform/text/utf.h"
 #include "search/bookmark_store_base.h"
+#include "testkit/map_fixture.h"
 #include "tools/mapset/mapset_writer.h"
-#include "tools/mapset/temp_folder.h"
 
 namespace search_test {
 
-// The texts of the boxes shown since the last clear.
-inline std::vector<std::string>& Boxes() {
-  static std::vector<std::string> boxes;
-  return boxes;
-}
-inline int RecordBox(HWND, LPCWSTR text, LPCWSTR, UINT) {
-  Boxes().push_back(Utf16ToUtf8(text != nullptr ? text : u""));
-  return IDOK;
-}
+// The texts of the boxes shown since the fixture began.
+inline std::vector<std::string>& Boxes() { return map_fixture::MessageRecorder::Texts(); }
 
-// What the players were asked to play: the first bytes' "RIFF" check and
-// the length handed over.
+// What the players were asked to play.
 struct Played {
   const void* image;
   std::int32_t length;
@@ -63,7 +51,7 @@ inline std::string To8(const std::string& utf8) {
   return out;
 }
 
-// A record at (x, y) with a name given in UTF-8.
+// A record at (x, y) with sign 1 and a name given in UTF-8.
 inline PointRecord Point(std::int32_t x, std::int32_t y, const std::string& name = "", std::int32_t radius = 100) {
   PointRecord r;
   PointRecord::Init(&r);
@@ -81,26 +69,19 @@ class MapFolderTest : public testing::Test {
  protected:
   void SetUp() override {
     SetLangSet(1);
-    Boxes().clear();
     Plays().clear();
-    oldHook_ = SetMessageBoxHook(&RecordBox);
     ASSERT_FALSE(dir_.Native().empty());
     ::mkdir(Native("soundz").c_str(), 0777);
   }
-  void TearDown() override { SetMessageBoxHook(oldHook_); }
 
-  std::string Native(const std::string& rel) const { return dir_.Native() + "/" + rel; }
-  std::u16string Sys(const std::string& rel) const { return dir_.Folder() + Utf8ToUtf16(rel); }
-  std::u16string SoundFolder() const { return Sys("soundz\\"); }
+  std::string Native(const std::string& rel) const { return dir_.Native(rel); }
+  std::u16string Sys(const std::string& rel) const { return dir_.Path(rel); }
+  std::u16string SoundFolder() const { return dir_.Folder() + u"soundz\\"; }
 
   void WriteBytes(const std::string& rel, const std::vector<BYTE>& bytes) const {
-    std::ofstream out(Native(rel), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    map_fixture::WriteFile(Native(rel), bytes);
   }
-  std::vector<BYTE> ReadBytes(const std::string& rel) const {
-    std::ifstream in(Native(rel), std::ios::binary);
-    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::vector<BYTE> ReadBytes(const std::string& rel) const { return map_fixture::ReadFile(Native(rel)); }
   bool Exists(const std::string& rel) const {
     struct stat st;
     return ::lstat(Native(rel).c_str(), &st) == 0;
@@ -113,10 +94,8 @@ class MapFolderTest : public testing::Test {
     WriteBytes("soundz/" + name, mapset::WaveFileBytes(sound));
   }
 
-  mapset::TempFolder dir_{"fwr-search-"};
-
- private:
-  MessageBoxHook oldHook_ = nullptr;
+  map_fixture::TempFolder dir_;
+  map_fixture::MessageRecorder messages_;
 };
 
 }  // namespace search_test
