@@ -39,6 +39,21 @@ TEST_F(SoundPlayerTest, PlaysAnImageFromMemoryWithoutWaiting) {
   EXPECT_EQ(Sounds(), (std::vector<std::string>{"sound memory 200 ms"}));
 }
 
+TEST_F(SoundPlayerTest, ASoundWhileAnotherPlaysReplacesIt) {
+  // No prompt is lost to a busy player: the new sound cuts the old one.
+  std::unique_ptr<SoundPlayerBase> player = CreateSoundPlayer();
+  mapset::SoundDesc a;
+  a.milliseconds = 1000;
+  mapset::SoundDesc b;
+  b.milliseconds = 300;
+  const std::vector<BYTE> first = mapset::WaveFileBytes(a);
+  const std::vector<BYTE> second = mapset::WaveFileBytes(b);
+  EXPECT_NE(player->Play(first.data(), static_cast<std::int32_t>(first.size())), 0);
+  driver_.AdvanceTime(100);
+  EXPECT_NE(player->Play(second.data(), static_cast<std::int32_t>(second.size())), 0);
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"sound memory 1000 ms", "sound memory 300 ms"}));
+}
+
 TEST_F(SoundPlayerTest, WhatIsNoSoundPlaysNothing) {
   std::unique_ptr<SoundPlayerBase> player = CreateSoundPlayer();
   const std::vector<BYTE> text = {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e', 0, 0};
