@@ -45,13 +45,13 @@ TEST_F(SoundPlayerTest, ASoundWhileAnotherPlaysReplacesIt) {
   mapset::SoundDesc a;
   a.milliseconds = 1000;
   mapset::SoundDesc b;
-  b.milliseconds = 300;
+  b.milliseconds = 400;
   const std::vector<BYTE> first = mapset::WaveFileBytes(a);
   const std::vector<BYTE> second = mapset::WaveFileBytes(b);
   EXPECT_NE(player->Play(first.data(), static_cast<std::int32_t>(first.size())), 0);
   driver_.AdvanceTime(100);
   EXPECT_NE(player->Play(second.data(), static_cast<std::int32_t>(second.size())), 0);
-  EXPECT_EQ(Sounds(), (std::vector<std::string>{"sound memory 1000 ms", "sound memory 300 ms"}));
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"sound memory 1000 ms", "sound memory 400 ms"}));
 }
 
 TEST_F(SoundPlayerTest, WhatIsNoSoundPlaysNothing) {
