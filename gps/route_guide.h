@@ -100,7 +100,6 @@ class RouteGuide : public RouteGuideBase {
   PromptList prompts_;
   std::int32_t fullWindow_ = 0;
   GuidePanel panel_;
-  std::int32_t reserved_ = 0;
   std::int32_t voiceOn_ = 0;
   std::int32_t replanOn_ = 0;
   GuideFlags flags_;
