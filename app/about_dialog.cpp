@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/quor_doc.h"
-#include "core/modal_guard.h"
 #include "core/resstring.h"
 #include "mapdata/map_engine.h"
 #include "platform/fw/doc_template.h"
@@ -53,10 +52,9 @@ int BottomOf(CWnd* child, CWnd* dialog) {
 
 }  // namespace
 
-DlgAbout::DlgAbout(CWnd* parent) : CDialog(kTemplateId, parent) { ModalGuard::Enter(); }
+DlgAbout::DlgAbout(CWnd* parent) : SystemDialog(kTemplateId, parent, Fonts::Own) {}
 
 DlgAbout::~DlgAbout() {
-  ModalGuard::Leave();
   if (Brush != nullptr) DeleteObject(Brush);
   if (Picture != nullptr) DeleteObject(Picture);
   if (Version.m_hWnd != nullptr) Version.DestroyWindow();
@@ -64,7 +62,7 @@ DlgAbout::~DlgAbout() {
 }
 
 BOOL DlgAbout::OnInitDialog() {
-  CDialog::OnInitDialog();
+  SystemDialog::OnInitDialog();
   Brush = CreateSolidBrush(kBackColour);
   CenterWindow();
   Version.SubclassDlgItem(kVersionId, this);
@@ -128,10 +126,5 @@ HBRUSH DlgAbout::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     dc->SetBkMode(TRANSPARENT);
     return Brush;
   }
-  return CDialog::OnCtlColor(dc, wnd, ctlColor);
-}
-
-LRESULT DlgAbout::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_SETTINGCHANGE && wParam == 224) return 0;
-  return CDialog::WindowProc(message, wParam, lParam);
+  return SystemDialog::OnCtlColor(dc, wnd, ctlColor);
 }

@@ -2,11 +2,11 @@
 // the open map set's title and the program's about text.
 #pragma once
 
+#include "dialogkit/system_dialog.h"
 #include "platform/fw/controls.h"
-#include "platform/fw/dialog.h"
 #include "platform/text/wintypes.h"
 
-class DlgAbout : public CDialog {
+class DlgAbout : public SystemDialog {
  public:
   static constexpr UINT kTemplateId = 100;
   static constexpr int kVersionId = 1150;
@@ -16,7 +16,7 @@ class DlgAbout : public CDialog {
   static constexpr int kPictureBitmap = 546;
   static constexpr COLORREF kBackColour = 0xD6BEBD;
 
-  // Enters the modal guard; the destructor leaves it.
+  // A modal dialog that keeps its template's fonts.
   explicit DlgAbout(CWnd* parent = nullptr);
   ~DlgAbout() override;
 
@@ -28,7 +28,6 @@ class DlgAbout : public CDialog {
   CStatic MapName;
 
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnPaint() override;
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
 };

@@ -8,6 +8,7 @@
 #include "core/frame_fonts.h"
 #include "core/service_slot.h"
 #include "core/shell_services.h"
+#include "gps/gps_factories.h"
 #include "gps/gps_receiver_base.h"
 #include "gps/route_guide.h"
 #include "gps/sound_player.h"
@@ -79,6 +80,7 @@ void InstallAppServices() {
   g_engineFactories = EngineFactories{};
   InstallRenderFactories(&g_engineFactories);
   InstallUiFactories(&g_engineFactories);
+  InstallGpsFactories(&g_engineFactories);
   g_engineFactories.routeGuide = &CreateRouteGuide;
   g_engineFactories.bookmarks = &MakeBookmarkStore;
   InstallService<EngineFactories>(&g_engineFactories);
@@ -90,6 +92,6 @@ void InstallAppServices() {
   InstallService<DrawServices>(DrawPassServices());
   InstallService<MapStatusSink>(&g_statusSink);
   InstallService<ActionIconSource>(&g_actionIcons);
-  InstallService<GpsTickAccessProvider>(nullptr);
+  InstallService<GpsTickAccessProvider>(GpsTickProvider());
   InstallService<ScreenDCSource>(nullptr);
 }

@@ -4,8 +4,8 @@
 //
 //   EngineFactories        the engine's members: the drawing's renderers,
 //                          map buffer and label cache, the panel list,
-//                          buttons and keyboard state, and the route guide
-//                          with its voice prompts
+//                          buttons and keyboard state, the GPS receiver,
+//                          and the route guide with its voice prompts
 //   DialogFactories        the dialogs the map data opens (none built yet)
 //   ShellServices          the application's start-up flags and the main
 //                          frame's fonts
@@ -13,7 +13,7 @@
 //   MapStatusSink          the drawing's status texts on the frame's status
 //                          line
 //   ActionIconSource       the action icons of the buttons
-//   GpsTickAccessProvider  left empty until the GPS receiver exists
+//   GpsTickAccessProvider  the tick's operations on the engine's receiver
 //   ScreenDCSource         left empty: the screen's own device context
 //
 // The window DCs of the platform's windows are a hook of the platform's

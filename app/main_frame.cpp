@@ -6,11 +6,11 @@
 #include "core/fileutil.h"
 #include "core/resstring.h"
 #include "core/settings.h"
+#include "dialogkit/input_panel.h"
 #include "mapdata/maphost.h"
 #include "platform/fw/menu.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/os/clock.h"
-#include "platform/shell/shell.h"
 #include "platform/wm/ctl_toolbar.h"
 #include "platform/wm/winuser.h"
 #include "render/screen_transform.h"
@@ -37,13 +37,6 @@ int ReadToolbarSetting() {
   std::unique_ptr<SettingsFile> settings = SettingsFile::OpenBesideProgram(u"setglb.txt", 768, 384);
   if (settings == nullptr) return 0;
   return settings->GetInt("ModeToolBar", 0, 1);
-}
-
-// Whether the input panel is up.
-bool SipVisible() {
-  SIPINFO info{};
-  info.cbSize = sizeof info;
-  return SHSipInfo(SPI_GETSIPINFO, 0, &info, 0) && (info.fdwFlags & SIPF_ON) != 0;
 }
 
 }  // namespace
@@ -237,7 +230,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
           }
         }
       }
-    } else if (wParam == 224 && SipVisible()) {
+    } else if (wParam == SPI_SETSIPINFO && IsSipVisible() != 0) {
       return 0;
     }
   }

@@ -4,18 +4,16 @@
 
 #include <vector>
 
+#include "dialogkit/system_dialog.h"
 #include "platform/fw/controls.h"
 #include "platform/fw/cstring.h"
-#include "platform/fw/dialog.h"
 
-class DlgMapOpen : public CDialog {
+class DlgMapOpen : public SystemDialog {
  public:
   static constexpr UINT kTemplateId = 184;
   static constexpr int kListId = 1169;
 
-  // Enters the modal guard; the destructor leaves it.
   explicit DlgMapOpen(CWnd* parent = nullptr);
-  ~DlgMapOpen() override;
 
   BOOL OnInitDialog() override;
   // Selected entry's index (-1 without a selection inside the list).
@@ -26,7 +24,4 @@ class DlgMapOpen : public CDialog {
   // Preselected before the run, chosen after OK; -1 = none.
   int Selected = -1;
   CListBox List;
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };

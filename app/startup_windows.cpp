@@ -2,6 +2,8 @@
 
 #include "app/main_frame.h"
 #include "core/fileutil.h"
+#include "dialogkit/child_fonts.h"
+#include "dialogkit/input_panel.h"
 #include "platform/fw/win_app.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/wm/ctl_static.h"
@@ -56,6 +58,11 @@ void SplashPicture::OnSize(UINT type, int cx, int cy) {
   }
 }
 
+LRESULT SplashPicture::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (IsInputPanelChange(message, wParam)) return 0;
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
 // ---------------------------------------------------------------------------
 // PopupHint
 
@@ -70,6 +77,7 @@ BOOL PopupHint::CreateHint(CWnd* parent) { return Create(kTemplateId, parent); }
 
 BOOL PopupHint::OnInitDialog() {
   CDialog::OnInitDialog();
+  SetChildFonts(this);
   Text.SubclassDlgItem(kTextId, this);
   // Top right corner of the main window, the size unchanged.
   CWnd* main = GetMainFrame();
@@ -127,6 +135,6 @@ void PopupHint::OnSize(UINT type, int cx, int cy) {
 }
 
 LRESULT PopupHint::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_SETTINGCHANGE && wParam == 224) return 0;
+  if (IsInputPanelChange(message, wParam)) return 0;
   return CDialog::WindowProc(message, wParam, lParam);
 }

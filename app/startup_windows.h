@@ -1,5 +1,7 @@
 // The two small modeless windows of the shell: the start-up picture and the
-// popup hint over the map.
+// popup hint over the map. Being modeless, neither holds the modal guard
+// (the frame keeps the hint for the whole run); both swallow the input
+// panel's setting change.
 #pragma once
 
 #include "platform/fw/controls.h"
@@ -18,11 +20,13 @@ class SplashPicture : public CDialog {
   // Makes the modeless window; FALSE when it could not be made.
   BOOL CreateSplash(CWnd* parent);
 
+  // No interface font: the picture has no text.
   BOOL OnInitDialog() override;
   HBITMAP GetBitmap() const { return bitmap_; }
 
  protected:
   void OnSize(UINT type, int cx, int cy) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   HBITMAP bitmap_ = nullptr;
@@ -45,6 +49,8 @@ class PopupHint : public CDialog {
   int ShowText(const WCHAR* text, int x, int y, int width);
   void GetSize(int* width, int* height) const;
 
+  // The interface font on the text, the place at the main window's top
+  // right corner, the second timer.
   BOOL OnInitDialog() override;
 
   int Remaining = 0;    // seconds left

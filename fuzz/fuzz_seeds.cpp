@@ -90,5 +90,20 @@ int main(int argc, char** argv) {
     const std::vector<BYTE> bytes = mapset::MarkFileBytes(marks, form);
     Write(dir + "/fuzz_mark_file/zk" + std::to_string(form), std::vector<char>(bytes.begin(), bytes.end()));
   }
+  // The receivers' logs of the parser's tests, in pieces of about 2 KB cut at
+  // line ends.
+  ::mkdir((dir + "/fuzz_nmea").c_str(), 0755);
+  for (const char* log : {"garmin48.log", "haicom-305N.log", "gp-320fw-2019-04-07-coldboot.log", "ch-4711.log"}) {
+    std::vector<char> bytes = Read(std::string(FWR_NMEA_LOGS) + "/" + log);
+    std::size_t at = 0;
+    for (int piece = 0; at < bytes.size() && piece < 4; ++piece) {
+      std::size_t end = at + 2048 < bytes.size() ? at + 2048 : bytes.size();
+      while (end < bytes.size() && bytes[end - 1] != '\n') ++end;
+      const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(at);
+      Write(dir + "/fuzz_nmea/" + log + "." + std::to_string(piece),
+            std::vector<char>(first, first + static_cast<std::ptrdiff_t>(end - at)));
+      at = end;
+    }
+  }
   return 0;
 }

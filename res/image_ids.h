@@ -3,6 +3,10 @@
 
 namespace rid {
 
+// State pictures of the check lists: clear and ticked.
+inline constexpr int kCheckClear = 132;
+inline constexpr int kCheckTicked = 133;
+
 // 8 x 8 fill patterns of layer areas.
 inline constexpr int kPatternWater = 157;   // "Вода"
 inline constexpr int kPatternBricks = 158;  // "Кирпичи"

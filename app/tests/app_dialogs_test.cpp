@@ -11,6 +11,7 @@
 #include "core/frame_fonts.h"
 #include "core/modal_guard.h"
 #include "core/resstring.h"
+#include "core/service_slot.h"
 #include "core/shell_services.h"
 #include "platform/fw/controls.h"
 #include "platform/wm/ctl_listbox.h"
@@ -62,7 +63,7 @@ void WatchAbout(AboutSeen* seen) {
     seen->nameRect = ChildRect(about, DlgAbout::kMapNameId);
     seen->list = ChildRect(about, DlgAbout::kTextListId);
     seen->hasPicture = about->Picture != nullptr;
-    seen->sipAnswer = about->SendMessage(WM_SETTINGCHANGE, 224, 0);
+    seen->sipAnswer = about->SendMessage(WM_SETTINGCHANGE, SPI_SETSIPINFO, 0);
     return IDOK;
   };
 }
@@ -290,7 +291,56 @@ TEST_F(HintTest, HidesAfterItsDisplayTime) {
   EXPECT_TRUE(hint.IsWindowVisible());
   driver.AdvanceTime(1000);
   EXPECT_FALSE(hint.IsWindowVisible());
-  EXPECT_EQ(hint.SendMessage(WM_SETTINGCHANGE, 224, 0), 0);
+  EXPECT_EQ(hint.SendMessage(WM_SETTINGCHANGE, SPI_SETSIPINFO, 0), 0);
+}
+
+TEST_F(HintTest, TextTakesTheInterfaceFontOutsideLanguageSet1) {
+  FrameFonts fonts;
+  LOGFONTW lf{};
+  lf.lfHeight = -13;
+  fonts.fonts[0].Attach(CreateFontIndirectW(&lf));
+  FontServices services;
+  services.fonts = &fonts;
+  ScopedService<ShellServices> installed(&services);
+  const int langSet = GetLangSet();
+  for (int set : {1, 2}) {
+    SetLangSet(set);
+    PopupHint hint;
+    ASSERT_TRUE(hint.CreateHint(nullptr));
+    const auto font = reinterpret_cast<HFONT>(hint.Text.SendMessage(WM_GETFONT));
+    EXPECT_EQ(font == fonts.fonts[0].Get(), set == 2) << set;
+  }
+  SetLangSet(langSet);
+}
+
+// The modeless windows never count as open dialogs: the frame keeps its hint
+// for the whole run, and the tick does its full work beside it.
+class ModelessTest : public ShellTest {};
+
+TEST_F(ModelessTest, FrameWithItsHintAndTheSplashHoldNoGuard) {
+  StartOnMap();
+  PopupHint* hint = frame->GetHint();
+  ASSERT_NE(hint, nullptr);
+  ASSERT_NE(hint->m_hWnd, nullptr);
+  frame->ShowHint(u"Садовая улица", 40, 80);
+  driver.AdvanceTime(1000);
+  EXPECT_TRUE(hint->IsWindowVisible());
+  EXPECT_EQ(ModalGuard::Count(), 0);
+  EXPECT_FALSE(ModalGuard::IsOpen());
+  app.ShowSplash(frame);
+  ASSERT_NE(app.GetSplash(), nullptr);
+  EXPECT_EQ(ModalGuard::Count(), 0);
+  EXPECT_EQ(app.GetSplash()->SendMessage(WM_SETTINGCHANGE, SPI_SETSIPINFO, 0), 0);
+  app.HideSplash();
+  // A dialog over them counts while it exists, and only it.
+  int during = -1;
+  Answers().answer = [&](CDialog*, UINT) -> int {
+    during = ModalGuard::Count();
+    return IDOK;
+  };
+  app.OnAppAbout();
+  EXPECT_EQ(during, 1);
+  EXPECT_EQ(ModalGuard::Count(), 0);
 }
 
 class TaskBarTest : public AppTest {};

@@ -28,16 +28,17 @@ TEST(AppServices, EverySlotIsFilled) {
   EXPECT_NE(engine.buttons, nullptr);
   EXPECT_NE(engine.keyboard, nullptr);
   EXPECT_NE(engine.routeGuide, nullptr);
-  // Not built yet: the road graph, bookmarks, receivers, panels and keys.
+  EXPECT_NE(engine.gpsReceiver, nullptr);
+  // Not built yet: the road graph, bookmarks, traffic receiver, panels and
+  // keys.
   EXPECT_EQ(engine.routeNet, nullptr);
-  EXPECT_EQ(engine.gpsReceiver, nullptr);
   EXPECT_EQ(engine.panel, nullptr);
 
   EXPECT_EQ(GetService<DialogFactories>().layerSetup, nullptr);  // no dialog built yet
   EXPECT_NE(GetService<MapStatusSink>().Show, nullptr);
   EXPECT_NE(GetService<ActionIconSource>().Large, nullptr);
   EXPECT_NE(GetService<ActionIconSource>().Small, nullptr);
-  EXPECT_EQ(GetService<GpsTickAccessProvider>().ForEngine, nullptr);
+  EXPECT_NE(GetService<GpsTickAccessProvider>().ForEngine, nullptr);
   EXPECT_EQ(GetService<ScreenDCSource>().Get, nullptr);
 
   // The drawing pass answers the viewport: a transform can be made.

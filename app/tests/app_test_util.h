@@ -182,6 +182,9 @@ class AppTest : public ::testing::Test {
     std::filesystem::create_directories(storage);
     ::setenv("FWR_HOME", home.c_str(), 1);
     ::setenv("FWR_STORAGE", storage.c_str(), 1);
+    // The GPS receiver's port is a device that is not there, whatever the
+    // machine has as its first serial port.
+    ::setenv("FWR_COM1", (tmp.path + "/no-gps-port").c_str(), 1);
     ResetProgramPath();
     Log() = ViewLog{};
     Answers() = DialogAnswers{};
@@ -199,6 +202,7 @@ class AppTest : public ::testing::Test {
     SetScreenCaps(0, 0);
     ::unsetenv("FWR_HOME");
     ::unsetenv("FWR_STORAGE");
+    ::unsetenv("FWR_COM1");
     ResetProgramPath();
   }
 

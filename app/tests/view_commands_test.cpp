@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "app/tests/view_test_fixture.h"
+#include "gps/gps_receiver_base.h"
 #include "gps/route_guide_base.h"
 #include "platform/fw/afx_ids.h"
 #include "platform/fw/cmd_target.h"
 #include "platform/fw/menu.h"
+#include "platform/os/tests/pty_port.h"
 #include "platform/wm/ctl_toolbar.h"
 #include "res/command_ids.h"
 
@@ -112,6 +114,7 @@ TEST_F(CommandStates, EveryBuiltCommandInEveryWorldFromMenuAndToolbar) {
   struct Row {
     UINT id;
     BOOL enabled[3];  // no map set, map set, guidance screen
+    int checked[3] = {0, 0, 0};
   } rows[] = {
       {32771, {FALSE, TRUE, FALSE}},  // zoom out
       {32772, {FALSE, TRUE, FALSE}},  // zoom in
@@ -119,6 +122,7 @@ TEST_F(CommandStates, EveryBuiltCommandInEveryWorldFromMenuAndToolbar) {
       {32818, {FALSE, FALSE, FALSE}},  // the toolbar switch, never
       {ID_APP_ABOUT, {TRUE, TRUE, TRUE}},
       {32887, {TRUE, TRUE, TRUE}},  // minimise
+      {cmd::kGpsOnOff, {FALSE, TRUE, TRUE}, {0, 0, 1}},  // checked while the receiver is active
   };
   for (World world : {kMap, kGuidance, kNoMap}) {
     Enter(world);
@@ -131,12 +135,42 @@ TEST_F(CommandStates, EveryBuiltCommandInEveryWorldFromMenuAndToolbar) {
       int checked = -1;
       FromMenu(r.id, &enabled, &checked);
       EXPECT_EQ(enabled, r.enabled[world]) << "menu";
-      EXPECT_EQ(checked, 0) << "menu";
+      EXPECT_EQ(checked, r.checked[world]) << "menu";
       FromToolbar(r.id, &enabled, &checked);
       EXPECT_EQ(enabled, r.enabled[world]) << "toolbar";
-      EXPECT_EQ(checked, 0) << "toolbar";
+      EXPECT_EQ(checked, r.checked[world]) << "toolbar";
     }
   }
+}
+
+// Command 32819 with the program's receiver: the port missing at the start,
+// then there; the command opens the receiver and closes it again.
+class GpsCommand : public CommandStates {
+ protected:
+  void SetUp() override {}
+};
+
+TEST_F(GpsCommand, SwitchesTheReceiverOnAndOff) {
+  Start();
+  GpsReceiverBase* gps = view->GetGpsReceiver();
+  ASSERT_NE(gps, nullptr);
+  EXPECT_EQ(gps->IsActive(), 0);
+  BOOL enabled = FALSE;
+  int checked = -1;
+  FromMenu(cmd::kGpsOnOff, &enabled, &checked);
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(checked, 0);
+
+  ostest::PtyPort pty(1);
+  ASSERT_TRUE(pty.ok());
+  frame->SendMessage(WM_COMMAND, cmd::kGpsOnOff, 0);
+  EXPECT_EQ(gps->IsActive(), 1);
+  FromMenu(cmd::kGpsOnOff, &enabled, &checked);
+  EXPECT_EQ(checked, 1);
+  frame->SendMessage(WM_COMMAND, cmd::kGpsOnOff, 0);
+  EXPECT_EQ(gps->IsActive(), 0);
+  FromMenu(cmd::kGpsOnOff, &enabled, &checked);
+  EXPECT_EQ(checked, 0);
 }
 
 }  // namespace

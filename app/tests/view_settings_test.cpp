@@ -7,6 +7,9 @@
 #include <string>
 
 #include "app/tests/view_test_fixture.h"
+#include "gps/gps_receiver_base.h"
+#include "platform/os/tests/pty_port.h"
+#include "platform/text/utf.h"
 
 using namespace viewtest;
 
@@ -17,6 +20,13 @@ class ViewSettings : public ViewTestBase<PlainFrame> {
   void TearDown() override { Close(); }
   std::string Global() const { return folder.ReadText("setglb.txt"); }
   std::string Local() const { return folder.ReadText("town/set.txt"); }
+  // How often the message was shown.
+  int Shown(const std::string& text) {
+    int n = 0;
+    for (const auto& box : driver.MessageBoxes()) n += Utf16ToUtf8(box.text) == text ? 1 : 0;
+    return n;
+  }
+  int PortMessages() { return Shown("Невозможно открыть GPS порт  COM1"); }
   void WriteLocal(const std::string& lines) const {
     std::filesystem::create_directories(folder.Native("town"));
     folder.WriteText("town/set.txt", lines);
@@ -46,7 +56,12 @@ TEST_F(ViewSettings, EmptyFilesGetTheDefaultsInTheirFiles) {
       {"ShowScrollBarBak", true, "0"},
       {"ShowScrollBarFullScreen", true, "0"},
       {"CarMode", true, "0"},
-      {"ModeMap", true, "0"},  // no receiver: the tracking mode reads 0
+      {"ModeMap", true, "1"},  // the receiver follows, north up
+      {"FlagOnOffGPS", true, "1"},
+      {"FlagStartGPS", true, "0"},
+      {"FlagFinishGPS", true, "0"},
+      {"NumberPortGPS", true, "1"},  // and the receiver's own keys
+      {"NamePlayFileGPS", false, "playgps.log"},
       {"EnableDlgStreet", false, "1"},
       {"EnableDlgRadioProb", false, "1"},
       {"MapScale", false, nullptr},
@@ -131,6 +146,46 @@ TEST_F(ViewSettings, AStoredPositionOutsideTheMapIsClamped) {
   Reopen();
   EXPECT_DOUBLE_EQ(view->X, 0.0);
   EXPECT_DOUBLE_EQ(view->Y, view->GetMapHeight());
+}
+
+// The GPS switches: read into the receiver at load and stored back. A
+// receiver switched on is opened at load: here its port is not there, so it
+// says so (41237) and stays closed.
+TEST_F(ViewSettings, TheGpsSwitchesAndTheReceiversOpenAtLoad) {
+  folder.WriteText("setglb.txt", "FlagStartGPS = 1\r\nFlagFinishGPS = 1\r\nNumberPortGPS = 1\r\n");
+  Start();
+  GpsReceiverBase* gps = view->GetGpsReceiver();
+  ASSERT_NE(gps, nullptr);
+  EXPECT_EQ(gps->GetFlagStartGPS(), 1);
+  EXPECT_EQ(gps->GetFlagFinishGPS(), 1);
+  EXPECT_EQ(gps->GetOnOff(), 1);
+  EXPECT_EQ(gps->IsActive(), 0);
+  EXPECT_EQ(PortMessages(), 1);
+  EXPECT_EQ(Shown("Невозможно использовать Навигацию"), 0);
+  EXPECT_EQ(view->GpsReplanArmed, -1);
+  gps->SetFlagFinishGPS(0);
+  gps->SetOnOff(0);
+  Close();
+  EXPECT_EQ(SettingValue(Global(), "FlagStartGPS"), "1");
+  EXPECT_EQ(SettingValue(Global(), "FlagFinishGPS"), "0");
+  EXPECT_EQ(SettingValue(Global(), "FlagOnOffGPS"), "0");
+
+  // Switched off, it is not opened and says nothing.
+  Reopen();
+  EXPECT_EQ(view->GetGpsReceiver()->GetOnOff(), 0);
+  EXPECT_EQ(PortMessages(), 1);
+}
+
+// A receiver on its port at load: it opens, and with the route start bound
+// to the GPS the first fix is awaited.
+TEST_F(ViewSettings, AReceiverOnItsPortOpensAtLoad) {
+  ostest::PtyPort pty(1);
+  ASSERT_TRUE(pty.ok());
+  folder.WriteText("setglb.txt", "FlagStartGPS = 1\r\n");
+  Start();
+  EXPECT_EQ(view->GetGpsReceiver()->IsActive(), 1);
+  EXPECT_EQ(view->GpsReplanArmed, 1);
+  Close();
 }
 
 }  // namespace

@@ -155,10 +155,14 @@ class ProgramFolder {
     const char* made = ::mkdtemp(pattern);
     native_ = made != nullptr ? made : "";
     ::setenv("FWR_HOME", native_.c_str(), 1);
+    // The GPS receiver's port is a device that is not there, whatever the
+    // machine has as its first serial port.
+    ::setenv("FWR_COM1", (native_ + "/no-gps-port").c_str(), 1);
     ResetProgramPath();
   }
   ~ProgramFolder() {
     ::unsetenv("FWR_HOME");
+    ::unsetenv("FWR_COM1");
     ResetProgramPath();
     std::error_code ec;
     if (!native_.empty()) std::filesystem::remove_all(native_, ec);

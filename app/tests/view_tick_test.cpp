@@ -28,6 +28,7 @@ class FakeTickAccess : public GpsTickAccess {
   int IsOpen() override { return open; }
   DWORD GetBytesReceived() override { return bytes; }
   DWORD GetFixCount() override { return fixes; }
+  DWORD GetCheckedLines() override { return checked; }
   const GpsTickStatus* GetStatus() override { return hasStatus ? &status : nullptr; }
   ComPortSettings* GetPortSettings() override { return &port; }
   void StopReplayAndRecord() override { events.push_back("stop replay"); }
@@ -50,6 +51,7 @@ class FakeTickAccess : public GpsTickAccess {
   int open = 1;
   DWORD bytes = 0;
   DWORD fixes = 0;
+  DWORD checked = 0;
   bool hasStatus = true;
   GpsTickStatus status;
   ComPortSettings port{};
@@ -440,6 +442,7 @@ struct FramingGate {
   DWORD bytes;
   DWORD fixes;
   int autoSetup;
+  DWORD checked = 0;  // lines whose checksum matched
 };
 
 class ViewTickNoFraming : public ViewTick, public ::testing::WithParamInterface<FramingGate> {};
@@ -449,6 +452,7 @@ TEST_P(ViewTickNoFraming, LeavesThePortAlone) {
   access.port.autoSetup = c.autoSetup;
   access.fixes = c.fixes;
   access.bytes = c.bytes;
+  access.checked = c.checked;
   Ticks(1);
   EXPECT_EQ(access.port.parity, 0);
   EXPECT_EQ(access.saves, 0);
@@ -457,7 +461,9 @@ TEST_P(ViewTickNoFraming, LeavesThePortAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ViewTickNoFraming,
                          ::testing::Values(FramingGate{"only800Bytes", 800, 0, 1}, FramingGate{"aFixCame", 5000, 1, 1},
-                                           FramingGate{"noAutomaticSetUp", 5000, 0, 0}),
+                                           FramingGate{"noAutomaticSetUp", 5000, 0, 0},
+                                           // On the right framing, only without a fix yet.
+                                           FramingGate{"sentencesWithoutAFix", 5000, 0, 1, 3}),
                          [](const ::testing::TestParamInfo<FramingGate>& info) { return std::string(info.param.name); });
 
 struct FramingStep {

@@ -246,6 +246,7 @@ const CommandTable* CQuorView::GetCommandTable() const {
       Command<CQuorView>(kCmdZoomIn, &CQuorView::ZoomIn, &CQuorView::OnUpdateZoomIn),
       Command<CQuorView>(kCmdZoomOut, &CQuorView::ZoomOut, &CQuorView::OnUpdateZoomOut),
       Command<CQuorView>(kCmdMinimise, &CQuorView::Minimise, &CQuorView::OnUpdateMinimise),
+      Command<CQuorView>(kCmdGpsOnOff, &CQuorView::OnGpsOnOff, &CQuorView::OnUpdateGpsOnOff),
   };
   static const CommandTable table{entries, std::size(entries), ScrollXY::GetCommandTable()};
   return &table;

@@ -10,6 +10,7 @@
 // CQuorView is defined over these files of app/view/:
 //   quor_view.cpp      its life, painting, the framework's updates and the
 //                      zoom commands
+//   view_gps.cpp       the GPS commands
 //   view_host.cpp      its answers to the engine and the panels: redrawing,
 //                      the hint, full screen, the scroll bars, the tracking
 //                      mode
@@ -130,6 +131,7 @@ inline constexpr UINT kCmdObjectInfo = 116;
 inline constexpr UINT kCmdZoomOut = 32771;
 inline constexpr UINT kCmdZoomIn = 32772;
 inline constexpr UINT kCmdMinimise = 32887;
+inline constexpr UINT kCmdGpsOnOff = 32819;
 inline constexpr UINT kCmdExit = 57665;
 
 class GpsTickAccess;
@@ -226,6 +228,11 @@ class CQuorView : public ScrollXY, public MapViewport {
   // start follows the GPS or the guide asks for re-planning. The open
   // result.
   int GpsOn(GpsTickAccess* receiver);
+  // Command 32819: closes an active receiver, else switches it on; then
+  // the map is drawn again. Enabled with an engine, checked while the
+  // receiver is active.
+  void OnGpsOnOff();
+  void OnUpdateGpsOnOff(CCmdUI* ui);
 
   // ---- Route ends and planning
   // Places the route start (which non-zero) or finish at (x, y), map

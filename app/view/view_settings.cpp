@@ -3,7 +3,9 @@
 #include "app/main_frame.h"
 #include "app/taskbar.h"
 #include "app/view/quor_view.h"
+#include "app/view/view_tick.h"
 #include "core/settings.h"
+#include "gps/gps_receiver_base.h"
 #include "gps/route_guide_base.h"
 #include "mapdata/map_engine.h"
 #include "platform/fw/win_app.h"
@@ -52,7 +54,18 @@ void CQuorView::LoadViewSettings(MapEngine* engine, SettingsPair* pair) {
   ModeBak = Mode;
   Mode = mode;
 
-  // 7. The guide's two switches.
+  // The GPS switches; a receiver switched on is opened (it shows its own
+  // message when it cannot be), and a failed open asks for a redraw.
+  bool redraw = false;
+  if (GpsReceiverBase* gps = engine->Gps.get()) {
+    gps->SetFlagStartGPS(ReadInt(pair, "FlagStartGPS", 0));
+    gps->SetFlagFinishGPS(ReadInt(pair, "FlagFinishGPS", 0));
+    gps->SetOnOff(GetSettingInt(pair, "FlagOnOffGPS", 1, 1, kAuto));
+    if (gps->GetOnOff() != 0 && gps->IsActive() == 0 && GpsOn(GetGpsTickAccess(engine)) != 0) redraw = true;
+  }
+  if (redraw) RedrawNow();
+
+  // The guide's two switches.
   if (engine->Guide != nullptr) {
     engine->Guide->SetVoiceSwitch(ReadInt(pair, "FlagSpeekESC", 1));
     engine->Guide->SetReplanSwitch(ReadInt(pair, "FlagContrESC", 1));
@@ -115,6 +128,12 @@ void CQuorView::StoreViewSettings(MapEngine* engine, SettingsPair* pair) {
   SetSettingDouble(pair, "MapX", X, kAuto);
   SetSettingDouble(pair, "MapY", Y, kAuto);
   SetSettingDouble(pair, "MapScale", Zoom, kAuto);
+  if (GpsReceiverBase* gps = engine->Gps.get()) {
+    SetSettingInt(pair, "FlagOnOffGPS", gps->GetOnOff(), kAuto);
+    SetSettingInt(pair, "FlagStartGPS", gps->GetFlagStartGPS(), kAuto);
+    SetSettingInt(pair, "FlagFinishGPS", gps->GetFlagFinishGPS(), kAuto);
+    gps->SaveSettings();
+  }
   if (engine->Guide != nullptr) {
     SetSettingInt(pair, "FlagSpeekESC", engine->Guide->GetVoiceSwitch(), kAuto);
     SetSettingInt(pair, "FlagContrESC", engine->Guide->GetReplanSwitch(), kAuto);

@@ -119,7 +119,11 @@ void CQuorView::GpsTick() {
       }
     } else {
       SilentTicks = 0;
-      if (receiver->GetFixCount() == 0 && bytes > kFramingBytes && port->autoSetup != 0) {
+      // Bytes without a sentence whose checksum matches: another framing.
+      // A receiver on the right framing that has no fix yet keeps its
+      // settings.
+      if (receiver->GetFixCount() == 0 && receiver->GetCheckedLines() == 0 && bytes > kFramingBytes &&
+          port->autoSetup != 0) {
         StepSerialFraming(port);
         receiver->SaveSettings();
         receiver->Reconnect();

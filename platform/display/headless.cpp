@@ -16,6 +16,9 @@ namespace {
 
 HeadlessBackend* g_current = nullptr;
 
+// Real time a pause lets pass between two looks at the message queue.
+constexpr int kPauseStepMs = 20;
+
 std::string Hex(UINT v) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "0x%X", v);
@@ -76,8 +79,13 @@ void HeadlessBackend::Wait(int timeoutMs) {
   if (waiting_) {
     DWORD now = now_.load();
     std::int32_t left = static_cast<std::int32_t>(waitUntil_ - now);
+    // A pause lets real time pass in short steps, so that the program sees
+    // what arrives from outside meanwhile.
+    if (realPace_ && (timeoutMs < 0 || timeoutMs > kPauseStepMs)) timeoutMs = kPauseStepMs;
+    const DWORD step = timeoutMs >= 0 && timeoutMs < left ? static_cast<DWORD>(timeoutMs) : static_cast<DWORD>(left);
+    if (realPace_ && left > 0) SystemSleep(step);
     if (timeoutMs >= 0 && timeoutMs < left) {
-      now_.store(now + static_cast<DWORD>(timeoutMs));
+      now_.store(now + step);
     } else {
       now_.store(waitUntil_);
       waiting_ = false;
@@ -139,7 +147,9 @@ void HeadlessBackend::Execute(const Event& e) {
       break;
     }
     case Event::Kind::Wait:
+    case Event::Kind::Pause:
       waiting_ = e.ms > 0;
+      realPace_ = e.kind == Event::Kind::Pause;
       waitUntil_ = now_.load() + e.ms;
       break;
     case Event::Kind::Shot:

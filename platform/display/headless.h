@@ -83,6 +83,7 @@ class HeadlessBackend : public wm::DisplayBackend {
   std::thread::id thread_;
   std::deque<Event> events_;
   bool waiting_ = false;
+  bool realPace_ = false;  // the wait is a pause: real time passes with it
   DWORD waitUntil_ = 0;
   int closeRounds_ = 0;
   std::deque<int> boxAnswers_;

@@ -115,10 +115,12 @@ bool ParseScript(const std::string& text, std::vector<Event>* events, std::strin
       if (w.size() != 2 || !ParseLong(w[1], 0, 0xFFFF, &id)) return fail("expected \"command ID\" (0..65535)");
       e.kind = Event::Kind::Command;
       e.id = static_cast<UINT>(id);
-    } else if (verb == "WAIT") {
+    } else if (verb == "WAIT" || verb == "PAUSE") {
       long ms;
-      if (w.size() != 2 || !ParseLong(w[1], 0, 86400000L, &ms)) return fail("expected \"wait MS\" (0..86400000)");
-      e.kind = Event::Kind::Wait;
+      if (w.size() != 2 || !ParseLong(w[1], 0, 86400000L, &ms)) {
+        return fail("expected \"" + w[0] + " MS\" (0..86400000)");
+      }
+      e.kind = verb == "WAIT" ? Event::Kind::Wait : Event::Kind::Pause;
       e.ms = static_cast<DWORD>(ms);
     } else if (verb == "SHOT") {
       // The file name is the rest of the line, so it may hold blanks.

@@ -8,6 +8,8 @@
 //   key NAME [down|up] a key: both, or one transition
 //   command ID         WM_COMMAND to the main window (decimal or 0x hex)
 //   wait MS            let MS milliseconds of the virtual clock pass
+//   pause MS           the same at the pace of the real clock, for input that
+//                      comes from outside (a serial device fed by a script)
 //   shot FILE.png      write the device screen as a PNG file
 //   sip up|down        show or hide the input panel, as the shell does
 // Key names: APP1..APP6 (the application buttons), F1..F4 (the same as
@@ -24,7 +26,7 @@
 namespace display {
 
 struct Event {
-  enum class Kind { Tap, Press, Move, Release, Key, Char, Command, Wait, Shot, Sip };
+  enum class Kind { Tap, Press, Move, Release, Key, Char, Command, Wait, Pause, Shot, Sip };
   Kind kind = Kind::Tap;
   int x = 0;
   int y = 0;

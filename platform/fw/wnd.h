@@ -107,13 +107,15 @@ class CWnd : public CCmdTarget {
   // Hands the message to its handler; FALSE when there is none.
   virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   // WM_COMMAND: commands (menu, accelerator: disabled ones are dropped) and
-  // control notifications go to OnCmdMsg.
+  // control notifications go to OnCmdMsg; a notification is first offered
+  // to the control's own object (OnChildNotify), which may keep it.
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
   // WM_NOTIFY (lParam the NMHDR): offered first to the control's own object
   // (OnChildNotify), then to the command tables as NotifyCode(code) of the
   // control's id. FALSE when nobody handled it; *result is the answer.
   virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
-  // A message the parent passes back to its control (WM_DRAWITEM, WM_NOTIFY).
+  // A message the parent passes back to its control (WM_DRAWITEM, WM_NOTIFY,
+  // WM_COMMAND); TRUE when the control kept it.
   virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   // The default processing of the message being handled.
   LRESULT Default();

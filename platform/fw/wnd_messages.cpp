@@ -235,6 +235,10 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &state, nullptr);
     if (!state.m_bEnabled) return TRUE;
     code = CN_COMMAND;
+  } else if (CWnd* object = FromHandlePermanent(control); object != nullptr && object != this) {
+    // A control's notification is offered to its own object first.
+    LRESULT result = 0;
+    if (object->OnChildNotify(WM_COMMAND, wParam, lParam, &result)) return TRUE;
   }
   return OnCmdMsg(id, code, nullptr, nullptr);
 }

@@ -16,6 +16,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import checks  # noqa: E402
 import icons  # noqa: E402
 import manoeuvres  # noqa: E402
 import patterns  # noqa: E402
@@ -30,6 +31,8 @@ def pictures():
         out.append(("bitmaps", rid, words, canvas.opaque_rows()))
     for kind, (words, draw) in sorted(signs.SIGNS.items()):
         out.append(("bitmaps", kind + signs.SIGN_KIND_OFFSET, "sign-" + words, draw().opaque_rows()))
+    for rid, words, canvas in checks.CHECKS():
+        out.append(("bitmaps", rid, words, canvas.opaque_rows()))
     for rid, words, canvas in manoeuvres.MANOEUVRES():
         out.append(("bitmaps", rid, words, canvas.opaque_rows()))
     for rid, words, canvas in icons.ICONS():
@@ -95,6 +98,8 @@ def main():
                 key = "icons-%d" % len(rows)
             elif words.startswith("sign-"):
                 key = "signs"
+            elif words.startswith("check-"):
+                key = "checks"
             elif words.startswith("manoeuvre-"):
                 key = "manoeuvres"
             else:
@@ -102,7 +107,7 @@ def main():
                 # Tiled, to show the joins.
                 rows = [line * 4 for line in rows] * 4
             groups.setdefault(key, []).append(rows)
-        scales = {"signs": 4, "patterns": 8, "manoeuvres": 2, "icons-32": 3, "icons-16": 4}
+        scales = {"checks": 8, "signs": 4, "patterns": 8, "manoeuvres": 2, "icons-32": 3, "icons-16": 4}
         for key, rows in groups.items():
             sheet(rows, scales.get(key, 3), 10, os.path.join(args.sheet, key + ".png"))
 

@@ -10,6 +10,7 @@
 #include "core/codepage.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/text/utf.h"
+#include "tools/mapset/demo_drive.h"
 #include "tools/mapset/desc_parts.h"
 
 namespace mapset {
@@ -404,7 +405,14 @@ std::vector<BYTE> DemoRoadGraph() {
 
 int WriteDemoTown(const WCHAR* folder) {
   if (WriteMapSet(DemoTown(), folder) != 0) return -1;
-  return WriteFileBytes((std::u16string(folder) + u"cdf.grf").c_str(), DemoRoadGraph());
+  if (WriteFileBytes((std::u16string(folder) + u"cdf.grf").c_str(), DemoRoadGraph()) != 0) return -1;
+  // Where the town lies, and a drive through it for the GPS.
+  auto writeText = [folder](const char16_t* name, const std::string& text) {
+    return WriteFileBytes((std::u16string(folder) + name).c_str(), std::vector<BYTE>(text.begin(), text.end()));
+  };
+  const ProjectionParams projection = DemoProjection();
+  if (writeText(u"set.txt", DemoSettingsText(projection)) != 0) return -1;
+  return writeText(u"playgps.log", DemoDriveLog(projection));
 }
 
 }  // namespace mapset

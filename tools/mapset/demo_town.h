@@ -34,7 +34,8 @@ MapSetDesc DemoTown();
 // "cdf.grf" (version 5).
 std::vector<BYTE> DemoRoadGraph();
 
-// Writes the demo town and its road graph into the folder (system path
+// Writes the demo town, its road graph, its projection keys ("set.txt") and
+// the log of a drive through it ("playgps.log") into the folder (system path
 // ending with "\"). 0 or -1.
 int WriteDemoTown(const WCHAR* folder);
 

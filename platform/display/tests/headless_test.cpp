@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -223,6 +224,30 @@ TEST_F(HeadlessTest, AScriptRunsThroughTheMessageLoopAndTheEndOfInputClosesThePr
   EXPECT_EQ(driver.Now(), start + 3000);
   auto log = driver.Log();
   EXPECT_NE(std::find(log.begin(), log.end(), "end of input: close \"Fellwayrover\""), log.end());
+}
+
+// A pause runs the timers as a wait does, but in real time: a thread's
+// work that the program waits for is done by the end of it.
+TEST_F(HeadlessTest, APauseLetsRealTimePass) {
+  g_quitOnDestroy = true;
+  HWND frame = Frame();
+  static int ticks = 0;
+  ticks = 0;
+  SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) { ++ticks; });
+  std::vector<display::Event> events;
+  ASSERT_TRUE(display::ParseScript("pause 300\n", &events, nullptr));
+  driver.Backend().Enqueue(events);
+  const DWORD start = driver.Now();
+  const auto began = std::chrono::steady_clock::now();
+  MSG m;
+  while (GetMessageW(&m, nullptr, 0, 0)) {
+    TranslateMessage(&m);
+    DispatchMessageW(&m);
+  }
+  EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(300));
+  EXPECT_FALSE(IsWindow(frame));
+  EXPECT_EQ(driver.Now(), start + 300);
+  EXPECT_EQ(ticks, 3);
 }
 
 // The press on a scroll bar's arrow starts its tracking and repeat timer;

@@ -26,11 +26,12 @@ TEST(Script, EveryEventForm) {
       "wait 1100\n"
       "shot out/my shot.png  \n"
       "sip UP\n"
-      "sip down\n";
+      "sip down\n"
+      "pause 250\n";
   std::vector<Event> ev;
   std::string error;
   ASSERT_TRUE(display::ParseScript(text, &ev, &error)) << error;
-  ASSERT_EQ(ev.size(), 14u);
+  ASSERT_EQ(ev.size(), 15u);
   EXPECT_EQ(ev[0].kind, Event::Kind::Tap);
   EXPECT_EQ(ev[0].x, 120);
   EXPECT_EQ(ev[0].y, 160);
@@ -61,6 +62,8 @@ TEST(Script, EveryEventForm) {
   EXPECT_TRUE(ev[12].up);
   EXPECT_EQ(ev[13].kind, Event::Kind::Sip);
   EXPECT_FALSE(ev[13].up);
+  EXPECT_EQ(ev[14].kind, Event::Kind::Pause);
+  EXPECT_EQ(ev[14].ms, 250u);
 }
 
 TEST(Script, BadLinesSayWhereAndWhy) {
@@ -81,6 +84,7 @@ TEST(Script, BadLinesSayWhereAndWhy) {
       {"command -1\n", "line 1"},
       {"wait soon\n", "line 1"},
       {"wait -5\n", "line 1"},
+      {"pause\n", "line 1"},
       {"shot\n", "line 1"},
       {"tap 1 2\njump 3\n", "line 2"},
       {"key 0x100\n", "line 1"},

@@ -21,62 +21,11 @@
 #include "platform/os/serial_rate.h"
 #include "platform/os/serial_termios.h"
 #include "platform/os/tests/os_fixtures.h"
+#include "platform/os/tests/pty_port.h"
 
 namespace {
 
-// A pseudo-terminal pair whose slave is serial port COM<n>. The terminal
-// settings of the slave are read through the master.
-class PtyPort {
- public:
-  explicit PtyPort(int n) : var_("FWR_COM" + std::to_string(n)) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-    slave_ = ptsname(master_);
-    setenv(var_.c_str(), slave_.c_str(), 1);
-  }
-  ~PtyPort() {
-    unsetenv(var_.c_str());
-    if (master_ >= 0) close(master_);
-  }
-  bool ok() const { return master_ >= 0 && !slave_.empty(); }
-  int master() const { return master_; }
-
-  termios Attributes() const {
-    termios t{};
-    tcgetattr(master_, &t);
-    return t;
-  }
-  void SetAttributes(const termios& t) const { ASSERT_EQ(tcsetattr(master_, TCSANOW, &t), 0); }
-  // The rate of the line in bits per second, as the kernel holds it.
-  std::uint32_t Rate() const {
-    std::uint32_t rate = 0;
-    EXPECT_TRUE(GetTerminalRate(master_, &rate));
-    return rate;
-  }
-
-  // Bytes the port wrote, waiting a little for them.
-  std::string Received(std::size_t n) const {
-    std::string out;
-    while (out.size() < n) {
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, 2000) <= 0) break;
-      char buf[64];
-      ssize_t r = read(master_, buf, sizeof buf);
-      if (r <= 0) break;
-      out.append(buf, static_cast<std::size_t>(r));
-    }
-    return out;
-  }
-
-  void Send(const std::string& bytes) const {
-    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-
- private:
-  std::string var_;
-  int master_ = -1;
-  std::string slave_;
-};
+using ostest::PtyPort;
 
 HANDLE OpenCom(const char16_t* name) {
   return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);

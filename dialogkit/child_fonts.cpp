@@ -1,4 +1,4 @@
-#include "app/dialog_fonts.h"
+#include "dialogkit/child_fonts.h"
 
 #include "core/codepage.h"
 #include "core/frame_fonts.h"

@@ -1,0 +1,7 @@
+// The subcommands of fwr-query. Each takes the arguments after its name and
+// writes plain lines to standard output; 0 on success, 1 when its input
+// cannot be used, 2 for wrong arguments.
+#pragma once
+
+// nmea LOG: the log's bytes through the NMEA sentence assembler and parser.
+int NmeaCommand(int argc, char** argv);
