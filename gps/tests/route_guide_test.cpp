@@ -22,60 +22,10 @@
 
 namespace {
 
+using guide_test::CountingHost;
+using guide_test::GuideNet;
 using guide_test::PromptFolder;
 using Names = std::vector<std::string>;
-
-// A road graph that plans what the test tells it to.
-class GuideNet : public RouteNetBase {
- public:
-  struct Insert {
-    std::int32_t x, y;
-    std::string name;
-  };
-  int GetLoadStatus() override { return 0; }
-  int GetRouteState() override { return ResultCount >= 1 ? 2 : (startX_ != 0 && FinishX != 0 ? 1 : 0); }
-  int GetRouteNodeCount() override { return GetRouteState() == 2 ? ResultCount : 0; }
-  const IntPoint* GetRoutePoints() override { return GetRouteNodeCount() >= 1 ? points_.data() : nullptr; }
-  // A new computation forgets the old result, and the guide its prompts.
-  int CalcRoute(SavedRouteBase* /*route*/) override {
-    ++calcs;
-    SetRoute({}, {});
-    if (Engine != nullptr && Engine->Guide != nullptr) Engine->Guide->ResetPrompts();
-    if (!planned.empty()) SetRoute(planned, plannedEdges);
-    return planned.empty() ? -1 : 0;
-  }
-  int InsertStartPoint(std::int32_t x, std::int32_t y, const char* name, const char* /*text*/) override {
-    inserts.push_back(Insert{x, y, name != nullptr ? name : ""});
-    startX_ = x;
-    startY_ = y;
-    StartNode = x != 0 || y != 0 ? snappedStart : -1;
-    return 0;
-  }
-  std::int32_t GetStartX() override { return startX_; }
-  std::int32_t GetStartY() override { return startY_; }
-  std::int32_t GetFinishX() override { return FinishX; }
-  std::int32_t GetFinishY() override { return FinishY; }
-
-  void SetRoute(const std::vector<IntPoint>& points, const std::vector<int>& edges) {
-    points_ = points;
-    entries_.clear();
-    for (int e : edges) entries_.push_back(RouteNodeEntry{0, 0, static_cast<std::int16_t>(e), 0});
-    ResultEntries = entries_.empty() ? nullptr : entries_.data();
-    ResultCount = static_cast<std::int32_t>(points_.size());
-  }
-
-  std::int32_t FinishX = 0, FinishY = 0;
-  std::int32_t snappedStart = 7;  // the node the start snaps to
-  std::vector<IntPoint> planned;  // what CalcRoute finds (none: no route)
-  std::vector<int> plannedEdges;
-  std::vector<Insert> inserts;
-  int calcs = 0;
-
- private:
-  std::int32_t startX_ = 0, startY_ = 0;
-  std::vector<IntPoint> points_;
-  std::vector<RouteNodeEntry> entries_;
-};
 
 class GuideGps : public GpsReceiverBase {
  public:
@@ -95,12 +45,6 @@ class GuideGps : public GpsReceiverBase {
   GpsFix fix;
   int active = 1;
   int flagStart = 0;
-};
-
-class CountingHost : public MapHost {
- public:
-  void RedrawNow() override { ++redraws; }
-  int redraws = 0;
 };
 
 struct DrawCall {

@@ -117,9 +117,12 @@ std::vector<IntPoint> DemoDriveCorners() {
   return {{2500, 2600}, {2500, 3900}, {3900, 3900}, {3900, 1900}, {2500, 1900}, {2500, 2600}};
 }
 
-std::string DemoDriveLog(const ProjectionParams& projection) {
+std::string DemoDriveLog(const ProjectionParams& projection) { return DriveLog(projection, DemoDriveCorners()); }
+
+std::string DriveLog(const ProjectionParams& projection, const std::vector<IntPoint>& corners) {
   std::string log;
-  const std::vector<Sample> samples = Drive(DemoDriveCorners());
+  if (corners.size() < 2) return log;
+  const std::vector<Sample> samples = Drive(corners);
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const Sample& p = samples[i];
     double b = 0.0, l = 0.0, h = 0.0;

@@ -27,4 +27,8 @@ std::vector<IntPoint> DemoDriveCorners();
 // list of eight satellites, the positions from the town's projection.
 std::string DemoDriveLog(const ProjectionParams& projection);
 
+// The same for a drive along any corners (world metres, in driving order),
+// braking for each corner: a drive along a route for the guidance tests.
+std::string DriveLog(const ProjectionParams& projection, const std::vector<IntPoint>& corners);
+
 }  // namespace mapset
