@@ -83,13 +83,6 @@ int main(int argc, char** argv) {
   ::mkdir((dir + "/fuzz_wave_image").c_str(), 0755);
   Write(dir + "/fuzz_wave_image/mono8.wav", Wav(11025, 1, 8, 0, 300));
   Write(dir + "/fuzz_wave_image/stereo16.wav", Wav(22050, 2, 16, 18, 200));
-  ::mkdir((dir + "/fuzz_mark_file").c_str(), 0755);
-  const std::vector<mapset::BookmarkDesc> marks = {
-      {{100, 200}, 1, "Home", 50, "a", 0}, {{-7, 9}, 1040, "Work", -1, "", 0}, {{0, 0}, 0, "", 100, "", 1}};
-  for (int form : {mapset::kMarkZk11, mapset::kMarkZk10}) {
-    const std::vector<BYTE> bytes = mapset::MarkFileBytes(marks, form);
-    Write(dir + "/fuzz_mark_file/zk" + std::to_string(form), std::vector<char>(bytes.begin(), bytes.end()));
-  }
   // The receivers' logs of the parser's tests, in pieces of about 2 KB cut at
   // line ends.
   ::mkdir((dir + "/fuzz_nmea").c_str(), 0755);
@@ -104,6 +97,13 @@ int main(int argc, char** argv) {
             std::vector<char>(first, first + static_cast<std::ptrdiff_t>(end - at)));
       at = end;
     }
+  }
+  ::mkdir((dir + "/fuzz_mark_file").c_str(), 0755);
+  const std::vector<mapset::BookmarkDesc> marks = {
+      {{100, 200}, 1, "Home", 50, "a", 0}, {{-7, 9}, 1040, "Work", -1, "", 0}, {{0, 0}, 0, "", 100, "", 1}};
+  for (int form : {mapset::kMarkZk11, mapset::kMarkZk10}) {
+    const std::vector<BYTE> bytes = mapset::MarkFileBytes(marks, form);
+    Write(dir + "/fuzz_mark_file/zk" + std::to_string(form), std::vector<char>(bytes.begin(), bytes.end()));
   }
   return 0;
 }

@@ -133,8 +133,8 @@ class PointRecordArray : public TypedArray<PointRecord> {
 };
 
 // The length of the polyline through the records, each step's differences
-// taken exactly (64-bit), the sum times factor (the map's unit factor gives metres);
-// 0 for fewer than two records.
+// taken exactly (64-bit), the sum times factor (the map's unit factor gives
+// metres); 0 for fewer than two records.
 inline double RouteLength(const PointRecordArray& points, double factor) {
   double sum = 0.0;
   for (int i = 1; i < points.Count(); ++i) {

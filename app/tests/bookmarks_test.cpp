@@ -1,8 +1,9 @@
 // The bookmarks as the program makes them: a map set opens with its
 // "mark.cdf" without a message, the own routes get the bookmarks' sound
-// cache, the GPS poll sounds a bookmark's voice note (seen in the headless
-// log) once per entry into its circle for unit factors 1 and 2 and never
-// with the alert switched off, and closing writes back what changed.
+// cache, a damaged file is told and kept beside the next save, the GPS poll
+// sounds a bookmark's voice note (seen in the headless log) once per entry
+// into its circle for unit factors 1 and 2 and never with the alert
+// switched off, and closing writes back what changed.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -115,6 +116,29 @@ TEST_F(BookmarksInTheProgram, AMissingFileIsMadeEmptyWithoutAMessage) {
   EXPECT_EQ(apptest::ReadText(town_ + "/mark.cdf"), std::string("zk11\x4C\x01\0\0", 8));
 }
 
+TEST_F(BookmarksInTheProgram, ADamagedFileIsToldTwiceAndKeptBesideTheNextSave) {
+  WriteTown(1.0f);
+  std::string damaged = apptest::ReadText(town_ + "/mark.cdf");
+  damaged += '\0';
+  apptest::WriteText(town_ + "/mark.cdf", damaged);
+  Open();
+  std::vector<std::string> told;
+  for (const std::string& box : Boxes()) {
+    if (box.find("закладок") != std::string::npos) told.push_back(box);
+  }
+  EXPECT_EQ(told,
+            (std::vector<std::string>{" Невозможно загрузить файл закладок ", "Невозможно открыть файл закладок"}));
+  // The map set opens all the same, with no bookmarks; one made now is saved
+  // at closing beside the file that could not be read.
+  EXPECT_EQ(engine_->Bookmarks->Points().Count(), 0);
+  PointRecord added;
+  PointRecord::Init(&added);
+  ASSERT_NE(engine_->Bookmarks->Add(&added), nullptr);
+  engine_->Close();
+  EXPECT_EQ(apptest::ReadText(town_ + "/mark.cdf.bad"), damaged);
+  EXPECT_EQ(std::filesystem::file_size(town_ + "/mark.cdf"), 8u + 332u);
+}
+
 TEST_F(BookmarksInTheProgram, TheNoteSoundsOncePerEntryIntoTheCircle) {
   // Metres east of the bookmark, each a whole number of units for both
   // factors, and the sounds logged after each fix: the circle of 100 m is
@@ -123,7 +147,8 @@ TEST_F(BookmarksInTheProgram, TheNoteSoundsOncePerEntryIntoTheCircle) {
     double east;
     std::size_t sounds;
   };
-  const Step drive[] = {{300, 0}, {102, 0}, {100, 1}, {0, 1}, {-100, 1}, {-102, 1}, {-98, 2}, {50, 2}, {1000, 2}, {0, 3}};
+  const Step drive[] = {{300, 0},  {102, 0}, {100, 1}, {0, 1},    {-100, 1},
+                        {-102, 1}, {-98, 2}, {50, 2},  {1000, 2}, {0, 3}};
   for (float factor : {1.0f, 2.0f}) {
     SCOPED_TRACE(factor);
     engine_.reset();

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -90,6 +91,9 @@ TEST_F(PortReceiverTest, TakesTheReceiversBytesInOrderAndRecordsThemExactly) {
 // Reconnects while the receiver sends: the old reader has ended when the new
 // one starts, so the recorded lines come in order, each once; only a line
 // torn by a reconnect is lost.
+// A check of a line number that a lost digit changes.
+std::string Check(int n) { return std::to_string((static_cast<long>(n) * 7919 + 13) % 100003); }
+
 TEST_F(PortReceiverTest, AReconnectLeavesOneReader) {
   PtyPort pty(kPort);
   ASSERT_TRUE(pty.ok());
@@ -97,17 +101,32 @@ TEST_F(PortReceiverTest, AReconnectLeavesOneReader) {
   OpenPort(4800, true);
   EXPECT_EQ(Threads(), before + 1);
   std::atomic<bool> done{false};
+  // The writer sends a few lines at a time and then waits (a little) until
+  // the receiver has taken most of them, so the ring (which drops bytes when
+  // full) never fills however slowly this machine runs the poll; only the
+  // reconnects may lose bytes.
+  std::atomic<std::size_t> taken{0};
   constexpr int kLines = 6000;
+  constexpr int kBatch = 40;
   std::thread writer([&] {
-    for (int i = 0; i < kLines; ++i) {
-      pty.Send(Sentence("GPTXT,01,01,02," + std::to_string(i)));
-      if (i % 50 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < kLines; i += kBatch) {
+      const std::size_t start = taken.load();
+      std::size_t size = 0;
+      for (int k = i; k < i + kBatch && k < kLines; ++k) {
+        const std::string line = Sentence("GPTXT,01,01,02," + std::to_string(k) + "," + Check(k));
+        pty.Send(line);
+        size += line.size();
+      }
+      for (int wait = 0; wait < 500 && taken.load() < start + size / 2; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
     }
     done = true;
   });
   int reconnects = 0;
   while (!done) {
     receiver.Poll(&host);
+    taken = receiver.GetBytesReceived();
     if (receiver.Reconnect() == 1) ++reconnects;
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
   }
@@ -122,15 +141,20 @@ TEST_F(PortReceiverTest, AReconnectLeavesOneReader) {
   int good = 0;
   int torn = 0;
   while (std::getline(in, line)) {
+    // A line carries its number and a check of it: a line that lost bytes,
+    // even a pair that leaves the sentence's checksum as it was, does not
+    // pass for whole.
     const std::size_t comma = line.rfind(',');
     const std::size_t star = line.find('*');
-    const bool whole = line.rfind("$GPTXT,01,01,02,", 0) == 0 && star != std::string::npos && line.back() == '\r' &&
-                       Sentence(line.substr(1, star - 1)) == line + "\n";
+    const std::size_t first = std::string("$GPTXT,01,01,02,").size();
+    const bool whole = line.rfind("$GPTXT,01,01,02,", 0) == 0 && star != std::string::npos && comma > first &&
+                       line.back() == '\r' && Sentence(line.substr(1, star - 1)) == line + "\n" &&
+                       Check(std::atoi(line.c_str() + first)) == line.substr(comma + 1, star - comma - 1);
     if (!whole) {
       ++torn;
       continue;
     }
-    const int n = std::atoi(line.c_str() + comma + 1);
+    const int n = std::atoi(line.c_str() + first);
     EXPECT_GT(n, last) << line;
     last = n;
     ++good;

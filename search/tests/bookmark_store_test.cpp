@@ -197,17 +197,14 @@ TEST_F(BookmarkStoreTest, MakesNamesThatNoListedNameBegins) {
   struct Case {
     std::vector<std::string> listed;
     std::string own;
-    std::string free;   // MakeFreeName
+    std::string free;     // MakeFreeName
     std::string ensured;  // EnsureName of a record named own
   };
   std::vector<std::string> all;
   for (int n = 1; n <= 128; ++n) all.push_back("N" + std::to_string(n));
   const Case cases[] = {
-      {{"N1", "N2"}, "", "N3", "N3"},
-      {{"N10"}, "N1", "N2", "N2"},
-      {{"Дом"}, "Дача", "N1", "Дача"},
-      {{"Домик"}, "дом", "N1", "N1"},
-      {all, "x", "N1", "x"},
+      {{"N1", "N2"}, "", "N3", "N3"}, {{"N10"}, "N1", "N2", "N2"}, {{"Дом"}, "Дача", "N1", "Дача"},
+      {{"Домик"}, "дом", "N1", "N1"}, {all, "x", "N1", "x"},
   };
   for (const Case& c : cases) {
     store_.Points().Free();

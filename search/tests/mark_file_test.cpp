@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/tests/os_fixtures.h"
 #include "search/mapped_file_cache.h"
 #include "search/mark_file.h"
-#include "platform/os/tests/os_fixtures.h"
 #include "search/tests/search_fixture.h"
 
 namespace {
@@ -141,8 +141,8 @@ TEST_F(MarkFileTest, VoiceNotesOutsideTheSoundFolderAreNotOpened) {
   const std::string longest(room, 'x');
   WriteNote(longest);
   WriteNote(longest + "x");
-  const std::vector<std::string> hostile = {"../outside.wav", "..\\outside.wav", "sub/inner.wav", "sub\\inner.wav",
-                                            "..", ".", "/etc/passwd", longest + "x"};
+  const std::vector<std::string> hostile = {
+      "../outside.wav", "..\\outside.wav", "sub/inner.wav", "sub\\inner.wav", "..", ".", "/etc/passwd", longest + "x"};
   std::vector<BookmarkDesc> marks;
   for (const std::string& name : hostile) marks.push_back({{0, 0}, 1, "x", 100, name});
   marks.push_back({{0, 0}, 1, "ok", 100, "note.wav"});
@@ -164,8 +164,8 @@ TEST_F(MarkFileTest, WritesBookmarksOnlyWithTheirRunTimeFieldsCleared) {
   PointRecordArray list;
   std::vector<BookmarkDesc> expected;
   for (int role : {0, 1, 2, 0}) {
-    const BookmarkDesc d{{role, 10 * role}, 1, "p" + std::to_string(list.Count()), 100, "n.wav",
-                         static_cast<std::uint8_t>(role)};
+    const BookmarkDesc d{
+        {role, 10 * role}, 1, "p" + std::to_string(list.Count()), 100, "n.wav", static_cast<std::uint8_t>(role)};
     PointRecord r = mapset::BookmarkRecord(d);
     r.inside = 1;
     r.soundHandle = 7;

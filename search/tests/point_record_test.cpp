@@ -66,11 +66,8 @@ TEST(PointRecordArrayTest, InsertsAndRemovesAtEveryPlace) {
     std::vector<std::int32_t> after;
   };
   const Case inserts[] = {
-      {"front", 0, 0, {9, 1, 2, 3}},
-      {"middle", 2, 0, {1, 2, 9, 3}},
-      {"at count appends", 3, 0, {1, 2, 3, 9}},
-      {"past count", 4, -1, {1, 2, 3}},
-      {"negative", -1, -1, {1, 2, 3}},
+      {"front", 0, 0, {9, 1, 2, 3}},    {"middle", 2, 0, {1, 2, 9, 3}},  {"at count appends", 3, 0, {1, 2, 3, 9}},
+      {"past count", 4, -1, {1, 2, 3}}, {"negative", -1, -1, {1, 2, 3}},
   };
   for (const Case& c : inserts) {
     PointRecordArray a;
@@ -149,9 +146,8 @@ TEST(PointRecordArrayTest, FindsNamesByPrefixOrAnywhereWithCaseFolded) {
     int found;  // index, -1 for none
   };
   const Case cases[] = {
-      {"N1", 0, 0, 0},  {"n1", 0, 0, 0},     {"N1", 0, 1, -1},        {"", 0, 1, 1},
-      {"", 1, 4, 4},    {"лесн", 1, 0, 2},   {"лесн", 0, 0, 3},       {"ЛЕСНАЯ", 1, 0, 2},
-      {"Лесная", 0, 0, -1}, {"N3", 1, 0, -1}, {"", 0, 5, -1},          {"N", 0, -3, 0},
+      {"N1", 0, 0, 0},   {"n1", 0, 0, 0},     {"N1", 0, 1, -1},     {"", 0, 1, 1},    {"", 1, 4, 4},  {"лесн", 1, 0, 2},
+      {"лесн", 0, 0, 3}, {"ЛЕСНАЯ", 1, 0, 2}, {"Лесная", 0, 0, -1}, {"N3", 1, 0, -1}, {"", 0, 5, -1}, {"N", 0, -3, 0},
   };
   for (const Case& c : cases) {
     int index = c.start;
@@ -170,7 +166,8 @@ TEST(PointRecordArrayTest, FindsNamesByPrefixOrAnywhereWithCaseFolded) {
   std::vector<int> walked;
   int index = 0;
   const std::string pattern = To8("лес");
-  while (const PointRecord* r = a.FindByName(pattern.c_str(), &index, 1)) walked.push_back(static_cast<int>(r - a.Data()));
+  while (const PointRecord* r = a.FindByName(pattern.c_str(), &index, 1))
+    walked.push_back(static_cast<int>(r - a.Data()));
   EXPECT_EQ(walked, (std::vector<int>{2, 3}));
 }
 

@@ -44,9 +44,9 @@ TEST_F(ProximityAlertTest, TheRadiusInMetresBecomesWorldUnitsByTheFactor) {
     bool inside;
   };
   const Case cases[] = {
-      {1.0, 100, 0, true},   {1.0, 101, 0, false}, {1.0, 60, 80, true},   {1.0, 61, 80, false},
-      {2.0, 50, 0, true},    {2.0, 51, 0, false},  {2.0, 0, -50, true},   {0.5, 200, 0, true},
-      {0.5, 201, 0, false},  {0.0, 100, 0, true},  {-1.0, 101, 0, false},
+      {1.0, 100, 0, true},  {1.0, 101, 0, false}, {1.0, 60, 80, true},   {1.0, 61, 80, false},
+      {2.0, 50, 0, true},   {2.0, 51, 0, false},  {2.0, 0, -50, true},   {0.5, 200, 0, true},
+      {0.5, 201, 0, false}, {0.0, 100, 0, true},  {-1.0, 101, 0, false},
   };
   for (const Case& c : cases) {
     OnePoint(100);

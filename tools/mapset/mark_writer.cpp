@@ -65,8 +65,8 @@ std::vector<BYTE> WaveFileBytes(const SoundDesc& sound) {
   PutText(&out, "WAVE");
   PutText(&out, "fmt ");
   Put32(&out, 18);
-  Put16(&out, 1);     // PCM
-  Put16(&out, 1);     // mono
+  Put16(&out, 1);  // PCM
+  Put16(&out, 1);  // mono
   Put32(&out, rate);
   Put32(&out, rate);  // bytes a second
   Put16(&out, 1);     // block align
