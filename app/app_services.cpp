@@ -19,6 +19,8 @@
 #include "render/map_renderer.h"
 #include "render/render_factories.h"
 #include "search/bookmark_store.h"
+#include "routing/graph_files.h"
+#include "routing/route_net.h"
 #include "ui/actions.h"
 #include "ui/ui_factories.h"
 
@@ -62,6 +64,7 @@ class AppShellServices : public ShellServices {
 std::unique_ptr<BookmarkStoreBase> MakeBookmarkStore(MapEngine* /*engine*/) {
   return std::make_unique<BookmarkStore>(&CreateSoundPlayer);
 }
+std::unique_ptr<RouteNetBase> MakeRouteNet(MapEngine* /*engine*/) { return std::make_unique<RouteNet>(); }
 
 // The drawing pass's status texts go to the frame's status line.
 void ShowMapStatusOnFrame(const WCHAR* text, int step) {
@@ -83,6 +86,8 @@ void InstallAppServices() {
   InstallGpsFactories(&g_engineFactories);
   g_engineFactories.routeGuide = &CreateRouteGuide;
   g_engineFactories.bookmarks = &MakeBookmarkStore;
+  g_engineFactories.routeNet = &MakeRouteNet;
+  g_engineFactories.importGraph = &ImportGraph;
   InstallService<EngineFactories>(&g_engineFactories);
 
   g_dialogFactories = DialogFactories{};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/os/path.h"
+#include "tools/mapset/demo_town.h"
 #include "tools/mapset/mapset_writer.h"
 
 namespace {
@@ -105,5 +106,32 @@ int main(int argc, char** argv) {
     const std::vector<BYTE> bytes = mapset::MarkFileBytes(marks, form);
     Write(dir + "/fuzz_mark_file/zk" + std::to_string(form), std::vector<char>(bytes.begin(), bytes.end()));
   }
+  // The demo town's road graph as a device file and in both exchange
+  // layouts, and a small one.
+  ::mkdir((dir + "/fuzz_road_graph").c_str(), 0755);
+  auto bytes = [](const std::vector<BYTE>& b) { return std::vector<char>(b.begin(), b.end()); };
+  const mapset::RoadGraphDesc demo = mapset::DemoRoadGraph();
+  Write(dir + "/fuzz_road_graph/cdf.grf", bytes(mapset::DeviceGraphBytes(demo)));
+  Write(dir + "/fuzz_road_graph/kdf.grf", bytes(mapset::ExchangeGraphBytes(demo, 1.0, false)));
+  Write(dir + "/fuzz_road_graph/old-kdf.grf", bytes(mapset::ExchangeGraphBytes(demo, 1.0, true)));
+  mapset::RoadGraphDesc small;
+  small.nodes = {{0, 0}, {100, 0}, {100, 100}};
+  small.names = {{"a", 0, 0}};
+  for (int i = 0; i < 3; ++i) {
+    mapset::GraphEdgeDesc e;
+    e.from = i;
+    e.to = (i + 1) % 3;
+    e.costs[0] = 100;
+    e.costs[1] = static_cast<std::uint16_t>(i * 10);
+    small.edges.push_back(e);
+  }
+  Write(dir + "/fuzz_road_graph/small.grf", bytes(mapset::DeviceGraphBytes(small)));
+  // The demo town's current route, and saved routes of one and two points.
+  ::mkdir((dir + "/fuzz_route_files").c_str(), 0755);
+  Write(dir + "/fuzz_route_files/marp.pmr", bytes(mapset::CurrentRouteBytes(mapset::DemoRoute())));
+  mapset::RouteDesc one = mapset::DemoRoute();
+  one.name = "one";
+  one.points.resize(1);
+  Write(dir + "/fuzz_route_files/cdf.pmr", bytes(mapset::SavedRoutesBytes({mapset::DemoRoute(), one})));
   return 0;
 }

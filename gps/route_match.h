@@ -17,7 +17,7 @@ struct RouteShape {
   int count = 0;
 
   // Edges leaving the node of point i.
-  int EdgesAt(int i) const { return nodes[i].value; }
+  int EdgesAt(int i) const { return nodes[i].edgeCount; }
 };
 
 // Where a position meets the route.

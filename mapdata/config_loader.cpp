@@ -167,13 +167,15 @@ void MapEngine::LoadRoadGraph() {
   JoinPieces(WorkPath, kEnginePathSize, DataFolder, u"kdf.grf");
   // Without an importer the exchange file stays where it is for a program
   // that can import it.
-  if (factories_.importGraph != nullptr && FileExists(WorkPath) && ImportRoadGraph() == 0) return;
-
-  JoinPieces(WorkPath, kEnginePathSize, DataFolder, u"cdf.grf");
-  if (Routes == nullptr || Routes->LoadGraph(WorkPath) != 0) {
-    if (Layers.Count() > 0) ShowError(txt::kCannotOpenRouteNet);
-    return;
+  bool loaded = factories_.importGraph != nullptr && FileExists(WorkPath) && ImportRoadGraph() == 0;
+  if (!loaded) {
+    JoinPieces(WorkPath, kEnginePathSize, DataFolder, u"cdf.grf");
+    loaded = Routes != nullptr && Routes->LoadGraph(WorkPath) == 0;
+    if (!loaded && Layers.Count() > 0) ShowError(txt::kCannotOpenRouteNet);
   }
+  if (Routes == nullptr) return;
+  // The route files are read whether or not the graph loaded, so that the
+  // close writes back what they held.
   if (SavedRouteListBase* saved = Routes->GetSavedRoutes()) {
     saved->Load(JoinPieces(WorkPath, kEnginePathSize, DataFolder, u"cdf.pmr"));
   }

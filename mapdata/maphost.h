@@ -11,6 +11,7 @@ class ButtonPanelBase;
 class CWnd;
 struct PointRecord;
 struct GpsFix;
+struct RouteEdge;
 
 class MapHost {
  public:
@@ -54,8 +55,9 @@ class MapHost {
   virtual int GetObjectGeometry(ObjectId /*id*/, double* /*x1*/, double* /*y1*/, double* /*x2*/, double* /*y2*/) {
     return -1;
   }
-  // The road-graph edge dialog.
-  virtual int EditEdge(int /*edge*/) { return -1; }
+  // The road-graph edge dialog on an edge and its reverse (edited in
+  // place); 0 when the user accepts.
+  virtual int EditEdge(RouteEdge* /*edge*/, RouteEdge* /*reverse*/) { return -1; }
   virtual MapEngine* GetEngine() { return nullptr; }
   // The world window shown (metres), x1 <= x2, y1 <= y2.
   virtual int GetViewWindow(double* /*x1*/, double* /*y1*/, double* /*x2*/, double* /*y2*/) { return -1; }

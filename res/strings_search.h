@@ -10,7 +10,8 @@
   X(kCannotSaveBookmarks, 41204, " Невозможно сохранить файл закладок ") \
   X(kCannotAddBookmark, 41233, "Невозможно добавить закладку")            \
   X(kCannotLoadBookmarks, 41240, " Невозможно загрузить файл закладок ") \
-  X(kAttention, 41279, "Внимание")
+  X(kAttention, 41279, "Внимание")                                         \
+  X(kRefusedBookmarksKept, 41901, "Файл закладок, который не удалось загрузить, сохранен как %s")
 
 // Built-in texts that differ from their table entry: none.
 #define FWR_SEARCH_VARIANTS(X)
@@ -18,10 +19,3 @@
 FWR_DECLARE_TEXTS(FWR_SEARCH_TEXTS)
 FWR_DECLARE_TEXTS(FWR_SEARCH_VARIANTS)
 
-namespace txt {
-
-// A text of the interface without a string id: the first save after a
-// bookmark file was refused moves that file aside under the name given.
-inline constexpr WCHAR kRefusedBookmarksKept[] = u"Файл закладок, который не удалось загрузить, сохранен как %s";
-
-}  // namespace txt

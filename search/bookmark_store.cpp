@@ -65,7 +65,9 @@ int BookmarkStore::KeepRejectedFile() {
     if (!MoveFileExW(path_, aside, MOVEFILE_REPLACE_EXISTING)) return -1;
     ResString caption;
     caption.Load(txt::kAttention);
-    ShowMessageFmt(caption.GetText(), txt::kRefusedBookmarksKept, aside);
+    ResString text;
+    text.Load(txt::kRefusedBookmarksKept);
+    ShowMessageFmt(caption.GetText(), text.GetText(), aside);
   }
   rejected_ = false;
   return 0;

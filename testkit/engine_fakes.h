@@ -154,16 +154,18 @@ class FakeRouteNet : public RouteNetBase {
   SavedRouteListBase* GetSavedRoutes() override { return &saved_; }
   SavedRouteBase* GetCurrentRoute() override { return &current_; }
   int GetLoadStatus() override { return loaded_ ? 0 : -1; }
-  void UnloadGraph() override {
+  int UnloadGraph() override {
     Record("net.UnloadGraph");
     loaded_ = false;
+    return 0;
   }
-  void StreetNameNear(std::int32_t x, std::int32_t y, std::int32_t radius, WCHAR* text, int length) override {
+  const char* StreetNameNear(std::int32_t x, std::int32_t y, std::int32_t radius, WCHAR* text, int length) override {
     nearX = x;
     nearY = y;
     nearRadius = radius;
     std::u16string name = Utf8ToUtf16(Answers().streetName);
     lstrcpynW(text, name.c_str(), length);
+    return nullptr;
   }
   int GetRouteBox(std::int32_t* x1, std::int32_t* y1, std::int32_t* x2, std::int32_t* y2) override {
     if (RoutePoints.count < 1) return -1;

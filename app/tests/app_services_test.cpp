@@ -29,9 +29,10 @@ TEST(AppServices, EverySlotIsFilled) {
   EXPECT_NE(engine.keyboard, nullptr);
   EXPECT_NE(engine.routeGuide, nullptr);
   EXPECT_NE(engine.gpsReceiver, nullptr);
-  // Not built yet: the road graph, bookmarks, traffic receiver, panels and
-  // keys.
-  EXPECT_EQ(engine.routeNet, nullptr);
+  EXPECT_NE(engine.routeNet, nullptr);
+  EXPECT_NE(engine.importGraph, nullptr);
+  EXPECT_NE(engine.bookmarks, nullptr);
+  // Not built yet: the traffic receiver, panels and keys.
   EXPECT_EQ(engine.panel, nullptr);
 
   EXPECT_EQ(GetService<DialogFactories>().layerSetup, nullptr);  // no dialog built yet

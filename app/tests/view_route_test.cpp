@@ -37,6 +37,7 @@ struct NetScript {
   int modalAtCalc = -1;
   int extentResult = 0;
   double extent[4] = {0, 0, 0, 0};
+  double length = 0.0;  // metres
   MapHost* listener = nullptr;
   std::vector<std::string> calls;
 };
@@ -106,6 +107,7 @@ class FakeNet : public RouteNetBase {
     return Net().jams;
   }
   void SetListener(MapHost* listener) override { Net().listener = listener; }
+  double GetRouteLength() override { return Net().length; }
 };
 std::unique_ptr<RouteNetBase> MakeFakeNet(MapEngine* /*engine*/) { return std::make_unique<FakeNet>(); }
 
@@ -403,6 +405,96 @@ TEST_F(ViewRoute, PlanningRunsInsideTheModalGuardAndFitsAFoundRoute) {
     }
   }
   EXPECT_EQ(sounds(), (std::vector<std::string>{"sound noway.wav 400 ms"}));
+}
+
+TEST_F(ViewRoute, EndsFromPointRecordsAndTheGpsWithTheirLabels) {
+  Begin();
+  PointRecord record;
+  PointRecord::Init(&record);
+  record.x = 300;
+  record.y = 400;
+  FromWide(u"Дом", 3, record.name, sizeof record.name);
+  EXPECT_EQ(view->SetStartAtPoint(&record), 0);
+  EXPECT_EQ(view->SetFinishAtPoint(&record), 0);
+  EXPECT_EQ(view->SetStartAtPoint(nullptr), -1);
+  FixAt(10.6, 20.2);
+  EXPECT_EQ(view->SetRouteEndAtGps(0), 0);
+  const std::vector<std::string> expected = {"start 300,400 Старт: Дом", "finish 300,400 Финиш: Дом",
+                                             "finish 10,20 Финиш: GPS"};
+  std::vector<std::string> ends;
+  for (const std::string& call : Net().calls) {
+    if (call.rfind("start", 0) == 0 || call.rfind("finish", 0) == 0) ends.push_back(call);
+  }
+  EXPECT_EQ(ends, expected);
+  Gps().hasFix = 0;
+  EXPECT_EQ(view->SetRouteEndAtGps(1), -1) << "no fix";
+  // Objects that are no object place nothing.
+  EXPECT_EQ(view->SetStartByObject(0), -1);
+  EXPECT_EQ(view->SetStartByObject(0x05FFFFFFu), -1);
+}
+
+TEST_F(ViewRoute, StartAndFinishCommands) {
+  Begin();
+  BOOL enabled = TRUE;
+  int checked = 1;
+  // The GPS switches toggle when there is a fix, and show their state.
+  Gps().hasFix = 1;
+  view->QueryCommand(32824, &enabled, &checked);
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(checked, 0);
+  view->OnStartAtGps();
+  EXPECT_EQ(Gps().flagStart, 1);
+  view->QueryCommand(32824, &enabled, &checked);
+  EXPECT_EQ(checked, 1);
+  view->OnFinishAtGps();
+  view->OnFinishAtGps();
+  EXPECT_EQ(Gps().flagFinish, 0);
+  EXPECT_TRUE(Net().calls.empty()) << "toggling plans nothing";
+  Gps().hasFix = 0;
+  view->QueryCommand(32827, &enabled, &checked);
+  EXPECT_FALSE(enabled);
+  // Commands whose dialog or map input is not built stay disabled.
+  for (UINT id : {32825u, 32826u, 32816u, 32817u, 32891u, 32892u, 32799u, 32800u, 32801u, 32802u}) {
+    view->QueryCommand(id, &enabled, &checked);
+    EXPECT_FALSE(enabled) << id;
+  }
+  // The map-tap modes toggle back to moving the map.
+  view->OnStartAtMap();
+  EXPECT_EQ(view->Mode, kTapStartAtTap);
+  view->OnStartAtMap();
+  EXPECT_EQ(view->Mode, kTapMoveMap);
+  EXPECT_EQ(view->ModeBak, kTapStartAtTap);
+}
+
+TEST_F(ViewRoute, TheStatusLineTellsTheRoutesLengthOrWhyThereIsNone) {
+  Begin();
+  struct Case {
+    int flag, found, startX, finishX;
+    double length;
+    const char* text;
+  } cases[] = {
+      {0, 1, 1, 1, 500.0, "Готово"},
+      {1, 1, 1, 1, 999.0, " Длина маршрута: 999 м"},
+      {1, 1, 1, 1, 1000.0, " Длина маршрута: 1 км 0 м"},
+      {1, 1, 1, 1, 12345.9, " Длина маршрута: 12 км 345 м"},
+      {1, 0, 1, 1, 0.0, "Невозможно проложить маршрут"},  // no current route to look at
+      {1, 0, 0, 1, 0.0, "Невозможно проложить маршрут"},
+  };
+  for (const Case& c : cases) {
+    Net().routeFound = c.found;
+    Net().startX = c.startX;
+    Net().finishX = c.finishX;
+    Net().length = c.length;
+    view->statuses.clear();
+    view->RouteStatus(c.flag);
+    ASSERT_EQ(view->statuses.size(), 1u) << c.text;
+    EXPECT_EQ(view->statuses[0].text, c.text);
+  }
+  // Without a usable net nothing is shown.
+  Net().loadStatus = -1;
+  view->statuses.clear();
+  view->RouteStatus(1);
+  EXPECT_TRUE(view->statuses.empty());
 }
 
 TEST_F(ViewRoute, FitToRouteZoomsUntilTheBoxWithItsMarginFits) {

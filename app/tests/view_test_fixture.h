@@ -141,6 +141,8 @@ class FakeGps : public GpsReceiverBase {
   const GpsFix* GetFix() override { return Gps().hasFix != 0 ? &Gps().fix : nullptr; }
   int GetFlagStartGPS() override { return Gps().flagStart; }
   int GetFlagFinishGPS() override { return Gps().flagFinish; }
+  void SetFlagStartGPS(int on) override { Gps().flagStart = on; }
+  void SetFlagFinishGPS(int on) override { Gps().flagFinish = on; }
   int follow = 0;
   int headingUp = 0;
 };

@@ -13,6 +13,7 @@
 #include "platform/os/clock.h"
 #include "platform/wm/ctl_toolbar.h"
 #include "platform/wm/winuser.h"
+#include "res/command_ids.h"
 #include "routing/route_net_base.h"
 #include "ui/button_panel.h"
 #include "ui/panel_list.h"
@@ -247,6 +248,18 @@ const CommandTable* CQuorView::GetCommandTable() const {
       Command<CQuorView>(kCmdZoomOut, &CQuorView::ZoomOut, &CQuorView::OnUpdateZoomOut),
       Command<CQuorView>(kCmdMinimise, &CQuorView::Minimise, &CQuorView::OnUpdateMinimise),
       Command<CQuorView>(kCmdGpsOnOff, &CQuorView::OnGpsOnOff, &CQuorView::OnUpdateGpsOnOff),
+      Command<CQuorView>(cmd::kStartAtTap, &CQuorView::OnStartAtMap, &CQuorView::OnUpdateStartAtMap),
+      Command<CQuorView>(cmd::kStartAddress, &CQuorView::OnStartByAddress, &CQuorView::OnUpdateByAddress),
+      Command<CQuorView>(cmd::kStartObject, &CQuorView::OnStartByObject, &CQuorView::OnUpdateByObject),
+      Command<CQuorView>(cmd::kStartBookmark, &CQuorView::OnStartByBookmark, &CQuorView::OnUpdateByBookmark),
+      Command<CQuorView>(cmd::kStartCoords, &CQuorView::OnStartByCoords, &CQuorView::OnUpdateByCoords),
+      Command<CQuorView>(cmd::kStartGps, &CQuorView::OnStartAtGps, &CQuorView::OnUpdateStartAtGps),
+      Command<CQuorView>(cmd::kFinishAtTap, &CQuorView::OnFinishAtMap, &CQuorView::OnUpdateFinishAtMap),
+      Command<CQuorView>(cmd::kFinishAddress, &CQuorView::OnFinishByAddress, &CQuorView::OnUpdateByAddress),
+      Command<CQuorView>(cmd::kFinishObject, &CQuorView::OnFinishByObject, &CQuorView::OnUpdateByObject),
+      Command<CQuorView>(cmd::kFinishBookmark, &CQuorView::OnFinishByBookmark, &CQuorView::OnUpdateByBookmark),
+      Command<CQuorView>(cmd::kFinishCoords, &CQuorView::OnFinishByCoords, &CQuorView::OnUpdateByCoords),
+      Command<CQuorView>(cmd::kFinishGps, &CQuorView::OnFinishAtGps, &CQuorView::OnUpdateFinishAtGps),
   };
   static const CommandTable table{entries, std::size(entries), ScrollXY::GetCommandTable()};
   return &table;

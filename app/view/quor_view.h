@@ -253,6 +253,49 @@ class CQuorView : public ScrollXY, public MapViewport {
   }
   // The zoom at which the route's node box fits the view, centred on it.
   void FitToRoute();
+  // The route ends from the other sources (view_route_ends.cpp): a map
+  // object's centre, a point record, a chosen bookmark, the GPS fix, each
+  // with its label (the start or finish prefix and the name, or the GPS
+  // label).
+  int SetStartByObject(ObjectId id) override { return SetRouteEndByObject(1, id); }
+  int SetFinishByObject(ObjectId id) override { return SetRouteEndByObject(0, id); }
+  int SetRouteEndByObject(int which, ObjectId id);
+  int SetStartAtPoint(const PointRecord* record) override { return SetRouteEndAtPoint(1, record); }
+  int SetFinishAtPoint(const PointRecord* record) override { return SetRouteEndAtPoint(0, record); }
+  int SetRouteEndAtPoint(int which, const PointRecord* record);
+  int SetRouteEndByBookmark(int which);
+  int SetRouteEndAtGps(int which);
+  // A tap on the map places the end the tap mode waits for; 0, or -1 when
+  // the mode places none.
+  int PlaceRouteEndAtTap(int px, int py);
+  // The route's length or the failure in the status line (flag 0: ready).
+  void RouteStatus(int flag) override { ShowRouteStatus(flag); }
+  void ShowRouteStatus(int flag);
+  // The current route of the map set: planned again when both its ends are
+  // set, otherwise its start and finish restored from its points.
+  void RestoreCurrentRoute();
+  // Commands of the route menu's start and finish submenus.
+  void OnStartAtMap() { ToggleRouteEndTap(kRouteStartTap); }
+  void OnFinishAtMap() { ToggleRouteEndTap(kRouteFinishTap); }
+  void OnStartByAddress() { RouteEndBySearch(1, true); }
+  void OnFinishByAddress() { RouteEndBySearch(0, true); }
+  void OnStartByObject() { RouteEndBySearch(1, false); }
+  void OnFinishByObject() { RouteEndBySearch(0, false); }
+  void OnStartByBookmark() { SetRouteEndByBookmark(1); }
+  void OnFinishByBookmark() { SetRouteEndByBookmark(0); }
+  // The coordinate search dialog is not built: nothing is placed.
+  void OnStartByCoords() {}
+  void OnFinishByCoords() {}
+  void OnStartAtGps() { ToggleGpsEnd(1); }
+  void OnFinishAtGps() { ToggleGpsEnd(0); }
+  void OnUpdateStartAtMap(CCmdUI* ui) { UpdateRouteEndTap(ui, kRouteStartTap); }
+  void OnUpdateFinishAtMap(CCmdUI* ui) { UpdateRouteEndTap(ui, kRouteFinishTap); }
+  void OnUpdateByAddress(CCmdUI* ui);
+  void OnUpdateByObject(CCmdUI* ui);
+  void OnUpdateByBookmark(CCmdUI* ui);
+  void OnUpdateByCoords(CCmdUI* ui);
+  void OnUpdateStartAtGps(CCmdUI* ui) { UpdateGpsEnd(ui, 1); }
+  void OnUpdateFinishAtGps(CCmdUI* ui) { UpdateGpsEnd(ui, 0); }
 
   // ---- Panels
   // The panels' rectangles into (from) the layouts of mode m and the
@@ -345,6 +388,13 @@ class CQuorView : public ScrollXY, public MapViewport {
   void OnTimer(UINT_PTR id) override;
 
  private:
+  static constexpr int kRouteStartTap = kTapStartAtTap;
+  static constexpr int kRouteFinishTap = kTapFinishAtTap;
+  void ToggleRouteEndTap(int mode);
+  void UpdateRouteEndTap(CCmdUI* ui, int mode);
+  void RouteEndBySearch(int which, bool address);
+  void ToggleGpsEnd(int which);
+  void UpdateGpsEnd(CCmdUI* ui, int which);
   void LoadViewSettings(MapEngine* engine, SettingsPair* pair);
   void StoreViewSettings(MapEngine* engine, SettingsPair* pair);
   // Page of the client rectangle (or of cx by cy pixels) at the zoom.

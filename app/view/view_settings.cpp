@@ -108,6 +108,10 @@ void CQuorView::LoadViewSettings(MapEngine* engine, SettingsPair* pair) {
 
   SetTrackingMode(ReadInt(pair, "ModeMap", 1));
   PrevTrackingMode = ReadInt(pair, "ModeMapBak", 0);
+  // The route net's current route: planned again, or its ends restored.
+  // After the tracking mode, which empties the status line, so that the
+  // route's length stays there.
+  RestoreCurrentRoute();
 
   DrawState = 1;
   Invalidate();

@@ -405,7 +405,7 @@ TEST_F(LoaderTest, ExchangeGraphIsImportedOnce) {
        0,
        0,
        true,
-       {"importGraph kdf.grf cdf.grf", "net.LoadGraph cdf.grf"},
+       {"importGraph kdf.grf cdf.grf", "net.LoadGraph cdf.grf", "routes.Load cdf.pmr", "route.Load marp.pmr"},
        nullptr},
       {"failed import",
        -1,
@@ -417,7 +417,8 @@ TEST_F(LoaderTest, ExchangeGraphIsImportedOnce) {
        0,
        -1,
        false,
-       {"importGraph kdf.grf cdf.grf", "net.LoadGraph cdf.grf", "net.LoadGraph cdf.grf"},
+       {"importGraph kdf.grf cdf.grf", "net.LoadGraph cdf.grf", "net.LoadGraph cdf.grf", "routes.Load cdf.pmr",
+        "route.Load marp.pmr"},
        "old graph"},
   };
   for (const Case& c : cases) {

@@ -29,7 +29,7 @@ TEST(MapHost, BareDefaults) {
   const int minusOne[] = {
       host.ShowObjectInfo(1),         host.ZoomToRect(0, 0, 1, 1),   host.ScrollTo(1, 1),
       host.MoveMap(nullptr),          host.ShowBookmarks(nullptr, 0, 0, nullptr),
-      host.FitRoute(),                host.RunAction(3, nullptr),    host.EditEdge(0),
+      host.FitRoute(),                host.RunAction(3, nullptr),    host.EditEdge(nullptr, nullptr),
       host.AutoScale(nullptr, nullptr, 1, 0.0, 0, 1.0),              host.SetStartByObject(1),
       host.SetFinishByObject(1),      host.SetStartAtPoint(nullptr), host.SetFinishAtPoint(nullptr),
       host.AddBookmarkAt(1, u"x", nullptr, 0),                       host.SetFullScreen(1),

@@ -309,6 +309,7 @@ TEST_F(MarkOverlays, ViaPointsOnAnEndAreHiddenButNamed) {
 
 TEST_F(MarkOverlays, RouteMarkFlagsAreSeparate) {
   Add(&Marks(), 10, 20, kRouteFinishSign, "Finish");
+  net_->GetNetStyle()->ShowMarkSigns = 0;
   net_->GetNetStyle()->ShowMarkNames = 1;
   RouteMarks();
   EXPECT_EQ(log_, (Log{"font -120 factor 1.0 colour 0000DD", "text 'Finish' at 10,20 +8,0"}));

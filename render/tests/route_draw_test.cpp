@@ -380,6 +380,7 @@ TEST_F(RouteDrawTest, StartAndFinishCirclesInTheRoutePen) {
 }
 
 TEST_F(RouteDrawTest, MarkedRoutePartsUseTheSecondPen) {
+  style_.ShowArrows = 0;
   net_.SetRoute({{10, 500}, {100, 500}, {200, 500}, {300, 500}, {400, 500}}, {0, 0, 5, 0, 0});
   ASSERT_EQ(Draw(), 0);
   const auto lines = rec_.Of(DrawOp::LineTo);

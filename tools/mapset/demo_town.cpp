@@ -70,15 +70,6 @@ std::vector<Sign> Signs() {
   };
 }
 
-void PutU16(std::vector<BYTE>* out, std::uint32_t v) {
-  out->push_back(static_cast<BYTE>(v & 0xFF));
-  out->push_back(static_cast<BYTE>((v >> 8) & 0xFF));
-}
-void PutU32(std::vector<BYTE>* out, std::uint32_t v) {
-  PutU16(out, v & 0xFFFFu);
-  PutU16(out, v >> 16);
-}
-
 }  // namespace
 
 std::vector<DemoStreet> DemoStreets() {
@@ -293,13 +284,17 @@ MapSetDesc DemoTown() {
       {{5650, 2800}, 1053, "Стадион", 100, ""},
   };
   d.sounds = {{"ksnd0001.wav", 800, 11025, 660}};
+  d.graphFile = GraphFile::kDevice;
+  d.roadGraph = DemoRoadGraph();
+  d.writeCurrentRoute = true;
+  d.currentRoute = DemoRoute();
   // The voice prompts of route guidance as tones (scripts/demo speaks them
   // when it can).
   d.voicePrompts = VoicePromptSet();
   return d;
 }
 
-std::vector<BYTE> DemoRoadGraph() {
+RoadGraphDesc DemoRoadGraph() {
   const std::vector<DemoStreet> streets = DemoStreets();
   auto onStreet = [](const DemoStreet& s, IntPoint p) {
     return std::min(s.a.x, s.b.x) <= p.x && p.x <= std::max(s.a.x, s.b.x) && std::min(s.a.y, s.b.y) <= p.y &&
@@ -325,11 +320,21 @@ std::vector<BYTE> DemoRoadGraph() {
     if (index.emplace(std::make_pair(p.x, p.y), static_cast<int>(nodes.size())).second) nodes.push_back(p);
   }
 
-  struct Edge {
-    int from, to, street;
-    std::uint16_t length, day, night;
+  RoadGraphDesc graph;
+  graph.nodes = nodes;
+  graph.colours[0] = 0x00808080u;
+  graph.colours[1] = 0x000000FFu;
+  graph.colours[2] = 0x0000C000u;
+  auto edge = [](int from, int to, int street, std::uint16_t length, std::uint16_t day, std::uint16_t night) {
+    GraphEdgeDesc e;
+    e.from = from;
+    e.to = to;
+    e.street = static_cast<std::uint32_t>(street);
+    e.costs[0] = length;
+    e.costs[1] = day;
+    e.costs[2] = night;
+    return e;
   };
-  std::vector<Edge> edges;
   for (std::size_t si = 0; si < streets.size(); ++si) {
     const DemoStreet& s = streets[si];
     std::vector<int> on;
@@ -351,61 +356,24 @@ std::vector<BYTE> DemoRoadGraph() {
       const std::uint16_t night = s.lane ? 30 : 60;
       const bool up = s.oneWay == 0 || (s.oneWay > 0) == forwardIsUp;
       const bool down = s.oneWay == 0 || (s.oneWay > 0) != forwardIsUp;
-      if (up) edges.push_back({on[k], on[k + 1], static_cast<int>(si), length, day, night});
-      if (down) edges.push_back({on[k + 1], on[k], static_cast<int>(si), length, day, night});
+      if (up) graph.edges.push_back(edge(on[k], on[k + 1], static_cast<int>(si), length, day, night));
+      if (down) graph.edges.push_back(edge(on[k + 1], on[k], static_cast<int>(si), length, day, night));
     }
   }
-  std::stable_sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.from < r.from; });
+  for (const DemoStreet& s : streets) graph.names.push_back({s.name, 0, 0});
+  return graph;
+}
 
-  std::vector<BYTE> out;
-  PutU32(&out, 5);
-  PutU16(&out, 0);
-  PutU16(&out, 0);
-  PutU32(&out, static_cast<std::uint32_t>(nodes.size()));
-  PutU32(&out, static_cast<std::uint32_t>(edges.size()));
-  PutU32(&out, static_cast<std::uint32_t>(streets.size()));
-  std::size_t first = 0;
-  for (std::size_t n = 0; n < nodes.size(); ++n) {
-    std::size_t count = 0;
-    while (first + count < edges.size() && edges[first + count].from == static_cast<int>(n)) ++count;
-    PutU32(&out, static_cast<std::uint32_t>(nodes[n].x));
-    PutU32(&out, static_cast<std::uint32_t>(nodes[n].y));
-    PutU32(&out, static_cast<std::uint32_t>(first));
-    PutU32(&out, static_cast<std::uint32_t>(count));
-    first += count;
-  }
-  for (const Edge& e : edges) {
-    PutU32(&out, static_cast<std::uint32_t>(e.from));
-    PutU32(&out, static_cast<std::uint32_t>(e.to));
-    PutU32(&out, 0xFFFFFFFFu);
-    PutU32(&out, 0);
-    PutU32(&out, static_cast<std::uint32_t>(e.street));
-    PutU16(&out, e.length);
-    PutU16(&out, e.day);
-    PutU16(&out, e.night);
-    for (int w = 0; w < 4; ++w) PutU16(&out, 0);
-    PutU16(&out, 0xFFFFu);  // no traffic slot
-    out.push_back(1);       // passable
-    out.push_back(0);
-    PutU16(&out, 0xFFFFu);
-  }
-  for (const DemoStreet& s : streets) {
-    char name[40] = {};
-    const std::u16string wide = Utf8ToUtf16(s.name);
-    FromWide(wide.c_str(), static_cast<int>(wide.size()), name, 39);
-    for (int i = 0; i < 40; ++i) out.push_back(static_cast<BYTE>(name[i]));
-    PutU16(&out, 0);
-    PutU16(&out, 0);
-  }
-  PutU32(&out, 0x00808080u);
-  PutU32(&out, 0x000000FFu);
-  PutU32(&out, 0x0000C000u);
-  return out;
+RouteDesc DemoRoute() {
+  RouteDesc route;
+  route.firstIsStart = 1;
+  route.lastIsFinish = 1;
+  route.points = {{{2150, kRows[1]}, "Старт: Первая школа", ""}, {{kColumns[6], kRows[5]}, "Финиш: Луговая улица", ""}};
+  return route;
 }
 
 int WriteDemoTown(const WCHAR* folder) {
   if (WriteMapSet(DemoTown(), folder) != 0) return -1;
-  if (WriteFileBytes((std::u16string(folder) + u"cdf.grf").c_str(), DemoRoadGraph()) != 0) return -1;
   // Where the town lies, and a drive through it for the GPS.
   auto writeText = [folder](const char16_t* name, const std::string& text) {
     return WriteFileBytes((std::u16string(folder) + name).c_str(), std::vector<BYTE>(text.begin(), text.end()));

@@ -1,7 +1,7 @@
 // The demo town: a few dozen streets with houses on both sides, one-way
 // lanes, a river with bridges, a park, a lake, a forest, an industrial
-// zone, a beach, signs of several kinds, and the road graph "cdf.grf" over
-// its streets.
+// zone, a beach, signs of several kinds, the road graph "cdf.grf" over its
+// streets and a current route "marp.pmr" across the river.
 #pragma once
 
 #include <cstdint>
@@ -29,14 +29,18 @@ std::vector<DemoStreet> DemoStreets();
 
 MapSetDesc DemoTown();
 
-// The device road graph of the streets: nodes at every crossing and end,
-// one edge per direction of travel, lengths in metres. The byte layout of
-// "cdf.grf" (version 5).
-std::vector<BYTE> DemoRoadGraph();
+// The road graph of the streets: nodes at every crossing and end, one edge
+// per direction of travel, lengths in metres, one name per street in the
+// order of DemoStreets.
+RoadGraphDesc DemoRoadGraph();
 
-// Writes the demo town, its road graph, its projection keys ("set.txt") and
-// the log of a drive through it ("playgps.log") into the folder (system path
-// ending with "\"). 0 or -1.
+// The current route: from the school on the south bank to the crossing of
+// Луговая and Липовая on the north bank, both ends set.
+RouteDesc DemoRoute();
+
+// Writes the demo town with its road graph and current route, its
+// projection keys ("set.txt") and the log of a drive through it
+// ("playgps.log") into the folder (system path ending with "\"). 0 or -1.
 int WriteDemoTown(const WCHAR* folder);
 
 }  // namespace mapset

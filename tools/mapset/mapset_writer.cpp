@@ -361,6 +361,38 @@ int WriteFileBytes(const WCHAR* path, const std::vector<BYTE>& bytes) {
   return writer.Close();
 }
 
+namespace {
+
+// The road graph and the route files the description asks for.
+int WriteRouteFiles(const MapSetDesc& desc, const WCHAR* folder) {
+  const double unit = static_cast<double>(desc.config.ScaleFactor);
+  switch (desc.graphFile) {
+    case GraphFile::kNone:
+      break;
+    case GraphFile::kDevice:
+      if (WriteFileBytes(Join(folder, u"cdf.grf").c_str(), DeviceGraphBytes(desc.roadGraph)) != 0) return -1;
+      break;
+    case GraphFile::kExchange:
+    case GraphFile::kOldExchange:
+      if (WriteFileBytes(Join(folder, u"kdf.grf").c_str(),
+                         ExchangeGraphBytes(desc.roadGraph, unit, desc.graphFile == GraphFile::kOldExchange)) != 0) {
+        return -1;
+      }
+      break;
+  }
+  if (desc.writeCurrentRoute &&
+      WriteFileBytes(Join(folder, u"marp.pmr").c_str(), CurrentRouteBytes(desc.currentRoute)) != 0) {
+    return -1;
+  }
+  if (desc.writeSavedRoutes &&
+      WriteFileBytes(Join(folder, u"cdf.pmr").c_str(), SavedRoutesBytes(desc.savedRoutes)) != 0) {
+    return -1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int WriteMapSet(const MapSetDesc& desc, const WCHAR* folder) {
   if (folder == nullptr) return -1;
   std::u16string dir(folder);
@@ -455,6 +487,7 @@ int WriteMapSet(const MapSetDesc& desc, const WCHAR* folder) {
     AddLine(&links, link.file);
   }
   if (WriteFileBytes(Join(folder, u"layrbase.txt").c_str(), Bytes(links)) != 0) return -1;
+  if (WriteRouteFiles(desc, folder) != 0) return -1;
   if (WriteBookmarkFiles(desc, folder) != 0) return -1;
   return WriteVoicePrompts(desc, folder);
 }

@@ -1,8 +1,9 @@
 // Writes complete map sets from a description in code, in the byte layouts
 // the map engine reads: "config.cdf", "fonts.cdf", "layers.cdf", each layer
 // folder's "mlay.cdf", "mdom.cdf" and "mvect.cdf", "bases.txt",
-// "layrbase.txt", the house, street and object tables, the bookmark file
-// "mark.cdf" and the voice notes of its "soundz" folder.
+// "layrbase.txt", the house, street and object tables, the road graph
+// ("cdf.grf" or "kdf.grf"), the route files ("marp.pmr", "cdf.pmr"), the
+// bookmark file "mark.cdf" and the voice notes of its "soundz" folder.
 //
 // Test and demo tooling: it shares the record definitions of the map data
 // and writes through the system's own writers where they exist.
@@ -20,6 +21,7 @@
 #include "mapdata/map_config.h"
 #include "mapdata/object_id.h"
 #include "search/bookmark_store_base.h"
+#include "tools/mapset/route_files_writer.h"
 
 namespace mapset {
 
@@ -136,6 +138,14 @@ struct MapSetDesc {
   std::vector<BookmarkDesc> bookmarks;
   std::vector<SoundDesc> sounds;  // written into "soundz" (made when there are any)
   std::vector<SoundDesc> voicePrompts;  // written into "sound" (made when there are any)
+  // The road graph in the file chosen (an exchange file with coordinates
+  // times the configuration's unit factor).
+  GraphFile graphFile = GraphFile::kNone;
+  RoadGraphDesc roadGraph;
+  bool writeCurrentRoute = false;
+  RouteDesc currentRoute;
+  bool writeSavedRoutes = false;
+  std::vector<RouteDesc> savedRoutes;
 };
 
 // The packed record of one object (padded to a multiple of 4); -1 when the

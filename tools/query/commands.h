@@ -5,3 +5,7 @@
 
 // nmea LOG: the log's bytes through the NMEA sentence assembler and parser.
 int NmeaCommand(int argc, char** argv);
+// route MAPSET X1 Y1 X2 Y2 [--cost N] [--vehicle K] [--jams]: the route
+// between two map-unit points over the map set's road graph (1 also when
+// there is no route).
+int RouteCommand(int argc, char** argv);

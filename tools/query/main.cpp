@@ -15,6 +15,7 @@ struct Subcommand {
 
 const Subcommand kSubcommands[] = {
     {"nmea", &NmeaCommand, "nmea LOG        the fixes the NMEA parser takes from a receiver's log"},
+    {"route", &RouteCommand, "route MAPSET X1 Y1 X2 Y2 [--cost N] [--vehicle K] [--jams]   the planned route"},
 };
 
 int Usage() {

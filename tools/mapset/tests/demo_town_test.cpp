@@ -111,6 +111,7 @@ TEST(DemoTown, WritesAMapSetThatTheReadersOpen) {
       EXPECT_TRUE(std::filesystem::exists(dir.Native() + "/soundz/" + mark.sound)) << mark.name;
     }
   }
+  EXPECT_TRUE(std::filesystem::exists(dir.Native() + "/marp.pmr"));
   // The voice prompts of guidance and "noway.wav", every one in "sound".
   EXPECT_EQ(town.voicePrompts.size(), 40u);
   for (const char* name : {"end.wav", "pryamo.wav", "speed.wav", "noway.wav", "50le.wav", "2000rr.wav", "100l.wav"}) {
@@ -138,6 +139,8 @@ TEST(DemoTown, TextsKeepToTheCodePageOfTheLanguageSet) {
     for (const mapset::NamedRow& row : table.rows) texts.push_back(row.name);
   }
   for (const mapset::DemoStreet& street : mapset::DemoStreets()) texts.push_back(street.name);
+  for (const mapset::RoutePointDesc& point : town.currentRoute.points) texts.push_back(point.name);
+  for (const mapset::BookmarkDesc& mark : town.bookmarks) texts.push_back(mark.name);
   for (const std::string& text : texts) {
     const std::u16string wide = Utf8ToUtf16(text);
     std::string narrow(wide.size() + 1, '\0');
@@ -150,7 +153,7 @@ TEST(DemoTown, TextsKeepToTheCodePageOfTheLanguageSet) {
 
 TEST(DemoTown, RoadGraphFollowsTheStreetsAndTheirDirections) {
   const std::vector<mapset::DemoStreet> streets = mapset::DemoStreets();
-  const Graph g = Read(mapset::DemoRoadGraph());
+  const Graph g = Read(mapset::DeviceGraphBytes(mapset::DemoRoadGraph()));
   ASSERT_FALSE(g.nodes.empty());
   ASSERT_EQ(g.names.size(), streets.size());
   for (std::size_t i = 0; i < streets.size(); ++i) EXPECT_EQ(g.names[i], streets[i].name);
