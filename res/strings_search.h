@@ -5,13 +5,17 @@
 #include "res/text_entry.h"
 
 // The bookmark file's load and save (each with a leading and a trailing
-// blank), the bookmark commands, and the caption of the warnings.
+// blank), the bookmark commands, the caption of the warnings, and the
+// coordinate search's refusal.
 #define FWR_SEARCH_TEXTS(X)                                               \
   X(kCannotSaveBookmarks, 41204, " Невозможно сохранить файл закладок ") \
   X(kCannotAddBookmark, 41233, "Невозможно добавить закладку")            \
   X(kCannotLoadBookmarks, 41240, " Невозможно загрузить файл закладок ") \
   X(kAttention, 41279, "Внимание")                                         \
-  X(kRefusedBookmarksKept, 41901, "Файл закладок, который не удалось загрузить, сохранен как %s")
+  X(kRefusedBookmarksKept, 41901, "Файл закладок, который не удалось загрузить, сохранен как %s") \
+  X(kBadCoordinates, 41910,                                                                          \
+    "Неверные координаты: широта не больше 90 градусов, долгота не больше 180, минуты меньше 60, "   \
+    "секунды не больше 60, точка в пределах карты")
 
 // Built-in texts that differ from their table entry: none.
 #define FWR_SEARCH_VARIANTS(X)

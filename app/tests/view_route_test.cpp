@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/fileutil.h"
 #include "core/modal_guard.h"
 #include "gps/route_guide_base.h"
+#include "platform/fw/dialog.h"
 #include "platform/wm/wm_platform.h"
 #include "res/strings_app.h"
 #include "routing/route_net_base.h"
@@ -454,7 +456,7 @@ TEST_F(ViewRoute, StartAndFinishCommands) {
   view->QueryCommand(32827, &enabled, &checked);
   EXPECT_FALSE(enabled);
   // Commands whose dialog or map input is not built stay disabled.
-  for (UINT id : {32825u, 32826u, 32816u, 32817u, 32891u, 32892u, 32799u, 32800u, 32801u, 32802u}) {
+  for (UINT id : {32825u, 32826u, 32816u, 32817u, 32799u, 32800u, 32801u, 32802u}) {
     view->QueryCommand(id, &enabled, &checked);
     EXPECT_FALSE(enabled) << id;
   }
@@ -464,6 +466,55 @@ TEST_F(ViewRoute, StartAndFinishCommands) {
   view->OnStartAtMap();
   EXPECT_EQ(view->Mode, kTapMoveMap);
   EXPECT_EQ(view->ModeBak, kTapStartAtTap);
+}
+
+// The coordinate search answered by OK on what it opened with (the view's
+// centre) or by Cancel.
+int g_coordAnswer = IDOK;
+int AnswerCoordSearch(CDialog* /*dialog*/, UINT templateId) { return templateId == 202 ? g_coordAnswer : IDCANCEL; }
+
+TEST_F(ViewRoute, EndsFromTypedCoordinatesAndTheirMarkTakenAway) {
+  Begin();
+  BOOL enabled = FALSE;
+  int checked = 1;
+  for (UINT id : {32891u, 32892u, 32864u}) {
+    view->QueryCommand(id, &enabled, &checked);
+    EXPECT_TRUE(enabled) << id;
+    EXPECT_EQ(checked, 0) << id;
+  }
+  const ModalDialogHook previous = SetModalDialogHook(&AnswerCoordSearch);
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  ASSERT_EQ(view->GetViewWindow(&x1, &y1, &x2, &y2), 0);
+  // The town keeps the default offsets, whose point lies west of its zone:
+  // the zone is given, so that both ways take the same one.
+  Engine()->Projection.GaussZoneNumber = 7;
+  g_coordAnswer = IDOK;
+  EXPECT_EQ(view->SetRouteEndByCoords(1), 0);
+  EXPECT_EQ(Engine()->OverlayItems2.Count(), 0) << "the preview mark goes with the dialog";
+  g_coordAnswer = IDCANCEL;
+  const std::size_t placed = Net().calls.size();
+  EXPECT_EQ(view->SetRouteEndByCoords(0), -1);
+  EXPECT_EQ(Net().calls.size(), placed) << "a cancelled search places nothing";
+  // The search of its own leaves its mark on the map.
+  g_coordAnswer = IDOK;
+  view->OnCoordSearch();
+  EXPECT_EQ(Engine()->OverlayItems2.Count(), 1);
+  SetModalDialogHook(previous);
+
+  std::vector<std::string> starts;
+  for (const std::string& call : Net().calls) {
+    if (call.rfind("start", 0) == 0) starts.push_back(call);
+  }
+  ASSERT_EQ(starts.size(), 1u);
+  double lx = 0, ly = 0;
+  int sx = 0, sy = 0;
+  char prefix[64] = {};
+  ASSERT_EQ(std::sscanf(starts[0].c_str(), "start %d,%d %63s %lf %lf", &sx, &sy, prefix, &lx, &ly), 5) << starts[0];
+  EXPECT_EQ(std::string(prefix), "Старт:");
+  EXPECT_NEAR(lx, (x1 + x2) / 2, 0.5);
+  EXPECT_NEAR(ly, (y1 + y2) / 2, 0.5);
+  EXPECT_EQ(sx, static_cast<int>(std::trunc(lx))) << "the town's unit is a metre";
+  EXPECT_EQ(sy, static_cast<int>(std::trunc(ly)));
 }
 
 TEST_F(ViewRoute, TheStatusLineTellsTheRoutesLengthOrWhyThereIsNone) {

@@ -264,6 +264,9 @@ class CQuorView : public ScrollXY, public MapViewport {
   int SetFinishAtPoint(const PointRecord* record) override { return SetRouteEndAtPoint(0, record); }
   int SetRouteEndAtPoint(int which, const PointRecord* record);
   int SetRouteEndByBookmark(int which);
+  // The coordinate search gives the end; its preview mark is taken away
+  // after it. -1 without an engine or when the dialog was not left with OK.
+  int SetRouteEndByCoords(int which);
   int SetRouteEndAtGps(int which);
   // A tap on the map places the end the tap mode waits for; 0, or -1 when
   // the mode places none.
@@ -283,9 +286,8 @@ class CQuorView : public ScrollXY, public MapViewport {
   void OnFinishByObject() { RouteEndBySearch(0, false); }
   void OnStartByBookmark() { SetRouteEndByBookmark(1); }
   void OnFinishByBookmark() { SetRouteEndByBookmark(0); }
-  // The coordinate search dialog is not built: nothing is placed.
-  void OnStartByCoords() {}
-  void OnFinishByCoords() {}
+  void OnStartByCoords() { SetRouteEndByCoords(1); }
+  void OnFinishByCoords() { SetRouteEndByCoords(0); }
   void OnStartAtGps() { ToggleGpsEnd(1); }
   void OnFinishAtGps() { ToggleGpsEnd(0); }
   void OnUpdateStartAtMap(CCmdUI* ui) { UpdateRouteEndTap(ui, kRouteStartTap); }
@@ -294,6 +296,9 @@ class CQuorView : public ScrollXY, public MapViewport {
   void OnUpdateByObject(CCmdUI* ui);
   void OnUpdateByBookmark(CCmdUI* ui);
   void OnUpdateByCoords(CCmdUI* ui);
+  // "Поиск по координатам...": the point shown and marked.
+  void OnCoordSearch();
+  void OnUpdateCoordSearch(CCmdUI* ui);
   void OnUpdateStartAtGps(CCmdUI* ui) { UpdateGpsEnd(ui, 1); }
   void OnUpdateFinishAtGps(CCmdUI* ui) { UpdateGpsEnd(ui, 0); }
 

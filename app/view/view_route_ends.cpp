@@ -20,7 +20,7 @@
 #include "routing/route_files_base.h"
 #include "routing/route_net_base.h"
 #include "search/bookmark_store_base.h"
-#include "search/bookmark_store_base.h"
+#include "search/dialogs/coord_search_dialog.h"
 #include "mapdata/dialog_factories.h"
 
 namespace {
@@ -30,9 +30,8 @@ constexpr int kLabelBytes = 192;
 // The pointer input of the map is not built yet: the commands that wait for
 // a tap on the map stay disabled until it is.
 constexpr bool kMapTapsPlaceEnds = false;
-// Neither the bookmark list nor the coordinate search dialog is built yet.
+// The bookmark list is not built yet.
 constexpr bool kBookmarkListBuilt = false;
-constexpr bool kCoordSearchBuilt = false;
 
 // The label prefix's 8-bit text followed by name (8-bit), at most 191 bytes.
 void Label(const TextEntry& prefix, const char* name, char* out) {
@@ -91,6 +90,38 @@ int CQuorView::SetRouteEndByBookmark(int which) {
   if (ShowBookmarks(&record, 1, 0, nullptr) != 0) return -1;
   return SetRouteEndAtPoint(which, &record);
 }
+
+int CQuorView::SetRouteEndByCoords(int which) {
+  MapEngine* engine = GetEngine();
+  if (engine == nullptr) return -1;
+  double x = 0, y = 0;
+  INT_PTR result = 0;
+  {
+    DlgCoordSearch dialog(this, this);
+    result = dialog.DoModal();
+    x = dialog.X;
+    y = dialog.Y;
+  }
+  engine->ClearOverlayList();
+  if (result != IDOK) return -1;
+  ResString prefix;
+  prefix.Load(which != 0 ? txt::kStartPrefix : txt::kFinishPrefix);
+  char label[kLabelBytes];
+  std::snprintf(label, sizeof label, "%s %3.3f %3.3f", prefix.GetAnsi() != nullptr ? prefix.GetAnsi() : "", x, y);
+  const double inverse = engine->InverseScale();
+  return SetRouteEnd(which, ToMapUnits(x, inverse), ToMapUnits(y, inverse), label, 1);
+}
+
+void CQuorView::OnCoordSearch() {
+  if (GetEngine() == nullptr) return;
+  {
+    DlgCoordSearch dialog(this, this);
+    dialog.DoModal();
+  }
+  Invalidate();
+}
+
+void CQuorView::OnUpdateCoordSearch(CCmdUI* ui) { SetState(ui, GetEngine() != nullptr, false); }
 
 int CQuorView::SetRouteEndAtGps(int which) {
   MapEngine* engine = GetEngine();
@@ -225,7 +256,7 @@ void CQuorView::OnUpdateByBookmark(CCmdUI* ui) {
   SetState(ui, kBookmarkListBuilt && GetRouteNet() != nullptr && GetBookmarkStore() != nullptr, false);
 }
 
-void CQuorView::OnUpdateByCoords(CCmdUI* ui) { SetState(ui, kCoordSearchBuilt && GetRouteNet() != nullptr, false); }
+void CQuorView::OnUpdateByCoords(CCmdUI* ui) { SetState(ui, GetEngine() != nullptr && GetRouteNet() != nullptr, false); }
 
 void CQuorView::ToggleGpsEnd(int which) {
   GpsReceiverBase* gps = GetGpsReceiver();

@@ -273,13 +273,13 @@ MapSetDesc DemoTown() {
   d.layerBases.push_back({3, "waters.tbl"});
 
   // The user's bookmarks, two of them where the map opens; the one on the
-  // station's bridge lies on the demo's drive and speaks its voice note
+  // old bridge lies on the demo's drive, early, and speaks its voice note
   // when the car comes within 120 m.
   d.markForm = kMarkZk11;
   d.bookmarks = {
       {{4450, 2250}, 2, "Дом", 100, ""},
       {{3650, 1550}, 1098, "Вокзал", -1, ""},
-      {{3900, 3250}, 1041, "Осторожно, мост", 120, "ksnd0001.wav"},
+      {{2500, 3250}, 1041, "Осторожно, мост", 120, "ksnd0001.wav"},
       {{5250, 1000}, 1073, "Работа", 100, ""},
       {{5650, 2800}, 1053, "Стадион", 100, ""},
   };
