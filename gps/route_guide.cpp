@@ -90,8 +90,8 @@ void RouteGuide::StartFromGps(MapHost* host, IntPoint p) {
   label.Load(txt::kStartAtGps);
   net_->InsertStartPoint(p.x, p.y, label.GetAnsi(), nullptr);
   // The net snapped both ends to its nodes; one node is no route.
-  if (net_->StartNode != net_->FinishNode) {
-    net_->CalcRoute(nullptr);
+  if (net_->IsStartFinishSame() == 0) {
+    net_->Recalc();
     if (net_->GetRouteState() == 2) {
       flags_.OffCount = 0;
     } else {

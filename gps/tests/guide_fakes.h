@@ -86,6 +86,8 @@ class GuideNet : public RouteNetBase {
     SetRoute(route, edges);
     return 0;
   }
+  int Recalc() override { return CalcRoute(nullptr); }
+  int IsStartFinishSame() override { return StartNode == FinishNode ? 1 : 0; }
   int InsertStartPoint(std::int32_t x, std::int32_t y, const char* name, const char* /*text*/) override {
     inserts.push_back(Insert{x, y, name != nullptr ? name : ""});
     startX_ = x;
