@@ -3,6 +3,7 @@
 // real receiver at the view's ticks, the prompts heard in the sound log.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -12,7 +13,11 @@
 #include "core/codepage.h"
 #include "gps/gps_receiver.h"
 #include "gps/route_guide_base.h"
+#include "gps/voice_prompts.h"
+#include "platform/audio/sound_host.h"
 #include "platform/text/utf.h"
+#include "res/strings_gps.h"
+#include "res/strings_mapdata.h"
 #include "routing/route_net_base.h"
 #include "tools/mapset/demo_drive.h"
 #include "tools/mapset/demo_town.h"
@@ -122,6 +127,30 @@ TEST_F(E2eGuide, TheDemoDrivesDetourIsPlannedAgainFromTheGpsOnce) {
                               "50l.wav", "500r.wav", "200r.wav", "100r.wav", "50r.wav", "pryamo.wav", "end.wav"}));
   EXPECT_EQ(Engine()->Guide->GetState()->State, 2);
   Close();
+}
+
+// A machine without a sound device: the device is asked for and cannot be
+// opened, yet the town opens with its guide and the prompts go to the log.
+TEST_F(E2eGuide, TheTownOpensWithItsGuideWithoutASoundDevice) {
+  ::setenv("FWR_AUDIO", "sdl", 1);
+  ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  audio::CloseSoundDevices();
+  OpenTown();
+  if (!HasFatalFailure()) {
+    EXPECT_EQ(Engine()->Guide->GetPromptList()->Play(0), 0);
+    EXPECT_EQ(audio::PlaybackDevice(), "");
+    // Neither the guide nor its sounds refused (the GPS port's box is
+    // another matter: there is no receiver either).
+    for (const std::string& line : driver.Log()) {
+      EXPECT_EQ(line.find(Utf16ToUtf8(txt::kCannotUseGuidance.fallback)), std::string::npos) << line;
+      EXPECT_EQ(line.find(Utf16ToUtf8(txt::kCannotOpenSounds.fallback)), std::string::npos) << line;
+    }
+    EXPECT_EQ(Prompts(), Names{"end.wav"});
+    Close();
+  }
+  audio::CloseSoundDevices();
+  ::unsetenv("SDL_AUDIODRIVER");
+  ::unsetenv("FWR_AUDIO");
 }
 
 }  // namespace

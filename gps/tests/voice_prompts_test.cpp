@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -208,6 +209,21 @@ TEST_F(VoicePromptsTest, TheFolderMayEndWithASeparator) {
     EXPECT_EQ(list.Play(1), 0);
   }
   EXPECT_EQ(player_.played, (Names{"pryamo.wav", "pryamo.wav"}));
+}
+
+// Files written on another system keep their own case: "SOUND\END.WAV" is
+// "sound\end.wav".
+TEST_F(VoicePromptsTest, FileNamesAreFoundWhateverTheirCase) {
+  namespace fs = std::filesystem;
+  const fs::path sound = fs::path(folder_.Native()) / "sound";
+  fs::rename(sound / "end.wav", sound / "END.WAV");
+  fs::rename(sound / "100l.wav", sound / "100L.Wav");
+  fs::rename(sound, fs::path(folder_.Native()) / "Sound");
+  PromptList list;
+  ASSERT_EQ(list.Load(folder_.Folder().c_str(), &player_, &folder_.settings), 0);
+  EXPECT_EQ(list.Play(0), 0);
+  EXPECT_EQ(list.Announce(120, 90, 4), 0);
+  EXPECT_EQ(player_.played, (Names{"END.WAV", "100L.Wav"}));
 }
 
 }  // namespace
