@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "gps/sound_player.h"
 #include "gps/tests/guide_fakes.h"
 #include "platform/display/driver.h"
 
@@ -224,6 +226,37 @@ TEST_F(VoicePromptsTest, FileNamesAreFoundWhateverTheirCase) {
   EXPECT_EQ(list.Play(0), 0);
   EXPECT_EQ(list.Announce(120, 90, 4), 0);
   EXPECT_EQ(player_.played, (Names{"END.WAV", "100L.Wav"}));
+}
+
+// The demo's spoken prompts: scripts/voices speaks every file the list
+// loads (and "noway.wav") in the format the recorder writes, and each one
+// plays. Skipped without espeak-ng.
+TEST(SpokenPrompts, EveryPromptOfTheListIsSpokenAndPlays) {
+  if (std::system("command -v espeak-ng >/dev/null 2>&1") != 0) GTEST_SKIP() << "espeak-ng is not installed";
+  PromptFolder folder({"end.wav", "pryamo.wav"});
+  const std::string tone = ReadText(folder.Native() + "/sound/100l.wav");
+  const std::string script = std::string(FWR_SOURCE_DIR) + "/scripts/voices";
+  ASSERT_EQ(std::system(("bash '" + script + "' '" + folder.Native() + "/sound'").c_str()), 0);
+  NotingPlayer player;
+  PromptList list;
+  ASSERT_EQ(list.Load(folder.Folder().c_str(), &player, &folder.settings), 0);
+  for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Play(i), 0) << i;
+  ASSERT_EQ(player.played.size(), 39u);
+  for (const std::string& name : player.played) {
+    const std::string text = ReadText(folder.Native() + "/sound/" + name);
+    ASSERT_GT(text.size(), 46u) << name;
+    // 11025 Hz mono 8-bit PCM with the recorder's 46-byte header.
+    EXPECT_EQ(text.substr(0, 4), "RIFF") << name;
+    EXPECT_EQ(text.substr(8, 8), "WAVEfmt ") << name;
+    EXPECT_EQ(text.substr(20, 4), std::string("\x01\x00\x01\x00", 4)) << name;
+    EXPECT_EQ(text.substr(24, 4), std::string("\x11\x2B\x00\x00", 4)) << name;
+    EXPECT_EQ(text.substr(34, 2), std::string("\x08\x00", 2)) << name;
+    EXPECT_EQ(text.substr(38, 4), "data") << name;
+    EXPECT_TRUE(WaveImageFits(text.data(), static_cast<std::int32_t>(text.size()))) << name;
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder.Native() + "/sound/noway.wav"));
+  // The writer's tones are replaced.
+  EXPECT_NE(ReadText(folder.Native() + "/sound/100l.wav"), tone);
 }
 
 }  // namespace
