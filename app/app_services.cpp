@@ -8,6 +8,7 @@
 #include "core/frame_fonts.h"
 #include "core/service_slot.h"
 #include "core/shell_services.h"
+#include "dialogkit/keyboard_edit.h"
 #include "gps/gps_factories.h"
 #include "gps/gps_receiver_base.h"
 #include "gps/route_guide.h"
@@ -18,10 +19,12 @@
 #include "render/draw_pass.h"
 #include "render/map_renderer.h"
 #include "render/render_factories.h"
-#include "search/bookmark_store.h"
 #include "routing/graph_files.h"
 #include "routing/route_net.h"
+#include "search/bookmark_store.h"
+#include "search/dialogs/addr_search_dialog.h"
 #include "ui/actions.h"
+#include "ui/dialogs/keyboard_dialog.h"
 #include "ui/ui_factories.h"
 
 namespace {
@@ -76,6 +79,7 @@ DialogFactories g_dialogFactories;
 AppShellServices g_shell;
 MapStatusSink g_statusSink{&ShowMapStatusOnFrame};
 ActionIconSource g_actionIcons{&GetActionIconLarge, &GetActionIconSmall};
+VirtualKeyboard g_keyboard{&RunKeyboard};
 
 }  // namespace
 
@@ -91,7 +95,9 @@ void InstallAppServices() {
   InstallService<EngineFactories>(&g_engineFactories);
 
   g_dialogFactories = DialogFactories{};
+  g_dialogFactories.addrSearch = &MakeAddrSearchDialog;
   InstallService<DialogFactories>(&g_dialogFactories);
+  InstallService<VirtualKeyboard>(&g_keyboard);
 
   InstallService<ShellServices>(&g_shell);
   InstallService<DrawServices>(DrawPassServices());

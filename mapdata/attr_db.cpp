@@ -472,7 +472,8 @@ int AttrDatabase::RunAddressSearch(MapHost* host, ObjectId* result, int show) {
   std::unique_ptr<DlgAddrSearchBase> dialog = factory != nullptr ? factory(this, host) : nullptr;
   if (dialog == nullptr) return -1;
   dialog->SetShowFlag(show);
-  if (dialog->DoModal() != 1) return -1;
+  // OK without a choice ends the dialog with key 0, which names nothing.
+  if (dialog->DoModal() != 1 || dialog->GetResult() == 0) return -1;
   if (result != nullptr) *result = dialog->GetResult();
   return 0;
 }

@@ -187,7 +187,8 @@ class AttrDatabase : public AttrSource {
   // a first record.
   int IsAddressReady() override;
   // The address search with its show flag: 0 with the chosen key on OK,
-  // else -1 with the result untouched (also without a dialog).
+  // else -1 with the result untouched (also without a dialog, and after OK
+  // without a choice: key 0).
   int RunAddressSearch(MapHost* host, ObjectId* result, int show) override;
   // The database search with its show-on-OK and map-button flags: the
   // chosen key on OK; 0, -1 only without a dialog.

@@ -5,13 +5,19 @@
 #include "res/text_entry.h"
 
 // The bookmark file's load and save (each with a leading and a trailing
-// blank), the bookmark commands, the caption of the warnings, and the
+// blank), the bookmark commands, the searches' messages, the caption of the
+// warnings, the kinds the general search puts after its hits, and the
 // coordinate search's refusal.
 #define FWR_SEARCH_TEXTS(X)                                               \
   X(kCannotSaveBookmarks, 41204, " Невозможно сохранить файл закладок ") \
+  X(kNoObjectChosen, 41213, "Отсутствует выбранный объект.")              \
   X(kCannotAddBookmark, 41233, "Невозможно добавить закладку")            \
   X(kCannotLoadBookmarks, 41240, " Невозможно загрузить файл закладок ") \
+  X(kBookmarkHitSuffix, 41277, " ( закладки )")                           \
+  X(kAddressKind, 41278, "адрес")                                         \
   X(kAttention, 41279, "Внимание")                                         \
+  X(kNoSearchText, 41280, "Отсутствует строка для поиска")                \
+  X(kNoStreetChosen, 41281, "Отсутствует выбранная улица")                \
   X(kRefusedBookmarksKept, 41901, "Файл закладок, который не удалось загрузить, сохранен как %s") \
   X(kBadCoordinates, 41910,                                                                          \
     "Неверные координаты: широта не больше 90 градусов, долгота не больше 180, минуты меньше 60, "   \
@@ -22,4 +28,3 @@
 
 FWR_DECLARE_TEXTS(FWR_SEARCH_TEXTS)
 FWR_DECLARE_TEXTS(FWR_SEARCH_VARIANTS)
-

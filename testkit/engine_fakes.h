@@ -449,8 +449,8 @@ inline void ResetFakes() {
   Log().clear();
   Answers() = Script{};
   RendererSerial() = 0;
-  DlgKeyboard::SetLayout(0);
-  DlgKeyboard::SetCaps(0);
+  VirtualKeyboardState::SetLayout(0);
+  VirtualKeyboardState::SetCaps(0);
 }
 
 }  // namespace engine_fakes

@@ -1,10 +1,12 @@
 // The virtual keyboard's layout and case flag, kept for the whole program
 // (settings keys "indLangVKB" and "flCaps"), and the engine's view of them.
+// The keyboard dialog (DlgKeyboard, ui/dialogs/keyboard_dialog.h) shows and
+// changes this one state.
 #pragma once
 
 #include "ui/keyboard_state_base.h"
 
-class DlgKeyboard {
+class VirtualKeyboardState {
  public:
   // Layout 0..2; values outside are clamped.
   static void SetLayout(int n) { layout_ = n < 0 ? 0 : (n > 2 ? 2 : n); }
@@ -19,11 +21,11 @@ class DlgKeyboard {
 };
 
 // The program's keyboard state as an engine holds it: every engine reads
-// and writes the one state of DlgKeyboard.
+// and writes the one state.
 class KeyboardState : public KeyboardStateBase {
  public:
-  void SetLayout(int n) override { DlgKeyboard::SetLayout(n); }
-  int GetLayout() override { return DlgKeyboard::GetLayout(); }
-  void SetCaps(int n) override { DlgKeyboard::SetCaps(n); }
-  int GetCaps() override { return DlgKeyboard::GetCaps(); }
+  void SetLayout(int n) override { VirtualKeyboardState::SetLayout(n); }
+  int GetLayout() override { return VirtualKeyboardState::GetLayout(); }
+  void SetCaps(int n) override { VirtualKeyboardState::SetCaps(n); }
+  int GetCaps() override { return VirtualKeyboardState::GetCaps(); }
 };

@@ -7,6 +7,7 @@
 #include "core/fileutil.h"
 #include "core/service_slot.h"
 #include "core/shell_services.h"
+#include "dialogkit/keyboard_edit.h"
 #include "gps/gps_receiver_base.h"
 #include "mapdata/dialog_factories.h"
 #include "mapdata/draw_services.h"
@@ -35,7 +36,9 @@ TEST(AppServices, EverySlotIsFilled) {
   // Not built yet: the traffic receiver, panels and keys.
   EXPECT_EQ(engine.panel, nullptr);
 
-  EXPECT_EQ(GetService<DialogFactories>().layerSetup, nullptr);  // no dialog built yet
+  EXPECT_NE(GetService<DialogFactories>().addrSearch, nullptr);
+  EXPECT_EQ(GetService<DialogFactories>().layerSetup, nullptr);  // not built yet
+  EXPECT_NE(GetService<VirtualKeyboard>().run, nullptr);
   EXPECT_NE(GetService<MapStatusSink>().Show, nullptr);
   EXPECT_NE(GetService<ActionIconSource>().Large, nullptr);
   EXPECT_NE(GetService<ActionIconSource>().Small, nullptr);

@@ -15,6 +15,7 @@
 #include "platform/os/tests/pty_port.h"
 #include "platform/wm/ctl_toolbar.h"
 #include "res/command_ids.h"
+#include "search/bookmark_store_base.h"
 
 using namespace viewtest;
 
@@ -27,6 +28,9 @@ class FullWindowGuide : public RouteGuideBase {
   int full = 0;
 };
 std::unique_ptr<RouteGuideBase> MakeGuide(MapEngine* /*engine*/) { return std::make_unique<FullWindowGuide>(); }
+std::unique_ptr<BookmarkStoreBase> MakeBookmarks(MapEngine* /*engine*/) {
+  return std::make_unique<BookmarkStoreBase>();
+}
 
 class BarRecorder : public CWnd {
  public:
@@ -48,6 +52,7 @@ class CommandStates : public ViewTestBase<CMainFrame, CQuorApp> {
   void SetUp() override {
     GetService<EngineFactories>().gpsReceiver = &MakeFakeGps;
     GetService<EngineFactories>().routeGuide = &MakeGuide;
+    GetService<EngineFactories>().bookmarks = &MakeBookmarks;
   }
   void TearDown() override { Close(); }
 
@@ -121,8 +126,10 @@ TEST_F(CommandStates, EveryBuiltCommandInEveryWorldFromMenuAndToolbar) {
       {cmd::kOpenMapSet, {TRUE, TRUE, TRUE}},
       {32818, {FALSE, FALSE, FALSE}},  // the toolbar switch, never
       {ID_APP_ABOUT, {TRUE, TRUE, TRUE}},
-      {32887, {TRUE, TRUE, TRUE}},  // minimise
+      {32887, {TRUE, TRUE, TRUE}},                       // minimise
       {cmd::kGpsOnOff, {FALSE, TRUE, TRUE}, {0, 0, 1}},  // checked while the receiver is active
+      {cmd::kAddressSearch, {FALSE, TRUE, TRUE}},
+      {cmd::kGeneralSearch, {FALSE, TRUE, FALSE}},  // not over the guidance screen
   };
   for (World world : {kMap, kGuidance, kNoMap}) {
     Enter(world);

@@ -456,9 +456,14 @@ TEST_F(ViewRoute, StartAndFinishCommands) {
   view->QueryCommand(32827, &enabled, &checked);
   EXPECT_FALSE(enabled);
   // Commands whose dialog or map input is not built stay disabled.
-  for (UINT id : {32825u, 32826u, 32816u, 32817u, 32799u, 32800u, 32801u, 32802u}) {
+  for (UINT id : {32825u, 32826u, 32816u, 32817u, 32800u, 32802u}) {
     view->QueryCommand(id, &enabled, &checked);
     EXPECT_FALSE(enabled) << id;
+  }
+  // The address search places either end.
+  for (UINT id : {32799u, 32801u}) {
+    view->QueryCommand(id, &enabled, &checked);
+    EXPECT_TRUE(enabled) << id;
   }
   // The map-tap modes toggle back to moving the map.
   view->OnStartAtMap();

@@ -4,14 +4,17 @@
 // keeping the device awake.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/tests/view_test_fixture.h"
 #include "core/modal_guard.h"
 #include "core/resstring.h"
+#include "mapdata/map_engine.h"
 #include "platform/wm/wm_platform.h"
 #include "res/strings_app.h"
+#include "search/bookmark_store_base.h"
 #include "ui/screen_panel_base.h"
 
 using namespace viewtest;
@@ -226,12 +229,13 @@ TEST_F(ViewTick, PopupItemsTakeTheStateOfTheirCommands) {
     EXPECT_FALSE(item.checked) << item.id;
   }
   EXPECT_EQ(separators, 6);
-  // Commands without a handler yet show grayed; the general search, not
-  // enabled, is left out; the dialogs and the window commands are always
-  // offered.
+  // Commands without a handler yet show grayed; the general search is there
+  // while it is enabled (the map has its tables and bookmarks); the dialogs
+  // and the window commands are always offered.
   auto said = [](const TextEntry& text) { return Utf16ToUtf8(text.fallback); };
   const std::vector<Seen> expected = {
       {116, said(txt::kTapObjectInfo), false},  {32797, said(txt::kTipCutFragment), true},
+      {32848, said(txt::kTapGeneralSearch), false},
       {32814, said(txt::kTapSetBookmark), true}, {32825, said(txt::kTapStart), true},
       {32826, said(txt::kTapFinish), true},      {32809, said(txt::kTapEditEdge), true},
       {32860, said(txt::kTapGpsSetup), true},    {32853, said(txt::kTapGuidance), false},
@@ -244,6 +248,20 @@ TEST_F(ViewTick, PopupItemsTakeTheStateOfTheirCommands) {
     EXPECT_EQ(items[i].text, expected[i].text) << i;
     EXPECT_EQ(items[i].grayed, expected[i].grayed) << expected[i].text;
   }
+  // Without bookmarks the general search is not enabled, and left out.
+  MapEngine* engine = view->GetEngine();
+  ASSERT_NE(engine, nullptr);
+  std::unique_ptr<BookmarkStoreBase> bookmarks = std::move(engine->Bookmarks);
+  view->HoldSuppression = 0;
+  view->Tracker.Press(50, 60, driver.Now());
+  Ticks(1);
+  ASSERT_EQ(driver.Popups().size(), 2u);
+  int offered = 0;
+  for (const wm::MenuItemInfo& item : driver.Popups()[1].items) {
+    if (!item.separator && item.id == 32848) ++offered;
+  }
+  EXPECT_EQ(offered, 0);
+  engine->Bookmarks = std::move(bookmarks);
 }
 
 struct HoldCase {

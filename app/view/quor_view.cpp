@@ -260,6 +260,8 @@ const CommandTable* CQuorView::GetCommandTable() const {
       Command<CQuorView>(cmd::kFinishBookmark, &CQuorView::OnFinishByBookmark, &CQuorView::OnUpdateByBookmark),
       Command<CQuorView>(cmd::kFinishCoords, &CQuorView::OnFinishByCoords, &CQuorView::OnUpdateByCoords),
       Command<CQuorView>(cmd::kFinishGps, &CQuorView::OnFinishAtGps, &CQuorView::OnUpdateFinishAtGps),
+      Command<CQuorView>(cmd::kAddressSearch, &CQuorView::OnAddressSearch, &CQuorView::OnUpdateAddressSearch),
+      Command<CQuorView>(cmd::kGeneralSearch, &CQuorView::OnGeneralSearch, &CQuorView::OnUpdateGeneralSearch),
       Command<CQuorView>(cmd::kCoordSearch, &CQuorView::OnCoordSearch, &CQuorView::OnUpdateCoordSearch),
   };
   static const CommandTable table{entries, std::size(entries), ScrollXY::GetCommandTable()};

@@ -15,6 +15,7 @@
 //                      the hint, full screen, the scroll bars, the tracking
 //                      mode
 //   view_route.cpp     route planning
+//   view_search.cpp    the address and general searches
 //   view_settings.cpp  its own settings keys
 //   view_tap_menu.cpp  the tap-and-hold popup
 //   view_tick.cpp      the periodic tick
@@ -202,6 +203,15 @@ class CQuorView : public ScrollXY, public MapViewport {
   void Exit();
   // The state of a command as its update handler gives it.
   void QueryCommand(UINT id, BOOL* enabled, int* checked);
+  // Command 32781: the address search, then the chosen place shown;
+  // enabled with a loaded database that has its address tables.
+  void OnAddressSearch();
+  void OnUpdateAddressSearch(CCmdUI* ui);
+  // Command 32848: the general search, then the view invalidated; enabled
+  // with the database and the bookmarks while the map is neither drawn
+  // heading-up nor the guidance screen shown.
+  void OnGeneralSearch();
+  void OnUpdateGeneralSearch(CCmdUI* ui);
 
   // ---- Full screen and scroll bars
   void ToggleFullScreen();

@@ -145,6 +145,10 @@ int CListBox::SetItemHeight(int index, UINT height) {
                                       MAKELPARAM(static_cast<WORD>(height), 0)));
 }
 
+int CListBox::InitStorage(int items, UINT bytes) {
+  return static_cast<int>(SendMessage(LB_INITSTORAGE, static_cast<WPARAM>(items < 0 ? 0 : items), bytes));
+}
+
 BOOL CScrollBar::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   return MakeControl(this, WC_SCROLLBARW, u"", style, rect, parent, id);
 }

@@ -57,6 +57,9 @@ class CListBox : public CWnd {
   int GetItemRect(int index, RECT* rect) const;
   int GetItemHeight(int index = 0) const;
   int SetItemHeight(int index, UINT height);
+  // Room for items more lines (bytes: their texts' size, a hint); the
+  // lines the list has room for, or LB_ERRSPACE.
+  int InitStorage(int items, UINT bytes);
 };
 
 class CScrollBar : public CWnd {

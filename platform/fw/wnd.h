@@ -161,6 +161,8 @@ class CWnd : public CCmdTarget {
   void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
   void ValidateRect(const RECT* rect);
   void UpdateWindow();
+  // WM_SETREDRAW: FALSE stops the window's painting while it changes.
+  void SetRedraw(BOOL redraw = TRUE);
   CDC* GetDC();
   int ReleaseDC(CDC* dc);
 

@@ -112,6 +112,7 @@ void CWnd::InvalidateRect(const RECT* rect, BOOL erase) { ::InvalidateRect(m_hWn
 void CWnd::ValidateRect(const RECT* rect) { ::ValidateRect(m_hWnd, rect); }
 
 void CWnd::UpdateWindow() { ::UpdateWindow(m_hWnd); }
+void CWnd::SetRedraw(BOOL redraw) { ::SendMessageW(m_hWnd, WM_SETREDRAW, redraw, 0); }
 
 CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
 

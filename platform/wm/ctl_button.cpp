@@ -161,7 +161,7 @@ void Paint(HWND hwnd, ButtonState* st) {
   const UINT style = Style(hwnd);
   const UINT kind = style & BS_TYPEMASK;
   const bool enabled = IsWindowEnabled(hwnd) != 0;
-  const std::u16string text = WindowText(hwnd);
+  const std::u16string text = ButtonLabel(WindowText(hwnd));
   if (kind == BS_OWNERDRAW) {
     DRAWITEMSTRUCT dis{};
     dis.CtlType = ODT_BUTTON;
@@ -310,6 +310,20 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+std::u16string ButtonLabel(const std::u16string& text) {
+  std::u16string shown;
+  shown.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&') {
+      // "&&" gives "&", "&x" gives "x"; an "&" at the end gives nothing.
+      if (i + 1 < text.size()) shown.push_back(text[++i]);
+      continue;
+    }
+    shown.push_back(text[i]);
+  }
+  return shown;
+}
 
 BOOL RegisterButtonClass() { return EnsureClass(WC_BUTTONW, ButtonProc, CS_DBLCLKS, nullptr); }
 

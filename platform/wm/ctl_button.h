@@ -1,7 +1,11 @@
 // The button control ("BUTTON"): push buttons, check boxes, radio buttons,
 // group boxes and owner-drawn buttons. A click (pen up inside the button,
-// or the space key) sends WM_COMMAND with BN_CLICKED to the parent.
+// or the space key) sends WM_COMMAND with BN_CLICKED to the parent. In a
+// label "&&" shows one ampersand and a single "&" (the mnemonic mark) is not
+// shown.
 #pragma once
+
+#include <string>
 
 #include "platform/gdi/gdi_types.h"
 #include "platform/text/wintypes.h"
@@ -75,5 +79,7 @@ UINT IsDlgButtonChecked(HWND dialog, int id);
 BOOL CheckRadioButton(HWND dialog, int first, int last, int check);
 
 namespace ctl {
+// A label as the button shows it.
+std::u16string ButtonLabel(const std::u16string& text);
 BOOL RegisterButtonClass();
 }

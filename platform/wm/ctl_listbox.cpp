@@ -28,8 +28,12 @@ struct ListState {
   bool allowV = false;  // created with WS_VSCROLL
   bool allowH = false;  // created with WS_HSCROLL
   bool tracking = false;
-  int barsDepth = 0;  // re-entry of UpdateBars through WM_SIZE
+  bool redrawOff = false;  // WM_SETREDRAW FALSE: no painting, bars settled when it is back on
+  int barsDepth = 0;       // re-entry of UpdateBars through WM_SIZE
 };
+
+// The most items a list takes (LB_INITSTORAGE refuses more).
+constexpr std::size_t kMaxItems = 1u << 20;
 
 UINT Style(HWND hwnd) { return static_cast<UINT>(GetWindowLongW(hwnd, GWL_STYLE)); }
 
@@ -53,8 +57,8 @@ void Notify(HWND hwnd, WORD code) {
   if ((Style(hwnd) & LBS_NOTIFY) != 0) NotifyParent(hwnd, code);
 }
 
-void Redraw(HWND hwnd) {
-  if ((Style(hwnd) & LBS_NOREDRAW) == 0) InvalidateRect(hwnd, nullptr, TRUE);
+void Redraw(HWND hwnd, const ListState* st) {
+  if ((Style(hwnd) & LBS_NOREDRAW) == 0 && !st->redrawOff) InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 void ClampScroll(HWND hwnd, ListState* st) {
@@ -67,8 +71,9 @@ void ClampScroll(HWND hwnd, ListState* st) {
 
 void UpdateBars(HWND hwnd, ListState* st) {
   // Showing a bar narrows the client area, which may call for the other
-  // bar; a few rounds settle it.
-  if (st->barsDepth > 0) return;
+  // bar; a few rounds settle it. While redrawing is off, a long fill does
+  // this once at its end.
+  if (st->barsDepth > 0 || st->redrawOff) return;
   ++st->barsDepth;
   for (int round = 0; round < 3; ++round) {
     const UINT before = Style(hwnd) & (WS_HSCROLL | WS_VSCROLL);
@@ -116,7 +121,7 @@ void Select(HWND hwnd, ListState* st, int index, bool byUser) {
   if (index == st->sel) return;
   st->sel = index;
   EnsureVisible(hwnd, st, index);
-  Redraw(hwnd);
+  Redraw(hwnd, st);
   if (byUser) Notify(hwnd, LBN_SELCHANGE);
 }
 
@@ -134,7 +139,7 @@ int Insert(HWND hwnd, ListState* st, int index, LPCWSTR text) {
   st->items.insert(st->items.begin() + index, std::move(item));
   if (st->sel >= index) ++st->sel;
   UpdateBars(hwnd, st);
-  Redraw(hwnd);
+  Redraw(hwnd, st);
   return index;
 }
 
@@ -240,7 +245,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         --st->sel;
       }
       UpdateBars(hwnd, st);
-      Redraw(hwnd);
+      Redraw(hwnd, st);
       return Count(st);
     }
     case LB_RESETCONTENT:
@@ -248,7 +253,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       st->sel = LB_ERR;
       st->top = 0;
       UpdateBars(hwnd, st);
-      Redraw(hwnd);
+      Redraw(hwnd, st);
       return LB_OKAY;
     case LB_SETCURSEL: {
       const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
@@ -295,7 +300,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       if (index < 0 || (index >= Count(st) && Count(st) > 0)) return LB_ERR;
       st->top = index;
       UpdateBars(hwnd, st);
-      Redraw(hwnd);
+      Redraw(hwnd, st);
       return LB_OKAY;
     }
     case LB_GETHORIZONTALEXTENT:
@@ -303,7 +308,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case LB_SETHORIZONTALEXTENT:
       st->extent = static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFF));
       UpdateBars(hwnd, st);
-      Redraw(hwnd);
+      Redraw(hwnd, st);
       return 0;
     case LB_GETITEMRECT: {
       const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
@@ -327,12 +332,26 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     }
     case LB_GETITEMHEIGHT:
       return ItemHeight(st);
+    case LB_INITSTORAGE: {
+      // Room for that many more items; the texts' bytes need no reserve.
+      const std::size_t more = static_cast<std::size_t>(wParam);
+      if (more > kMaxItems || st->items.size() + more > kMaxItems) return LB_ERRSPACE;
+      st->items.reserve(st->items.size() + more);
+      return static_cast<LRESULT>(st->items.capacity());
+    }
+    case WM_SETREDRAW:
+      st->redrawOff = wParam == 0;
+      if (!st->redrawOff) {
+        UpdateBars(hwnd, st);
+        InvalidateRect(hwnd, nullptr, TRUE);
+      }
+      return 0;
     case LB_SETITEMHEIGHT: {
       const int h = LOWORD(static_cast<std::uintptr_t>(lParam));
       if (h <= 0 || h > 255) return LB_ERR;
       st->itemHeight = h;
       UpdateBars(hwnd, st);
-      Redraw(hwnd);
+      Redraw(hwnd, st);
       return LB_OKAY;
     }
     case LB_ITEMFROMPOINT: {
@@ -402,11 +421,11 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
-      Redraw(hwnd);
+      Redraw(hwnd, st);
       Notify(hwnd, LBN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
-      Redraw(hwnd);
+      Redraw(hwnd, st);
       Notify(hwnd, LBN_KILLFOCUS);
       return 0;
     default:

@@ -1,7 +1,9 @@
 // The list box control ("LISTBOX"): a list of text items, each with a data
 // value, one of them selected. Scrolls with its non-client bars when it was
 // created with WS_VSCROLL / WS_HSCROLL (the horizontal one for an extent set
-// with LB_SETHORIZONTALEXTENT wider than the box).
+// with LB_SETHORIZONTALEXTENT wider than the box). WM_SETREDRAW FALSE stops
+// its painting and the settling of its bars while it is filled; TRUE settles
+// them and repaints it whole.
 #pragma once
 
 #include "platform/text/wintypes.h"
@@ -39,6 +41,7 @@
 #define LB_SETITEMHEIGHT 0x01A0
 #define LB_GETITEMHEIGHT 0x01A1
 #define LB_FINDSTRINGEXACT 0x01A2
+#define LB_INITSTORAGE 0x01A8  // (more items, bytes of text) -> items the list has room for, LB_ERRSPACE
 #define LB_ITEMFROMPOINT 0x01A9
 
 #define LB_OKAY 0

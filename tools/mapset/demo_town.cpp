@@ -214,6 +214,19 @@ MapSetDesc DemoTown() {
   houses.objects.push_back(MakeObject(kObjPolygon, Box(5400, 650, 5850, 1050), "Склад"));
   houseRefs.push_back({0, "Механический цех"});
   houseRefs.push_back({0, "Склад"});
+  // Лесная улица has houses of its own between Южная and Садовая, odd to
+  // the west and even to the east.
+  const auto named = std::find_if(all.begin(), all.end(), [](const DemoStreet& s) { return s.name == "Лесная улица"; });
+  const int lesnaya = static_cast<int>(named - all.begin());
+  const struct {
+    std::int32_t x;
+    std::int32_t y;
+    const char* number;
+  } forestHouses[] = {{1000, 740, "1"}, {1140, 740, "2"}, {1000, 900, "3"}, {1140, 900, "4"}};
+  for (const auto& h : forestHouses) {
+    houses.objects.push_back(MakeObject(kObjQuad16, Box(h.x, h.y, h.x + 60, h.y + 100), h.number));
+    houseRefs.push_back({lesnaya, h.number});
+  }
 
   LayerDesc bridges = MakeLayer(6, u"Мосты", u"bridges");
   bridges.record.OutlineColour = RGB(90, 90, 90);

@@ -9,3 +9,9 @@ int NmeaCommand(int argc, char** argv);
 // between two map-unit points over the map set's road graph (1 also when
 // there is no route).
 int RouteCommand(int argc, char** argv);
+// address MAPSET STREET [HOUSE] [--anywhere]: the streets (or the houses of
+// them) that the address search finds, with their places.
+int AddressCommand(int argc, char** argv);
+// find MAPSET TEXT [--anywhere]: what the general search finds, with the
+// places.
+int FindCommand(int argc, char** argv);

@@ -16,6 +16,8 @@ struct Subcommand {
 const Subcommand kSubcommands[] = {
     {"nmea", &NmeaCommand, "nmea LOG        the fixes the NMEA parser takes from a receiver's log"},
     {"route", &RouteCommand, "route MAPSET X1 Y1 X2 Y2 [--cost N] [--vehicle K] [--jams]   the planned route"},
+    {"address", &AddressCommand, "address MAPSET STREET [HOUSE] [--anywhere]   the streets or houses found"},
+    {"find", &FindCommand, "find MAPSET TEXT [--anywhere]   the streets and objects the general search finds"},
 };
 
 int Usage() {

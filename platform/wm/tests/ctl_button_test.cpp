@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/text/utf.h"
 #include "platform/wm/ctl_common.h"
 #include "platform/wm/tests/wm_test_util.h"
 #include "platform/wm/winuser.h"
@@ -159,6 +160,26 @@ TEST_F(ButtonTest, PushButtonPaintsInvertedWhilePressed) {
   ASSERT_TRUE(wm::GetWindowSurface(top, &s));
   EXPECT_EQ(wmtest::PixelAt(s, 40, 22), 0x000000u);
   Pen(WM_LBUTTONUP, 40, 26 + 22);
+}
+
+TEST_F(ButtonTest, LabelsShowADoubledAmpersandOnceAndDropTheMnemonicMark) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* shown;
+  } cases[] = {{u"&&", u"&"}, {u"&Да", u"Да"}, {u"A && B", u"A & B"}, {u"&&&x", u"&x"}, {u"x&", u"x"}, {u"", u""}};
+  for (const Case& c : cases) EXPECT_EQ(ctl::ButtonLabel(c.text), c.shown) << Utf16ToUtf8(c.text);
+  // The drawing shows the label.
+  HWND a = Make(BS_PUSHBUTTON, 21, 10, 10, 60, 24, u"&Да");
+  HWND b = Make(BS_PUSHBUTTON, 22, 10, 50, 60, 24, u"Да");
+  UpdateWindow(a);
+  UpdateWindow(b);
+  gdi::Surface s{};
+  ASSERT_TRUE(wm::GetWindowSurface(top, &s));
+  int differing = 0;
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 60; ++x) differing += wmtest::PixelAt(s, 10 + x, 10 + y) != wmtest::PixelAt(s, 10 + x, 50 + y);
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(ButtonTest, DialogHelpersSetAndReadChecks) {

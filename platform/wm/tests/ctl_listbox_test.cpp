@@ -158,6 +158,27 @@ TEST_F(ListBoxTest, BarsShowOnlyWhileNeeded) {
   EXPECT_EQ(GetWindowLongW(lb, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL), 0);
 }
 
+TEST_F(ListBoxTest, ALongFillWithRedrawingOffPaintsAndSettlesTheBarsOnceAtItsEnd) {
+  HWND lb = Make(WS_VSCROLL, 200, 100);
+  EXPECT_GE(SendMessageW(lb, LB_INITSTORAGE, 6000, 6000 * 128), 6000);
+  EXPECT_EQ(SendMessageW(lb, LB_INITSTORAGE, 0x7FFFFFFF, 0), LB_ERRSPACE);
+  UpdateWindow(lb);
+  SendMessageW(lb, WM_SETREDRAW, FALSE, 0);
+  for (int i = 0; i < 50; ++i) Add(lb, u"item");
+  SendMessageW(lb, LB_SETCURSEL, 40, 0);
+  RECT dirty{};
+  EXPECT_FALSE(GetUpdateRect(lb, &dirty, FALSE)) << "nothing painted while the list fills";
+  EXPECT_EQ(GetWindowLongW(lb, GWL_STYLE) & WS_VSCROLL, 0) << "the bar waits for the end of the fill";
+  SendMessageW(lb, WM_SETREDRAW, TRUE, 0);
+  EXPECT_NE(GetWindowLongW(lb, GWL_STYLE) & WS_VSCROLL, 0);
+  SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(lb, SB_VERT, &si));
+  EXPECT_EQ(si.nMax, 49);
+  EXPECT_EQ(si.nPos, static_cast<int>(SendMessageW(lb, LB_GETTOPINDEX, 0, 0)));
+  EXPECT_TRUE(GetUpdateRect(lb, &dirty, FALSE));
+  EXPECT_EQ(SendMessageW(lb, LB_GETCOUNT, 0, 0), 50);
+}
+
 TEST_F(ListBoxTest, BoxWithoutBarStylesNeverGrowsBars) {
   HWND lb = Make(0, 200, 40);
   for (int i = 0; i < 20; ++i) Add(lb, u"item");
