@@ -21,6 +21,7 @@
 #include "render/render_factories.h"
 #include "routing/graph_files.h"
 #include "routing/route_net.h"
+#include "routing/upi_receiver.h"
 #include "search/bookmark_store.h"
 #include "search/dialogs/addr_search_dialog.h"
 #include "ui/actions.h"
@@ -67,7 +68,12 @@ class AppShellServices : public ShellServices {
 std::unique_ptr<BookmarkStoreBase> MakeBookmarkStore(MapEngine* /*engine*/) {
   return std::make_unique<BookmarkStore>(&CreateSoundPlayer);
 }
+
 std::unique_ptr<RouteNetBase> MakeRouteNet(MapEngine* /*engine*/) { return std::make_unique<RouteNet>(); }
+
+std::unique_ptr<UpiReceiverBase> MakeTrafficReceiver(const WCHAR* mapFolder, SettingsPair* settings) {
+  return UpiReceiver::Create(mapFolder, settings);
+}
 
 // The drawing pass's status texts go to the frame's status line.
 void ShowMapStatusOnFrame(const WCHAR* text, int step) {
@@ -92,6 +98,7 @@ void InstallAppServices() {
   g_engineFactories.bookmarks = &MakeBookmarkStore;
   g_engineFactories.routeNet = &MakeRouteNet;
   g_engineFactories.importGraph = &ImportGraph;
+  g_engineFactories.trafficReceiver = &MakeTrafficReceiver;
   InstallService<EngineFactories>(&g_engineFactories);
 
   g_dialogFactories = DialogFactories{};

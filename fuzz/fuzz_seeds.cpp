@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -51,6 +52,25 @@ std::vector<char> Wav(std::uint32_t rate, int channels, int bits, int formatSize
   for (std::uint32_t i = 0; i < data; ++i) b.push_back(static_cast<char>(i * 7));
   return b;
 }
+
+// A traffic receiver's long frame: start byte, data, end byte 4 and the
+// checksum's two hexadecimal digits.
+std::string UpiFrame(char start, const std::string& data) {
+  std::string f = std::string(1, start) + data + '\x04';
+  unsigned sum = 0;
+  for (unsigned char c : f) sum += c;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  return f + kHex[(sum >> 4) & 15] + kHex[sum & 15];
+}
+
+// A text message with its decimal sum (letters the table leaves alone).
+std::string UpiMessage(const std::string& text) {
+  unsigned sum = 0;
+  for (unsigned char c : text) sum += c;
+  return text + "=" + std::to_string(sum & 0xFFu);
+}
+
+std::vector<char> Bytes(const std::string& s) { return std::vector<char>(s.begin(), s.end()); }
 
 }  // namespace
 
@@ -133,5 +153,27 @@ int main(int argc, char** argv) {
   one.name = "one";
   one.points.resize(1);
   Write(dir + "/fuzz_route_files/cdf.pmr", bytes(mapset::SavedRoutesBytes({mapset::DemoRoute(), one})));
+  // The traffic receiver: port bytes, frame bodies, a parameter file.
+  const std::string d = dir + "/fuzz_traffic/";
+  ::mkdir(d.c_str(), 0755);
+  std::string hex(540, '0');
+  hex[0] = '1';
+  hex[17] = 'F';
+  const std::string message = UpiMessage("#12NJ1JUNQ: ZZZ[]202403101100120");
+  const std::string removal = UpiMessage("#12RJ1JUNQ: Z[]202403101100120");
+  Write(d + "stream", Bytes(std::string(1, '\0') + "noise" + UpiFrame(2, "20AD00" + hex) + "\x05" "F0ABCDEFG1" +
+                            UpiFrame(2, "20BD12" + message) + UpiFrame(2, "20AD12" + removal) + UpiFrame(1, "xyz")));
+  Write(d + "bodies",
+        Bytes(std::string(1, '\1') + "D12" + message + "\xFF" "D12" + UpiMessage("#5NR1") + "\xFF" "D00" + hex));
+  std::vector<char> params(26724 + 1, 0);
+  params[0] = 2;
+  std::memcpy(params.data() + 1, "10pr", 4);
+  const std::uint16_t time[8] = {2024, 3, 0, 10, 12, 0, 0, 0};
+  std::memcpy(params.data() + 1 + 4, time, sizeof time);
+  std::memset(params.data() + 1 + 20, '1', 864);
+  params[1 + 920] = 1;  // one message
+  params[1 + 924] = 40;
+  std::memcpy(params.data() + 1 + 924 + 25, "WORKS", 5);
+  Write(d + "params", params);
   return 0;
 }

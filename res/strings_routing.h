@@ -19,10 +19,23 @@
 FWR_DECLARE_TEXTS(FWR_ROUTING_TEXTS)
 FWR_DECLARE_TEXTS(FWR_ROUTING_VARIANTS)
 
+// Texts that have no string of their own.
 namespace txt {
 
-// The name of a via point's mark, formatted with its number; it has no
-// string of its own.
+// The name of a via point's mark, formatted with its number.
 inline constexpr WCHAR kViaPointName[] = u"Точка маршр. %3d";
+
+// The traffic receiver's port that cannot be opened.
+inline constexpr WCHAR kCannotOpenTrafficPort[] = u"Невозможно открыть УПИ порт COM%d";
+
+// The traffic status line: data too old, none, no jam kind (eleven blanks),
+// and the time of the data (hour, minute, day, month, year) by the jam kind
+// shown: towards the centre, from the centre, all.
+inline constexpr WCHAR kJamsOutOfDate[] = u"Пробки: информация устарела";
+inline constexpr WCHAR kJamsMissing[] = u"Пробки: информация недоступна";
+inline constexpr WCHAR kJamsNotShown[] = u"           ";
+inline constexpr WCHAR kJamsInbound[] = u"Пробки: в центр %dч. %2dмин. %02d.%02d.%4d";
+inline constexpr WCHAR kJamsOutbound[] = u"Пробки: из центра %dч. %2dмин. %02d.%02d.%4d";
+inline constexpr WCHAR kJamsAll[] = u"Пробки: все %dч. %2dмин. %02d.%02d.%4d";
 
 }  // namespace txt

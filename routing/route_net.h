@@ -12,6 +12,7 @@
 //                              route's points, one search, the result
 //   route_net_streets.cpp      the route's boxes and streets, the nearest
 //                              edge, editing an edge, drawing
+//   route_net_jams.cpp         the traffic levels of the jam data
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include "routing/route_result.h"
 #include "routing/route_search.h"
 #include "routing/route_files.h"
+#include "routing/traffic_jams.h"
 
 class RouteNet : public RouteNetBase {
  public:
@@ -125,6 +127,16 @@ class RouteNet : public RouteNetBase {
   // ---- Options
   int GetAvoidJamFlag() override { return avoidJammed_; }
   void SetAvoidJamFlag(int avoid) override { avoidJammed_ = avoid; }
+
+  // ---- Traffic jams (route_net_jams.cpp)
+  // The engine's traffic receiver's levels onto the edges, with the status
+  // line (ApplyJamLevels).
+  int ApplyJams() override;
+  // The levels again when that is due (RefreshJamLevels); above 0 when the
+  // drawing changed.
+  int RefreshJams() override;
+  // The jam fields as the jam functions take them.
+  JamSettings JamFields() const;
 
   // The search's switches from the router's.
   SearchOptions Options() const;

@@ -33,7 +33,8 @@ TEST(AppServices, EverySlotIsFilled) {
   EXPECT_NE(engine.routeNet, nullptr);
   EXPECT_NE(engine.importGraph, nullptr);
   EXPECT_NE(engine.bookmarks, nullptr);
-  // Not built yet: the traffic receiver, panels and keys.
+  EXPECT_NE(engine.trafficReceiver, nullptr);
+  // Not built yet: panels and keys.
   EXPECT_EQ(engine.panel, nullptr);
 
   EXPECT_NE(GetService<DialogFactories>().addrSearch, nullptr);

@@ -3,16 +3,21 @@
 // and each place the state shows (a menu item, a toolbar button).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/tests/view_test_fixture.h"
+#include "core/settings.h"
 #include "gps/gps_receiver_base.h"
 #include "gps/route_guide_base.h"
 #include "platform/fw/afx_ids.h"
 #include "platform/fw/cmd_target.h"
 #include "platform/fw/menu.h"
+#include "platform/display/log.h"
 #include "platform/os/tests/pty_port.h"
+#include "platform/shell/shell.h"
 #include "platform/wm/ctl_toolbar.h"
 #include "res/command_ids.h"
 #include "search/bookmark_store_base.h"
@@ -130,6 +135,9 @@ TEST_F(CommandStates, EveryBuiltCommandInEveryWorldFromMenuAndToolbar) {
       {cmd::kGpsOnOff, {FALSE, TRUE, TRUE}, {0, 0, 1}},  // checked while the receiver is active
       {cmd::kAddressSearch, {FALSE, TRUE, TRUE}},
       {cmd::kGeneralSearch, {FALSE, TRUE, FALSE}},  // not over the guidance screen
+      {cmd::kGpsCorrection, {FALSE, FALSE, FALSE}},  // needs an active receiver with a fix
+      {cmd::kHelp, {TRUE, TRUE, TRUE}},
+      {cmd::kCoordSearch, {FALSE, TRUE, TRUE}},
   };
   for (World world : {kMap, kGuidance, kNoMap}) {
     Enter(world);
@@ -178,6 +186,100 @@ TEST_F(GpsCommand, SwitchesTheReceiverOnAndOff) {
   EXPECT_EQ(gps->IsActive(), 0);
   FromMenu(cmd::kGpsOnOff, &enabled, &checked);
   EXPECT_EQ(checked, 0);
+}
+
+// Command 32821: the tap mode of the GPS correction and back.
+TEST_F(CommandStates, GpsCorrectionTogglesItsTapModeWhileTheReceiverHasAFix) {
+  Enter(kMap);
+  BOOL enabled = TRUE;
+  int checked = -1;
+  Gps().active = 1;
+  Gps().hasFix = 1;
+  FromMenu(cmd::kGpsCorrection, &enabled, &checked);
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(checked, 0);
+  view->Mode = kTapMoveMap;
+  view->ModeBak = kTapCentre;
+  frame->SendMessage(WM_COMMAND, cmd::kGpsCorrection, 0);
+  EXPECT_EQ(view->Mode, kTapGpsCorrection);
+  EXPECT_EQ(view->ModeBak, kTapMoveMap);
+  FromMenu(cmd::kGpsCorrection, &enabled, &checked);
+  EXPECT_EQ(checked, 1);
+  frame->SendMessage(WM_COMMAND, cmd::kGpsCorrection, 0);
+  EXPECT_EQ(view->Mode, kTapMoveMap) << "back to the mode before";
+  // Both modes the correction: back to moving the map.
+  view->Mode = kTapGpsCorrection;
+  view->ModeBak = kTapGpsCorrection;
+  frame->SendMessage(WM_COMMAND, cmd::kGpsCorrection, 0);
+  EXPECT_EQ(view->Mode, kTapMoveMap);
+  EXPECT_EQ(view->ModeBak, kTapGpsCorrection);
+  // Without a fix, switched off in the settings, or while heading up: not
+  // offered.
+  Gps().hasFix = 0;
+  FromMenu(cmd::kGpsCorrection, &enabled, &checked);
+  EXPECT_FALSE(enabled);
+  Gps().hasFix = 1;
+  SetSettingInt(Engine()->GetSettings(), "CorectOnOff", 0, kSettingsByKey);
+  FromMenu(cmd::kGpsCorrection, &enabled, &checked);
+  EXPECT_FALSE(enabled);
+  SetSettingInt(Engine()->GetSettings(), "CorectOnOff", 1, kSettingsByKey);
+  view->SetTrackingMode(3);
+  FromMenu(cmd::kGpsCorrection, &enabled, &checked);
+  EXPECT_FALSE(enabled);
+  Gps().active = 0;
+  const int mode = view->Mode;
+  frame->SendMessage(WM_COMMAND, cmd::kGpsCorrection, 0);
+  EXPECT_EQ(view->Mode, mode) << "no receiver active: nothing";
+}
+
+// Command 32822 and the frame's help: the map set's own help document,
+// else the program's, opened where it lies; the headless display logs the
+// viewer instead of starting it.
+TEST_F(CommandStates, HelpOpensTheFirstHelpFolderFoundInPlace) {
+  Enter(kMap);
+  const std::string town = folder.Native("town");
+  const std::string program = folder.Native();
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;  // relative to the program folder
+    std::string opened;              // "" nothing
+  } cases[] = {
+      {"no help anywhere", {}, ""},
+      {"the program's help", {"HelpCE/kestrom.htm"}, program + "/HelpCE/kestrom.htm"},
+      {"the map set's help first", {"HelpCE/kestrom.htm", "town/HelpCE/kestrom.htm"}, town + "/HelpCE/kestrom.htm"},
+      {"the other name when the first is missing", {"town/HelpCE/kestrom.htc"}, town + "/HelpCE/kestrom.htc"},
+      {"a map set's folder without the document", {"town/HelpCE/Help.lnk", "HelpCE/kestrom.htm"},
+       town + "/HelpCE/kestrom.htc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    std::filesystem::remove_all(folder.Native("HelpCE"), ec);
+    std::filesystem::remove_all(folder.Native("town/HelpCE"), ec);
+    for (const std::string& f : c.files) {
+      std::filesystem::create_directories(std::filesystem::path(folder.Native(f)).parent_path());
+      folder.WriteText(f, "<html></html>");
+    }
+    shell::ResetShellState();
+    display::ClearLog();
+    frame->SendMessage(WM_COMMAND, cmd::kHelp, 0);
+    const std::vector<shell::StartedProcess> started = shell::GetStartedProcesses();
+    if (c.opened.empty()) {
+      EXPECT_TRUE(started.empty());
+      continue;
+    }
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].argv, (std::vector<std::string>{"xdg-open", c.opened}));
+    EXPECT_EQ(started[0].pid, 0) << "logged, not started";
+    const std::vector<std::string> log = display::LogLines();
+    EXPECT_NE(std::find(log.begin(), log.end(), "start xdg-open " + c.opened), log.end());
+  }
+  // The frame's help key goes the same way.
+  shell::ResetShellState();
+  frame->SendMessage(WM_HELP, 0, 0);
+  EXPECT_EQ(shell::GetStartedProcesses().size(), 1u);
+  // Nothing was copied anywhere: the program folder holds what it held.
+  EXPECT_FALSE(std::filesystem::exists(folder.Native("Windows")));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "app/tests/view_test_fixture.h"
 #include "gps/gps_receiver_base.h"
+#include "routing/traffic_receiver_base.h"
 #include "platform/os/tests/pty_port.h"
 #include "platform/text/utf.h"
 
@@ -186,6 +187,34 @@ TEST_F(ViewSettings, AReceiverOnItsPortOpensAtLoad) {
   EXPECT_EQ(view->GetGpsReceiver()->IsActive(), 1);
   EXPECT_EQ(view->GpsReplanArmed, 1);
   Close();
+}
+
+// The traffic receiver switched on opens its port at load: a port that is
+// not there says so once; one that is there is open afterwards.
+TEST_F(ViewSettings, TheTrafficReceiverSwitchedOnOpensItsPortAtLoad) {
+  setenv("FWR_COM3", "/nonexistent/traffic-port", 1);
+  folder.WriteText("setglb.txt", "NumberPortTarvimex = 3\r\n");
+  WriteLocal("flOnPortTarvimex = 1\r\n");
+  Start();
+  UpiReceiverBase* traffic = Engine()->TrafficReceiver.get();
+  ASSERT_NE(traffic, nullptr);
+  EXPECT_EQ(traffic->IsEnabled(), 1);
+  EXPECT_EQ(traffic->IsOpen(), 0);
+  EXPECT_EQ(Shown("Невозможно открыть УПИ порт COM3"), 1);
+  Close();
+  unsetenv("FWR_COM3");
+
+  ostest::PtyPort pty(3);
+  ASSERT_TRUE(pty.ok());
+  Reopen();
+  EXPECT_EQ(Engine()->TrafficReceiver->IsOpen(), 1);
+  EXPECT_EQ(Shown("Невозможно открыть УПИ порт COM3"), 1);
+  Close();
+
+  // Switched off, the port is left alone.
+  WriteLocal("flOnPortTarvimex = 0\r\n");
+  Reopen();
+  EXPECT_EQ(Engine()->TrafficReceiver->IsOpen(), 0);
 }
 
 }  // namespace

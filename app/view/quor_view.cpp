@@ -248,6 +248,8 @@ const CommandTable* CQuorView::GetCommandTable() const {
       Command<CQuorView>(kCmdZoomOut, &CQuorView::ZoomOut, &CQuorView::OnUpdateZoomOut),
       Command<CQuorView>(kCmdMinimise, &CQuorView::Minimise, &CQuorView::OnUpdateMinimise),
       Command<CQuorView>(kCmdGpsOnOff, &CQuorView::OnGpsOnOff, &CQuorView::OnUpdateGpsOnOff),
+      Command<CQuorView>(cmd::kGpsCorrection, &CQuorView::OnGpsCorrection, &CQuorView::OnUpdateGpsCorrection),
+      Command<CQuorView>(cmd::kHelp, &CQuorView::OnHelp),
       Command<CQuorView>(cmd::kStartAtTap, &CQuorView::OnStartAtMap, &CQuorView::OnUpdateStartAtMap),
       Command<CQuorView>(cmd::kStartAddress, &CQuorView::OnStartByAddress, &CQuorView::OnUpdateByAddress),
       Command<CQuorView>(cmd::kStartObject, &CQuorView::OnStartByObject, &CQuorView::OnUpdateByObject),

@@ -243,6 +243,13 @@ class CQuorView : public ScrollXY, public MapViewport {
   // receiver is active.
   void OnGpsOnOff();
   void OnUpdateGpsOnOff(CCmdUI* ui);
+  // "Корректировка": the next tap moves the GPS position (tap mode 9), or
+  // back to the tap mode before.
+  void OnGpsCorrection();
+  void OnUpdateGpsCorrection(CCmdUI* ui);
+  // "Помощь": the map set's help document opened in the desktop's viewer.
+  void OnHelp();
+  void ShowHelp() override { OnHelp(); }
 
   // ---- Route ends and planning
   // Places the route start (which non-zero) or finish at (x, y), map

@@ -11,6 +11,8 @@
 #include "platform/fw/win_app.h"
 #include "platform/shell/shell.h"
 #include "render/map_renderer_base.h"
+#include "routing/traffic_jams.h"
+#include "routing/traffic_receiver_base.h"
 
 namespace {
 
@@ -63,6 +65,10 @@ void CQuorView::LoadViewSettings(MapEngine* engine, SettingsPair* pair) {
     gps->SetOnOff(GetSettingInt(pair, "FlagOnOffGPS", 1, 1, kAuto));
     if (gps->GetOnOff() != 0 && gps->IsActive() == 0 && GpsOn(GetGpsTickAccess(engine)) != 0) redraw = true;
   }
+  // The traffic receiver switched on opens its port; OpenPort says when it
+  // cannot and always asks for the redraw.
+  UpiReceiverBase* traffic = engine->TrafficReceiver.get();
+  if (traffic != nullptr && traffic->IsEnabled() != 0 && traffic->OpenPort() != 0) redraw = true;
   if (redraw) RedrawNow();
 
   // The guide's two switches.
@@ -108,6 +114,10 @@ void CQuorView::LoadViewSettings(MapEngine* engine, SettingsPair* pair) {
 
   SetTrackingMode(ReadInt(pair, "ModeMap", 1));
   PrevTrackingMode = ReadInt(pair, "ModeMapBak", 0);
+  // The jam keys; the jams applied when they are shown or used.
+  if (RouteNetBase* net = GetRouteNet(); net != nullptr && LoadSaveJamKeys(net, pair, 1) == 0) {
+    if (net->GetJamKind() > 0 || net->GetUseJams() > 0) net->ApplyJams();
+  }
   // The route net's current route: planned again, or its ends restored.
   // After the tracking mode, which empties the status line, so that the
   // route's length stays there.
@@ -132,6 +142,7 @@ void CQuorView::StoreViewSettings(MapEngine* engine, SettingsPair* pair) {
   SetSettingDouble(pair, "MapX", X, kAuto);
   SetSettingDouble(pair, "MapY", Y, kAuto);
   SetSettingDouble(pair, "MapScale", Zoom, kAuto);
+  LoadSaveJamKeys(GetRouteNet(), pair, 0);
   if (GpsReceiverBase* gps = engine->Gps.get()) {
     SetSettingInt(pair, "FlagOnOffGPS", gps->GetOnOff(), kAuto);
     SetSettingInt(pair, "FlagStartGPS", gps->GetFlagStartGPS(), kAuto);

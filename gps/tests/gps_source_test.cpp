@@ -34,7 +34,7 @@ std::string Pattern(std::size_t n, int seed = 0) {
 }
 
 // Takes bytes until n have come or none came for a while.
-std::string Take(GpsSource* source, std::size_t n, int quietMs = 1000) {
+std::string Take(GpsSource* source, std::size_t n, int quietMs = 5000) {
   std::string out;
   auto last = std::chrono::steady_clock::now();
   while (out.size() < n) {

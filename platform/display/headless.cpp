@@ -7,6 +7,7 @@
 #include "platform/gdi/gdi_surface.h"
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"
+#include "platform/shell/shell.h"
 #include "platform/text/utf.h"
 #include "platform/wm/input_panel.h"
 
@@ -61,6 +62,8 @@ void HeadlessBackend::Install() {
   // Sounds are written to the log and play on the virtual clock only.
   static const audio::SoundHost sounds = {&Log, true};
   previousSoundHost_ = audio::SetSoundHost(&sounds);
+  // Programs the system starts (the help viewer) are logged, not run.
+  previousStartLog_ = reinterpret_cast<void*>(shell::SetStartLogHook(&Log));
   installed_ = true;
 }
 
@@ -72,6 +75,7 @@ void HeadlessBackend::Uninstall() {
   SetMessageBoxHook(reinterpret_cast<MessageBoxHook>(previousBoxHook_));
   wm::SetPopupMenuHook(previousPopupHook_);
   audio::SetSoundHost(static_cast<const audio::SoundHost*>(previousSoundHost_));
+  shell::SetStartLogHook(reinterpret_cast<shell::StartLogHook>(previousStartLog_));
   if (g_current == this) g_current = nullptr;
 }
 

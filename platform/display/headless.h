@@ -96,6 +96,7 @@ class HeadlessBackend : public wm::DisplayBackend {
   void* previousBoxHook_ = nullptr;
   wm::PopupMenuHook previousPopupHook_ = nullptr;
   const void* previousSoundHost_ = nullptr;
+  void* previousStartLog_ = nullptr;
 };
 
 }  // namespace display

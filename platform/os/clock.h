@@ -1,6 +1,7 @@
 // Sleeping, the millisecond tick and the calendar time.
 #pragma once
 
+#include "platform/os/files.h"
 #include "platform/text/wintypes.h"
 
 struct SYSTEMTIME {
@@ -38,3 +39,12 @@ DWORD GetTickCount();
 // The current time in the local time zone and in UTC.
 void GetLocalTime(SYSTEMTIME* time);
 void GetSystemTime(SYSTEMTIME* time);
+
+// Calendar time to 100-nanosecond intervals since 1 January 1601 and back,
+// with no change of zone. SystemTimeToFileTime refuses (FALSE,
+// ERROR_INVALID_PARAMETER) a year outside 1601..30827, a month outside 1..12,
+// a day the month lacks, hour, minute, second or millisecond out of range;
+// the day of the week is ignored. FileTimeToSystemTime refuses a value of
+// 2^63 or more and fills in the day of the week.
+BOOL SystemTimeToFileTime(const SYSTEMTIME* time, FILETIME* out);
+BOOL FileTimeToSystemTime(const FILETIME* time, SYSTEMTIME* out);

@@ -31,6 +31,7 @@ struct ShellState {
   SIPSTATE sip = SIP_UNCHANGED;
   std::vector<shell::StartedProcess> started;
   std::string opener = "xdg-open";
+  shell::StartLogHook startLog = nullptr;
 };
 
 ShellState& S() {
@@ -244,6 +245,18 @@ BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, void* processAttrib
     argv = {native};
     if (!args.empty()) argv.push_back(Utf16ToUtf8(args));
   }
+  shell::StartLogHook logHook = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(S().lock);
+    logHook = S().startLog;
+    if (logHook != nullptr) S().started.push_back(shell::StartedProcess{argv, 0});
+  }
+  if (logHook != nullptr) {
+    std::string line = "start";
+    for (const std::string& a : argv) line += " " + a;
+    logHook(line);
+    return TRUE;
+  }
   std::vector<char*> raw;
   for (std::string& a : argv) raw.push_back(a.data());
   raw.push_back(nullptr);
@@ -284,6 +297,13 @@ SIPSTATE GetSipPreference() {
 std::vector<StartedProcess> GetStartedProcesses() {
   std::lock_guard<std::mutex> guard(S().lock);
   return S().started;
+}
+
+StartLogHook SetStartLogHook(StartLogHook hook) {
+  std::lock_guard<std::mutex> guard(S().lock);
+  StartLogHook previous = S().startLog;
+  S().startLog = hook;
+  return previous;
 }
 
 void SetDocumentOpener(const std::string& program) {

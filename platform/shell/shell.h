@@ -118,6 +118,12 @@ struct StartedProcess {
   int pid;                        // 0 when it could not be started
 };
 std::vector<StartedProcess> GetStartedProcesses();
+// Where programs go instead of being started (the headless display logs
+// them): the hook gets "start" and the argument list, one line; CreateProcess
+// then succeeds without a process. None: programs are started. Returns the
+// hook before.
+using StartLogHook = void (*)(const std::string& line);
+StartLogHook SetStartLogHook(StartLogHook hook);
 // The program used for documents ("xdg-open"; tests put another).
 void SetDocumentOpener(const std::string& program);
 void ResetShellState();

@@ -25,6 +25,8 @@ constexpr std::int32_t kColumns[] = {400, 1100, 1800, 2500, 3200, 3900, 4600, 53
 // The river between the two embankments.
 constexpr std::int32_t kRiverSouth = 3050;
 constexpr std::int32_t kRiverNorth = 3450;
+// The centre of the traffic data: Торговая at Центральная.
+constexpr IntPoint kCentre{3200, 1900};
 
 // A line from a to b with pieces no longer than 1000 units.
 std::vector<IntPoint> StreetLine(IntPoint a, IntPoint b) {
@@ -297,6 +299,17 @@ MapSetDesc DemoTown() {
       {{5650, 2800}, 1053, "Стадион", 100, ""},
   };
   d.sounds = {{"ksnd0001.wav", 800, 11025, 660}};
+  // The page "Помощь" opens.
+  d.helpFiles = {{"kestrom.htm",
+                  "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\"><title>Помощь</title></head>\n"
+                  "<body><h1>Демо-город Быстринск</h1>\n"
+                  "<p>Карту двигают стилусом или мышью; кнопки «+» и «−» меняют масштаб, меню «Масштаб» "
+                  "задаёт его сразу.</p>\n"
+                  "<p>Маршрут: «Путь» &gt; «Старт» и «Финиш» (по адресу, объекту, координатам или GPS); "
+                  "длина маршрута видна в строке состояния.</p>\n"
+                  "<p>GPS: «GPS» включает приёмник; знак машины показывает положение.</p>\n"
+                  "<p>«Поиск по координатам...» показывает точку по широте и долготе.</p>\n"
+                  "</body></html>\n"}};
   d.graphFile = GraphFile::kDevice;
   d.roadGraph = DemoRoadGraph();
   d.writeCurrentRoute = true;
@@ -306,6 +319,19 @@ MapSetDesc DemoTown() {
   d.voicePrompts = VoicePromptSet();
   return d;
 }
+
+bool TowardsDemoCentre(IntPoint from, IntPoint to) {
+  auto distance = [](IntPoint p) {
+    return std::abs(static_cast<long>(p.x) - kCentre.x) + std::abs(static_cast<long>(p.y) - kCentre.y);
+  };
+  const long a = distance(from);
+  const long b = distance(to);
+  // A piece whose two ends lie as far from the centre counts towards it
+  // going east or north.
+  return b != a ? b < a : to.x + to.y > from.x + from.y;
+}
+
+int DemoJamSlot(int street, int piece, bool towardsCentre) { return 32 * street + 2 * piece + (towardsCentre ? 0 : 1); }
 
 RoadGraphDesc DemoRoadGraph() {
   const std::vector<DemoStreet> streets = DemoStreets();
@@ -338,7 +364,11 @@ RoadGraphDesc DemoRoadGraph() {
   graph.colours[0] = 0x00808080u;
   graph.colours[1] = 0x000000FFu;
   graph.colours[2] = 0x0000C000u;
-  auto edge = [](int from, int to, int street, std::uint16_t length, std::uint16_t day, std::uint16_t night) {
+  // Traffic slots: 32 per street, two per piece between crossings (the
+  // piece's place k along the street from its west or south end): 32 ×
+  // street + 2 k towards the centre, one more away from it (DemoJamSlot).
+  auto edge = [&nodes](int from, int to, int street, int k, std::uint16_t length, std::uint16_t day,
+                       std::uint16_t night) {
     GraphEdgeDesc e;
     e.from = from;
     e.to = to;
@@ -346,6 +376,9 @@ RoadGraphDesc DemoRoadGraph() {
     e.costs[0] = length;
     e.costs[1] = day;
     e.costs[2] = night;
+    e.trafficSlot = static_cast<std::int16_t>(
+        DemoJamSlot(street, k, TowardsDemoCentre(nodes[static_cast<std::size_t>(from)],
+                                                 nodes[static_cast<std::size_t>(to)])));
     return e;
   };
   for (std::size_t si = 0; si < streets.size(); ++si) {
@@ -369,8 +402,9 @@ RoadGraphDesc DemoRoadGraph() {
       const std::uint16_t night = s.lane ? 30 : 60;
       const bool up = s.oneWay == 0 || (s.oneWay > 0) == forwardIsUp;
       const bool down = s.oneWay == 0 || (s.oneWay > 0) != forwardIsUp;
-      if (up) graph.edges.push_back(edge(on[k], on[k + 1], static_cast<int>(si), length, day, night));
-      if (down) graph.edges.push_back(edge(on[k + 1], on[k], static_cast<int>(si), length, day, night));
+      const int piece = static_cast<int>(k);
+      if (up) graph.edges.push_back(edge(on[k], on[k + 1], static_cast<int>(si), piece, length, day, night));
+      if (down) graph.edges.push_back(edge(on[k + 1], on[k], static_cast<int>(si), piece, length, day, night));
     }
   }
   for (const DemoStreet& s : streets) graph.names.push_back({s.name, 0, 0});

@@ -33,6 +33,12 @@ MapSetDesc DemoTown();
 // per direction of travel, lengths in metres, one name per street in the
 // order of DemoStreets.
 RoadGraphDesc DemoRoadGraph();
+// The traffic slot of a piece of a street between two crossings (piece 0
+// at its west or south end) in one direction; below 864.
+int DemoJamSlot(int street, int piece, bool towardsCentre);
+// True when travel from one end of a piece to the other goes towards the
+// town's centre.
+bool TowardsDemoCentre(IntPoint from, IntPoint to);
 
 // The current route: from the school on the south bank to the crossing of
 // Луговая and Липовая on the north bank, both ends set.

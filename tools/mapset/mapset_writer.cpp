@@ -11,6 +11,7 @@
 #include "core/frame_fonts.h"
 #include "mapdata/cdf_header.h"
 #include "mapdata/layer_list.h"
+#include "platform/os/files.h"
 #include "platform/text/utf.h"
 #include "platform/text/wstr.h"
 
@@ -488,6 +489,15 @@ int WriteMapSet(const MapSetDesc& desc, const WCHAR* folder) {
   }
   if (WriteFileBytes(Join(folder, u"layrbase.txt").c_str(), Bytes(links)) != 0) return -1;
   if (WriteRouteFiles(desc, folder) != 0) return -1;
+  if (!desc.helpFiles.empty()) {
+    const std::u16string help = Join(folder, u"HelpCE");
+    if (GetFileAttributesW(help.c_str()) == INVALID_FILE_ATTRIBUTES && CreateDirectoryW(help.c_str(), nullptr) == 0) {
+      return -1;
+    }
+    for (const auto& [name, text] : desc.helpFiles) {
+      if (WriteFileBytes((help + u"\\" + Utf8ToUtf16(name)).c_str(), Bytes(text)) != 0) return -1;
+    }
+  }
   if (WriteBookmarkFiles(desc, folder) != 0) return -1;
   return WriteVoicePrompts(desc, folder);
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/geometry.h"
@@ -138,6 +139,9 @@ struct MapSetDesc {
   std::vector<BookmarkDesc> bookmarks;
   std::vector<SoundDesc> sounds;  // written into "soundz" (made when there are any)
   std::vector<SoundDesc> voicePrompts;  // written into "sound" (made when there are any)
+  // Files of the help folder "HelpCE" (made when there are any): name and
+  // contents.
+  std::vector<std::pair<std::string, std::string>> helpFiles;
   // The road graph in the file chosen (an exchange file with coordinates
   // times the configuration's unit factor).
   GraphFile graphFile = GraphFile::kNone;

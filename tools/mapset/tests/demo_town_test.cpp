@@ -35,6 +35,7 @@ struct Graph {
     std::uint32_t from, to, street;
     std::uint16_t length;
     BYTE flags;
+    std::uint16_t slot;
   };
   std::vector<Node> nodes;
   std::vector<Edge> edges;
@@ -54,7 +55,7 @@ Graph Read(const std::vector<BYTE>& b) {
   }
   for (std::uint32_t i = 0; i < e; ++i) {
     const std::size_t at = 20 + 16 * n + 40 * i;
-    g.edges.push_back({U32(b, at), U32(b, at + 4), U32(b, at + 16), U16(b, at + 20), b[at + 36]});
+    g.edges.push_back({U32(b, at), U32(b, at + 4), U32(b, at + 16), U16(b, at + 20), b[at + 36], U16(b, at + 34)});
   }
   for (std::uint32_t i = 0; i < s; ++i) {
     const std::size_t at = 20 + 16 * n + 40 * e + 44 * i;
@@ -196,6 +197,28 @@ TEST(DemoTown, RoadGraphFollowsTheStreetsAndTheirDirections) {
   // Every crossing can be reached from every other.
   EXPECT_EQ(Reach(g, false).size(), g.nodes.size());
   EXPECT_EQ(Reach(g, true).size(), g.nodes.size());
+}
+
+TEST(DemoTown, EveryPieceOfStreetHasATrafficSlotEachWay) {
+  const Graph g = Read(mapset::DeviceGraphBytes(mapset::DemoRoadGraph()));
+  std::map<std::uint16_t, std::pair<std::uint32_t, std::uint32_t>> seen;
+  for (const Graph::Edge& e : g.edges) {
+    EXPECT_LT(e.slot, 864) << "within the jam text";
+    EXPECT_EQ(e.slot / 32, e.street);
+    EXPECT_TRUE(seen.insert({e.slot, {e.from, e.to}}).second) << "slot " << e.slot << " twice";
+    const Graph::Node& a = g.nodes[e.from];
+    const Graph::Node& b = g.nodes[e.to];
+    EXPECT_EQ(e.slot % 2 == 0, mapset::TowardsDemoCentre({a.x, a.y}, {b.x, b.y})) << e.slot;
+  }
+  // The two ways of a piece share their pair of slots.
+  for (const auto& [slot, ends] : seen) {
+    const auto back = seen.find(static_cast<std::uint16_t>(slot ^ 1));
+    if (back != seen.end()) {
+      EXPECT_EQ(back->second, std::make_pair(ends.second, ends.first)) << slot;
+    }
+  }
+  // The opening view's piece of Заречная, between Лесная and Рябиновая.
+  EXPECT_EQ(mapset::DemoJamSlot(4, 1, true), 130);
 }
 
 }  // namespace
