@@ -8,6 +8,7 @@
 #include "core/frame_fonts.h"
 #include "core/service_slot.h"
 #include "core/shell_services.h"
+#include "dialogkit/common_dialogs.h"
 #include "dialogkit/keyboard_edit.h"
 #include "gps/gps_factories.h"
 #include "gps/gps_receiver_base.h"
@@ -24,7 +25,9 @@
 #include "routing/upi_receiver.h"
 #include "search/bookmark_store.h"
 #include "search/dialogs/addr_search_dialog.h"
+#include "search/dialogs/search_dialog_factories.h"
 #include "ui/actions.h"
+#include "ui/dialogs/common_dialog_set.h"
 #include "ui/dialogs/keyboard_dialog.h"
 #include "ui/ui_factories.h"
 
@@ -102,10 +105,12 @@ void InstallAppServices() {
   InstallService<EngineFactories>(&g_engineFactories);
 
   g_dialogFactories = DialogFactories{};
+  InstallSearchDialogFactories(&g_dialogFactories);
   g_dialogFactories.addrSearch = &MakeAddrSearchDialog;
   InstallService<DialogFactories>(&g_dialogFactories);
   InstallService<VirtualKeyboard>(&g_keyboard);
 
+  InstallService<CommonDialogs>(InterfaceCommonDialogs());
   InstallService<ShellServices>(&g_shell);
   InstallService<DrawServices>(DrawPassServices());
   InstallService<MapStatusSink>(&g_statusSink);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "core/geometry.h"
 #include "core/map_object_record.h"
@@ -148,6 +149,33 @@ int SearchArea::Attach(MapEngine* engine) {
 
 bool SearchArea::HasRoute() { return Routes != nullptr && Routes->GetRouteNodeCount() >= 1; }
 
+void SearchArea::SetBookmark(std::int32_t index, const PointRecord* record) {
+  Settings.BookmarkIndex = record != nullptr ? index : -1;
+  Settings.BookmarkKept = record != nullptr;
+  Settings.BookmarkX = record != nullptr ? record->x : 0;
+  Settings.BookmarkY = record != nullptr ? record->y : 0;
+  std::memset(Settings.BookmarkName, 0, sizeof Settings.BookmarkName);
+  if (record != nullptr) std::memcpy(Settings.BookmarkName, record->name, sizeof Settings.BookmarkName);
+}
+
+const PointRecord* SearchArea::FindBookmark() {
+  if (Bookmarks == nullptr) return nullptr;
+  const PointRecordArray& points = Bookmarks->Points();
+  if (!Settings.BookmarkKept) return points.At(Settings.BookmarkIndex);
+  auto same = [this](const PointRecord* p) {
+    return p != nullptr && p->x == Settings.BookmarkX && p->y == Settings.BookmarkY &&
+           std::memcmp(p->name, Settings.BookmarkName, sizeof Settings.BookmarkName) == 0;
+  };
+  if (const PointRecord* p = points.At(Settings.BookmarkIndex); same(p)) return p;
+  for (int i = 0; i < points.Count(); ++i) {
+    if (same(points.At(i))) {
+      Settings.BookmarkIndex = i;
+      return points.At(i);
+    }
+  }
+  return nullptr;
+}
+
 int SearchArea::GetScopeCount() { return HasRoute() ? 5 : 4; }
 
 std::int32_t SearchArea::ScopeAt(int position) {
@@ -189,7 +217,7 @@ AreaFilter* SearchArea::GetFilter(MapHost* view) {
     }
     case kScopeBookmark: {
       if (Engine == nullptr || Bookmarks == nullptr) return nullptr;
-      const PointRecord* mark = Bookmarks->Points().At(Settings.BookmarkIndex);
+      const PointRecord* mark = FindBookmark();
       if (mark == nullptr) return nullptr;
       return square(mark->x * factor, mark->y * factor);
     }

@@ -16,6 +16,7 @@ class BookmarkStoreBase;
 class MapEngine;
 class MapHost;
 class RouteNetBase;
+struct PointRecord;
 
 // Scope codes.
 inline constexpr std::int32_t kScopeWholeMap = 0;
@@ -76,12 +77,19 @@ class RouteCorridorFilter : public AreaFilter {
 // between the ends; 0 for fewer than two points.
 int PointNearPolyline(const IntPoint* points, std::int32_t n, double px, double py, double r);
 
-// The three settings of the restriction, written together by the
-// restriction dialog; not stored in any settings file.
+// The settings of the restriction, written together by the restriction
+// dialog; not stored in any settings file. The bookmark is kept by its
+// index and, once the dialog chose it, by its place and name too, so that
+// a list changed since (marks added or removed) never moves the search to
+// another bookmark.
 struct SearchAreaSettings {
   std::int32_t Scope = kScopeWholeMap;
   std::int32_t Radius = 1000;        // metres
   std::int32_t BookmarkIndex = -1;  // -1: none
+  bool BookmarkKept = false;         // the three below hold the bookmark
+  std::int32_t BookmarkX = 0;        // map units
+  std::int32_t BookmarkY = 0;
+  char BookmarkName[54] = {};
 };
 
 class SearchArea {
@@ -108,6 +116,13 @@ class SearchArea {
 
   void LoadScopeNames();
   bool HasRoute();
+  // The bookmark of the settings: index and identity of the record given
+  // (none: no bookmark).
+  void SetBookmark(std::int32_t index, const PointRecord* record);
+  // The bookmark the settings name, none when it is gone. A kept identity
+  // is looked for at the kept index first, then through the list (the
+  // index then follows it); without one the record at the index.
+  const PointRecord* FindBookmark();
 
   ResString ScopeNames[kScopeCount];
   AllObjectsFilter AllFilter;

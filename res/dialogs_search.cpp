@@ -1,13 +1,18 @@
-// The dialog templates of search and bookmarks: 148 the address search, 181
+// The dialog templates of search and bookmarks: 148 the address search, 149
+// the database search, 151 a table's records, 152 the table choice, 164 the
+// bookmark list, 165 a bookmark's properties, 166 the search criterion, 181
 // the general search, 202 the coordinate search.
 #include <iterator>
 
 #include "platform/fw/dialog.h"
 #include "platform/fw/templates.h"
 #include "platform/wm/ctl_button.h"
+#include "platform/wm/ctl_combobox.h"
 #include "platform/wm/ctl_edit.h"
 #include "platform/wm/ctl_listbox.h"
+#include "platform/wm/ctl_listview.h"
 #include "platform/wm/ctl_static.h"
+#include "platform/wm/ctl_updown.h"
 #include "platform/wm/winuser.h"
 #include "res/resource_parts.h"
 
@@ -78,9 +83,120 @@ constexpr DialogItemTemplate kCoordSearchItems[] = {
 constexpr DialogTemplate kCoordSearchDialog{"Поиск по координатам", kModal, 0, 0, 0, 232, 172, nullptr, 0,
                                             kCoordSearchItems, std::size(kCoordSearchItems)};
 
+// The database search, the table dialogs, the bookmark dialogs and the
+// criterion open at the middle of the screen.
+constexpr DWORD kCentredModal = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
+constexpr DWORD kField = WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+constexpr DWORD kPush = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD kDefault = WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
+constexpr DWORD kCheck = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
+constexpr DWORD kHList = WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_SORT | LBS_NOTIFY |
+                         LBS_NOINTEGRALHEIGHT;
+constexpr DWORD kDropList = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+
+// 149: the database search.
+constexpr DialogItemTemplate kBaseSearchItems[] = {
+    {0xFFFF, "STATIC", "Базы:", kLabel, 0, 4, 2, 60, 16},
+    {1151, "BUTTON", "", kCheck, 0, 70, 2, 20, 16},
+    {1118, "LISTBOX", "", kHList, 0, 4, 18, 224, 52},
+    {0xFFFF, "STATIC", "Строка для поиска:", kLabel, 0, 4, 72, 150, 16},
+    {1121, "BUTTON", "везде", kCheck, 0, 164, 72, 64, 16},
+    {1113, "EDIT", "", kField, 0, 4, 90, 150, 22},
+    {1120, "BUTTON", "...", WS_TABSTOP | BS_PUSHBUTTON, 0, 130, 90, 24, 22},
+    {1115, "BUTTON", "Искать", kDefault, 0, 160, 90, 68, 22},
+    {0xFFFF, "STATIC", "Найденные объекты:", kLabel, 0, 4, 116, 150, 16},
+    {1122, "STATIC", "", kLabel, 0, 160, 116, 68, 16},
+    {1114, "LISTBOX", "", kHList, 0, 4, 134, 224, 70},
+    {0xFFFF, "STATIC", "Адрес:", kLabel, 0, 4, 208, 50, 16},
+    {1119, "STATIC", "", kLabel, 0, 56, 208, 172, 16},
+    {1000, "BUTTON", "Условие...", kPush, 0, 4, 228, 80, 22},
+    {1116, "BUTTON", "Карта", kPush, 0, 88, 228, 68, 22},
+    {1, "BUTTON", "OK", kPush, 0, 160, 228, 68, 22},
+};
+constexpr DialogTemplate kBaseSearchDialog{"Поиск в базе", kCentredModal, 0, 0, 0, 232, 254, nullptr, 0, kBaseSearchItems,
+                                           std::size(kBaseSearchItems)};
+
+// 151: a table's records; the caption is the table's title.
+constexpr DialogItemTemplate kTableRecordsItems[] = {
+    {1123, "SysListView32", "", WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL, 0, 0, 0, 232, 214},
+    {1, "BUTTON", "OK", kDefault, 0, 40, 220, 68, 22},
+    {2, "BUTTON", "Отмена", kPush, 0, 124, 220, 68, 22},
+};
+constexpr DialogTemplate kTableRecordsDialog{"", kCentredModal, 0, 0, 0, 232, 246, nullptr, 0, kTableRecordsItems,
+                                             std::size(kTableRecordsItems)};
+
+// 152: the table choice.
+constexpr DialogItemTemplate kBaseChooseItems[] = {
+    {1124, "LISTBOX", "", kHList, 0, 4, 4, 224, 150},
+    {1, "BUTTON", "Показать", kDefault, 0, 40, 160, 68, 22},
+    {2, "BUTTON", "Отмена", kPush, 0, 124, 160, 68, 22},
+};
+constexpr DialogTemplate kBaseChooseDialog{"Выбор базы для просмотра", kCentredModal, 0, 0, 0, 232, 186, nullptr, 0,
+                                           kBaseChooseItems, std::size(kBaseChooseItems)};
+
+// 164: the bookmark list.
+constexpr DialogItemTemplate kBookmarksItems[] = {
+    {1142, "LISTBOX", "", kHList, 0, 4, 4, 224, 150},
+    {1, "BUTTON", "Выбрать", kDefault, 0, 4, 160, 72, 22},
+    {1000, "BUTTON", "Добавить", kPush, 0, 80, 160, 72, 22},
+    {1001, "BUTTON", "Редактир.", kPush, 0, 156, 160, 72, 22},
+    {1002, "BUTTON", "Удалить", kPush, 0, 4, 186, 72, 22},
+    {2, "BUTTON", "Закрыть", kPush, 0, 156, 186, 72, 22},
+};
+constexpr DialogTemplate kBookmarksDialog{"Закладки", kCentredModal, 0, 0, 0, 232, 212, nullptr, 0, kBookmarksItems,
+                                          std::size(kBookmarksItems)};
+
+// 165: a bookmark's properties.
+constexpr DialogItemTemplate kBookmarkPropsItems[] = {
+    {1143, "EDIT", "", kField, 0, 4, 4, 196, 22},
+    {1144, "BUTTON", "...", kPush, 0, 204, 4, 24, 22},
+    {0xFFFF, "STATIC", "Вид:", kLabel, 0, 4, 32, 40, 16},
+    {1201, "COMBOBOX", "", kDropList, 0, 46, 30, 120, 120},
+    {1003, "BUTTON", "", WS_VISIBLE | BS_OWNERDRAW, 0, 172, 28, 56, 26},
+    {0xFFFF, "STATIC", "Окрес-ть:", kLabel, 0, 4, 62, 70, 16},
+    {1195, "EDIT", "", kField, 0, 76, 60, 70, 22},
+    {0xFFFF, "BUTTON", "Звук", WS_VISIBLE | BS_GROUPBOX, 0, 4, 86, 224, 108},
+    {1193, "COMBOBOX", "", kDropList, 0, 10, 104, 212, 120},
+    {1194, "COMBOBOX", "", kDropList, 0, 10, 132, 212, 120},
+    {1000, "BUTTON", "Воспроизв. ", kPush, 0, 10, 162, 80, 22},
+    {1001, "BUTTON", "Зап.", kPush, 0, 94, 162, 60, 22},
+    {1002, "BUTTON", "Стоп", kPush, 0, 158, 162, 64, 22},
+    {0xFFFF, "STATIC", "Новый:", kLabel, 0, 4, 202, 56, 16},
+    {1196, "EDIT", "", kField, 0, 60, 200, 168, 22},
+    {1, "BUTTON", "OK", kDefault, 0, 40, 228, 68, 22},
+    {2, "BUTTON", "Отмена", kPush, 0, 124, 228, 68, 22},
+};
+constexpr DialogTemplate kBookmarkPropsDialog{"Свойства закладки", kCentredModal, 0, 0, 0, 232, 254, nullptr, 0,
+                                              kBookmarkPropsItems, std::size(kBookmarkPropsItems)};
+
+// 166: the search criterion. The radius reaches 32765, so its up-down
+// writes no thousands separator.
+constexpr DialogItemTemplate kCriterionItems[] = {
+    {0xFFFF, "STATIC", "Условие геометрического ограничения:", kLabel, 0, 4, 4, 224, 16},
+    {1145, "COMBOBOX", "", kDropList, 0, 4, 22, 224, 120},
+    {0xFFFF, "BUTTON", "Параметры:", WS_VISIBLE | BS_GROUPBOX, 0, 4, 50, 224, 82},
+    {0xFFFF, "STATIC", "Окрестность:", kLabel, 0, 10, 70, 90, 16},
+    {1146, "EDIT", "", kField, 0, 100, 68, 70, 22},
+    {1148, "msctls_updown32", "", WS_VISIBLE | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
+     0, 170, 68, 16, 22},
+    {0xFFFF, "STATIC", "(метры)", kLabel, 0, 176, 70, 50, 16},
+    {1000, "BUTTON", "Закладка", kPush, 0, 10, 98, 72, 22},
+    {1149, "EDIT", "", kField | ES_READONLY, 0, 86, 98, 136, 22},
+    {1, "BUTTON", "OK", kDefault, 0, 40, 140, 68, 22},
+    {2, "BUTTON", "Отмена", kPush, 0, 124, 140, 68, 22},
+};
+constexpr DialogTemplate kCriterionDialog{"Критерий отбора", kCentredModal, 0, 0, 0, 232, 166, nullptr, 0, kCriterionItems,
+                                          std::size(kCriterionItems)};
+
 // clang-format on
 constexpr ResourceItem kDialogs[] = {
     {ResKind::Dialog, 148, &kAddrSearchDialog, sizeof kAddrSearchDialog},
+    {ResKind::Dialog, 149, &kBaseSearchDialog, sizeof kBaseSearchDialog},
+    {ResKind::Dialog, 151, &kTableRecordsDialog, sizeof kTableRecordsDialog},
+    {ResKind::Dialog, 152, &kBaseChooseDialog, sizeof kBaseChooseDialog},
+    {ResKind::Dialog, 164, &kBookmarksDialog, sizeof kBookmarksDialog},
+    {ResKind::Dialog, 165, &kBookmarkPropsDialog, sizeof kBookmarkPropsDialog},
+    {ResKind::Dialog, 166, &kCriterionDialog, sizeof kCriterionDialog},
     {ResKind::Dialog, 181, &kGlobalSearchDialog, sizeof kGlobalSearchDialog},
     {ResKind::Dialog, 202, &kCoordSearchDialog, sizeof kCoordSearchDialog},
 };

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr ResourceItem kStrings[] = {FWR_SEARCH_TEXTS(FWR_TABLE_TEXT)};
+constexpr ResourceItem kStrings[] = {FWR_SEARCH_TEXTS(FWR_TABLE_TEXT) FWR_SEARCH_DIALOG_TEXTS(FWR_TABLE_TEXT)};
 
 }  // namespace
 

@@ -23,8 +23,20 @@
     "Неверные координаты: широта не больше 90 градусов, долгота не больше 180, минуты меньше 60, "   \
     "секунды не больше 60, точка в пределах карты")
 
+// The search and bookmark dialogs: their messages (41209 with a trailing
+// blank), the criterion's bookmark name when none is chosen, and the sound
+// list's first line (with a leading blank).
+#define FWR_SEARCH_DIALOG_TEXTS(X)                                        \
+  X(kNoBookmarkChosenForArea, 41209, "Вы не выбрали закладку ")           \
+  X(kBookmarkNotAdded, 41212, "Невозможно добавить закладку")             \
+  X(kNoTableChosen, 41214, "Отсутствует выбранная база")                  \
+  X(kBookmarkNotChosen, 41282, "Не выбрана")                              \
+  X(kNoSound, 41303, " нет звука")                                        \
+  X(kBadSoundName, 41920, "Имя звука не может содержать \\, / или .. и должно быть короче 76 знаков")
+
 // Built-in texts that differ from their table entry: none.
 #define FWR_SEARCH_VARIANTS(X)
 
 FWR_DECLARE_TEXTS(FWR_SEARCH_TEXTS)
 FWR_DECLARE_TEXTS(FWR_SEARCH_VARIANTS)
+FWR_DECLARE_TEXTS(FWR_SEARCH_DIALOG_TEXTS)

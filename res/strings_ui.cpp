@@ -10,6 +10,18 @@ namespace {
 // clang-format off
 constexpr ResourceItem kStrings[] = {
     FWR_UI_TEXTS(FWR_TABLE_TEXT)
+    FWR_UI_COMMON_DIALOG_TEXTS(FWR_TABLE_TEXT)
+
+    // The font dialog's character sets.
+    FWR_STRING(41568, "Системный"),
+    FWR_STRING(41569, "Арабский"),
+    FWR_STRING(41570, "Восточная Европа"),
+    FWR_STRING(41571, "Иврит"),
+    FWR_STRING(41572, "Греческий"),
+    FWR_STRING(41573, "Киррилица"),
+    FWR_STRING(41574, "Турецкий"),
+    FWR_STRING(41575, "Тайский"),
+    FWR_STRING(41576, "Вьетнамский"),
 
     // Action names; the comment gives the action code.
     FWR_STRING(41456, "<Нет>"),  // action 0

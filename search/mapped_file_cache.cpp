@@ -80,8 +80,9 @@ MappedFileStream* MappedFileCache::Find(const WCHAR* path) const {
 
 int MappedFileCache::Play(MappedFileStream* stream) {
   if (player_ == nullptr || stream == nullptr) return -1;
+  // A closed entry, or an empty file, gives the player nothing.
   const BYTE* image = stream->DataAt(0);
-  if (image == nullptr) return -1;
+  if (image == nullptr || stream->GetLength() <= 0) return -1;
   return player_->Play(image, stream->GetLength());
 }
 

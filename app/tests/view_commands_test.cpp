@@ -138,6 +138,16 @@ TEST_F(CommandStates, EveryBuiltCommandInEveryWorldFromMenuAndToolbar) {
       {cmd::kGpsCorrection, {FALSE, FALSE, FALSE}},  // needs an active receiver with a fix
       {cmd::kHelp, {TRUE, TRUE, TRUE}},
       {cmd::kCoordSearch, {FALSE, TRUE, TRUE}},
+      {cmd::kCentreMap, {TRUE, TRUE, FALSE}, {0, 0, 0}},  // not over the guidance screen
+      {cmd::kCutFragment, {TRUE, TRUE, FALSE}},
+      {cmd::kAddBookmark, {FALSE, TRUE, FALSE}},    // needs the bookmarks
+      {cmd::kAddRoutePoint, {FALSE, FALSE, FALSE}},  // needs the own routes
+      {cmd::kEditEdge, {FALSE, FALSE, FALSE}},       // needs a road graph
+      {cmd::kClearMarks, {TRUE, TRUE, TRUE}},
+      {cmd::kFirstZoomStep + 3, {TRUE, TRUE, TRUE}},      // "0.5"
+      {cmd::kFirstZoomStep + 4, {TRUE, TRUE, TRUE}, {1, 1, 1}},  // "1", the zoom shown
+      {cmd::kFirstZoomStep, {FALSE, FALSE, FALSE}},       // "0.05", below the least zoom
+      {cmd::kFirstZoomStep + 12, {FALSE, FALSE, FALSE}},  // "256", above any fit
   };
   for (World world : {kMap, kGuidance, kNoMap}) {
     Enter(world);
@@ -186,6 +196,60 @@ TEST_F(GpsCommand, SwitchesTheReceiverOnAndOff) {
   EXPECT_EQ(gps->IsActive(), 0);
   FromMenu(cmd::kGpsOnOff, &enabled, &checked);
   EXPECT_EQ(checked, 0);
+}
+
+// "Масштаб": the step checked is the one the zoom shows; a step sets its
+// zoom.
+TEST_F(CommandStates, ZoomStepsSetTheirZoomAndCheckTheStepShown) {
+  Enter(kMap);
+  BOOL enabled = FALSE;
+  int checked = -1;
+  struct Case {
+    double zoom;
+    UINT checkedStep;
+  } cases[] = {{0.7, 3}, {0.75, 4}, {1.4, 4}, {1.5, 5}, {3.0, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    ASSERT_DOUBLE_EQ(view->SetZoom(c.zoom), c.zoom);
+    for (UINT step = 0; step < 13; ++step) {
+      FromMenu(cmd::kFirstZoomStep + step, &enabled, &checked);
+      EXPECT_EQ(checked, step == c.checkedStep ? 1 : 0) << step;
+    }
+  }
+  frame->SendMessage(WM_COMMAND, cmd::kFirstZoomStep + 5, 0);
+  EXPECT_DOUBLE_EQ(view->GetZoom(), 2.0);
+  // Steps above the fit zoom are not offered.
+  const double fit = view->GetFitZoom();
+  for (UINT step = 0; step < 13; ++step) {
+    const double zoom[] = {0.05, 0.1, 0.25, 0.5, 1, 2, 4, 8, 16, 32, 64, 128, 256};
+    FromMenu(cmd::kFirstZoomStep + step, &enabled, &checked);
+    EXPECT_EQ(enabled != FALSE, zoom[step] >= 0.5 && zoom[step] <= fit) << step;
+  }
+}
+
+// The tap-mode commands: the centre mode is set, the others toggle.
+TEST_F(CommandStates, TapModeCommandsSetOrToggleTheTapMode) {
+  Enter(kMap);
+  view->Mode = kTapMoveMap;
+  frame->SendMessage(WM_COMMAND, cmd::kCentreMap, 0);
+  frame->SendMessage(WM_COMMAND, cmd::kCentreMap, 0);
+  EXPECT_EQ(view->Mode, kTapCentre) << "set, not toggled";
+  EXPECT_EQ(view->ModeBak, kTapCentre);
+  frame->SendMessage(WM_COMMAND, cmd::kCutFragment, 0);
+  EXPECT_EQ(view->Mode, kTapFragment);
+  EXPECT_EQ(view->ModeBak, kTapCentre);
+  BOOL enabled = FALSE;
+  int checked = -1;
+  FromToolbar(cmd::kCutFragment, &enabled, &checked);
+  EXPECT_EQ(checked, 1);
+  frame->SendMessage(WM_COMMAND, cmd::kCutFragment, 0);
+  EXPECT_EQ(view->Mode, kTapMoveMap) << "toggled back";
+  frame->SendMessage(WM_COMMAND, cmd::kAddBookmark, 0);
+  EXPECT_EQ(view->Mode, kTapAddBookmark);
+  FromMenu(cmd::kAddBookmark, &enabled, &checked);
+  EXPECT_EQ(checked, 1);
+  frame->SendMessage(WM_COMMAND, cmd::kAddBookmark, 0);
+  EXPECT_EQ(view->Mode, kTapMoveMap);
 }
 
 // Command 32821: the tap mode of the GPS correction and back.

@@ -5,8 +5,10 @@
 // per orientation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,11 @@
 #include "gps/route_guide_base.h"
 #include "platform/fw/dialog.h"
 #include "platform/wm/wm_platform.h"
+#include "res/command_ids.h"
 #include "res/strings_app.h"
 #include "routing/route_net_base.h"
+#include "search/bookmark_store_base.h"
+#include "search/dialogs/bookmark_dialogs.h"
 #include "ui/panel_list.h"
 #include "ui/panel_list_base.h"
 #include "ui/screen_panel_base.h"
@@ -456,12 +461,13 @@ TEST_F(ViewRoute, StartAndFinishCommands) {
   view->QueryCommand(32827, &enabled, &checked);
   EXPECT_FALSE(enabled);
   // Commands whose dialog or map input is not built stay disabled.
-  for (UINT id : {32825u, 32826u, 32816u, 32817u, 32800u, 32802u}) {
+  for (UINT id : {32825u, 32826u}) {
     view->QueryCommand(id, &enabled, &checked);
     EXPECT_FALSE(enabled) << id;
   }
-  // The address search places either end.
-  for (UINT id : {32799u, 32801u}) {
+  // Every end command has its dialog now: the ends by an address, by an
+  // object of the database search and by a bookmark.
+  for (UINT id : {32799u, 32801u, 32800u, 32802u, 32816u, 32817u}) {
     view->QueryCommand(id, &enabled, &checked);
     EXPECT_TRUE(enabled) << id;
   }
@@ -520,6 +526,79 @@ TEST_F(ViewRoute, EndsFromTypedCoordinatesAndTheirMarkTakenAway) {
   EXPECT_NEAR(ly, (y1 + y2) / 2, 0.5);
   EXPECT_EQ(sx, static_cast<int>(std::trunc(lx))) << "the town's unit is a metre";
   EXPECT_EQ(sy, static_cast<int>(std::trunc(ly)));
+}
+
+// The bookmark list answered by choosing the line of "Дача", after deleting
+// the line of "Дом".
+int AnswerBookmarkList(CDialog* dialog, UINT templateId) {
+  if (templateId != DlgBookmarks::kTemplateId) return IDCANCEL;
+  auto* list = static_cast<DlgBookmarks*>(dialog);
+  list->List.SetCurSel(1);  // "Дом" after "Дача"
+  list->PressButton(DlgBookmarks::kDelete);
+  list->List.SetCurSel(0);
+  return IDOK;
+}
+
+TEST_F(ViewRoute, EndsFromTheBookmarkList) {
+  Begin();
+  BookmarkStoreBase* store = view->GetBookmarkStore();
+  ASSERT_NE(store, nullptr);
+  PointRecord home, cottage;
+  PointRecord::Init(&home);
+  PointRecord::Init(&cottage);
+  home.x = 100;
+  std::strcpy(home.name, "Dom");
+  cottage.x = 700;
+  cottage.y = 800;
+  std::strcpy(cottage.name, "Dacha");
+  store->Points().Append(home);
+  store->Points().Append(cottage);
+  const ModalDialogHook previous = SetModalDialogHook(&AnswerBookmarkList);
+  EXPECT_EQ(view->SetRouteEndByBookmark(1), 0);
+  SetModalDialogHook(previous);
+  EXPECT_EQ(store->Points().Count(), 1);
+  EXPECT_EQ(store->Modified, 0) << "the changed list is saved";
+  std::vector<std::string> starts;
+  for (const std::string& call : Net().calls) {
+    if (call.rfind("start", 0) == 0) starts.push_back(call);
+  }
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0].rfind("start 700,800", 0), 0u) << starts[0];
+  EXPECT_NE(starts[0].find("Dacha"), std::string::npos) << starts[0];
+}
+
+// "Редактирование": the road graph shown while edges are edited; leaving
+// after an edit shows the whole route again, leaving without one keeps the
+// map where it was.
+TEST_F(ViewRoute, EdgeEditingShowsTheGraphAndAnEditShowsTheRouteAgain) {
+  Begin();
+  RouteNetBase* net = Engine()->Routes.get();
+  BOOL enabled = FALSE;
+  int checked = -1;
+  view->QueryCommand(cmd::kEditEdge, &enabled, &checked);
+  EXPECT_TRUE(enabled);
+  for (int edited : {0, 1}) {
+    SCOPED_TRACE(edited);
+    view->Mode = kTapMoveMap;
+    view->OnEdgeEditMode();
+    EXPECT_EQ(view->Mode, kTapEdgeEdit);
+    EXPECT_EQ(net->GraphShown, 1);
+    view->QueryCommand(cmd::kEditEdge, &enabled, &checked);
+    EXPECT_EQ(checked, 1);
+    net->SelectedEdgeShown = static_cast<std::int16_t>(edited);
+    Net().calls.clear();
+    view->OnEdgeEditMode();
+    EXPECT_EQ(view->Mode, kTapMoveMap);
+    EXPECT_EQ(view->ModeBak, kTapEdgeEdit);
+    EXPECT_EQ(net->GraphShown, 0);
+    const bool shownWhole = std::find(Net().calls.begin(), Net().calls.end(), "box 0") != Net().calls.end();
+    EXPECT_EQ(shownWhole, edited == 1);
+  }
+  // Other tap modes hide the graph.
+  view->OnEdgeEditMode();
+  view->OnCentreMode();
+  EXPECT_EQ(net->GraphShown, 0);
+  EXPECT_EQ(view->Mode, kTapCentre);
 }
 
 TEST_F(ViewRoute, TheStatusLineTellsTheRoutesLengthOrWhyThereIsNone) {

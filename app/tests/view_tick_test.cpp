@@ -229,14 +229,15 @@ TEST_F(ViewTick, PopupItemsTakeTheStateOfTheirCommands) {
     EXPECT_FALSE(item.checked) << item.id;
   }
   EXPECT_EQ(separators, 6);
-  // Commands without a handler yet show grayed; the general search is there
+  // Commands without a handler yet show grayed (the tap modes of the
+  // fragment and the bookmark have theirs); the general search is there
   // while it is enabled (the map has its tables and bookmarks); the dialogs
   // and the window commands are always offered.
   auto said = [](const TextEntry& text) { return Utf16ToUtf8(text.fallback); };
   const std::vector<Seen> expected = {
-      {116, said(txt::kTapObjectInfo), false},  {32797, said(txt::kTipCutFragment), true},
+      {116, said(txt::kTapObjectInfo), false},  {32797, said(txt::kTipCutFragment), false},
       {32848, said(txt::kTapGeneralSearch), false},
-      {32814, said(txt::kTapSetBookmark), true}, {32825, said(txt::kTapStart), true},
+      {32814, said(txt::kTapSetBookmark), false}, {32825, said(txt::kTapStart), true},
       {32826, said(txt::kTapFinish), true},      {32809, said(txt::kTapEditEdge), true},
       {32860, said(txt::kTapGpsSetup), true},    {32853, said(txt::kTapGuidance), false},
       {32886, said(txt::kTapView), false},       {32879, said(txt::kTapHardKeys), false},

@@ -262,9 +262,19 @@ const CommandTable* CQuorView::GetCommandTable() const {
       Command<CQuorView>(cmd::kFinishBookmark, &CQuorView::OnFinishByBookmark, &CQuorView::OnUpdateByBookmark),
       Command<CQuorView>(cmd::kFinishCoords, &CQuorView::OnFinishByCoords, &CQuorView::OnUpdateByCoords),
       Command<CQuorView>(cmd::kFinishGps, &CQuorView::OnFinishAtGps, &CQuorView::OnUpdateFinishAtGps),
+      Command<CQuorView>(cmd::kDatabaseSearch, &CQuorView::OnDatabaseSearch, &CQuorView::OnUpdateDatabaseSearch),
+      Command<CQuorView>(cmd::kBookmarkSearch, &CQuorView::OnBookmarkSearch, &CQuorView::OnUpdateBookmarkSearch),
       Command<CQuorView>(cmd::kAddressSearch, &CQuorView::OnAddressSearch, &CQuorView::OnUpdateAddressSearch),
       Command<CQuorView>(cmd::kGeneralSearch, &CQuorView::OnGeneralSearch, &CQuorView::OnUpdateGeneralSearch),
       Command<CQuorView>(cmd::kCoordSearch, &CQuorView::OnCoordSearch, &CQuorView::OnUpdateCoordSearch),
+      CommandRange<CQuorView>(cmd::kFirstZoomStep, cmd::kFirstZoomStep + 12, &CQuorView::OnZoomStep,
+                              &CQuorView::OnUpdateZoomStep),
+      Command<CQuorView>(cmd::kCentreMap, &CQuorView::OnCentreMode, &CQuorView::OnUpdateCentreMode),
+      Command<CQuorView>(cmd::kCutFragment, &CQuorView::OnFragmentMode, &CQuorView::OnUpdateFragmentMode),
+      Command<CQuorView>(cmd::kAddBookmark, &CQuorView::OnAddBookmarkMode, &CQuorView::OnUpdateAddBookmarkMode),
+      Command<CQuorView>(cmd::kAddRoutePoint, &CQuorView::OnAddRoutePointMode, &CQuorView::OnUpdateAddRoutePointMode),
+      Command<CQuorView>(cmd::kEditEdge, &CQuorView::OnEdgeEditMode, &CQuorView::OnUpdateEdgeEditMode),
+      Command<CQuorView>(cmd::kClearMarks, &CQuorView::OnClearObjectMarks),
   };
   static const CommandTable table{entries, std::size(entries), ScrollXY::GetCommandTable()};
   return &table;

@@ -313,9 +313,40 @@ class CQuorView : public ScrollXY, public MapViewport {
   void OnUpdateByObject(CCmdUI* ui);
   void OnUpdateByBookmark(CCmdUI* ui);
   void OnUpdateByCoords(CCmdUI* ui);
+  // ---- Map commands (view_map_commands.cpp)
+  // "Масштаб": the zoom of the step; enabled between the minimum and the
+  // fit zoom, checked for the step the zoom shows.
+  void OnZoomStep(UINT id);
+  void OnUpdateZoomStep(CCmdUI* ui);
+  // The tap mode set (toggle: back to moving the map when it is set); the
+  // road graph hidden and the map redrawn when there is a net.
+  void SetTapMode(int mode, bool toggle);
+  void OnCentreMode();
+  void OnFragmentMode();
+  void OnAddBookmarkMode();
+  void OnAddRoutePointMode();
+  // Edge editing shows the road graph; leaving it after an edit shows the
+  // whole route again unless the view follows the GPS.
+  void OnEdgeEditMode();
+  void OnUpdateCentreMode(CCmdUI* ui);
+  void OnUpdateFragmentMode(CCmdUI* ui);
+  void OnUpdateAddBookmarkMode(CCmdUI* ui);
+  void OnUpdateAddRoutePointMode(CCmdUI* ui);
+  void OnUpdateEdgeEditMode(CCmdUI* ui);
+  // "Снять выделение".
+  void OnClearObjectMarks();
+  // The length of the ruler line (measure mode) or of the current own route
+  // in the status line; -1 without store, engine or group.
+  int ShowMyRouteLength();
+
   // "Поиск по координатам...": the point shown and marked.
   void OnCoordSearch();
   void OnUpdateCoordSearch(CCmdUI* ui);
+  // "Поиск в базе..." and "Поиск по закладке..." (view_search.cpp).
+  void OnDatabaseSearch();
+  void OnUpdateDatabaseSearch(CCmdUI* ui);
+  void OnBookmarkSearch();
+  void OnUpdateBookmarkSearch(CCmdUI* ui);
   void OnUpdateStartAtGps(CCmdUI* ui) { UpdateGpsEnd(ui, 1); }
   void OnUpdateFinishAtGps(CCmdUI* ui) { UpdateGpsEnd(ui, 0); }
 
@@ -350,6 +381,10 @@ class CQuorView : public ScrollXY, public MapViewport {
   // The slot that moves the map to a point record.
   int MoveMap(const PointRecord* record) override { return ShowPointRecord(record); }
   int ShowPointRecord(const PointRecord* record);
+  // The bookmark list (dialog 164) with new bookmarks at the view's
+  // centre: 0 with the chosen record copied out (and shown with show), -1
+  // when none was chosen. A changed store is saved.
+  int ShowBookmarks(PointRecord* record, int show, int index, CWnd* parent) override;
   int GetViewWindow(double* x1, double* y1, double* x2, double* y2) override;
   int IsHeadingUp() override { return IsHeadingUpActive(); }
   void ShowHint(const WCHAR* text, int x, int y) override;

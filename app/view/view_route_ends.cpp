@@ -30,8 +30,6 @@ constexpr int kLabelBytes = 192;
 // The pointer input of the map is not built yet: the commands that wait for
 // a tap on the map stay disabled until it is.
 constexpr bool kMapTapsPlaceEnds = false;
-// The bookmark list is not built yet.
-constexpr bool kBookmarkListBuilt = false;
 
 // The label prefix's 8-bit text followed by name (8-bit), at most 191 bytes.
 void Label(const TextEntry& prefix, const char* name, char* out) {
@@ -253,7 +251,7 @@ void CQuorView::OnUpdateByObject(CCmdUI* ui) {
 }
 
 void CQuorView::OnUpdateByBookmark(CCmdUI* ui) {
-  SetState(ui, kBookmarkListBuilt && GetRouteNet() != nullptr && GetBookmarkStore() != nullptr, false);
+  SetState(ui, GetRouteNet() != nullptr && GetBookmarkStore() != nullptr, false);
 }
 
 void CQuorView::OnUpdateByCoords(CCmdUI* ui) { SetState(ui, GetEngine() != nullptr && GetRouteNet() != nullptr, false); }

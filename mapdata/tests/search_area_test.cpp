@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,6 +184,32 @@ TEST_F(SearchAreaTest, TheBookmarkScopeNeedsABookmarkOfTheList) {
   EXPECT_EQ(area.RectFilter.Test(mapset::ObjectIdOf(desc_, 4, 0)), 0);
   EXPECT_NE(area.RectFilter.Test(mapset::ObjectIdOf(desc_, 0, 4)), 0);
   EXPECT_EQ(area.RectFilter.Test(MakeObjectId(99, 0)), 0);
+}
+
+TEST_F(SearchAreaTest, AKeptBookmarkIsFollowedThroughChangesOfTheList) {
+  auto engine = Open();
+  ASSERT_EQ(engine->Closed, 0);
+  SearchArea& area = BookmarkScope(engine.get());
+  PointRecordArray& points = engine->Bookmarks->Points();
+  std::strcpy(points.At(0)->name, "Home");
+  area.SetBookmark(0, points.At(0));
+  // A route mark put in front of it, and one of the same name elsewhere.
+  PointRecord other;
+  PointRecord::Init(&other);
+  other.x = 500;
+  other.y = 500;
+  std::strcpy(other.name, "Home");
+  ASSERT_EQ(points.InsertAt(0, &other), 0);
+  const RectAreaFilter* filter = AsRect(area.GetFilter(nullptr));
+  ASSERT_NE(filter, nullptr);
+  EXPECT_EQ(filter->X1, 1900) << "still centred on the chosen bookmark";
+  EXPECT_EQ(area.Settings.BookmarkIndex, 1);
+  // Gone from the list: nothing is searched rather than another bookmark.
+  ASSERT_EQ(points.RemoveAt(1), 0);
+  EXPECT_EQ(area.GetFilter(nullptr), nullptr);
+  area.SetBookmark(0, nullptr);
+  EXPECT_EQ(area.Settings.BookmarkIndex, -1);
+  EXPECT_FALSE(area.Settings.BookmarkKept);
 }
 
 TEST_F(SearchAreaTest, TheBookmarkSquareIsTakenInWorldUnits) {

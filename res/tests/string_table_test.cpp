@@ -72,6 +72,8 @@ constexpr Named kNamedTexts[] = {
     FWR_ROUTING_TEXTS(FWR_NAMED)
     FWR_GPS_TEXTS(FWR_NAMED)
     FWR_UI_TEXTS(FWR_NAMED)
+    FWR_UI_COMMON_DIALOG_TEXTS(FWR_NAMED)
+    FWR_SEARCH_DIALOG_TEXTS(FWR_NAMED)
 };
 constexpr Named kVariants[] = {
     FWR_CORE_VARIANTS(FWR_NAMED)
@@ -82,6 +84,7 @@ constexpr Named kVariants[] = {
     FWR_ROUTING_VARIANTS(FWR_NAMED)
     FWR_GPS_VARIANTS(FWR_NAMED)
     FWR_UI_VARIANTS(FWR_NAMED)
+    FWR_UI_COMMON_DIALOG_VARIANTS(FWR_NAMED)
 };
 // clang-format on
 #undef FWR_NAMED
@@ -109,13 +112,14 @@ TEST(StringTable, EveryNamedTextIsItsTableEntry) {
   ClearResources();
 }
 
-// Kinds 0, 1, 2 and then kind k at 41301 + k: the id between them is unused.
+// Kinds 0, 1, 2 and then kind k at 41301 + k: the id between them is the
+// bookmark sound list's first line, no sign name.
 TEST_F(LoadedStrings, SignNamesByKind) {
   auto nameId = [](int kind) { return txt::kSignNamesFirstId + (kind < 3 ? kind : kind + 1); };
   for (int kind = 0; kind <= txt::kLastNamedSignKind; ++kind) {
     EXPECT_FALSE(Load(nameId(kind)).empty()) << "sign kind " << kind;
   }
-  EXPECT_EQ(Load(41303), u"");
+  EXPECT_EQ(Load(41303), std::u16string(txt::kNoSound.fallback));
   EXPECT_EQ(Load(nameId(txt::kLastNamedSignKind + 1)), u"");
   struct Case {
     int kind;
