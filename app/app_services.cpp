@@ -12,7 +12,7 @@
 #include "dialogkit/keyboard_edit.h"
 #include "gps/gps_factories.h"
 #include "gps/gps_receiver_base.h"
-#include "gps/route_guide_base.h"
+#include "gps/route_guide.h"
 #include "gps/sound_player.h"
 #include "mapdata/dialog_factories.h"
 #include "mapdata/draw_services.h"
@@ -69,12 +69,6 @@ class AppShellServices : public ShellServices {
   }
 };
 
-// The map set's loader opens nothing without a guide: until the guidance is
-// built, one that shows nothing lets the map sets open.
-std::unique_ptr<RouteGuideBase> MakePlainRouteGuide(MapEngine* /*engine*/) {
-  return std::make_unique<RouteGuideBase>();
-}
-
 // The user's own routes, read from "gmar.cdf" by the loader.
 std::unique_ptr<MyRoutesStoreBase> MakeMyRoutes(MapEngine* /*engine*/) { return std::make_unique<MyRoutesStore>(); }
 
@@ -109,7 +103,7 @@ void InstallAppServices() {
   InstallUiFactories(&g_engineFactories);
   InstallPanelAndKeyFactories(&g_engineFactories);
   InstallGpsFactories(&g_engineFactories);
-  g_engineFactories.routeGuide = &MakePlainRouteGuide;
+  g_engineFactories.routeGuide = &CreateRouteGuide;
   g_engineFactories.myRoutes = &MakeMyRoutes;
   g_engineFactories.bookmarks = &MakeBookmarkStore;
   g_engineFactories.routeNet = &MakeRouteNet;

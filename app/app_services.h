@@ -5,8 +5,7 @@
 //   EngineFactories        the engine's members: the drawing's renderers,
 //                          map buffer and label cache, the panel list,
 //                          buttons and keyboard state, the GPS receiver,
-//                          and a route guide that shows nothing until the
-//                          guidance exists
+//                          and the route guide with its voice prompts
 //   DialogFactories        the dialogs the map data opens (none built yet)
 //   ShellServices          the application's start-up flags and the main
 //                          frame's fonts

@@ -1,6 +1,6 @@
-// Route guidance as the map engine and the drawing pass reach it: the state
-// handed to the renderer, the interface of the guide (defaults behave as a
-// guide that shows nothing) and its factory.
+// Route guidance as the map engine, the drawing pass and the view reach it:
+// the state handed to the renderer, the interface of the guide (defaults
+// behave as a guide that shows nothing and never speaks) and its factory.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,10 @@ class CDC;
 class MapEngine;
 class MapHost;
 class MapRendererBase;
+class PromptList;
 class ScreenPanelBase;
+struct GuideParams;
+struct RotatedTransform;
 
 // What the turn indicator shows; seven int32.
 struct GuideState {
@@ -47,26 +50,41 @@ class RouteGuideBase {
   virtual void ShowPanel(int /*show*/) {}
   // Its on-screen panel, or none.
   virtual ScreenPanelBase* GetPanel() { return nullptr; }
-  // 1 loads, 0 saves the guide's parameters.
-  virtual void LoadSaveParams(int /*load*/) {}
-  virtual void OnGpsUpdate(MapHost* /*host*/) {}
-  // Voice prompts on.
+  // What the indicator shows, or none.
+  virtual GuideState* GetState() { return nullptr; }
+  // 1 loads, 0 saves the guide's parameters; 0, or -1 without settings.
+  virtual int LoadSaveParams(int /*load*/) { return -1; }
+  // Voice prompts on ("FlagSpeekESC").
   virtual int GetVoiceSwitch() { return 0; }
   virtual void SetVoiceSwitch(int /*on*/) {}
-  // Re-planning from the GPS position on: 1 while the guide wants the route
-  // planned again from the GPS position.
+  // Re-planning from the GPS position on ("FlagContrESC"): 1 while the guide
+  // wants the route planned again from the GPS position.
   virtual int GetReplanSwitch() { return 0; }
   virtual void SetReplanSwitch(int /*on*/) {}
   // The parameters, or none.
   virtual GuideParams* GetParams() { return nullptr; }
-  // Forgets the prompts played along the route (the route has changed).
-  virtual void ResetPrompts() {}
+  // Forgets the prompts played along the route and the arrival (the route
+  // was cleared or computed again); 0.
+  virtual int ResetPrompts() { return 0; }
+  // The work of one GPS update; 0 when it measured the route or planned it
+  // again, else -1.
+  virtual int OnGpsUpdate(MapHost* /*host*/) { return -1; }
   // Draws the full-window guidance screen into the rectangle; -1 without a
   // renderer, else 0.
   virtual int DrawState(CDC* /*dc*/, MapRendererBase* renderer, int /*left*/, int /*top*/, int /*right*/,
                         int /*bottom*/) {
     return renderer == nullptr ? -1 : 0;
   }
+  // Draws the turn panel with the panel-drawing arguments; -1 without a
+  // renderer.
+  virtual int DrawPanel(CDC* /*dc*/, MapRendererBase* renderer, int /*a*/, int /*b*/, int /*c*/, int /*d*/,
+                        double /*zoom*/, const RotatedTransform* /*transform*/) {
+    return renderer == nullptr ? -1 : 0;
+  }
+  // Builds the voice prompts; 0, or -1 without a player or settings.
+  virtual int LoadSounds() { return -1; }
+  virtual PromptList* GetPromptList() { return nullptr; }
+  virtual GuideParams* GetParams() { return nullptr; }
 };
 
 // The engine makes its guidance through the routeGuide slot of its factory

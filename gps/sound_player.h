@@ -14,9 +14,16 @@ class SoundPlayer : public SoundPlayerBase {
   int Check() override;
   // sndPlaySoundW of the image, asynchronous, without a default sound and
   // without waiting for a busy device; its result (non-zero when started).
-  // An image that is not a WAV sound plays nothing.
+  // The sound playing stops and the new one starts. An image that is not a
+  // WAV sound, or whose header or samples run past the length, plays
+  // nothing (0).
   int Play(const void* image, std::int32_t length) override;
 };
+
+// True when the image of length bytes is RIFF WAVE whose RIFF size and
+// chunks up to and with the "data" chunk lie inside the length; reads
+// nothing outside it.
+bool WaveImageFits(const void* image, std::int32_t length);
 
 // A new player, none when memory is short.
 std::unique_ptr<SoundPlayerBase> CreateSoundPlayer();

@@ -308,11 +308,15 @@ class FakeGuide : public RouteGuideBase {
   void Release() override { Record("guide.Release"); }
   ScreenPanelBase* GetPanel() override { return Answers().guidePanel ? &panel_ : nullptr; }
   // Saving writes a key into "setglb.txt".
-  void LoadSaveParams(int load) override {
+  int LoadSaveParams(int load) override {
     Record("guide.LoadSaveParams " + std::to_string(load));
     if (load == 0) SetSettingInt(engine_->GetSettings(), "GuideSaved", 1, kSettingsGlobal);
+    return 0;
   }
-  void OnGpsUpdate(MapHost*) override { Record("guide.OnGpsUpdate"); }
+  int OnGpsUpdate(MapHost*) override {
+    Record("guide.OnGpsUpdate");
+    return -1;
+  }
   int GetFullWindow() override { return Answers().guideFullWindow; }
   // Marks the rectangle it draws into.
   int DrawState(CDC* dc, MapRendererBase* renderer, int left, int top, int right, int bottom) override {

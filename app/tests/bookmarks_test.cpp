@@ -159,7 +159,7 @@ TEST_F(BookmarksInTheProgram, TheNoteSoundsOncePerEntryIntoTheCircle) {
       const std::vector<std::string> sounds = FixAt(1000.0 * factor + step.east, 1000.0 * factor);
       ASSERT_EQ(sounds.size() - before, step.sounds) << "at " << step.east << " m";
       if (step.sounds > 0) {
-        EXPECT_EQ(sounds.back(), "sound memory 400 ms");
+        EXPECT_EQ(sounds.back(), "sound ksnd0001.wav 400 ms");
       }
     }
   }

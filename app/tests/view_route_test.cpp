@@ -386,6 +386,17 @@ TEST_F(ViewRoute, PlacingAnEndMovesAGpsBoundOtherEndAndPlans) {
 
 TEST_F(ViewRoute, PlanningRunsInsideTheModalGuardAndFitsAFoundRoute) {
   Begin();
+  // The town's "noway.wav", played when no route is found.
+  mapset::MapSetDesc voices;
+  voices.voicePrompts = {{"noway.wav", 400, 11025, 220}};
+  ASSERT_EQ(mapset::WriteVoicePrompts(voices, (folder.Path("town") + u"\\").c_str()), 0);
+  auto sounds = [this] {
+    std::vector<std::string> out;
+    for (const std::string& line : driver.Log()) {
+      if (line.rfind("sound ", 0) == 0) out.push_back(line);
+    }
+    return out;
+  };
   const double cx = view->GetMapWidth() / 2, cy = view->GetMapHeight() / 2;
   Net().extent[0] = cx - 100;
   Net().extent[1] = cy - 100;
@@ -417,6 +428,7 @@ TEST_F(ViewRoute, PlanningRunsInsideTheModalGuardAndFitsAFoundRoute) {
     EXPECT_EQ(Net().modalAtCalc, 1);
     EXPECT_EQ(ModalGuard::Count(), 0);
     EXPECT_EQ(view->invalidates - invalidates, c.invalidates);
+    EXPECT_EQ(sounds().size(), c.invalidates == 1 ? 1u : 0u);
     if (c.calls.size() > 1) {
       EXPECT_NE(view->Zoom, 4.0);
       EXPECT_NEAR(view->GetCentreX(), cx, 1e-6);
@@ -425,6 +437,7 @@ TEST_F(ViewRoute, PlanningRunsInsideTheModalGuardAndFitsAFoundRoute) {
       EXPECT_EQ(view->Zoom, 4.0);
     }
   }
+  EXPECT_EQ(sounds(), (std::vector<std::string>{"sound noway.wav 400 ms"}));
 }
 
 TEST_F(ViewRoute, EndsFromPointRecordsAndTheGpsWithTheirLabels) {

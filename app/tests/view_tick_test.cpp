@@ -539,6 +539,11 @@ TEST_P(ViewTickReplay, SwitchesBackToThePort) {
   const ReplayCase& c = GetParam();
   access.openResult = c.openResult;
   Gps().flagStart = c.flagStart;
+  // Re-planning off: only FlagStartGPS binds the start to the GPS.
+  MapEngine* engine = view->GetEngine();
+  ASSERT_NE(engine, nullptr);
+  ASSERT_NE(engine->Guide, nullptr);
+  engine->Guide->SetReplanSwitch(0);
   access.open = 0;
   Gps().pollResult = 1;
   Ticks(1);

@@ -2,6 +2,7 @@
 // GPS-bound other end to the fix, computing the route and fitting it into
 // the view.
 #include <cmath>
+#include <string>
 
 #include "app/view/quor_view.h"
 #include "app/view/view_tick.h"
@@ -11,7 +12,6 @@
 #include "gps/route_guide_base.h"
 #include "mapdata/map_engine.h"
 #include "platform/audio/mmsystem.h"
-#include "platform/text/wformat.h"
 #include "res/strings_app.h"
 #include "routing/route_net_base.h"
 
@@ -92,11 +92,12 @@ void CQuorView::PlanRoute(int fit, SavedRouteBase* route) {
     net->CalcRoute(route);
     const int state = net->GetRouteState();
     if (state == 1) {
-      // Both ends and no route: the "no way" sound of the map set, if any.
-      if (MapEngine* engine = GetEngine()) {
-        WCHAR sound[MAX_PATH];
-        swprintf(sound, MAX_PATH, u"%ssound\\noway.wav", engine->DataFolder);
-        sndPlaySoundW(sound, SND_ASYNC | SND_NOWAIT);
+      // Both ends and no route: "noway.wav" of the map folder's sound
+      // folder, played without waiting; a missing file plays nothing.
+      MapEngine* engine = GetEngine();
+      if (engine != nullptr && engine->MapFolder[0] != 0) {
+        const std::u16string sound = std::u16string(engine->MapFolder) + u"sound\\noway.wav";
+        sndPlaySoundW(sound.c_str(), SND_ASYNC | SND_NOWAIT);
       }
       Invalidate();
     } else if (state == 2 && fit != 0 && IsTrackingGps() == 0) {

@@ -6,6 +6,7 @@
 #include "app/view/view_tick.h"
 #include "core/settings.h"
 #include "gps/gps_receiver_base.h"
+#include "gps/route_guide_base.h"
 #include "mapdata/map_engine.h"
 #include "platform/fw/win_app.h"
 #include "platform/shell/shell.h"
@@ -142,6 +143,12 @@ void CQuorView::LoadViewSettings(MapEngine* engine, SettingsPair* pair) {
     engine->Panels->Settings(pair, 1);
     engine->Panels->SortByZ();
   }
+  // The guide's two switches.
+  if (engine->Guide != nullptr) {
+    engine->Guide->SetVoiceSwitch(ReadInt(pair, "FlagSpeekESC", 1));
+    engine->Guide->SetReplanSwitch(ReadInt(pair, "FlagContrESC", 1));
+  }
+
   engine->RefreshButtonPanels();
 
   const double mapX = GetSettingDouble(pair, "MapX", GetMapWidth() * 0.5, kAuto);
@@ -227,6 +234,10 @@ void CQuorView::StoreViewSettings(MapEngine* engine, SettingsPair* pair) {
     SetSettingInt(pair, "FlagStartGPS", gps->GetFlagStartGPS(), kAuto);
     SetSettingInt(pair, "FlagFinishGPS", gps->GetFlagFinishGPS(), kAuto);
     gps->SaveSettings();
+  }
+  if (engine->Guide != nullptr) {
+    SetSettingInt(pair, "FlagSpeekESC", engine->Guide->GetVoiceSwitch(), kAuto);
+    SetSettingInt(pair, "FlagContrESC", engine->Guide->GetReplanSwitch(), kAuto);
   }
   SetSettingInt(pair, "ModeMap", GetTrackingMode(), kAuto);
   SetSettingInt(pair, "ModeMapBak", PrevTrackingMode, kAuto);

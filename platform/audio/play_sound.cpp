@@ -9,6 +9,7 @@
 #include "platform/audio/sound_host.h"
 #include "platform/audio/wave_image.h"
 #include "platform/os/clock.h"
+#include "platform/os/mapping.h"
 #include "platform/os/path.h"
 #include "platform/text/utf.h"
 
@@ -115,6 +116,9 @@ BOOL sndPlaySoundW(LPCWSTR sound, UINT flags) {
   std::string name = "memory";
   if (flags & SND_MEMORY) {
     length = MemoryImageLength(image);
+    // An image in a mapped file is logged by the file's name.
+    std::string mapped = MappedFileAt(image);
+    if (!mapped.empty()) name = mapped.substr(mapped.find_last_of('/') + 1);
   } else {
     if (!ReadSoundFile(NativePath(sound), &file)) return FALSE;
     image = file.data();

@@ -13,7 +13,8 @@ namespace audio {
 
 struct SoundHost {
   // Receives one line per sound started: "sound <name> <length> ms", the
-  // name being the file's name or "memory", with " loop" for a loop.
+  // name being the file's name (also for an image in a view of a mapped
+  // file) or "memory", with " loop" for a loop.
   void (*log)(const std::string& line);
   // True: every sound goes to the null sink and recording never opens a
   // capture device.

@@ -133,6 +133,8 @@ inline FontObj* AsFont(HGDIOBJ h) { return As<FontObj>(h, Kind::Font); }
 inline Bitmap* AsBitmap(HGDIOBJ h) { return As<Bitmap>(h, Kind::Bitmap); }
 inline Icon* AsIcon(HICON h) { return As<Icon>(h, Kind::Icon); }
 void Erase(const void* handle);
+// Objects in the table (stock objects and DCs included).
+std::size_t LiveObjectCount();
 
 HGDIOBJ StockObject(int index);
 HBITMAP StockBitmap();  // the 1x1 monochrome bitmap of new memory DCs

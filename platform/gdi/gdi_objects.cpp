@@ -57,6 +57,11 @@ Object* Lookup(const void* handle) {
   return s.object.get();
 }
 
+std::size_t LiveObjectCount() {
+  const Table& t = Handles();
+  return t.slots.size() - t.free.size();
+}
+
 void Erase(const void* handle) {
   if (Lookup(handle) == nullptr) return;
   const std::uintptr_t v = reinterpret_cast<std::uintptr_t>(handle);
@@ -263,6 +268,10 @@ HFONT CreateFontIndirectW(const LOGFONTW* lf) {
   auto f = std::make_unique<FontObj>();
   f->lf = *lf;
   return static_cast<HFONT>(Insert(std::move(f)));
+}
+
+DWORD GetGuiResources(HANDLE /*process*/, DWORD flags) {
+  return flags == GR_GDIOBJECTS ? static_cast<DWORD>(gdi::detail::LiveObjectCount()) : 0;
 }
 
 DWORD GetObjectType(HGDIOBJ obj) {

@@ -295,6 +295,12 @@ HGDIOBJ GetStockObject(int index);
 // of it (deselects it or is deleted).
 BOOL DeleteObject(HGDIOBJ obj);
 DWORD GetObjectType(HGDIOBJ obj);
+// The process's count of GDI objects (GR_GDIOBJECTS: pens, brushes, fonts,
+// bitmaps, icons, DCs and the stock objects made so far) in use; 0 for
+// another kind. The process is ignored: there is only this one.
+#define GR_GDIOBJECTS 0
+#define GR_USEROBJECTS 1
+DWORD GetGuiResources(HANDLE process, DWORD flags);
 // Copies a BITMAP (or DIBSECTION), LOGPEN, LOGBRUSH or LOGFONTW; with a null
 // buffer returns the size needed; 0 on failure.
 int GetObjectW(HGDIOBJ obj, int size, LPVOID buffer);

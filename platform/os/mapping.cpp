@@ -28,6 +28,7 @@ struct View {
   std::size_t length;
   dev_t dev;
   ino_t ino;
+  std::string native;  // the file's path when it was mapped
 };
 
 struct Views {
@@ -147,7 +148,7 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offse
   }
   Views& v = TheViews();
   std::lock_guard<std::mutex> guard(v.lock);
-  v.views[p] = View{static_cast<std::size_t>(length), m->file()->dev(), m->file()->ino()};
+  v.views[p] = View{static_cast<std::size_t>(length), m->file()->dev(), m->file()->ino(), m->file()->native()};
   SetLastError(ERROR_SUCCESS);
   return p;
 }
@@ -161,6 +162,17 @@ std::size_t MappedBytesAt(LPCVOID p) {
   auto base = reinterpret_cast<std::uintptr_t>(it->first);
   auto at = reinterpret_cast<std::uintptr_t>(p);
   return at - base < it->second.length ? it->second.length - (at - base) : 0;
+}
+
+std::string MappedFileAt(LPCVOID p) {
+  Views& v = TheViews();
+  std::lock_guard<std::mutex> guard(v.lock);
+  auto it = v.views.upper_bound(p);
+  if (it == v.views.begin()) return std::string();
+  --it;
+  auto base = reinterpret_cast<std::uintptr_t>(it->first);
+  auto at = reinterpret_cast<std::uintptr_t>(p);
+  return at - base < it->second.length ? it->second.native : std::string();
 }
 
 BOOL UnmapViewOfFile(LPCVOID base) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "platform/os/files.h"
 #include "platform/text/wintypes.h"
@@ -45,6 +46,10 @@ BOOL UnmapViewOfFile(LPCVOID base);
 // view. Lets a reader of a header without a length (a sound image) bound its
 // reads by the mapping behind it.
 std::size_t MappedBytesAt(LPCVOID p);
+
+// The native path of the file whose view holds p, "" when p lies in no
+// view. Lets the sound log name a sound played from a mapped file.
+std::string MappedFileAt(LPCVOID p);
 
 // The granularity of view offsets (the page size).
 DWORD GetAllocationGranularity();

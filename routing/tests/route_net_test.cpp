@@ -48,7 +48,10 @@ class Host : public MapHost {
 
 class Guide : public RouteGuideBase {
  public:
-  void ResetPrompts() override { ++resets; }
+  int ResetPrompts() override {
+    ++resets;
+    return 0;
+  }
   int resets = 0;
 };
 

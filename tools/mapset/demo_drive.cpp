@@ -111,15 +111,20 @@ std::string DemoSettingsText(const ProjectionParams& p) {
 }
 
 std::vector<IntPoint> DemoDriveCorners() {
-  // From the embankment north on Мостовая over its bridge, Заречная east,
-  // Вокзальная south over its bridge, Центральная west and Мостовая north
-  // back to the start.
-  return {{2500, 2600}, {2500, 3900}, {3900, 3900}, {3900, 1900}, {2500, 1900}, {2500, 2600}};
+  // The town's route from the school east along Садовая, but turning north
+  // onto Мостовая at once (the detour: the route goes on east to
+  // Вокзальная), over the old bridge, Заречная east, north and east again
+  // to the finish on Луговая: the way the route is planned again from
+  // Мостовая.
+  return {{2150, 1200}, {2500, 1200}, {2500, 3900}, {3200, 3900}, {3200, 4600}, {4600, 4600}};
 }
 
-std::string DemoDriveLog(const ProjectionParams& projection) {
+std::string DemoDriveLog(const ProjectionParams& projection) { return DriveLog(projection, DemoDriveCorners()); }
+
+std::string DriveLog(const ProjectionParams& projection, const std::vector<IntPoint>& corners) {
   std::string log;
-  const std::vector<Sample> samples = Drive(DemoDriveCorners());
+  if (corners.size() < 2) return log;
+  const std::vector<Sample> samples = Drive(corners);
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const Sample& p = samples[i];
     double b = 0.0, l = 0.0, h = 0.0;

@@ -1,6 +1,6 @@
 // Where the demo town lies on the globe and a drive across it: the
 // projection keys of its "set.txt" and the NMEA log "playgps.log" of a car
-// going round a loop of its streets, over both bridges of the loop.
+// driving the town's route over the old bridge.
 #pragma once
 
 #include <string>
@@ -19,12 +19,17 @@ ProjectionParams DemoProjection();
 // The "set.txt" lines of the projection's keys ("key = value", CR LF).
 std::string DemoSettingsText(const ProjectionParams& projection);
 
-// The corners of the loop, in driving order (world metres on the streets);
-// the drive goes round once and ends where it began.
+// The corners of the drive, in driving order (world metres on the streets):
+// along the town's current route with one detour, then along the route
+// planned again from the detour to the route's finish.
 std::vector<IntPoint> DemoDriveCorners();
 
 // One fix a second from 10:00:00: GGA, RMC (speed and course) and a GSV
 // list of eight satellites, the positions from the town's projection.
 std::string DemoDriveLog(const ProjectionParams& projection);
+
+// The same for a drive along any corners (world metres, in driving order),
+// braking for each corner: a drive along a route for the guidance tests.
+std::string DriveLog(const ProjectionParams& projection, const std::vector<IntPoint>& corners);
 
 }  // namespace mapset

@@ -288,7 +288,7 @@ MapSetDesc DemoTown() {
   d.layerBases.push_back({3, "waters.tbl"});
 
   // The user's bookmarks, two of them where the map opens; the one on the
-  // old bridge lies on the demo's drive, early, and speaks its voice note
+  // old bridge lies on the demo's drive and speaks its voice note
   // when the car comes within 120 m.
   d.markForm = kMarkZk11;
   d.bookmarks = {
@@ -314,6 +314,9 @@ MapSetDesc DemoTown() {
   d.roadGraph = DemoRoadGraph();
   d.writeCurrentRoute = true;
   d.currentRoute = DemoRoute();
+  // The voice prompts of route guidance as tones (scripts/demo speaks them
+  // when it can).
+  d.voicePrompts = VoicePromptSet();
   return d;
 }
 

@@ -498,7 +498,8 @@ int WriteMapSet(const MapSetDesc& desc, const WCHAR* folder) {
       if (WriteFileBytes((help + u"\\" + Utf8ToUtf16(name)).c_str(), Bytes(text)) != 0) return -1;
     }
   }
-  return WriteBookmarkFiles(desc, folder);
+  if (WriteBookmarkFiles(desc, folder) != 0) return -1;
+  return WriteVoicePrompts(desc, folder);
 }
 
 }  // namespace mapset

@@ -138,6 +138,7 @@ struct MapSetDesc {
   int markForm = kMarkNone;  // "mark.cdf" is written in this form
   std::vector<BookmarkDesc> bookmarks;
   std::vector<SoundDesc> sounds;  // written into "soundz" (made when there are any)
+  std::vector<SoundDesc> voicePrompts;  // written into "sound" (made when there are any)
   // Files of the help folder "HelpCE" (made when there are any): name and
   // contents.
   std::vector<std::pair<std::string, std::string>> helpFiles;
@@ -190,6 +191,14 @@ std::vector<BYTE> WaveFileBytes(const SoundDesc& sound);
 // Writes "mark.cdf" (unless the form is kMarkNone) and the voice notes into
 // "soundz" of the folder (system path ending with "\"); 0 or -1.
 int WriteBookmarkFiles(const MapSetDesc& desc, const WCHAR* folder);
+
+// The voice prompts of route guidance and "noway.wav": a tone each, the
+// file names of the "sound" folder, every one with a pitch and length of
+// its own.
+std::vector<SoundDesc> VoicePromptSet();
+// Writes the voice prompts into "sound" of the folder (system path ending
+// with "\"); 0 or -1.
+int WriteVoicePrompts(const MapSetDesc& desc, const WCHAR* folder);
 
 // Writes a file whole (system path); 0 or -1.
 int WriteFileBytes(const WCHAR* path, const std::vector<BYTE>& bytes);

@@ -129,7 +129,7 @@ TEST_F(PlaySoundTest, AMappedImageIsReadOnlyWithinItsView) {
   UnmapViewOfFile(view);
   CloseHandle(mapping);
   CloseHandle(file);
-  EXPECT_EQ(Sounds(), (std::vector<std::string>{"sound memory 99 ms"}));
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"sound long.wav 99 ms"}));
 }
 
 TEST_F(PlaySoundTest, FwrAudioNullKeepsSoundsOffTheDevice) {

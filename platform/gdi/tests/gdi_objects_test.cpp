@@ -154,6 +154,24 @@ TEST(Objects, DeletingASelectedObjectWaitsUntilItIsDeselected) {
   EXPECT_EQ(GetObjectType(pen), 0u);
 }
 
+TEST(Objects, TheProcessCountsItsObjectsInUse) {
+  // The stock objects a new DC selects are made on first use and stay.
+  DeleteDC(CreateCompatibleDC(nullptr));
+  const DWORD before = GetGuiResources(nullptr, GR_GDIOBJECTS);
+  HPEN pen = CreatePen(PS_SOLID, 1, kRed);
+  HBRUSH brush = CreateSolidBrush(kRed);
+  HDC dc = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(GetGuiResources(nullptr, GR_GDIOBJECTS), before + 3);
+  HGDIOBJ old = SelectObject(dc, pen);
+  DeleteObject(pen);  // selected: lives on
+  DeleteObject(brush);
+  EXPECT_EQ(GetGuiResources(nullptr, GR_GDIOBJECTS), before + 2);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  EXPECT_EQ(GetGuiResources(nullptr, GR_GDIOBJECTS), before);
+  EXPECT_EQ(GetGuiResources(nullptr, GR_USEROBJECTS), 0u);
+}
+
 TEST(Objects, StockObjectsSurviveDeletion) {
   for (int i : {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH, NULL_BRUSH, WHITE_PEN, BLACK_PEN,
                 NULL_PEN, SYSTEM_FONT, DEFAULT_GUI_FONT}) {

@@ -365,6 +365,10 @@ TEST_F(FilesTest, MappedFileCannotBeTruncated) {
   EXPECT_EQ(MappedBytesAt(view + 10), 0u);
   EXPECT_EQ(MappedBytesAt(view - 1), 0u);
   EXPECT_EQ(MappedBytesAt(&file), 0u);
+  // The file behind the view, by its path on disk.
+  EXPECT_EQ(MappedFileAt(view + 9), dir_.Native() + "/layer.dat");
+  EXPECT_EQ(MappedFileAt(view + 10), "");
+  EXPECT_EQ(MappedFileAt(&file), "");
 
   const DWORD truncating[] = {CREATE_ALWAYS, TRUNCATE_EXISTING};
   for (DWORD d : truncating) {
@@ -386,6 +390,7 @@ TEST_F(FilesTest, MappedFileCannotBeTruncated) {
 
   EXPECT_TRUE(UnmapViewOfFile(view));
   EXPECT_EQ(MappedBytesAt(view), 0u);
+  EXPECT_EQ(MappedFileAt(view), "");
   EXPECT_FALSE(UnmapViewOfFile(view));
   HANDLE t = Open("layer.dat", GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS);
   EXPECT_NE(t, INVALID_HANDLE_VALUE);

@@ -48,7 +48,7 @@ TEST(DemoDrive, TheTownsProjectionAgreesBothWays) {
   EXPECT_GT(RoundTripError(ProjectionParams(), 3200.0, 2900.0), 1000.0);
 }
 
-TEST(DemoDrive, TheLogGoesRoundTheLoopOnceASecond) {
+TEST(DemoDrive, TheLogDrivesTheRouteOnceASecond) {
   const std::string log = mapset::DemoDriveLog(mapset::DemoProjection());
   std::istringstream in(log);
   std::string line;
@@ -66,9 +66,9 @@ TEST(DemoDrive, TheLogGoesRoundTheLoopOnceASecond) {
     if (line.rfind("$GPGGA", 0) == 0) ++seconds;
   }
   EXPECT_EQ(lines, 4 * seconds);
-  // 6.8 km at up to 50 km/h: between eight and twelve minutes.
-  EXPECT_GT(seconds, 8 * 60);
-  EXPECT_LT(seconds, 12 * 60);
+  // 5.85 km at up to 50 km/h: between seven and nine minutes.
+  EXPECT_GT(seconds, 7 * 60);
+  EXPECT_LT(seconds, 9 * 60);
 }
 
 }  // namespace

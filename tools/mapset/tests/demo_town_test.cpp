@@ -113,6 +113,11 @@ TEST(DemoTown, WritesAMapSetThatTheReadersOpen) {
     }
   }
   EXPECT_TRUE(std::filesystem::exists(dir.Native() + "/marp.pmr"));
+  // The voice prompts of guidance and "noway.wav", every one in "sound".
+  EXPECT_EQ(town.voicePrompts.size(), 40u);
+  for (const char* name : {"end.wav", "pryamo.wav", "speed.wav", "noway.wav", "50le.wav", "2000rr.wav", "100l.wav"}) {
+    EXPECT_TRUE(std::filesystem::exists(dir.Native() + "/sound/" + name)) << name;
+  }
   // A few dozen streets, and houses with their streets in the table.
   EXPECT_GE(town.streets.size(), 24u);
   EXPECT_GE(town.houses.size(), 200u);
