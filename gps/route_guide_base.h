@@ -84,7 +84,6 @@ class RouteGuideBase {
   // Builds the voice prompts; 0, or -1 without a player or settings.
   virtual int LoadSounds() { return -1; }
   virtual PromptList* GetPromptList() { return nullptr; }
-  virtual GuideParams* GetParams() { return nullptr; }
 };
 
 // The engine makes its guidance through the routeGuide slot of its factory

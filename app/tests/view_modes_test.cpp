@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/tests/view_test_fixture.h"
+#include "tools/mapset/demo_drive.h"
 #include "app/taskbar.h"
 #include "gps/gps_receiver_base.h"
 #include "gps/route_guide_base.h"
@@ -697,8 +698,16 @@ class ViewDrive : public ViewTestBase<PlainFrame> {
     std::filesystem::create_directories(folder.Native("town"));
     const std::u16string town = folder.Path("town") + u"\\";
     ASSERT_EQ(mapset::WriteDemoTown(town.c_str()), 0);
+    // A loop round four blocks that starts moving at once.
+    folder.WriteText("town/playgps.log",
+                     mapset::DriveLog(mapset::DemoProjection(), {{2500, 2600}, {2500, 3900}, {3900, 3900},
+                                                                  {3900, 1900}, {2500, 1900}, {2500, 2600}}));
     MapToOpen() = town + u"config.cdf";
     folder.WriteText("setglb.txt", "ModeMap = " + std::to_string(trackingMode) + "\r\nSpeedScale_Use = 1\r\n");
+    // A guide that stays silent: the redraws counted are the map's own.
+    GetService<EngineFactories>().routeGuide = [](MapEngine*) -> std::unique_ptr<RouteGuideBase> {
+      return std::make_unique<RouteGuideBase>();
+    };
     app.AddDocTemplate(
         new CSingleDocTemplate(128, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(PlainFrame), RUNTIME_CLASS(RecordingView)));
     CCommandLineInfo info;
