@@ -151,7 +151,11 @@ RoutePoint* SavedRoute::FinishPoint() {
 
 // ---- SavedRouteList
 
-SavedRouteList::SavedRouteList() { path_[0] = 0; }
+SavedRouteList::SavedRouteList() {
+  path_[0] = 0;
+  // The list owns its routes from the start, also before a file was read.
+  routes_.Allocate(0, 128, 1);
+}
 
 int SavedRouteList::Load(const WCHAR* path) {
   path_[0] = 0;

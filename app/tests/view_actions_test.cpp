@@ -37,15 +37,6 @@ void NameApplicationKeys() {
   }
 }
 
-// A guide that keeps its guidance-screen flag.
-class ScreenGuide : public RouteGuideBase {
- public:
-  int GetFullWindow() override { return full; }
-  void SetFullWindow(int on) override { full = on; }
-  int full = 0;
-};
-std::unique_ptr<RouteGuideBase> MakeScreenGuide(MapEngine*) { return std::make_unique<ScreenGuide>(); }
-
 class ViewActions : public ViewTestBase<CMainFrame> {
  protected:
   void SetUp() override {

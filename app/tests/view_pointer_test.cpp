@@ -41,15 +41,6 @@ class CorrectingGps : public FakeGps {
 };
 std::unique_ptr<GpsReceiverBase> MakeCorrectingGps(MapEngine*) { return std::make_unique<CorrectingGps>(); }
 
-// A guide that keeps its guidance-screen flag.
-class ScreenGuide : public RouteGuideBase {
- public:
-  int GetFullWindow() override { return full; }
-  void SetFullWindow(int on) override { full = on; }
-  int full = 0;
-};
-std::unique_ptr<RouteGuideBase> MakeScreenGuide(MapEngine*) { return std::make_unique<ScreenGuide>(); }
-
 class ViewPointer : public ViewTestBase<CMainFrame> {
  protected:
   static constexpr DWORD kApart = 600;

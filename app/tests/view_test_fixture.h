@@ -23,6 +23,7 @@
 #include "app/view/view_tick.h"
 #include "core/service_slot.h"
 #include "gps/gps_receiver_base.h"
+#include "gps/route_guide_base.h"
 #include "mapdata/engine_factories.h"
 #include "mapdata/engine_holder.h"
 #include "mapdata/map_engine.h"
@@ -147,6 +148,17 @@ class FakeGps : public GpsReceiverBase {
   int headingUp = 0;
 };
 inline std::unique_ptr<GpsReceiverBase> MakeFakeGps(MapEngine* /*engine*/) { return std::make_unique<FakeGps>(); }
+
+// A guide that only keeps its guidance-screen switch.
+class ScreenGuide : public RouteGuideBase {
+ public:
+  int GetFullWindow() override { return full; }
+  void SetFullWindow(int on) override { full = on; }
+  int full = 0;
+};
+inline std::unique_ptr<RouteGuideBase> MakeScreenGuide(MapEngine* /*engine*/) {
+  return std::make_unique<ScreenGuide>();
+}
 
 // The temporary program folder ("FWR_HOME") with the sample town in
 // "town".

@@ -122,14 +122,6 @@ class SdlBackend : public wm::DisplayBackend {
     // The end signals are ours to handle (SDL's own handler only notes them
     // for the next time events are pumped, which a long wait never reaches).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // On an X display without a Wayland one, X straight away: trying
-    // Wayland first only prints its complaints on stderr.
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const bool waylandToo = wayland != nullptr && wayland[0] != 0;
-    if (x != nullptr && x[0] != 0 && !waylandToo && std::getenv("SDL_VIDEODRIVER") == nullptr) {
-      SDL_SetHint("SDL_VIDEODRIVER", "x11");
-    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       *error = SDL_GetError();
       return false;
