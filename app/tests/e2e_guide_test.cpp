@@ -101,10 +101,13 @@ TEST_F(E2eGuide, ADriveAlongTheRouteHearsEveryPromptInOrderAndTheArrival) {
   const std::vector<IntPoint> route(net_->GetRoutePoints(), net_->GetRoutePoints() + net_->GetRouteNodeCount());
   Drive(mapset::DriveLog(Engine()->Projection, route));
   // Each turn from its farthest interval on, straight on before each
-  // junction passed (30 s apart at least), the arrival.
-  EXPECT_EQ(Prompts(), (Names{"2000l.wav", "pryamo.wav", "1000l.wav", "pryamo.wav", "500l.wav", "200l.wav", "100l.wav",
-                              "50l.wav", "pryamo.wav", "2000r.wav", "pryamo.wav", "1000r.wav", "500r.wav", "200r.wav",
-                              "100r.wav", "50r.wav", "500l.wav", "200l.wav", "100l.wav", "50l.wav", "end.wav"}));
+  // junction passed, the arrival. The map follows the car, so the replay
+  // gives a fix at every tick: the second junction comes 18-26 s after
+  // "1000l.wav", and straight on is held back there (30 s after the last
+  // prompt at least).
+  EXPECT_EQ(Prompts(), (Names{"2000l.wav", "pryamo.wav", "1000l.wav", "500l.wav", "200l.wav", "100l.wav", "50l.wav",
+                              "pryamo.wav", "2000r.wav", "pryamo.wav", "1000r.wav", "500r.wav", "200r.wav", "100r.wav",
+                              "50r.wav", "500l.wav", "200l.wav", "100l.wav", "50l.wav", "end.wav"}));
   EXPECT_EQ(Engine()->Guide->GetState()->State, 2);
   EXPECT_EQ(StartName(), "Старт: Первая школа");
   Close();
@@ -117,7 +120,10 @@ TEST_F(E2eGuide, TheDemoDrivesDetourIsPlannedAgainFromTheGpsOnce) {
   // Planned again from the car on Мостовая, more than 100 m off the route,
   // and followed from there to the finish.
   EXPECT_EQ(StartName(), "Старт: GPS");
-  EXPECT_EQ(net_->GetStartX(), 2500);
+  // Мостовая runs along x 2500; the fix's position, written to 1/100000 of
+  // a minute, lies within centimetres of it on either side and is truncated.
+  EXPECT_GE(net_->GetStartX(), 2499);
+  EXPECT_LE(net_->GetStartX(), 2500);
   EXPECT_GT(net_->GetStartY(), 1300);
   EXPECT_LT(net_->GetStartY(), 1500);
   // Before the detour the old route's first turn; after it the new route's

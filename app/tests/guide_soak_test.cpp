@@ -115,12 +115,16 @@ TEST_F(GuideSoak, TwoHoursOfGuidanceKeepMemoryFilesAndGdiObjects) {
   const int totalTicks = 2 * 3600 * 1000 / static_cast<int>(CQuorView::kTickMs);
 
   // Each tick with a redraw of the map, the car and the turn panel, as a map
-  // that follows the car has.
+  // that follows the car has. The messages are pumped with the class
+  // library's idle work, as the program's own loop does (it frees the
+  // wrappers of the paints' device contexts), and the status texts the test
+  // view keeps are let go: both would grow with every tick otherwise.
   auto run = [this](int ticks) {
     for (int i = 0; i < ticks; ++i) {
       Ticks(1);
       view->RedrawNow();
-      driver.PumpUntilIdle();
+      app.PumpPending();
+      view->statuses.clear();
     }
   };
   run(loopTicks);
