@@ -23,6 +23,7 @@
 #include "res/strings_search.h"
 #include "search/dialogs/sorted_lines.h"
 #include "search/mapped_file_cache.h"
+#include "search/sound_recorder.h"
 
 namespace {
 
@@ -271,7 +272,7 @@ void DlgBookmarkProps::FormatFill() {
   if (recorder_ == nullptr) return;
   Formats.ResetContent();
   for (const FormatRow& row : kFormatRows) {
-    if ((recorder_->GetSupportedFormats() & row.bit) == 0) continue;
+    if ((recorder_->GetFormats() & row.bit) == 0) continue;
     const int entry = Formats.AddString(row.text);
     if (entry < 0) continue;
     Formats.SetItemData(entry, row.bit);
@@ -363,6 +364,14 @@ void DlgBookmarkProps::OnStop() {
   }
   recording_ = false;
   EnablingRule();
+}
+
+LRESULT DlgBookmarkProps::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == MM_WIM_DATA) {
+    OnStop();
+    return 0;
+  }
+  return SystemDialog::WindowProc(message, wParam, lParam);
 }
 
 void DlgBookmarkProps::OnKeyboard() { RunVirtualKeyboard(&Name, this); }

@@ -24,7 +24,7 @@
 #include "platform/fw/controls.h"
 #include "platform/fw/edit_ctrl.h"
 #include "search/bookmark_store_base.h"
-#include "search/dialogs/sound_recorder.h"
+#include "search/sound_recorder_base.h"
 
 class MapEngine;
 struct SettingsPair;
@@ -101,7 +101,8 @@ class DlgBookmarkProps : public SystemDialog {
   static const FormatRow kFormatRows[12];
 
   // record: the working copy, written by OK only. The recorder is made
-  // here (none when the device has none).
+  // here (none when no device records 11025 Hz mono 8-bit). A recording
+  // ends by "Стоп" or when its 60 seconds are full.
   DlgBookmarkProps(BookmarkStoreBase* store, PointRecord* record, CWnd* parent = nullptr);
   ~DlgBookmarkProps() override;
 
@@ -114,7 +115,7 @@ class DlgBookmarkProps : public SystemDialog {
   void OnOK() override;
 
   bool IsRecording() const { return recording_; }
-  SoundRecorder* Recorder() const { return recorder_.get(); }
+  SoundRecorderBase* Recorder() const { return recorder_.get(); }
 
   KeyboardEdit Name;
   CEdit Radius;
@@ -126,6 +127,8 @@ class DlgBookmarkProps : public SystemDialog {
  protected:
   const CommandTable* GetCommandTable() const override;
   void OnDrawItem(int id, DRAWITEMSTRUCT* dis) override;
+  // The recorder's full buffer (MM_WIM_DATA) runs the stop step.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   void SoundFill();
@@ -139,7 +142,7 @@ class DlgBookmarkProps : public SystemDialog {
   void OnSignChange();
   void OnKeyboard();
 
-  std::unique_ptr<SoundRecorder> recorder_;
+  std::unique_ptr<SoundRecorderBase> recorder_;
   bool recording_ = false;
   BookmarkStoreBase* store_;
   WCHAR path_[260] = {};

@@ -74,9 +74,9 @@ class BookmarkDialogTest : public testkit::DialogTest {
   }
   bool NoteExists(const std::string& name) { return std::filesystem::exists(temp_.Native("soundz/" + name)); }
   // The input device records the tone of a WAV file.
-  void Microphone() {
+  void Microphone(int milliseconds = 3000) {
     mapset::SoundDesc sound;
-    sound.milliseconds = 3000;
+    sound.milliseconds = milliseconds;
     map_fixture::WriteFile(temp_.Native("mic.wav"), mapset::WaveFileBytes(sound));
     ::setenv("FWR_MIC", temp_.Native("mic.wav").c_str(), 1);
   }
@@ -359,6 +359,31 @@ TEST_F(BookmarkDialogTest, RecordingNamesAndTheirFiles) {
   EXPECT_EQ(store_.GetSoundCache()->Play(note), 1);
   ASSERT_EQ(Plays().size(), 1u);
   EXPECT_GT(Plays()[0], 46);
+}
+
+// The recorder's buffer holds 60 seconds: when it is full the dialog stops
+// and keeps the note as "Стоп" would.
+TEST_F(BookmarkDialogTest, AFullMinuteEndsTheRecording) {
+  Microphone(65000);
+  bool recordingAfter = true, okAfter = false;
+  CString chosen;
+  ModalAnswer answer([&](CDialog* dialog, UINT) {
+    auto* p = static_cast<DlgBookmarkProps*>(dialog);
+    p->NewSound.SetWindowText(u"long");
+    p->PressButton(DlgBookmarkProps::kRecord);
+    driver.AdvanceTime(61000);
+    driver.PumpUntilIdle();
+    recordingAfter = p->IsRecording();
+    okAfter = Enabled(p, IDOK);
+    p->Sounds.GetLBText(p->Sounds.GetCurSel(), chosen);
+    return IDOK;
+  });
+  PointRecord record = Mark(0, 0, "Точка");
+  ASSERT_EQ(RunBookmarkProps(&store_, &record, nullptr, nullptr), IDOK);
+  EXPECT_FALSE(recordingAfter);
+  EXPECT_TRUE(okAfter);
+  EXPECT_EQ(Utf16ToUtf8(chosen.GetString()), "long.wav");
+  EXPECT_EQ(std::filesystem::file_size(temp_.Native("soundz/long.wav")), 46u + 60u * 11025u);
 }
 
 TEST_F(BookmarkDialogTest, BadNamesAndFailedRecordingsLeaveNoNote) {

@@ -2,7 +2,7 @@
 // the FWR_MIC file arrives byte for byte in the RIFF file, the format table,
 // a full buffer tells the window, and its failures leave nothing recording
 // and no empty note behind.
-#include "gps/sound_recorder.h"
+#include "search/sound_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +240,16 @@ TEST_F(SoundRecorderTest, AFailedStartRecordsNothingAndFreesTheDevice) {
   driver_.AdvanceTime(100);
   EXPECT_EQ(r.StopAndSave(), 0);
   EXPECT_EQ(ReadAll(Native("busy.wav")).size(), 46u + 1102u);
+
+  // Stopped before the device delivered a byte: no empty note, the old
+  // file kept.
+  ASSERT_EQ(r.Start(window_, Path("busy.wav").c_str()), 0);
+  EXPECT_EQ(r.StopAndSave(), -1);
+  EXPECT_EQ(r.IsRecording(), 0);
+  EXPECT_EQ(ReadAll(Native("busy.wav")).size(), 46u + 1102u);
+  ASSERT_EQ(r.Start(window_, Path("empty.wav").c_str()), 0);
+  EXPECT_EQ(r.StopAndSave(), -1);
+  EXPECT_TRUE(ReadAll(Native("empty.wav")).empty());
 
   // Without a device nothing starts.
   SoundRecorder none;

@@ -1,9 +1,10 @@
-#include "gps/sound_recorder.h"
+#include "search/sound_recorder.h"
 
 #include <cstring>
 #include <new>
 
 #include "core/stream.h"
+#include "platform/os/files.h"
 
 namespace {
 
@@ -175,14 +176,17 @@ int SoundRecorder::StopAndSave() {
   if (!found_ || !recording_) return -1;
   CloseDevice();
   const DWORD bytes = header_.dwBytesRecorded <= header_.dwBufferLength ? header_.dwBytesRecorded : 0;
+  // Stopped before the device delivered anything: no empty note.
+  if (bytes == 0) return -1;
   BYTE head[46];
   WaveFileHeader(format_, bytes, head);
   FileHandle file;
   if (file.Create(path_) != 0) return -1;
   const bool ok = file.Write(head, sizeof head) == static_cast<std::int32_t>(sizeof head) &&
-                  (bytes == 0 || file.Write(buffer_.get(), static_cast<std::int32_t>(bytes)) ==
-                                     static_cast<std::int32_t>(bytes));
+                  file.Write(buffer_.get(), static_cast<std::int32_t>(bytes)) == static_cast<std::int32_t>(bytes);
   file.Close();
+  // A note cut short is no note.
+  if (!ok) DeleteFileW(path_);
   return ok ? 0 : -1;
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "gps/sound_recorder_base.h"
+#include "search/sound_recorder_base.h"
 #include "platform/audio/mmsystem.h"
 
 // Room of a recording's path, the terminator included.
@@ -28,7 +28,8 @@ class SoundRecorder : public SoundRecorderBase {
   int Start(HWND window, const WCHAR* path) override;
   // Stops the device first, then writes the header and exactly the bytes
   // recorded (no pad byte after an odd count), replacing an old file; the
-  // file layer reports a file that cannot be made. The buffer is kept.
+  // file layer reports a file that cannot be made. Nothing recorded, or a
+  // write that failed, leaves no file (-1). The buffer is kept.
   int StopAndSave() override;
   // Abandons a recording that runs, frees the buffer and takes the first
   // device offering 11025 Hz mono 8-bit, with that format selected.

@@ -1,6 +1,6 @@
-// Recording of voice notes as the subsystems below the GPS reach it: an
-// interface whose defaults behave as a recorder without a device, and the
-// type of the factory that makes the working recorder.
+// Recording of voice notes: an interface whose defaults behave as a recorder
+// without a device, and the type of the factory that makes the working
+// recorder.
 #pragma once
 
 #include <cstdint>
