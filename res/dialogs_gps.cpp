@@ -1,6 +1,7 @@
 // The dialog templates of GPS and voice guidance: 189 the GPS settings, 405
 // the GPS information, 503 the position mark, 457 the user's objects, 182
-// the guidance settings, 511 the re-planning distances.
+// the guidance settings, 339 the voice prompts, 511 the re-planning
+// distances.
 #include <iterator>
 
 #include "platform/fw/dialog.h"
@@ -125,10 +126,32 @@ constexpr DialogItemTemplate kRerouteItems[] = {
 constexpr DialogTemplate kRerouteDialog{"Перепрокладка маршрута", kModal, 0, 0, 0, 232, 178, nullptr, 0,
                                         kRerouteItems, std::size(kRerouteItems)};
 
+// 339: the voice prompts: the turn prompts by distance, the arrival,
+// straight on and the speed warning with its level.
+constexpr DialogItemTemplate kVoicePromptsItems[] = {
+    {1203, "BUTTON", " за 50 м.", kCheck, 0, 4, 4, 110, 20},
+    {1204, "BUTTON", " за 100 м.", kCheck, 0, 4, 28, 110, 20},
+    {1205, "BUTTON", " за 200 м.", kCheck, 0, 4, 52, 110, 20},
+    {1206, "BUTTON", " за 500 м.", kCheck, 0, 118, 4, 110, 20},
+    {1207, "BUTTON", " за 1000 м.", kCheck, 0, 118, 28, 110, 20},
+    {1208, "BUTTON", " за 2000 м.", kCheck, 0, 118, 52, 110, 20},
+    {1209, "BUTTON", "финиш.", kCheck, 0, 4, 80, 110, 20},
+    {1210, "BUTTON", "прямо", kCheck, 0, 118, 80, 110, 20},
+    {1211, "BUTTON", "превышение скорости", kCheck, 0, 4, 106, 224, 20},
+    {1212, "EDIT", "", kEdit, 0, 4, 130, 70, 22},
+    {1213, "msctls_updown32", "", kUpDown, 0, 74, 130, 16, 22},
+    {0xFFFF, "STATIC", " км./час", kLabel, 0, 94, 134, 100, 16},
+    {1, "BUTTON", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 4, 162, 68, 24},
+    {2, "BUTTON", "Отмена", kButton, 0, 80, 162, 68, 24},
+};
+constexpr DialogTemplate kVoicePromptsDialog{"Звуковые подсказки", kModal, 0, 0, 0, 232, 190, nullptr, 0,
+                                             kVoicePromptsItems, std::size(kVoicePromptsItems)};
+
 // clang-format on
 constexpr ResourceItem kDialogs[] = {
     {ResKind::Dialog, 182, &kGuidanceDialog, sizeof kGuidanceDialog},
     {ResKind::Dialog, 189, &kGpsSetupDialog, sizeof kGpsSetupDialog},
+    {ResKind::Dialog, 339, &kVoicePromptsDialog, sizeof kVoicePromptsDialog},
     {ResKind::Dialog, 405, &kGpsInfoDialog, sizeof kGpsInfoDialog},
     {ResKind::Dialog, 457, &kObjectsGpsDialog, sizeof kObjectsGpsDialog},
     {ResKind::Dialog, 503, &kGpsMarkerDialog, sizeof kGpsMarkerDialog},

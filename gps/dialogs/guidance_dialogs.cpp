@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "gps/voice_prompts.h"
 #include "mapdata/map_engine.h"
 #include "mapdata/maphost.h"
 #include "platform/text/wformat.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr int kFieldLength = 80;
+constexpr int kSpeedLength = 128;
 
 void CheckButton(CWnd* dialog, int id, int on) {
   if (CWnd* b = dialog->GetDlgItem(id)) b->SendMessage(BM_SETCHECK, on != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -29,16 +31,66 @@ std::int32_t Whole(double v) {
   return static_cast<std::int32_t>(std::trunc(v));
 }
 
-// The field's decimal value, raised to the minimum; larger values are kept
-// (the up-down range limits only its arrows).
-long ReadField(const CEdit& field, long minimum) {
-  WCHAR text[kFieldLength + 1] = {};
-  field.GetWindowText(text, kFieldLength + 1);
+// The field's decimal value (its first length characters), raised to the
+// minimum; larger values are kept (the up-down range limits only its
+// arrows).
+long ReadField(const CEdit& field, long minimum, int length = kFieldLength) {
+  WCHAR text[kSpeedLength + 1] = {};
+  field.GetWindowText(text, length + 1);
   const long v = wcstol(text, nullptr, 10);
   return v < minimum ? minimum : v;
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// DlgVoicePrompts
+
+DlgVoicePrompts::DlgVoicePrompts(PromptList* prompts, CWnd* parent)
+    : SystemDialog(kTemplateId, parent), prompts_(prompts) {}
+
+BOOL DlgVoicePrompts::OnInitDialog() {
+  SystemDialog::OnInitDialog();
+  SpeedField.SubclassDlgItem(kSpeedField, this);
+  SpeedSpin.SubclassDlgItem(kSpeedSpin, this);
+  SpeedSpin.SetBuddy(&SpeedField);
+  SpeedSpin.SetRange32(kMinSpeed, kMaxSpeed);
+  if (prompts_ == nullptr) return TRUE;
+  // A distance shows the switch of its first turn prompt (the class-0 one);
+  // the box switches all six classes.
+  for (int i = 0; i < 6; ++i) {
+    const VoicePrompt* p = prompts_->FindByDistance(kDistances[i], kPromptTurn);
+    CheckButton(this, kFirstDistance + i, p != nullptr ? p->Enabled : 0);
+  }
+  const int kinds[3][2] = {{kArrival, kPromptArrival}, {kStraight, kPromptStraight}, {kSpeed, kPromptSpeed}};
+  for (const auto& [id, kind] : kinds) {
+    const VoicePrompt* p = prompts_->FindById(kind);
+    CheckButton(this, id, p != nullptr ? p->Enabled : 0);
+  }
+  if (prompts_->FindById(kPromptSpeed) != nullptr) {
+    WCHAR text[24];
+    swprintf(text, 24, u"%d", prompts_->GetSpeedLimit());
+    SpeedField.SetWindowText(text);
+  }
+  return TRUE;
+}
+
+void DlgVoicePrompts::OnOK() {
+  if (prompts_ != nullptr) {
+    for (int i = 0; i < 6; ++i) {
+      prompts_->SetEnabledForDistance(kDistances[i], kPromptTurn, IsChecked(this, kFirstDistance + i));
+    }
+    const int kinds[3][2] = {{kArrival, kPromptArrival}, {kStraight, kPromptStraight}, {kSpeed, kPromptSpeed}};
+    for (const auto& [id, kind] : kinds) {
+      if (VoicePrompt* p = prompts_->FindById(kind)) p->Enabled = IsChecked(this, id);
+    }
+    if (VoicePrompt* speed = prompts_->FindById(kPromptSpeed)) {
+      speed->Level = static_cast<double>(Whole(static_cast<double>(ReadField(SpeedField, kMinSpeed, kSpeedLength))));
+    }
+    prompts_->SaveSettings();
+  }
+  EndDialog(IDOK);
+}
 
 // ---------------------------------------------------------------------------
 // DlgReroute
@@ -88,9 +140,18 @@ BOOL DlgGuidance::OnInitDialog() {
   CheckButton(this, kBookmarks, SpeakBookmarks);
   CheckButton(this, kReplan, Replan);
   for (int i = 0; i < 4; ++i) CheckButton(this, kModeOff + i, TrackingMode == i ? 1 : 0);
-  // The voice prompts have no dialog of their own yet.
-  if (CWnd* b = GetDlgItem(kPrompts)) b->EnableWindow(FALSE);
+  // The voice prompts are the guide's: without one the button does nothing.
+  const bool guide = engine_ != nullptr && engine_->Guide != nullptr && engine_->Guide->GetPromptList() != nullptr;
+  if (CWnd* b = GetDlgItem(kPrompts)) b->EnableWindow(guide ? TRUE : FALSE);
   return TRUE;
+}
+
+void DlgGuidance::OnPrompts() {
+  if (engine_ == nullptr || engine_->Guide == nullptr) return;
+  PromptList* prompts = engine_->Guide->GetPromptList();
+  if (prompts == nullptr) return;
+  DlgVoicePrompts dialog(prompts, this);
+  dialog.DoModal();
 }
 
 void DlgGuidance::OnReroute() {
@@ -112,6 +173,7 @@ void DlgGuidance::OnOK() {
 
 const CommandTable* DlgGuidance::GetCommandTable() const {
   static const CommandEntry entries[] = {
+      Command<DlgGuidance>(kPrompts, &DlgGuidance::OnPrompts),
       Command<DlgGuidance>(kReroute, &DlgGuidance::OnReroute),
   };
   static const CommandTable table{entries, std::size(entries), SystemDialog::GetCommandTable()};

@@ -1,5 +1,6 @@
-// The guidance settings (182) with the re-planning distances (511). They
-// ignore the input panel's changes without keeping their place.
+// The guidance settings (182) with the voice prompts (339) and the
+// re-planning distances (511). They ignore the input panel's changes without
+// keeping their place.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,34 @@
 
 class MapEngine;
 class MapHost;
+class PromptList;
+
+class DlgVoicePrompts : public SystemDialog {
+ public:
+  static constexpr UINT kTemplateId = 339;
+  static constexpr int kFirstDistance = 1203;  // 1203..1208: 50, 100, 200, 500, 1000, 2000 m
+  static constexpr int kArrival = 1209;
+  static constexpr int kStraight = 1210;
+  static constexpr int kSpeed = 1211;
+  static constexpr int kSpeedField = 1212;
+  static constexpr int kSpeedSpin = 1213;
+  // The up-down range of the speed level (km/h); a typed value below it is
+  // raised to it.
+  static constexpr int kMinSpeed = 1, kMaxSpeed = 1000;
+  static constexpr int kDistances[6] = {50, 100, 200, 500, 1000, 2000};
+
+  // Edits the list in place on OK and saves its switches; none: nothing
+  // to edit.
+  explicit DlgVoicePrompts(PromptList* prompts, CWnd* parent = nullptr);
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+  CEdit SpeedField;
+  CSpinButtonCtrl SpeedSpin;
+
+ private:
+  PromptList* prompts_;
+};
 
 class DlgReroute : public SystemDialog {
  public:
@@ -52,6 +81,8 @@ class DlgGuidance : public SystemDialog {
   DlgGuidance(MapEngine* engine, MapHost* host, CWnd* parent = nullptr);
   BOOL OnInitDialog() override;
   void OnOK() override;
+  // "Настройка..." of the turns: the voice prompts of the engine's guide.
+  void OnPrompts();
   // "Настройка..." of the re-planning: the distances.
   void OnReroute();
 
