@@ -11,14 +11,18 @@
 
 #include "app/tests/view_test_fixture.h"
 #include "core/codepage.h"
+#include "core/settings.h"
+#include "gps/dialogs/guidance_dialogs.h"
 #include "gps/gps_receiver.h"
 #include "gps/route_guide_base.h"
 #include "gps/voice_prompts.h"
 #include "platform/audio/sound_host.h"
 #include "platform/text/utf.h"
+#include "res/command_ids.h"
 #include "res/strings_gps.h"
 #include "res/strings_mapdata.h"
 #include "routing/route_net_base.h"
+#include "testkit/modal_answer.h"
 #include "tools/mapset/demo_drive.h"
 #include "tools/mapset/demo_town.h"
 #include "tools/mapset/mapset_writer.h"
@@ -110,6 +114,38 @@ TEST_F(E2eGuide, ADriveAlongTheRouteHearsEveryPromptInOrderAndTheArrival) {
                               "50r.wav", "500l.wav", "200l.wav", "100l.wav", "50l.wav", "end.wav"}));
   EXPECT_EQ(Engine()->Guide->GetState()->State, 2);
   EXPECT_EQ(StartName(), "Старт: Первая школа");
+  Close();
+}
+
+// The guidance command's voice prompts switch the guide's own list: the
+// 2000 m turns and straight on stay silent on the drive, and the switches
+// are kept.
+TEST_F(E2eGuide, PromptsSwitchedOffInTheirDialogStaySilentOnTheDrive) {
+  OpenTown();
+  if (HasFatalFailure()) return;
+  std::vector<UINT> opened;
+  {
+    testkit::ModalAnswer answer([&](CDialog* d, UINT id) {
+      opened.push_back(id);
+      if (id == DlgVoicePrompts::kTemplateId) {
+        d->GetDlgItem(DlgVoicePrompts::kFirstDistance + 5)->SendMessage(BM_SETCHECK, BST_UNCHECKED, 0);
+        d->GetDlgItem(DlgVoicePrompts::kStraight)->SendMessage(BM_SETCHECK, BST_UNCHECKED, 0);
+        return IDOK;
+      }
+      if (id == DlgGuidance::kTemplateId) d->PressButton(DlgGuidance::kPrompts);
+      return IDCANCEL;
+    });
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(cmd::kGuidanceSettings, 0), 0);
+    driver.PumpUntilIdle();
+  }
+  EXPECT_EQ(opened, (std::vector<UINT>{DlgGuidance::kTemplateId, DlgVoicePrompts::kTemplateId}));
+  const std::vector<IntPoint> route(net_->GetRoutePoints(), net_->GetRoutePoints() + net_->GetRouteNodeCount());
+  Drive(mapset::DriveLog(Engine()->Projection, route));
+  EXPECT_EQ(Prompts(), (Names{"1000l.wav", "500l.wav", "200l.wav", "100l.wav", "50l.wav", "1000r.wav", "500r.wav",
+                              "200r.wav", "100r.wav", "50r.wav", "500l.wav", "200l.wav", "100l.wav", "50l.wav",
+                              "end.wav"}));
+  const char* stored = GetSettingsFile(Engine()->GetSettings(), 1)->Find("Sound2000");
+  EXPECT_STREQ(stored, "0");
   Close();
 }
 
