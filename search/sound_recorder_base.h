@@ -1,10 +1,8 @@
 // Recording of voice notes: an interface whose defaults behave as a recorder
-// without a device, and the type of the factory that makes the working
-// recorder.
+// without a device.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "platform/text/wintypes.h"
 
@@ -29,7 +27,3 @@ class SoundRecorderBase {
   // is none of the twelve.
   virtual int SetFormat(DWORD /*bits*/) { return -1; }
 };
-
-// Makes a working recorder with its device chosen; none when no device fits
-// or memory is short.
-using SoundRecorderFactory = std::unique_ptr<SoundRecorderBase> (*)();
