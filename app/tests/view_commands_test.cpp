@@ -770,6 +770,15 @@ TEST_F(HardKeyCommand, OkBindsRegistersAndStoresCancelLeavesEverything) {
   Send(cmd::kHardKeys, Bind(12, true, IDOK));
   EXPECT_NE(HotKeyOf(0xC3), -1);
   EXPECT_NE(HotKeyOf(0xC1), -1);
+  // Action 16 opens the same dialog.
+  std::vector<UINT> opened;
+  DialogAnswer() = [&](CDialog*, UINT t) {
+    opened.push_back(t);
+    return IDCANCEL;
+  };
+  view->RunAction(16, nullptr);
+  DialogAnswer() = nullptr;
+  EXPECT_EQ(opened, (std::vector<UINT>{DlgHardKeys::kTemplateId}));
   Close();
   const std::string settings = folder.ReadText("setglb.txt");
   EXPECT_EQ(SettingValue(settings, "HardKey00C3"), "12");
