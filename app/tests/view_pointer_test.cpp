@@ -13,8 +13,10 @@
 #include "mapdata/map_engine.h"
 #include "platform/wm/wm_platform.h"
 #include "res/strings_app.h"
+#include "res/strings_search.h"
 #include "routing/route_net_base.h"
 #include "search/bookmark_store_base.h"
+#include "testkit/map_fixture.h"
 #include "ui/panels.h"
 
 using namespace viewtest;
@@ -325,6 +327,38 @@ TEST_F(ViewPointer, AddBookmarkAtCopiesARecordAndShowsIt) {
   ASSERT_EQ(view->AddBookmarkAt(0, nullptr, &record, 0), 0);
   EXPECT_STRNE(store->Points().At(before + 1)->name, "Pier");
   EXPECT_EQ(view->GetCentreX(), cx);
+}
+
+TEST_F(ViewPointer, AddBookmarkAtPlacesAnObjectsBookmarkInTheMiddleOfItsBox) {
+  BookmarkStoreBase* store = view->GetBookmarkStore();
+  ASSERT_NE(store, nullptr);
+  const int before = store->Points().Count();
+  const double inverse = Engine()->InverseScale();
+  const ObjectId house = mapset::ObjectIdOf(ProgramFolder::Town(), 1, 0);  // 60 x 40 m
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  ASSERT_EQ(view->GetObjectGeometry(house, &x1, &y1, &x2, &y2), 0);
+  ASSERT_GT(x2 - x1, 50.0);
+  // A name longer than a record's field is cut to 53 bytes.
+  const std::u16string name = u"Дом" + std::u16string(60, u'ы');
+  ASSERT_EQ(view->AddBookmarkAt(house, name.c_str(), nullptr, 0), 0);
+  ASSERT_EQ(store->Points().Count(), before + 1);
+  const PointRecord* stored = store->Points().At(before);
+  EXPECT_EQ(stored->x, static_cast<std::int32_t>(std::trunc((std::trunc(x1) + std::trunc(x2)) / 2 * inverse)));
+  EXPECT_EQ(stored->y, static_cast<std::int32_t>(std::trunc((std::trunc(y1) + std::trunc(y2)) / 2 * inverse)));
+  EXPECT_EQ(std::strlen(stored->name), 53u);
+  EXPECT_EQ(stored->role, 0);
+
+  // A copy of a route mark is a bookmark of the user's, kept in the file.
+  PointRecord finish = *stored;
+  finish.role = 2;
+  ASSERT_EQ(view->AddBookmarkAt(0, nullptr, &finish, 0), 0);
+  EXPECT_EQ(store->Points().At(before + 1)->role, 0);
+
+  // A key that names no object adds nothing.
+  map_fixture::MessageRecorder messages;
+  EXPECT_EQ(view->AddBookmarkAt(static_cast<ObjectId>(0x7F000001), u"нет", nullptr, 1), -1);
+  EXPECT_EQ(store->Points().Count(), before + 2);
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{Utf16ToUtf8(txt::kCannotAddBookmark.fallback)});
 }
 
 TEST_F(ViewPointer, WhileTheGuidanceScreenIsShownTheMapAndThePanelsAreLeftAlone) {
