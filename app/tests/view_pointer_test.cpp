@@ -151,6 +151,49 @@ TEST_F(ViewPointer, ATapNamesWhatLiesThereAndADragOfMoreThanTheThresholdMovesThe
   EXPECT_EQ(view->Mode, kTapMoveMap);
 }
 
+TEST_F(ViewPointer, TheStatusLineTellsWhatLiesUnderThePenOrElseWhereItIs) {
+  HidePanels();
+  const double u = Engine()->Config.ScaleFactor;
+  RECT client{};
+  view->GetClientRect(&client);
+  const int cx = client.right / 2, cy = client.bottom / 2;
+  auto status = [this]() { return view->statuses.empty() ? std::string("(none)") : view->statuses.back().text; };
+  auto position = [this](double x, double y) {
+    WCHAR text[256] = {};
+    Engine()->FormatPosition(text, 256, x, y, 0);
+    return Utf16ToUtf8(text);
+  };
+  view->SetZoom(1.0);
+
+  // In the school yard: its name.
+  view->MoveMapStep(2750 * u, 1250 * u);
+  view->ShowNamesAtPixel(cx, cy);
+  EXPECT_NE(status().find("Школьный двор"), std::string::npos) << status();
+
+  // Where nothing lies, the corner of the pixel's box nearest the origin; at
+  // the map's left edge a corner left of it is taken as 0.
+  view->ScrollTo(0, view->Y);
+  view->ShowNamesAtPixel(0, cy);
+  EXPECT_EQ(status(), position(0.0, Wy(cy + 1)));
+
+  // At the GPS position, when the status line is to show it; empty without
+  // a fix.
+  view->ShowStatusGPS = 1;
+  Gps().hasFix = 1;
+  Gps().fix.x = 2750 * u;
+  Gps().fix.y = 1250 * u;
+  view->ShowPlaceAtGps();
+  EXPECT_NE(status().find("Школьный двор"), std::string::npos) << status();
+  Gps().hasFix = 0;
+  view->ShowPlaceAtGps();
+  EXPECT_EQ(status(), "");
+  view->statuses.clear();
+  view->ShowStatusGPS = 2;
+  Gps().hasFix = 1;
+  view->ShowPlaceAtGps();
+  EXPECT_TRUE(view->statuses.empty());
+}
+
 TEST_F(ViewPointer, APressHeldForTheHoldTimeIsLeftToTheMenu) {
   HidePanels();
   // Lifted before a tick came: nothing at all.
