@@ -2,7 +2,7 @@
 // choice, 150 the virtual keyboard, 163 the one-line input; 131 the layer
 // list, 203 and 204 the layer add and delete, 206 the object information,
 // 505 the language set and fonts, 154 a layer's style, 153 the highlighted
-// objects' style.
+// objects' style; 427 the interface view, 385 the soft buttons.
 #include <iterator>
 
 #include "platform/fw/dialog.h"
@@ -11,6 +11,7 @@
 #include "platform/wm/ctl_combobox.h"
 #include "platform/wm/ctl_edit.h"
 #include "platform/wm/ctl_listbox.h"
+#include "platform/wm/ctl_listview.h"
 #include "platform/wm/ctl_static.h"
 #include "platform/wm/ctl_trackbar.h"
 #include "platform/wm/ctl_updown.h"
@@ -282,6 +283,45 @@ constexpr DialogItemTemplate kLayerObjectsItems[] = {
 constexpr DialogTemplate kLayerObjectsDialog{"Отображение объектов", kModal, 0, 0, 0, 236, 116, nullptr, 0,
                                              kLayerObjectsItems, std::size(kLayerObjectsItems)};
 
+// 427: the interface view, one screen mode at a time. The radio buttons and
+// their group box are hidden. The label "Cправка" begins with a Latin C.
+constexpr DialogItemTemplate kInterfaceItems[] = {
+    {1246, "COMBOBOX", "", kDropList, 0, 4, 4, 224, 100},
+    {1255, "BUTTON", "Полный экран", kCheck, 0, 4, 34, 110, 20},
+    {1249, "BUTTON", "Полосы прокрутки", kCheck, 0, 118, 34, 110, 20},
+    {1211, "BUTTON", "Кнопки", kCheck, 0, 4, 60, 110, 20},
+    {1250, "BUTTON", "Тек.масштаб", kCheck, 0, 118, 60, 110, 20},
+    {1251, "BUTTON", "Линейка масшт.", kCheck, 0, 4, 82, 110, 20},
+    {1254, "BUTTON", "Шкала GPS", kCheck, 0, 118, 82, 110, 20},
+    {1252, "BUTTON", "C\xD0\xBF\xD1\x80\xD0\xB0\xD0\xB2\xD0\xBA\xD0\xB0", kCheck, 0, 4, 104, 110, 20},
+    {1253, "BUTTON", "Поворот", kCheck, 0, 118, 104, 110, 20},
+    {1256, "BUTTON", "Закладки", kCheck, 0, 4, 126, 110, 20},
+    {1000, "BUTTON", "Настройка кнопок...", kPush, 0, 4, 152, 140, 24},
+    {0xFFFF, "BUTTON", "Экран", BS_GROUPBOX, 0, 4, 180, 224, 44},
+    {1247, "BUTTON", "Обычный", WS_TABSTOP | BS_AUTORADIOBUTTON | WS_GROUP, 0, 10, 198, 100, 20},
+    {1248, "BUTTON", "Полный экран", WS_TABSTOP | BS_AUTORADIOBUTTON, 0, 118, 198, 100, 20},
+    {1, "BUTTON", "OK", kDefault, 0, 88, 184, 68, 24},
+    {2, "BUTTON", "Отмена", kPush, 0, 160, 184, 68, 24},
+};
+constexpr DialogTemplate kInterfaceDialog{"Вид интерфейса", kModal, 0, 0, 0, 232, 214, nullptr, 0, kInterfaceItems,
+                                          std::size(kInterfaceItems)};
+
+// 385: the soft buttons in a one-column list with their small pictures; the
+// check box "Использовать кнопки" is hidden.
+constexpr DialogItemTemplate kSoftButtonsItems[] = {
+    {1216, "SysListView32", "",
+     WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS, 0, 4,
+     4, 224, 150},
+    {0xFFFF, "STATIC", "Кнопка:", kLabel, 0, 4, 160, 100, 16},
+    {1239, "BUTTON", "Отображать", kCheck, 0, 4, 178, 110, 20},
+    {1241, "BUTTON", "Двигать", kCheck, 0, 118, 178, 110, 20},
+    {1240, "BUTTON", "Использовать кнопки", WS_TABSTOP | BS_AUTOCHECKBOX, 0, 4, 200, 150, 20},
+    {1, "BUTTON", "OK", kDefault, 0, 88, 204, 68, 24},
+    {2, "BUTTON", "Отмена", kPush, 0, 160, 204, 68, 24},
+};
+constexpr DialogTemplate kSoftButtonsDialog{"Программные кнопки", kModal, 0, 0, 0, 232, 234, nullptr, 0,
+                                            kSoftButtonsItems, std::size(kSoftButtonsItems)};
+
 // clang-format on
 constexpr ResourceItem kDialogs[] = {
     {ResKind::Dialog, 143, &kColourDialog, sizeof kColourDialog},
@@ -295,6 +335,8 @@ constexpr ResourceItem kDialogs[] = {
     {ResKind::Dialog, 505, &kLangFontsDialog, sizeof kLangFontsDialog},
     {ResKind::Dialog, 154, &kLayerSetupDialog, sizeof kLayerSetupDialog},
     {ResKind::Dialog, 153, &kLayerObjectsDialog, sizeof kLayerObjectsDialog},
+    {ResKind::Dialog, 427, &kInterfaceDialog, sizeof kInterfaceDialog},
+    {ResKind::Dialog, 385, &kSoftButtonsDialog, sizeof kSoftButtonsDialog},
 };
 
 }  // namespace

@@ -178,6 +178,8 @@ TEST_F(CommandStates, EveryBuiltCommandInEveryWorldFromMenuAndToolbar) {
       {cmd::kDeleteLayer, {FALSE, TRUE, TRUE}},
       {cmd::kLangFonts, {FALSE, TRUE, TRUE}},  // with the frame's fonts
       {kCmdObjectInfo, {FALSE, TRUE, TRUE}},   // with the database
+      {cmd::kViewDialog, {FALSE, TRUE, TRUE}},   // with an engine
+      {cmd::kSoftButtons, {FALSE, TRUE, TRUE}},  // with the buttons and the renderer's icons
   };
   for (World world : {kMap, kGuidance, kNoMap}) {
     Enter(world);
