@@ -786,14 +786,17 @@ TEST_F(ViewInterface, CancelLeavesModesAndPanelsAsTheyWere) {
 TEST_F(ViewInterface, TheSoftButtonsChangedFromTheInterfaceViewStayWhenItIsCancelled) {
   Start();
   ButtonPanelBase* first = nullptr;
+  HWND outer = nullptr, owner = nullptr;
   DialogAnswer() = [&](CDialog* d, UINT id) {
     seen.push_back(id);
     if (id == DlgInterface::kTemplateId) {
+      outer = d->m_hWnd;
       Choose(static_cast<DlgInterface*>(d), 1);
       d->SendMessage(WM_COMMAND, MAKEWPARAM(DlgInterface::kSoftButtons, BN_CLICKED), 0);
       return IDCANCEL;
     }
     auto* soft = static_cast<DlgSoftButtons*>(d);
+    owner = ::GetWindow(d->m_hWnd, GW_OWNER);
     first = soft->FocusedButton();
     Untick(d, DlgSoftButtons::kShow);
     Tick(d, DlgSoftButtons::kMove);
@@ -809,6 +812,7 @@ TEST_F(ViewInterface, TheSoftButtonsChangedFromTheInterfaceViewStayWhenItIsCance
   const int redraws = view->redraws;
   view->RunAction(45, nullptr);
   EXPECT_EQ(seen, (std::vector<UINT>{DlgInterface::kTemplateId, DlgSoftButtons::kTemplateId}));
+  EXPECT_EQ(owner, outer) << "the soft buttons belong to the interface view open under them";
   ASSERT_NE(first, nullptr);
   for (int i = 0; i < Engine()->Buttons->Count(); ++i) {
     EXPECT_EQ(Button(i)->Move, 1) << i;

@@ -7,6 +7,7 @@
 #include "core/fileutil.h"
 #include "mapdata/map_engine.h"
 #include "platform/fw/cmd_target.h"
+#include "platform/wm/winuser.h"
 #include "render/map_renderer_base.h"
 #include "ui/button_panel.h"
 #include "ui/dialogs/interface_dialog.h"
@@ -18,6 +19,22 @@ namespace {
 // The renderer's icon table, none without the renderer or its table.
 IconTable* IconsOf(MapEngine* engine) {
   return engine != nullptr && engine->Renderer != nullptr ? engine->Renderer->GetIconTable() : nullptr;
+}
+
+// The window the soft buttons' dialog belongs to: a dialog open over the
+// view's frame (the interface view, when it runs the soft buttons), else the
+// view. Owned by that dialog, it hands the activation back to it, not to
+// the frame under it, when it ends.
+CWnd* SoftButtonsParent(CWnd* view) {
+  HWND frame = view->GetSafeHwnd();
+  while (frame != nullptr && (::GetWindowLongW(frame, GWL_STYLE) & WS_CHILD) != 0 && ::GetParent(frame) != nullptr) {
+    frame = ::GetParent(frame);
+  }
+  HWND active = ::GetActiveWindow();
+  if (frame != nullptr && active != nullptr && active != frame && ::GetWindow(active, GW_OWNER) == frame) {
+    return CWnd::FromHandle(active);
+  }
+  return view;
 }
 
 }  // namespace
@@ -54,7 +71,7 @@ void CQuorView::EditSoftButtons(int notify) {
   ButtonPanelArray::CopyFrom(working.get(), engine->Buttons.get());
   IconTable* icons = IconsOf(engine);
   if (icons == nullptr) return;
-  DlgSoftButtons dialog(working.get(), icons, engine->Panels->ButtonsMovable(), this);
+  DlgSoftButtons dialog(working.get(), icons, engine->Panels->ButtonsMovable(), SoftButtonsParent(this));
   if (dialog.DoModal() != IDOK) return;
   ButtonPanelArray::CopyFrom(engine->Buttons.get(), working.get());
   engine->Panels->SetButtonsMove(dialog.Move);
