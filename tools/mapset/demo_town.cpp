@@ -321,8 +321,8 @@ MapSetDesc DemoTown() {
                   "<p>«Поиск по координатам...» показывает точку по широте и долготе.</p>\n"
                   "</body></html>\n"}};
   // The user's own drawn route along the north embankment past the beach,
-  // and a ruler line measuring Заречная from Лесная to Мостовая and on up
-  // Мостовая to Луговая (1400 m + 700 m).
+  // and a ruler line measuring straight from Мостовая at Луговая past the
+  // church to Лесная at Заречная, drawn three pixels wide.
   d.writeOwnRoutes = true;
   auto ownPoint = [](IntPoint at, const char* name) { return BookmarkDesc{at, 1, name, -1, ""}; };
   d.ownRoutes = {{"Прогулка у пляжа",
@@ -331,7 +331,8 @@ MapSetDesc DemoTown() {
                    ownPoint({1800, 3720}, "Кафе «Пляж»"), ownPoint({2300, 3700}, "Мост"),
                    ownPoint({2500, 3900}, "Мостовая")}}};
   d.currentOwnRoute = 0;
-  d.ruler = {ownPoint({1100, 3900}, "N1"), ownPoint({2500, 3900}, "N2"), ownPoint({2500, 4600}, "N3")};
+  d.ruler = {ownPoint({2500, 4600}, "N1"), ownPoint({1450, 4250}, "N2"), ownPoint({1100, 3900}, "N3")};
+  d.ownRouteStyle.RulerWidth = 3;
   // The list of the user's objects: one with the GPS position it was
   // bound to, one not yet bound.
   d.baseObjectsHeader = "Объекты";

@@ -220,6 +220,7 @@ MapSetDesc::MapSetDesc() {
   }
   LayerList defaults;
   for (int i = 0; i < 4; ++i) LayerRecord::Copy(&styles[i], &defaults.StyleRecords[i]);
+  ownRouteStyle.SetDefaults();
   houseTable = {"Дома", "houses.tbl"};
   streetTable = {"Улицы", "streets.tbl"};
 }

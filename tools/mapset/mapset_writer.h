@@ -22,6 +22,7 @@
 #include "mapdata/layer_record.h"
 #include "mapdata/map_config.h"
 #include "mapdata/object_id.h"
+#include "routing/my_routes_base.h"
 #include "search/bookmark_store_base.h"
 #include "tools/mapset/route_files_writer.h"
 
@@ -164,6 +165,7 @@ struct MapSetDesc {
   std::vector<OwnRouteDesc> ownRoutes;
   int currentOwnRoute = -1;
   std::vector<BookmarkDesc> ruler;
+  RouteDisplayStyle ownRouteStyle;  // the store's defaults unless changed
   // "baseobj.txt" (written when there are lines): the header line and the
   // objects' lines, UTF-8, stored 8-bit.
   std::string baseObjectsHeader;

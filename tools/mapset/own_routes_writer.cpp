@@ -47,6 +47,7 @@ int WriteOwnRoutes(const MapSetDesc& desc, const WCHAR* folder) {
     if (!AddPoints(route.points, group)) return -1;
   }
   store.Current = desc.currentOwnRoute;
+  store.Style = desc.ownRouteStyle;
   // The store keeps the ruler only while the measure mode is on.
   store.RulerMode = desc.ruler.empty() ? 0 : 1;
   if (!AddPoints(desc.ruler, &store.Ruler)) return -1;

@@ -158,7 +158,8 @@ TEST(DemoTown, WritesAMapSetThatTheReadersOpen) {
   EXPECT_EQ(own.Groups.At(0)->Points.At(2)->x, town.ownRoutes[0].points[2].at.x);
   EXPECT_EQ(own.RulerMode, 1);
   EXPECT_EQ(own.Ruler.Points.Count(), static_cast<int>(town.ruler.size()));
-  EXPECT_EQ(own.Style.ActiveColour, 0x0000FFu) << "the store's default style";
+  EXPECT_EQ(own.Style.ActiveColour, 0x0000FFu) << "the store's default colour";
+  EXPECT_EQ(own.Style.RulerWidth, town.ownRouteStyle.RulerWidth);
   // The user's object list: its header and both lines.
   LineFile objects;
   ASSERT_EQ(objects.Load((folder + u"baseobj.txt").c_str()), 0);
