@@ -193,6 +193,8 @@ TEST_F(CommandStates, EveryBuiltCommandInEveryWorldFromMenuAndToolbar) {
       {cmd::kPanelGpsGauge, {FALSE, TRUE, TRUE}},
       {cmd::kPanelHelp, {FALSE, TRUE, TRUE}},
       {cmd::kPanelBookmark, {FALSE, TRUE, TRUE}},
+      {cmd::kViewDialog, {FALSE, TRUE, TRUE}},   // with an engine
+      {cmd::kSoftButtons, {FALSE, TRUE, TRUE}},  // with the buttons and the renderer's icons
   };
   for (World world : {kMap, kGuidance, kNoMap}) {
     Enter(world);
