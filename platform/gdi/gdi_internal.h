@@ -119,8 +119,31 @@ struct DC : Object {
 
 // Handle table. Handles are never reused for another object while the
 // process runs long enough to matter (a generation count per slot).
+// Every GDI call looks its handles up: the lookup is inline.
+struct HandleSlot {
+  std::unique_ptr<Object> object;
+  std::uint32_t generation = 0;
+};
+struct HandleTable {
+  std::vector<HandleSlot> slots;
+  std::vector<std::uint32_t> free;
+};
+inline HandleTable& Handles() {
+  static HandleTable* table = new HandleTable;  // lives to the end of the process
+  return *table;
+}
 HGDIOBJ Insert(std::unique_ptr<Object> object);
-Object* Lookup(const void* handle);
+inline Object* Lookup(const void* handle) {
+  const std::uintptr_t v = reinterpret_cast<std::uintptr_t>(handle);
+  const std::uint32_t low = static_cast<std::uint32_t>(v & 0xFFFFFFFFu);
+  if (low == 0) return nullptr;
+  const HandleTable& t = Handles();
+  const std::uint32_t index = low - 1;
+  if (index >= t.slots.size()) return nullptr;
+  const HandleSlot& s = t.slots[index];
+  if (s.generation != static_cast<std::uint32_t>(v >> 32) || !s.object) return nullptr;
+  return s.object.get();
+}
 template <class T>
 T* As(const void* handle, Kind kind) {
   Object* o = Lookup(handle);
