@@ -23,13 +23,16 @@ std::uint32_t ToPixel(COLORREF c) {
   return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
 
+// Per channel c = (x + (x >> 8)) >> 8 with x = s a + d (255 - a) + 128.
+// x stays below 65536, so red and blue are worked out together in two
+// 16-bit lanes of one word.
 inline std::uint32_t Blend(std::uint32_t d, std::uint32_t s, unsigned a) {
   const unsigned ia = 255 - a;
-  auto ch = [&](int shift) {
-    unsigned x = ((s >> shift) & 0xFFu) * a + ((d >> shift) & 0xFFu) * ia + 128;
-    return ((x + (x >> 8)) >> 8) & 0xFFu;
-  };
-  return (ch(16) << 16) | (ch(8) << 8) | ch(0);
+  std::uint32_t rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * ia + 0x800080u;
+  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  std::uint32_t g = ((s >> 8) & 0xFFu) * a + ((d >> 8) & 0xFFu) * ia + 128u;
+  g = ((g + (g >> 8)) >> 8) & 0xFFu;
+  return rb | (g << 8);
 }
 
 // Coverage w x h (row pitch w) with its top-left at surface (bx, by), painted within c.
