@@ -94,12 +94,13 @@ int MapRenderer::DrawObjectLabels(CDC* dc, ScreenTransform transform, RECT clip,
                                   std::size_t avail, const char* name) {
   if (dc == nullptr || dc->GetSafeHdc() == nullptr) return -1;
   const u8* rec = reinterpret_cast<const u8*>(record);
-  // The geometry is read only from a record that lies whole in its file.
-  if (rec == nullptr || GetRecordSize(rec, avail) == 0) return 0;
-
+  // The geometry is read only from a record that lies whole in its file
+  // (the record's own name is found only in such a record).
+  if (rec == nullptr) return 0;
   const char* text = nullptr;
   int textLength = 0;
   if (name != nullptr) {
+    if (GetRecordSize(rec, avail) == 0) return 0;
     text = name;
     textLength = static_cast<int>(std::strlen(name));
   } else {
