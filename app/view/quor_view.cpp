@@ -309,6 +309,10 @@ const CommandTable* CQuorView::GetCommandTable() const {
       Command<CQuorView>(cmd::kLangFonts, &CQuorView::OnLangFonts, &CQuorView::OnUpdateLangFonts),
       Command<CQuorView>(kCmdObjectInfo, &CQuorView::OnObjectInfo, &CQuorView::OnUpdateObjectInfo),
       Command<CQuorView>(kCmdObjectInfoMode, &CQuorView::OnObjectInfoTapMode, &CQuorView::OnUpdateLayerDialogs),
+      CommandRange<CQuorView>(cmd::kPanelZoom, cmd::kPanelHelp, &CQuorView::OnPanelSetup, &CQuorView::OnUpdatePanelSetup),
+      CommandRange<CQuorView>(cmd::kPanelBookmark, cmd::kPanelBookmark, &CQuorView::OnPanelSetup,
+                              &CQuorView::OnUpdatePanelSetup),
+      Command<CQuorView>(cmd::kHardKeys, &CQuorView::OnHardKeys, &CQuorView::OnUpdateHardKeys),
   };
   static const CommandTable table{entries, std::size(entries), ModeCommandTable()};
   return &table;
