@@ -2,7 +2,7 @@
 // choice, 150 the virtual keyboard, 163 the one-line input; 131 the layer
 // list, 203 and 204 the layer add and delete, 206 the object information,
 // 505 the language set and fonts, 154 a layer's style, 153 the highlighted
-// objects' style.
+// objects' style, 456 the automatic scale.
 #include <iterator>
 
 #include "platform/fw/dialog.h"
@@ -282,6 +282,25 @@ constexpr DialogItemTemplate kLayerObjectsItems[] = {
 constexpr DialogTemplate kLayerObjectsDialog{"Отображение объектов", kModal, 0, 0, 0, 236, 116, nullptr, 0,
                                              kLayerObjectsItems, std::size(kLayerObjectsItems)};
 
+// 456: the speed-to-scale table, four rows of a speed and a scale.
+constexpr DialogItemTemplate kAutoScaleItems[] = {
+    {1275, "BUTTON", "Использовать", kCheck, 0, 4, 4, 140, 20},
+    {0xFFFF, "STATIC", "Скорость км/ч", kLabel, 0, 4, 28, 72, 16},
+    {0xFFFF, "STATIC", "Масштаб", kLabel, 0, 80, 28, 66, 16},
+    {1276, "EDIT", "", kNumber, 0, 4, 46, 70, 22},
+    {1277, "EDIT", "", kNumber, 0, 80, 46, 66, 22},
+    {1278, "EDIT", "", kNumber, 0, 4, 70, 70, 22},
+    {1279, "EDIT", "", kNumber, 0, 80, 70, 66, 22},
+    {1280, "EDIT", "", kNumber, 0, 4, 94, 70, 22},
+    {1281, "EDIT", "", kNumber, 0, 80, 94, 66, 22},
+    {1282, "EDIT", "", kNumber, 0, 4, 118, 70, 22},
+    {1283, "EDIT", "", kNumber, 0, 80, 118, 66, 22},
+    {1, "BUTTON", "OK", kDefault, 0, 154, 46, 62, 24},
+    {2, "BUTTON", "Отмена", kPush, 0, 154, 76, 62, 24},
+};
+constexpr DialogTemplate kAutoScaleDialog{"Автоматический масштаб", kModal, 0, 0, 0, 220, 144, nullptr, 0,
+                                          kAutoScaleItems, std::size(kAutoScaleItems)};
+
 // clang-format on
 constexpr ResourceItem kDialogs[] = {
     {ResKind::Dialog, 143, &kColourDialog, sizeof kColourDialog},
@@ -295,6 +314,7 @@ constexpr ResourceItem kDialogs[] = {
     {ResKind::Dialog, 505, &kLangFontsDialog, sizeof kLangFontsDialog},
     {ResKind::Dialog, 154, &kLayerSetupDialog, sizeof kLayerSetupDialog},
     {ResKind::Dialog, 153, &kLayerObjectsDialog, sizeof kLayerObjectsDialog},
+    {ResKind::Dialog, 456, &kAutoScaleDialog, sizeof kAutoScaleDialog},
 };
 
 }  // namespace

@@ -87,6 +87,7 @@ constexpr ResourceItem kStrings[] = {
 
     // The layer dialogs, the language sets and the interface elements.
     FWR_UI_LAYER_TEXTS(FWR_TABLE_TEXT)
+    FWR_UI_AUTOSCALE_TEXTS(FWR_TABLE_TEXT)
 };
 // clang-format on
 

@@ -49,8 +49,14 @@
   X(kAskDeleteLayerFiles, 41960, "Удалить файлы слоя '%s' совсем?")                           \
   X(kCannotDeleteLayerFiles, 41961, "Не удалось удалить файлы слоя '%s'")
 
+// The automatic scale's checks.
+#define FWR_UI_AUTOSCALE_TEXTS(X)                                                   \
+  X(kSpeedsMustRise, 41450, "Значения скорости должны идти в возрастающем порядке") \
+  X(kScaleMustBePositive, 41975, "Масштаб должен быть больше нуля")
+
 FWR_DECLARE_TEXTS(FWR_UI_TEXTS)
 FWR_DECLARE_TEXTS(FWR_UI_VARIANTS)
 FWR_DECLARE_TEXTS(FWR_UI_COMMON_DIALOG_TEXTS)
 FWR_DECLARE_TEXTS(FWR_UI_COMMON_DIALOG_VARIANTS)
 FWR_DECLARE_TEXTS(FWR_UI_LAYER_TEXTS)
+FWR_DECLARE_TEXTS(FWR_UI_AUTOSCALE_TEXTS)
