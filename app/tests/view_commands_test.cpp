@@ -20,12 +20,17 @@
 #include "platform/fw/cmd_target.h"
 #include "platform/fw/menu.h"
 #include "platform/display/log.h"
+#include "platform/os/module.h"
+#include "platform/os/path.h"
 #include "platform/os/tests/pty_port.h"
 #include "platform/shell/shell.h"
 #include "platform/text/wstr.h"
 #include "platform/wm/ctl_toolbar.h"
 #include "res/command_ids.h"
+#include "render/map_renderer_base.h"
 #include "search/bookmark_store_base.h"
+#include "ui/dialogs/auto_scale_dialog.h"
+#include "ui/dialogs/colour_dialog.h"
 
 using namespace viewtest;
 
@@ -575,6 +580,161 @@ TEST_F(DialogCommands, ObjectsCommandSavesTheObjectList) {
   const std::string path = Utf16ToUtf8(Engine()->BaseObjects.Path());
   ASSERT_FALSE(path.empty());
   EXPECT_NE(path.find("baseobj.txt"), std::string::npos);
+}
+
+
+// ---------------------------------------------------------------------------
+// The settings commands: the automatic scale's dialog, the background
+// colour, the shortcuts.
+
+struct TableGpsScript {
+  int saves = 0;
+  int withTable = 1;
+  SpeedScaleTable table;
+};
+TableGpsScript& TableScript() {
+  static TableGpsScript script;
+  return script;
+}
+class TableGps final : public viewtest::FakeGps {
+ public:
+  SpeedScaleTable* GetSpeedScale() override { return TableScript().withTable != 0 ? &TableScript().table : nullptr; }
+  int SaveSettings() override {
+    ++TableScript().saves;
+    return 0;
+  }
+};
+std::unique_ptr<GpsReceiverBase> MakeTableGps(MapEngine* /*engine*/) { return std::make_unique<TableGps>(); }
+
+class SettingsCommands : public DialogCommands {
+ protected:
+  void SetUp() override {
+    DialogCommands::SetUp();
+    GetService<EngineFactories>().gpsReceiver = &MakeTableGps;
+    TableScript().saves = 0;
+    TableScript().withTable = 1;
+    TableScript().table.SetDefaults();
+  }
+};
+
+TEST_F(SettingsCommands, TheAutomaticScaleDialogEditsTheReceiversTableAndSavesItAfterOk) {
+  Enter(kMap);
+  SpeedScaleTable& table = TableScript().table;
+  auto typeFourthRow = [&](int reply) {
+    return [reply](CDialog* d, UINT) {
+      d->SetDlgItemText(DlgAutoScale::kFirstRow + 6, u"150");
+      d->GetDlgItem(DlgAutoScale::kUse)->SendMessage(BM_SETCHECK, BST_CHECKED, 0);
+      return reply;
+    };
+  };
+  EXPECT_EQ(Send(cmd::kAutoScale, typeFourthRow(IDCANCEL)), (std::vector<UINT>{DlgAutoScale::kTemplateId}));
+  EXPECT_EQ(table.At(3)->Speed, 120);
+  EXPECT_EQ(table.Use, 0);
+  EXPECT_EQ(TableScript().saves, 0) << "cancel saves nothing";
+
+  Send(cmd::kAutoScale, typeFourthRow(IDOK));
+  EXPECT_EQ(table.At(3)->Speed, 150);
+  EXPECT_EQ(table.Use, 1);
+  EXPECT_EQ(TableScript().saves, 1);
+}
+
+TEST_F(SettingsCommands, TheBackgroundColourIsSetOnlyOnOkAndStoredWithTheView) {
+  Enter(kMap);
+  MapRendererBase* renderer = Engine()->Renderer.get();
+  ASSERT_NE(renderer, nullptr);
+  const COLORREF before = renderer->GetBackColor();
+  COLORREF shown = CLR_INVALID;
+  auto pick = [&](int reply) {
+    return [&shown, reply](CDialog* d, UINT) {
+      auto* dialog = static_cast<DlgColour*>(d);
+      shown = dialog->GetColour();
+      dialog->SetColour(RGB(0x20, 0x40, 0x60));
+      return reply;
+    };
+  };
+  int redraws = view->redraws;
+  EXPECT_EQ(Send(cmd::kBackgroundColour, pick(IDCANCEL)), (std::vector<UINT>{DlgColour::kTemplateId}));
+  EXPECT_EQ(shown, before) << "the dialog starts from the renderer's colour";
+  EXPECT_EQ(renderer->GetBackColor(), before);
+  EXPECT_EQ(view->redraws, redraws) << "cancel does not redraw";
+
+  Send(cmd::kBackgroundColour, pick(IDOK));
+  EXPECT_EQ(renderer->GetBackColor(), RGB(0x20, 0x40, 0x60));
+  EXPECT_GT(view->redraws, redraws);
+  // The map's empty parts show the colour.
+  driver.PumpUntilIdle();
+  const std::vector<COLORREF> pixels = ViewPixels();
+  EXPECT_NE(std::find(pixels.begin(), pixels.end(), RGB(0x20, 0x40, 0x60)), pixels.end());
+
+  Close();
+  EXPECT_EQ(SettingValue(folder.ReadText("town/set.txt"), "BGColor"), "204060") << "red, green, blue";
+}
+
+TEST_F(SettingsCommands, ShortcutsNameTheProgramInBothFoldersAndAreWrittenAfresh) {
+  Enter(kMap);
+  WCHAR module[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, module, MAX_PATH);
+  const std::u16string target = u"\"" + std::u16string(module) + u"\"";
+  const std::string programs = folder.Native("Start Menu/Programs/Fellwayrover.lnk");
+  const std::string startMenu = folder.Native("Start Menu/Fellwayrover.lnk");
+  // An older shortcut elsewhere is replaced.
+  std::filesystem::create_directories(folder.Native("Start Menu"));
+  folder.WriteText("Start Menu/Fellwayrover.lnk", "target=\\old\\place\n");
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    frame->SendMessage(WM_COMMAND, cmd::kCreateShortcuts, 0);
+    for (const std::string& file : {programs, startMenu}) {
+      EXPECT_EQ(ReadShortcutTarget(SystemPathFromNative(file).c_str()), target) << file;
+    }
+    int lnk = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Native("Start Menu"))) {
+      if (entry.path().extension() == ".lnk") ++lnk;
+    }
+    EXPECT_EQ(lnk, 2) << "one in each folder";
+  }
+}
+
+TEST_F(SettingsCommands, UpdateRulesFollowWhatEachCommandNeeds) {
+  struct Case {
+    const char* name;
+    int withTable;
+    bool withRenderer;
+    bool map;
+    BOOL autoScale, background, shortcuts;
+  } cases[] = {
+      {"everything", 1, true, true, TRUE, TRUE, TRUE},
+      {"no speed table", 0, true, true, FALSE, TRUE, TRUE},
+      {"no renderer", 1, false, true, TRUE, FALSE, TRUE},
+      {"no map set", 1, true, false, FALSE, FALSE, FALSE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableScript().withTable = c.withTable;
+    GetService<EngineFactories>().renderer = c.withRenderer ? savedFactories.renderer : nullptr;
+    Close();
+    MapToOpen() = c.map ? folder.WriteTown() : std::u16string();
+    if (view == nullptr && frame == nullptr && doc == nullptr && app.m_pMainWnd == nullptr) {
+      Start(c.map);
+    } else {
+      Reopen();
+    }
+    ASSERT_EQ(Engine() != nullptr, c.map);
+    BOOL enabled = -1;
+    int checked = -1;
+    FromMenu(cmd::kAutoScale, &enabled, &checked);
+    EXPECT_EQ(enabled, c.autoScale);
+    FromMenu(cmd::kBackgroundColour, &enabled, &checked);
+    EXPECT_EQ(enabled, c.background);
+    FromMenu(cmd::kCreateShortcuts, &enabled, &checked);
+    EXPECT_EQ(enabled, c.shortcuts);
+    // A disabled command sent all the same does nothing.
+    if (!c.autoScale) {
+      EXPECT_TRUE(Send(cmd::kAutoScale, [](CDialog*, UINT) { return IDOK; }).empty());
+    }
+    if (!c.background) {
+      EXPECT_TRUE(Send(cmd::kBackgroundColour, [](CDialog*, UINT) { return IDOK; }).empty());
+    }
+  }
 }
 
 }  // namespace

@@ -307,6 +307,10 @@ const CommandTable* CQuorView::GetCommandTable() const {
       Command<CQuorView>(cmd::kAddLayer, &CQuorView::OnAddLayer, &CQuorView::OnUpdateLayerDialogs),
       Command<CQuorView>(cmd::kDeleteLayer, &CQuorView::OnDeleteLayer, &CQuorView::OnUpdateLayerDialogs),
       Command<CQuorView>(cmd::kLangFonts, &CQuorView::OnLangFonts, &CQuorView::OnUpdateLangFonts),
+      Command<CQuorView>(cmd::kAutoScale, &CQuorView::OnAutoScaleDialog, &CQuorView::OnUpdateAutoScaleDialog),
+      Command<CQuorView>(cmd::kBackgroundColour, &CQuorView::OnBackgroundColour,
+                         &CQuorView::OnUpdateBackgroundColour),
+      Command<CQuorView>(cmd::kCreateShortcuts, &CQuorView::CreateShortcuts, &CQuorView::OnUpdateCreateShortcuts),
       Command<CQuorView>(kCmdObjectInfo, &CQuorView::OnObjectInfo, &CQuorView::OnUpdateObjectInfo),
       Command<CQuorView>(kCmdObjectInfoMode, &CQuorView::OnObjectInfoTapMode, &CQuorView::OnUpdateLayerDialogs),
   };

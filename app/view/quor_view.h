@@ -31,6 +31,8 @@
 //   view_screen_modes.cpp  the screen modes and the panels' layouts
 //   view_search.cpp    the address and general searches
 //   view_settings.cpp  its own settings keys
+//   view_settings_commands.cpp  the automatic scale's dialog, the map's
+//                      background colour, the start-menu shortcuts
 //   view_tap_menu.cpp  the tap-and-hold popup
 //   view_tick.cpp      the periodic tick
 //   view_zoom.cpp      metre and pixel geometry, zoom and centring
@@ -505,6 +507,23 @@ class CQuorView : public ScrollXY, public MapViewport {
   void OnUpdateObjectInfo(CCmdUI* ui);
   // 32798: the tap mode becomes ObjectInfo; the road graph is hidden.
   void OnObjectInfoTapMode();
+
+  // ---- Settings commands (view_settings_commands.cpp)
+  // 32897: the automatic scale's dialog on the receiver's table; OK saves
+  // the receiver's settings and runs one automatic scale step. Enabled with
+  // the receiver and its table.
+  void OnAutoScaleDialog();
+  void OnUpdateAutoScaleDialog(CCmdUI* ui);
+  // 32877: the colour dialog on the renderer's background colour; OK sets
+  // it, has the next paint draw the map afresh and redraws. Enabled with the
+  // renderer.
+  void OnBackgroundColour();
+  void OnUpdateBackgroundColour(CCmdUI* ui);
+  // 32874: "Fellwayrover.lnk" naming the program, in quotes, written afresh
+  // in the start menu's Programs folder and in the start menu itself.
+  // Enabled with an engine.
+  void CreateShortcuts();
+  void OnUpdateCreateShortcuts(CCmdUI* ui);
 
   // ---- Panels
   // The panels' rectangles into (from) the layouts of mode m and the
