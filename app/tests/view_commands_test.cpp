@@ -1,12 +1,16 @@
 // The built commands' enabled and checked states in the program's frame,
-// for each world state (no map set, a map set, the guidance screen shown)
-// and each place the state shows (a menu item, a toolbar button).
+// for each world state (no map set, a map set, the guidance screen or
+// heading-up shown, no stores, a road graph with a route) and each place the
+// state shows (a menu item, a toolbar button); every command of the menu
+// and the toolbars enabled in one of them; the dialog and settings commands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,9 +32,12 @@
 #include "platform/wm/ctl_toolbar.h"
 #include "res/command_ids.h"
 #include "render/map_renderer_base.h"
+#include "routing/route_files.h"
+#include "routing/route_net_base.h"
 #include "search/bookmark_store_base.h"
 #include "ui/dialogs/auto_scale_dialog.h"
 #include "ui/dialogs/colour_dialog.h"
+#include "tools/mapset/demo_town.h"
 
 using namespace viewtest;
 
@@ -58,6 +65,26 @@ std::unique_ptr<BookmarkStoreBase> MakeBookmarks(MapEngine* /*engine*/) {
   return std::make_unique<BookmarkStoreBase>();
 }
 
+// A receiver with a speed-to-scale table that counts its settings' saves.
+struct TableGpsScript {
+  int saves = 0;
+  int withTable = 1;
+  SpeedScaleTable table;
+};
+TableGpsScript& TableScript() {
+  static TableGpsScript script;
+  return script;
+}
+class TableGps final : public viewtest::FakeGps {
+ public:
+  SpeedScaleTable* GetSpeedScale() override { return TableScript().withTable != 0 ? &TableScript().table : nullptr; }
+  int SaveSettings() override {
+    ++TableScript().saves;
+    return 0;
+  }
+};
+std::unique_ptr<GpsReceiverBase> MakeTableGps(MapEngine* /*engine*/) { return std::make_unique<TableGps>(); }
+
 class BarRecorder : public CWnd {
  public:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -70,35 +97,82 @@ class BarRecorder : public CWnd {
   int checked = -1;
 };
 
-enum World { kNoMap, kMap, kGuidance };
-const char* const kWorldNames[] = {"no map set", "map set", "guidance screen"};
+// The world states a command's state depends on: no map set; the test
+// town (no road graph) with the receiver off; the receiver on with the
+// guidance screen or heading-up; the test town without the bookmark and own
+// route stores; the demo town with its road graph, a planned route, a saved
+// route and the receiver on with a fix.
+enum World { kNoMap, kMap, kGuidance, kHeadingUp, kNoStore, kGraph, kWorldCount };
+const char* const kWorldNames[] = {"no map set", "map set",  "guidance screen",
+                                   "heading-up", "no store", "road graph"};
 
 class CommandStates : public ViewTestBase<CMainFrame, CQuorApp> {
  protected:
   void SetUp() override {
-    GetService<EngineFactories>().gpsReceiver = &MakeFakeGps;
+    GetService<EngineFactories>().gpsReceiver = &MakeTableGps;
+    TableScript().saves = 0;
+    TableScript().withTable = 1;
+    TableScript().table.SetDefaults();
     GetService<EngineFactories>().routeGuide = &MakeGuide;
     GetService<EngineFactories>().bookmarks = &MakeBookmarks;
   }
   void TearDown() override { Close(); }
 
-  // Enters the world state.
+  // Enters the world state; a world of another map set or other parts
+  // opens it afresh. The parts are the factories set when the first world
+  // is entered.
   void Enter(World world) {
-    if (world == kNoMap) {
+    if (opening_ < 0) ownFactories_ = GetService<EngineFactories>();
+    const int opening = world == kNoMap ? 0 : world == kNoStore ? 1 : world == kGraph ? 2 : 3;
+    if (view == nullptr || opening != opening_) {
+      EngineFactories& factories = GetService<EngineFactories>();
+      factories = ownFactories_;
+      if (opening == 1) {
+        factories.bookmarks = nullptr;
+        factories.myRoutes = nullptr;
+      }
+      std::u16string config;
+      if (opening == 2) {
+        const std::u16string demo = folder.Path("demo") + u"\\";
+        std::filesystem::create_directories(folder.Native("demo"));
+        EXPECT_EQ(mapset::WriteMapSet(mapset::DemoTown(), demo.c_str()), 0);
+        config = demo + u"config.cdf";
+      } else if (opening != 0) {
+        config = folder.WriteTown();
+      }
       if (view == nullptr) {
-        Start(false);
+        MapToOpen() = config;
+        Start(opening != 0);
+        MapToOpen() = config;
       } else {
         Close();
-        MapToOpen().clear();
+        MapToOpen() = config;
         Reopen();
       }
-      return;
+      opening_ = opening;
     }
-    if (view == nullptr) Start();
+    Gps().active = world == kGuidance || world == kHeadingUp || world == kGraph ? 1 : 0;
+    Gps().hasFix = world == kGraph ? 1 : 0;
+    if (world == kNoMap) return;
     view->SetZoom(1.0);
     view->MoveMapStep(view->GetMapWidth() / 2, view->GetMapHeight() / 2);
-    Gps().active = world == kGuidance ? 1 : 0;
-    view->SetTrackingMode(world == kGuidance ? 3 : 0);
+    view->SetTrackingMode(world == kGuidance ? 3 : world == kHeadingUp ? 2 : 0);
+    if (world == kGraph) PlanDemoRoute();
+  }
+
+  // A route across the demo town, kept once among the saved routes.
+  void PlanDemoRoute() {
+    RouteNetBase* net = view->GetRouteNet();
+    ASSERT_NE(net, nullptr) << "the demo town's road graph";
+    if (net->GetRouteState() != 2) {
+      view->SetRouteEnd(1, 2150, 1250, "a", 1);
+      view->SetRouteEnd(0, 4450, 2250, "b", 1);
+    }
+    ASSERT_EQ(net->GetRouteState(), 2);
+    auto* saved = dynamic_cast<SavedRouteList*>(net->GetSavedRoutes());
+    ASSERT_NE(saved, nullptr);
+    if (saved->Routes().Count() == 0) view->RecordRoute(0);
+    ASSERT_GT(saved->Routes().Count(), 0);
   }
 
   // The state of the command as a menu item shows it.
@@ -139,56 +213,82 @@ class CommandStates : public ViewTestBase<CMainFrame, CQuorApp> {
     }
     bar.DestroyWindow();
   }
+
+ private:
+  EngineFactories ownFactories_;
+  int opening_ = -1;
 };
 
 TEST_F(CommandStates, EveryBuiltCommandInEveryWorldFromMenuAndToolbar) {
+  constexpr BOOL T = TRUE, F = FALSE;
   struct Row {
     UINT id;
-    BOOL enabled[3];  // no map set, map set, guidance screen
-    int checked[3] = {0, 0, 0};
+    // No map set, map set, guidance screen, heading-up, no store, road graph.
+    BOOL enabled[kWorldCount];
+    int checked[kWorldCount] = {0, 0, 0, 0, 0, 0};
   } rows[] = {
-      {32771, {FALSE, TRUE, FALSE}},  // zoom out
-      {32772, {FALSE, TRUE, FALSE}},  // zoom in
-      {cmd::kOpenMapSet, {TRUE, TRUE, TRUE}},
-      {32818, {FALSE, FALSE, FALSE}},  // the toolbar switch, never
-      {ID_APP_ABOUT, {TRUE, TRUE, TRUE}},
-      {32887, {TRUE, TRUE, TRUE}},                       // minimise
-      {cmd::kGpsOnOff, {FALSE, TRUE, TRUE}, {0, 0, 1}},  // checked while the receiver is active
-      {cmd::kAddressSearch, {FALSE, TRUE, TRUE}},
-      {cmd::kGeneralSearch, {FALSE, TRUE, FALSE}},  // not over the guidance screen
-      {cmd::kGpsCorrection, {FALSE, FALSE, FALSE}},  // needs an active receiver with a fix
-      {cmd::kHelp, {TRUE, TRUE, TRUE}},
-      {cmd::kCoordSearch, {FALSE, TRUE, TRUE}},
-      {cmd::kGpsSetup, {FALSE, TRUE, TRUE}},
-      {cmd::kGpsInfo, {FALSE, TRUE, TRUE}},
-      {cmd::kGpsMarker, {FALSE, TRUE, TRUE}},  // with a receiver
-      {cmd::kObjectsGps, {FALSE, TRUE, TRUE}},
-      {cmd::kGuidanceSettings, {FALSE, TRUE, TRUE}},  // with a guide and a receiver
-      {cmd::kCentreMap, {TRUE, TRUE, FALSE}, {0, 0, 0}},  // not over the guidance screen
-      {cmd::kCutFragment, {TRUE, TRUE, FALSE}},
-      {cmd::kAddBookmark, {FALSE, TRUE, FALSE}},    // needs the bookmarks
-      {cmd::kAddRoutePoint, {FALSE, TRUE, FALSE}},   // needs the own routes
-      {cmd::kMyRoutes, {FALSE, TRUE, TRUE}},        // needs the own routes
-      {cmd::kMyRoutesDisplay, {FALSE, TRUE, TRUE}},
-      {cmd::kEditEdge, {FALSE, FALSE, FALSE}},       // needs a road graph
-      {cmd::kClearMarks, {TRUE, TRUE, TRUE}},
-      {cmd::kFirstZoomStep + 3, {TRUE, TRUE, TRUE}},      // "0.5"
-      {cmd::kFirstZoomStep + 4, {TRUE, TRUE, TRUE}, {1, 1, 1}},  // "1", the zoom shown
-      {cmd::kFirstZoomStep, {FALSE, FALSE, FALSE}},       // "0.05", below the least zoom
-      {cmd::kFirstZoomStep + 12, {FALSE, FALSE, FALSE}},  // "256", above any fit
-      {cmd::kLayers, {TRUE, TRUE, TRUE}},  // without a map set the list is empty
-      {cmd::kMarkedObjects, {FALSE, TRUE, TRUE}},
-      {cmd::kBookmarkStyle, {FALSE, TRUE, TRUE}},  // with the layer setup dialog
-      {cmd::kAddLayer, {FALSE, TRUE, TRUE}},
-      {cmd::kDeleteLayer, {FALSE, TRUE, TRUE}},
-      {cmd::kLangFonts, {FALSE, TRUE, TRUE}},  // with the frame's fonts
-      {kCmdObjectInfo, {FALSE, TRUE, TRUE}},   // with the database
+      {32771, {F, T, F, T, T, T}},  // zoom out, not over the guidance screen
+      {32772, {F, T, F, T, T, T}},  // zoom in
+      {cmd::kOpenMapSet, {T, T, T, T, T, T}},
+      {32818, {F, F, F, F, F, F}},  // the toolbar switch, never
+      {ID_APP_ABOUT, {T, T, T, T, T, T}},
+      {32887, {T, T, T, T, T, T}},                                    // minimise
+      {cmd::kGpsOnOff, {F, T, T, T, T, T}, {0, 0, 1, 1, 0, 1}},       // checked while the receiver is active
+      {cmd::kAddressSearch, {F, T, T, T, T, T}},
+      {cmd::kGeneralSearch, {F, T, F, F, F, T}},   // with the bookmarks, not heading-up or over the guidance
+      {cmd::kBookmarkSearch, {F, T, T, T, F, T}},  // with the bookmarks
+      {cmd::kGpsCorrection, {F, F, F, F, F, T}},   // an active receiver with a fix, north up
+      {cmd::kHelp, {T, T, T, T, T, T}},
+      {cmd::kCoordSearch, {F, T, T, T, T, T}},
+      {cmd::kGpsSetup, {F, T, T, T, T, T}},
+      {cmd::kGpsInfo, {F, T, T, T, T, T}},
+      {cmd::kGpsMarker, {F, T, T, T, T, T}},  // with a receiver
+      {cmd::kObjectsGps, {F, T, T, T, T, T}},
+      {cmd::kGuidanceSettings, {F, T, T, T, T, T}},  // with a guide and a receiver
+      {cmd::kAutoScale, {F, T, T, T, T, T}},         // with the receiver's speed table
+      {cmd::kCentreMap, {T, T, F, F, T, T}},         // tap modes: not heading-up or over the guidance
+      {cmd::kCutFragment, {T, T, F, F, T, T}},
+      {cmd::kAddBookmark, {F, T, F, F, F, T}},    // and the bookmarks
+      {cmd::kAddRoutePoint, {F, T, F, F, F, T}},  // and the own routes
+      {cmd::kEditEdge, {F, F, F, F, F, T}},       // and a road graph
+      {cmd::kMyRoutes, {F, T, T, T, F, T}},       // with the own routes
+      {cmd::kMyRoutesDisplay, {F, T, T, T, F, T}},
+      {cmd::kClearMarks, {T, T, T, T, T, T}},
+      {cmd::kFirstZoomStep + 3, {T, T, T, T, T, T}},                        // "0.5"
+      {cmd::kFirstZoomStep + 4, {T, T, T, T, T, T}, {1, 1, 1, 1, 1, 1}},    // "1", the zoom shown
+      {cmd::kFirstZoomStep, {F, F, F, F, F, F}},       // "0.05", below the least zoom
+      {cmd::kFirstZoomStep + 12, {F, F, F, F, F, F}},  // "256", above any fit
+      {cmd::kLayers, {T, T, T, T, T, T}},              // without a map set the list is empty
+      {cmd::kMarkedObjects, {F, T, T, T, T, T}},
+      {cmd::kBookmarkStyle, {F, T, T, T, T, T}},  // with the layer setup dialog
+      {cmd::kAddLayer, {F, T, T, T, T, T}},
+      {cmd::kDeleteLayer, {F, T, T, T, T, T}},
+      {cmd::kLangFonts, {F, T, T, T, T, T}},  // with the frame's fonts
+      {kCmdObjectInfo, {F, T, T, T, T, T}},   // with the database
+      {cmd::kBackgroundColour, {F, T, T, T, T, T}},  // with the renderer
+      {cmd::kCreateShortcuts, {F, T, T, T, T, T}},
+      // The route commands need the road graph.
+      {cmd::kStartAddress, {F, F, F, F, F, T}},
+      {cmd::kFinishBookmark, {F, F, F, F, F, T}},
+      {cmd::kStartGps, {F, F, F, F, F, T}},  // and a receiver with a fix
+      {cmd::kReverseRoute, {F, F, F, F, F, T}},  // and a computed route
+      {cmd::kRouteStreets, {F, F, F, F, F, T}},
+      {cmd::kDeleteRoute, {F, F, F, F, F, T}},
+      {cmd::kRecordRoute, {F, F, F, F, F, T}},
+      {cmd::kChooseRoute, {F, F, F, F, F, T}},  // and a saved route
+      {cmd::kCostDistance, {F, F, F, F, F, T}, {0, 0, 0, 0, 0, 1}},  // checked in its mode
+      {cmd::kCostDayTime, {F, F, F, F, F, T}},
+      {cmd::kVehicleCar, {F, F, F, F, F, T}, {0, 0, 0, 0, 0, 1}},
+      {cmd::kAvoidJams, {F, F, F, F, F, T}},
+      {cmd::kRouteNetDisplay, {F, F, F, F, F, T}},
+      {cmd::kJamDisplay, {F, T, T, T, T, T}},  // with the traffic receiver
   };
-  for (World world : {kMap, kGuidance, kNoMap}) {
+  for (World world : {kMap, kGuidance, kHeadingUp, kGraph, kNoStore, kNoMap}) {
     Enter(world);
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(Engine() != nullptr, world != kNoMap);
     ASSERT_EQ(view->IsGuidanceActive(), world == kGuidance ? 1 : 0);
+    ASSERT_EQ(view->IsHeadingUpActive(), world == kHeadingUp ? 1 : 0);
     for (const Row& r : rows) {
       SCOPED_TRACE(std::string(kWorldNames[world]) + ", command " + std::to_string(r.id));
       BOOL enabled = -1;
@@ -199,6 +299,76 @@ TEST_F(CommandStates, EveryBuiltCommandInEveryWorldFromMenuAndToolbar) {
       FromToolbar(r.id, &enabled, &checked);
       EXPECT_EQ(enabled, r.enabled[world]) << "toolbar";
       EXPECT_EQ(checked, r.checked[world]) << "toolbar";
+    }
+  }
+}
+
+// Every command of menu 128 and of the toolbars is enabled in one of the
+// worlds at least, except those that their own rules never enable and
+// those whose dialogs are not built yet (these stay disabled everywhere,
+// so that nothing offered does nothing).
+const UINT kNeverEnabled[] = {
+    cmd::kToolbarToggle,      // the toolbar switch
+    cmd::kFirstZoomStep,      // "0.05", "0.1", "0.25": below the least zoom
+    cmd::kFirstZoomStep + 1,
+    cmd::kFirstZoomStep + 2,
+    cmd::kFirstZoomStep + 12,  // "256": above the largest fit
+};
+// Emptied as their dialogs land.
+const UINT kDialogsNotBuiltYet[] = {
+    cmd::kViewDialog,  cmd::kHardKeys,  cmd::kPanelZoom, cmd::kPanelScaleBar,
+    cmd::kPanelTurn,   cmd::kPanelGpsGauge, cmd::kPanelHelp, cmd::kPanelBookmark,
+};
+
+void CollectMenuIds(CMenu* menu, std::vector<UINT>* ids) {
+  for (int i = 0; i < menu->GetMenuItemCount(); ++i) {
+    if (CMenu* sub = menu->GetSubMenu(i)) {
+      CollectMenuIds(sub, ids);
+      continue;
+    }
+    const UINT id = menu->GetMenuItemID(i);
+    if (id != 0 && id != static_cast<UINT>(-1)) ids->push_back(id);
+  }
+}
+
+TEST_F(CommandStates, EveryMenuAndToolbarCommandIsEnabledInSomeWorld) {
+  std::vector<UINT> ids;
+  CMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(128));
+  CollectMenuIds(&menu, &ids);
+  menu.DestroyMenu();
+  ASSERT_GT(ids.size(), 80u);
+  std::vector<UINT> toolbar(std::begin(cmd::kToolbarButtons), std::end(cmd::kToolbarButtons));
+  toolbar.push_back(cmd::kAppExit);
+  ids.insert(ids.end(), toolbar.begin(), toolbar.end());
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+
+  std::map<UINT, std::string> enabledIn;  // id: a letter per world it is enabled in
+  for (World world : {kMap, kGuidance, kHeadingUp, kGraph, kNoStore, kNoMap}) {
+    Enter(world);
+    ASSERT_NE(view, nullptr);
+    for (UINT id : ids) {
+      BOOL enabled = FALSE;
+      int checked = -1;
+      FromMenu(id, &enabled, &checked);
+      const bool onToolbar = std::find(toolbar.begin(), toolbar.end(), id) != toolbar.end();
+      if (onToolbar) {
+        BOOL fromBar = FALSE;
+        FromToolbar(id, &fromBar, &checked);
+        EXPECT_EQ(fromBar, enabled) << kWorldNames[world] << ", command " << id << ": menu and toolbar agree";
+      }
+      if (enabled) enabledIn[id] += static_cast<char>('0' + world);
+    }
+  }
+  for (UINT id : ids) {
+    const bool never = std::find(std::begin(kNeverEnabled), std::end(kNeverEnabled), id) != std::end(kNeverEnabled);
+    const bool notBuilt =
+        std::find(std::begin(kDialogsNotBuiltYet), std::end(kDialogsNotBuiltYet), id) != std::end(kDialogsNotBuiltYet);
+    if (never || notBuilt) {
+      EXPECT_EQ(enabledIn[id], "") << "command " << id << (notBuilt ? ": built now, take it off the list" : "");
+    } else {
+      EXPECT_NE(enabledIn[id], "") << "command " << id << " is never enabled";
     }
   }
 }
@@ -587,33 +757,11 @@ TEST_F(DialogCommands, ObjectsCommandSavesTheObjectList) {
 // The settings commands: the automatic scale's dialog, the background
 // colour, the shortcuts.
 
-struct TableGpsScript {
-  int saves = 0;
-  int withTable = 1;
-  SpeedScaleTable table;
-};
-TableGpsScript& TableScript() {
-  static TableGpsScript script;
-  return script;
-}
-class TableGps final : public viewtest::FakeGps {
- public:
-  SpeedScaleTable* GetSpeedScale() override { return TableScript().withTable != 0 ? &TableScript().table : nullptr; }
-  int SaveSettings() override {
-    ++TableScript().saves;
-    return 0;
-  }
-};
-std::unique_ptr<GpsReceiverBase> MakeTableGps(MapEngine* /*engine*/) { return std::make_unique<TableGps>(); }
 
 class SettingsCommands : public DialogCommands {
  protected:
   void SetUp() override {
     DialogCommands::SetUp();
-    GetService<EngineFactories>().gpsReceiver = &MakeTableGps;
-    TableScript().saves = 0;
-    TableScript().withTable = 1;
-    TableScript().table.SetDefaults();
   }
 };
 
