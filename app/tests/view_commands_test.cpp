@@ -37,6 +37,7 @@
 #include "search/bookmark_store_base.h"
 #include "ui/dialogs/auto_scale_dialog.h"
 #include "ui/dialogs/colour_dialog.h"
+#include "ui/panel_list_base.h"
 #include "tools/mapset/demo_town.h"
 
 using namespace viewtest;
@@ -140,11 +141,9 @@ class CommandStates : public ViewTestBase<CMainFrame, CQuorApp> {
       } else if (opening != 0) {
         config = folder.WriteTown();
       }
-      if (view == nullptr) {
-        MapToOpen() = config;
-        Start(opening != 0);
-        MapToOpen() = config;
-      } else {
+      // The program starts without a map set; the world's opens afresh.
+      if (view == nullptr) Start(false);
+      if (opening != 0 || opening_ > 0) {
         Close();
         MapToOpen() = config;
         Reopen();
@@ -883,6 +882,53 @@ TEST_F(SettingsCommands, UpdateRulesFollowWhatEachCommandNeeds) {
       EXPECT_TRUE(Send(cmd::kBackgroundColour, [](CDialog*, UINT) { return IDOK; }).empty());
     }
   }
+}
+
+
+// The commands that no menu sends still do their work.
+TEST_F(CommandStates, CommandsNoMenuSendsStillRun) {
+  Enter(kGraph);
+  auto* guide = static_cast<FullWindowGuide*>(Engine()->Guide.get());
+  ASSERT_NE(guide, nullptr);
+  // Nothing at all.
+  view->Mode = kTapCentre;
+  const int invalidates = view->invalidates, redraws = view->redraws;
+  for (UINT id : {cmd::kNothing1, cmd::kNothing2, cmd::kNothing3}) frame->SendMessage(WM_COMMAND, id, 0);
+  EXPECT_EQ(view->Mode, kTapCentre);
+  EXPECT_EQ(view->invalidates, invalidates);
+  EXPECT_EQ(view->redraws, redraws);
+
+  frame->SendMessage(WM_COMMAND, cmd::kMoveMapMode, 0);
+  EXPECT_EQ(view->Mode, kTapMoveMap);
+  EXPECT_EQ(view->ModeBak, kTapCentre);
+
+  for (int expected : {0, 1}) {
+    frame->SendMessage(WM_COMMAND, cmd::kVoiceSwitch, 0);
+    frame->SendMessage(WM_COMMAND, cmd::kReplanSwitch, 0);
+    EXPECT_EQ(guide->voice, expected);
+    EXPECT_EQ(guide->replan, 1 - expected);
+  }
+
+  // New ends given to the net without planning: the command plans.
+  RouteNetBase* net = view->GetRouteNet();
+  ASSERT_NE(net, nullptr);
+  net->ClearRoute();
+  net->InsertStartPoint(2150, 1250, "a", nullptr);
+  net->AppendFinishPoint(3650, 1550, "b", nullptr);
+  ASSERT_EQ(net->GetRouteState(), 1);
+  frame->SendMessage(WM_COMMAND, cmd::kPlanRoute, 0);
+  EXPECT_EQ(net->GetRouteState(), 2);
+
+  frame->SendMessage(WM_COMMAND, cmd::kExportRouteNet, 0);
+  EXPECT_TRUE(std::filesystem::exists(folder.Native("demo/export/kdf.grf")));
+
+  // Every panel shown and full screen; then back.
+  Engine()->Panels->ShowAllPanel = 0;
+  frame->SendMessage(WM_COMMAND, cmd::kAutoPanel, 0);
+  EXPECT_EQ(view->FullScreen, 1);
+  EXPECT_EQ(Engine()->Panels->ShowAllPanel, 1);
+  frame->SendMessage(WM_COMMAND, cmd::kAutoPanel, 0);
+  EXPECT_EQ(view->FullScreen, 0);
 }
 
 }  // namespace

@@ -32,7 +32,8 @@
 //   view_search.cpp    the address and general searches
 //   view_settings.cpp  its own settings keys
 //   view_settings_commands.cpp  the automatic scale's dialog, the map's
-//                      background colour, the start-menu shortcuts
+//                      background colour, the start-menu shortcuts, the
+//                      commands that no menu sends
 //   view_tap_menu.cpp  the tap-and-hold popup
 //   view_tick.cpp      the periodic tick
 //   view_zoom.cpp      metre and pixel geometry, zoom and centring
@@ -524,6 +525,21 @@ class CQuorView : public ScrollXY, public MapViewport {
   // Enabled with an engine.
   void CreateShortcuts();
   void OnUpdateCreateShortcuts(CCmdUI* ui);
+  // Sent by no menu, toolbar or accelerator. 32780, 32813, 32847: nothing.
+  void OnNothing() {}
+  // 32803: the route planned, then the view invalidated and updated.
+  void OnPlanRouteCommand();
+  // 32810: the tap mode becomes MoveMap (the previous one kept); the road
+  // graph hidden; redrawn.
+  void OnMoveMapTapMode();
+  // 32829, 32863: the guide's voice and re-planning switches toggled.
+  void OnVoiceSwitch();
+  void OnReplanSwitch();
+  // 32845: every panel shown and full screen; the next time, full screen
+  // left again.
+  void OnAutoPanel();
+  // 32867: the road graph written into "export\kdf.grf".
+  void OnExportRouteNet();
 
   // ---- Panels
   // The panels' rectangles into (from) the layouts of mode m and the

@@ -1,16 +1,20 @@
 // The settings commands of the view: the automatic scale's dialog, the
-// map's background colour and the start-menu shortcuts.
+// map's background colour and the start-menu shortcuts; and the commands
+// that no menu, toolbar or accelerator sends.
 #include <cstring>
 
 #include "app/view/quor_view.h"
 #include "dialogkit/common_dialogs.h"
 #include "gps/gps_receiver_base.h"
+#include "gps/route_guide_base.h"
 #include "mapdata/map_engine.h"
 #include "platform/os/files.h"
 #include "platform/os/module.h"
 #include "platform/shell/shell.h"
 #include "platform/text/wstr.h"
 #include "render/map_renderer_base.h"
+#include "routing/route_net_base.h"
+#include "ui/panel_list_base.h"
 #include "ui/dialogs/auto_scale_dialog.h"
 
 namespace {
@@ -86,4 +90,48 @@ void CQuorView::CreateShortcuts() {
 void CQuorView::OnUpdateCreateShortcuts(CCmdUI* ui) {
   ui->Enable(GetEngine() != nullptr);
   ui->SetCheck(0);
+}
+
+// ---------------------------------------------------------------------------
+// The commands no menu sends
+
+void CQuorView::OnPlanRouteCommand() {
+  PlanRoute(1, nullptr);
+  Invalidate();
+  UpdateWindow();
+}
+
+void CQuorView::OnMoveMapTapMode() {
+  ModeBak = Mode;
+  Mode = kTapMoveMap;
+  MapEngine* engine = GetEngine();
+  if (engine != nullptr && engine->Routes != nullptr) engine->Routes->SetShowNet(0);
+  RedrawNow();
+}
+
+void CQuorView::OnVoiceSwitch() {
+  MapEngine* engine = GetEngine();
+  RouteGuideBase* guide = engine != nullptr ? engine->Guide.get() : nullptr;
+  if (guide != nullptr) guide->SetVoiceSwitch(guide->GetVoiceSwitch() != 0 ? 0 : 1);
+}
+
+void CQuorView::OnReplanSwitch() {
+  MapEngine* engine = GetEngine();
+  RouteGuideBase* guide = engine != nullptr ? engine->Guide.get() : nullptr;
+  if (guide != nullptr) guide->SetReplanSwitch(guide->GetReplanSwitch() != 0 ? 0 : 1);
+}
+
+void CQuorView::OnAutoPanel() {
+  if (FullScreen != 0) {
+    SetFullScreen(0);
+    FullScreen = 0;
+    return;
+  }
+  ShowPanelPage(-1, 0, 1);
+  SetFullScreen(1);
+  FullScreen = 1;
+}
+
+void CQuorView::OnExportRouteNet() {
+  if (MapEngine* engine = GetEngine()) engine->ExportRouteNet();
 }
