@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/wm/wm_platform.h"
 #include "res/command_ids.h"
 #include "res/strings_app.h"
+#include "routing/route_files.h"
 #include "routing/route_net_base.h"
 #include "ui/hard_keys.h"
 #include "ui/panels.h"
@@ -40,7 +42,7 @@ void NameApplicationKeys() {
 class ViewActions : public ViewTestBase<CMainFrame> {
  protected:
   void SetUp() override {
-    GetService<EngineFactories>().gpsReceiver = &MakeFakeGps;
+    GetService<EngineFactories>().gpsReceiver = makeGps;
     GetService<EngineFactories>().routeGuide = &MakeScreenGuide;
     NameApplicationKeys();
     Start();
@@ -51,6 +53,8 @@ class ViewActions : public ViewTestBase<CMainFrame> {
 
   ScreenPanelBase* Panel(int type) { return Engine()->Panels->Find(type, 0); }
   FakeGps* Receiver() { return static_cast<FakeGps*>(Engine()->Gps.get()); }
+
+  std::unique_ptr<GpsReceiverBase> (*makeGps)(MapEngine*) = &MakeFakeGps;
 };
 
 // ---------------------------------------------------------------------------
@@ -169,6 +173,13 @@ class EndsNet : public RouteNetBase {
     PlacedEnds().finish[1] = y;
     return 0;
   }
+  std::int32_t GetStartX() override { return PlacedEnds().start[0]; }
+  std::int32_t GetFinishX() override { return PlacedEnds().finish[0]; }
+  SavedRouteListBase* GetSavedRoutes() override { return &saved; }
+  SavedRouteBase* GetCurrentRoute() override { return &current; }
+
+  SavedRoute current;
+  SavedRouteList saved;
 };
 std::unique_ptr<RouteNetBase> MakeEndsNet(MapEngine*) { return std::make_unique<EndsNet>(); }
 
@@ -196,6 +207,37 @@ TEST_F(ViewEndActions, TheGpsActionsPlaceTheirOwnRouteEnd) {
   view->RunAction(19, nullptr);
   EXPECT_EQ(PlacedEnds().finish[0], units(Gps().fix.x));
   EXPECT_EQ(PlacedEnds().start[0], units(Gps().fix.x - 100));
+}
+
+TEST_F(ViewEndActions, SaveTheRouteRecordsItUnderTheNextFreeMadeUpName) {
+  auto* net = dynamic_cast<EndsNet*>(view->GetRouteNet());
+  ASSERT_NE(net, nullptr);
+  const std::u16string file = folder.Path("town/cdf.pmr");
+  net->saved.Load(file.c_str());
+  RoutePoint p{};
+  p.Set(100, 100, "a", nullptr);
+  net->current.Add(&p);
+  p.Set(900, 400, "b", nullptr);
+  net->current.Add(&p);
+  // Without both route ends there is nothing to record.
+  view->RunAction(53, nullptr);
+  EXPECT_EQ(net->saved.Routes().Count(), 0);
+  PlacedEnds().start[0] = 100;
+  PlacedEnds().finish[0] = 900;
+  EXPECT_EQ(view->RunAction(53, nullptr), 0);
+  EXPECT_EQ(view->RunAction(53, nullptr), 0);
+  // Nothing asked: the file holds both under the first free numbers.
+  SavedRouteList kept;
+  ASSERT_EQ(kept.Load(file.c_str()), 0);
+  ASSERT_EQ(kept.Routes().Count(), 2);
+  auto name = [](const SavedRoute* r) {
+    WCHAR wide[260] = {};
+    ToWide(r->Name, static_cast<int>(std::strlen(r->Name)), wide, 260);
+    return Utf16ToUtf8(wide);
+  };
+  EXPECT_EQ(name(kept.Routes()[0]), "Маршрут N   1");
+  EXPECT_EQ(name(kept.Routes()[1]), "Маршрут N   2");
+  EXPECT_EQ(kept.Routes()[1]->Count(), 2);
 }
 
 TEST_F(ViewActions, TheEndMenusPlaceTheirPopupAtTheButtonOrTheViewsBottomLeft) {
@@ -248,6 +290,89 @@ TEST_F(ViewActions, AChosenItemOfAnEndMenuRunsItsCommand) {
   EXPECT_EQ(driver.Popups()[0].answer, cmd::kFinishGps);
 }
 
+TEST_F(ViewActions, NextInterfaceViewPassesTheThreeScreenModes) {
+  ASSERT_EQ(view->ScreenModes.Current, 0);
+  struct Step {
+    int mode, fullScreen, buttons;
+  } steps[] = {{1, 1, 1}, {2, 1, 0}, {0, 0, 0}, {1, 1, 1}};
+  for (const Step& s : steps) {
+    EXPECT_EQ(view->RunAction(46, nullptr), 0);
+    EXPECT_EQ(view->ScreenModes.Current, s.mode);
+    EXPECT_EQ(view->FullScreen, s.fullScreen) << s.mode;
+    EXPECT_EQ(Engine()->Panels->ShowButPanel, s.buttons) << s.mode;
+  }
+}
+
+// A receiver with its table of scales by speed, which counts how often its
+// settings were written.
+struct ScaleScript {
+  SpeedScaleTable table;
+  GpsStatus status{};
+  int saves = 0;
+};
+ScaleScript& Scales() {
+  static ScaleScript script;
+  return script;
+}
+class ScaleGps : public FakeGps {
+ public:
+  SpeedScaleTable* GetSpeedScale() override { return &Scales().table; }
+  const GpsStatus* GetStatus() override { return &Scales().status; }
+  int SaveSettings() override {
+    ++Scales().saves;
+    return 0;
+  }
+};
+std::unique_ptr<GpsReceiverBase> MakeScaleGps(MapEngine*) { return std::make_unique<ScaleGps>(); }
+
+// Its port switched on, as following the position needs.
+class SwitchedOnPort : public GpsTickAccess {
+ public:
+  SwitchedOnPort() {
+    port.SetDefaults();
+    port.switchedOn = 1;
+  }
+  ComPortSettings* GetPortSettings() override { return &port; }
+  ComPortSettings port{};
+};
+GpsTickAccess* ProvidePort(MapEngine*) {
+  static SwitchedOnPort port;
+  return &port;
+}
+GpsTickAccessProvider g_switchedOn{&ProvidePort};
+
+class ViewScaleActions : public ViewActions {
+ protected:
+  void SetUp() override {
+    Scales().table.SetDefaults();
+    Scales().status = GpsStatus{};
+    Scales().saves = 0;
+    InstallService<GpsTickAccessProvider>(&g_switchedOn);
+    makeGps = &MakeScaleGps;
+    ViewActions::SetUp();
+  }
+};
+
+TEST_F(ViewScaleActions, AutomaticScaleOnAndOff) {
+  Gps().active = 1;
+  Gps().hasFix = 1;
+  Scales().status.Speed = 45;
+  view->SetTrackingMode(1);
+  view->SetZoom(1.0);
+  ASSERT_EQ(Scales().table.Use, 0);
+  // On: kept at once, and the scale of the speed taken at once.
+  EXPECT_EQ(view->RunAction(54, nullptr), 0);
+  EXPECT_EQ(Scales().table.Use, 1);
+  EXPECT_EQ(Scales().saves, 1);
+  EXPECT_DOUBLE_EQ(view->Zoom, 2.0);
+  // Off: kept; the scale stays as it is.
+  view->SetZoom(1.0);
+  EXPECT_EQ(view->RunAction(54, nullptr), 0);
+  EXPECT_EQ(Scales().table.Use, 0);
+  EXPECT_EQ(Scales().saves, 2);
+  EXPECT_DOUBLE_EQ(view->Zoom, 1.0);
+}
+
 // ---------------------------------------------------------------------------
 // RunStateAction
 
@@ -256,9 +381,10 @@ TEST_F(ViewActions, StatesTellTheButtonsWhatIsOn) {
     int code;
     int result, enabled, active;
   } cases[] = {
-      {0, 0, 0, 0},  {1, -1, 0, 0}, {2, -1, 0, 0}, {27, 0, 0, 0},  {28, 0, 1, 0},  {29, 0, 1, 1},  {30, 0, 1, 1},
-      {31, 0, 1, 0}, {38, 0, 1, 0}, {39, 0, 1, 1}, {52, 0, 1, 1},  {32, 0, 1, 0},  {49, 0, 1, 1},  {50, 0, 1, 0},
-      {51, 0, 1, 0}, {41, 0, 1, 0}, {48, 0, 1, 0}, {59, -1, 0, 0}, {60, -1, 0, 0}, {-1, -1, 0, 0},
+      {0, 0, 0, 0},   {1, -1, 0, 0},  {2, -1, 0, 0},  {27, 0, 0, 0},  {28, 0, 1, 0},  {29, 0, 1, 1},
+      {30, 0, 1, 1},  {31, 0, 1, 0},  {38, 0, 1, 0},  {39, 0, 1, 1},  {52, 0, 1, 1},  {32, 0, 1, 0},
+      {49, 0, 1, 1},  {50, 0, 1, 0},  {51, 0, 1, 0},  {41, 0, 1, 0},  {48, 0, 1, 0},  {59, -1, 0, 0},
+      {60, -1, 0, 0}, {-1, -1, 0, 0}, {46, -1, 0, 0}, {53, -1, 0, 0}, {54, -1, 0, 0},
   };
   view->SetTrackingMode(1);
   for (const Case& c : cases) {

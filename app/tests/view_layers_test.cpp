@@ -208,6 +208,38 @@ TEST_F(ViewLayers, TheLanguageDialogSetsTheSetAndWritesTheFontsAfterOk) {
   EXPECT_EQ(GetFrameFonts()->specs[0].lfWeight, 700) << "the font chosen in the cancelled run stays in place";
 }
 
+TEST_F(ViewLayers, HeldOnTheMapTheTapMenusObjectInformationOpensTheListAtThePress) {
+  // The school sign of the town under the stylus, in the middle of the map.
+  const double u = Engine()->Config.ScaleFactor;
+  view->SetZoom(1.0);
+  view->MoveMapStep(2750 * u, 1250 * u);
+  Engine()->Panels->ShowAllPanel = 0;
+  CRect client;
+  view->GetClientRect(&client);
+  POINT press{client.Width() / 2, client.Height() / 2};
+  view->ClientToScreen(&press);
+  std::vector<std::string> lines;
+  Answer() = [&](CDialog* d, UINT id) {
+    opened.push_back(id);
+    auto* dialog = static_cast<DlgObjectInfo*>(d);
+    for (int i = 0; i < dialog->List.GetCount(); ++i) {
+      CString text;
+      dialog->List.GetText(i, text);
+      lines.push_back(Utf16ToUtf8(text.GetString()));
+    }
+    return IDOK;
+  };
+  driver.QueuePopupAnswer(kCmdObjectInfo);
+  AlignToTick();
+  driver.Press(press.x, press.y);
+  Ticks(1);
+  ASSERT_EQ(driver.Popups().size(), 1u);
+  EXPECT_EQ(driver.Popups()[0].answer, kCmdObjectInfo);
+  EXPECT_EQ(opened, std::vector<UINT>{DlgObjectInfo::kTemplateId});
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Объекты: Школа"), lines.end());
+  driver.Release(press.x, press.y);
+}
+
 TEST_F(ViewLayers, TheTapMenusObjectInformationListsTheObjectsAtThePress) {
   // The school sign of the town in the middle of the window.
   const double u = Engine()->Config.ScaleFactor;

@@ -13,8 +13,10 @@
 #include "mapdata/map_engine.h"
 #include "platform/wm/wm_platform.h"
 #include "res/strings_app.h"
+#include "res/strings_search.h"
 #include "routing/route_net_base.h"
 #include "search/bookmark_store_base.h"
+#include "testkit/map_fixture.h"
 #include "ui/panels.h"
 
 using namespace viewtest;
@@ -147,6 +149,49 @@ TEST_F(ViewPointer, ATapNamesWhatLiesThereAndADragOfMoreThanTheThresholdMovesThe
   Release(101, 120);
   EXPECT_NEAR(view->X, x - 1 * view->Zoom * view->MetresPerPixelX, 1e-6);
   EXPECT_EQ(view->Mode, kTapMoveMap);
+}
+
+TEST_F(ViewPointer, TheStatusLineTellsWhatLiesUnderThePenOrElseWhereItIs) {
+  HidePanels();
+  const double u = Engine()->Config.ScaleFactor;
+  RECT client{};
+  view->GetClientRect(&client);
+  const int cx = client.right / 2, cy = client.bottom / 2;
+  auto status = [this]() { return view->statuses.empty() ? std::string("(none)") : view->statuses.back().text; };
+  auto position = [this](double x, double y) {
+    WCHAR text[256] = {};
+    Engine()->FormatPosition(text, 256, x, y, 0);
+    return Utf16ToUtf8(text);
+  };
+  view->SetZoom(1.0);
+
+  // In the school yard: its name.
+  view->MoveMapStep(2750 * u, 1250 * u);
+  view->ShowNamesAtPixel(cx, cy);
+  EXPECT_NE(status().find("Школьный двор"), std::string::npos) << status();
+
+  // Where nothing lies, the corner of the pixel's box nearest the origin; at
+  // the map's left edge a corner left of it is taken as 0.
+  view->ScrollTo(0, view->Y);
+  view->ShowNamesAtPixel(0, cy);
+  EXPECT_EQ(status(), position(0.0, Wy(cy + 1)));
+
+  // At the GPS position, when the status line is to show it; empty without
+  // a fix.
+  view->ShowStatusGPS = 1;
+  Gps().hasFix = 1;
+  Gps().fix.x = 2750 * u;
+  Gps().fix.y = 1250 * u;
+  view->ShowPlaceAtGps();
+  EXPECT_NE(status().find("Школьный двор"), std::string::npos) << status();
+  Gps().hasFix = 0;
+  view->ShowPlaceAtGps();
+  EXPECT_EQ(status(), "");
+  view->statuses.clear();
+  view->ShowStatusGPS = 2;
+  Gps().hasFix = 1;
+  view->ShowPlaceAtGps();
+  EXPECT_TRUE(view->statuses.empty());
 }
 
 TEST_F(ViewPointer, APressHeldForTheHoldTimeIsLeftToTheMenu) {
@@ -325,6 +370,38 @@ TEST_F(ViewPointer, AddBookmarkAtCopiesARecordAndShowsIt) {
   ASSERT_EQ(view->AddBookmarkAt(0, nullptr, &record, 0), 0);
   EXPECT_STRNE(store->Points().At(before + 1)->name, "Pier");
   EXPECT_EQ(view->GetCentreX(), cx);
+}
+
+TEST_F(ViewPointer, AddBookmarkAtPlacesAnObjectsBookmarkInTheMiddleOfItsBox) {
+  BookmarkStoreBase* store = view->GetBookmarkStore();
+  ASSERT_NE(store, nullptr);
+  const int before = store->Points().Count();
+  const double inverse = Engine()->InverseScale();
+  const ObjectId house = mapset::ObjectIdOf(ProgramFolder::Town(), 1, 0);  // 60 x 40 m
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  ASSERT_EQ(view->GetObjectGeometry(house, &x1, &y1, &x2, &y2), 0);
+  ASSERT_GT(x2 - x1, 50.0);
+  // A name longer than a record's field is cut to 53 bytes.
+  const std::u16string name = u"Дом" + std::u16string(60, u'ы');
+  ASSERT_EQ(view->AddBookmarkAt(house, name.c_str(), nullptr, 0), 0);
+  ASSERT_EQ(store->Points().Count(), before + 1);
+  const PointRecord* stored = store->Points().At(before);
+  EXPECT_EQ(stored->x, static_cast<std::int32_t>(std::trunc((std::trunc(x1) + std::trunc(x2)) / 2 * inverse)));
+  EXPECT_EQ(stored->y, static_cast<std::int32_t>(std::trunc((std::trunc(y1) + std::trunc(y2)) / 2 * inverse)));
+  EXPECT_EQ(std::strlen(stored->name), 53u);
+  EXPECT_EQ(stored->role, 0);
+
+  // A copy of a route mark is a bookmark of the user's, kept in the file.
+  PointRecord finish = *stored;
+  finish.role = 2;
+  ASSERT_EQ(view->AddBookmarkAt(0, nullptr, &finish, 0), 0);
+  EXPECT_EQ(store->Points().At(before + 1)->role, 0);
+
+  // A key that names no object adds nothing.
+  map_fixture::MessageRecorder messages;
+  EXPECT_EQ(view->AddBookmarkAt(static_cast<ObjectId>(0x7F000001), u"нет", nullptr, 1), -1);
+  EXPECT_EQ(store->Points().Count(), before + 2);
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{Utf16ToUtf8(txt::kCannotAddBookmark.fallback)});
 }
 
 TEST_F(ViewPointer, WhileTheGuidanceScreenIsShownTheMapAndThePanelsAreLeftAlone) {

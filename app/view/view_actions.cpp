@@ -217,8 +217,7 @@ int CQuorView::RunAction(int action, ScreenPanelBase* panel) {
       RedrawNow();
       break;
     default:
-      // 0 and the actions whose targets are not built: 46 (next interface
-      // view), 53 (save the route), 54 (automatic scale).
+      // 0: nothing.
       break;
   }
   return 0;

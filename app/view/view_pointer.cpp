@@ -296,6 +296,9 @@ int CQuorView::AddBookmarkAt(ObjectId id, const WCHAR* name, const PointRecord* 
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   if (record != nullptr) {
     point = *record;
+    // A copy of a route mark is the user's own point: as a mark it would be
+    // left out of the bookmark file and go with the route's end.
+    point.role = 0;
   } else if (GetObjectGeometry(id, &x1, &y1, &x2, &y2) == 0 && engine != nullptr) {
     // The middle of the object's box, its metres truncated first.
     const double inverse = engine->InverseScale();
@@ -304,6 +307,10 @@ int CQuorView::AddBookmarkAt(ObjectId id, const WCHAR* name, const PointRecord* 
     point.x = ToMapUnits(static_cast<double>(mx), inverse);
     point.y = ToMapUnits(static_cast<double>(my), inverse);
     if (name != nullptr) FromWide(name, lstrlenW(name), point.name, static_cast<int>(sizeof point.name));
+  } else {
+    // An object that cannot be found has no place for its bookmark.
+    ShowError(txt::kCannotAddBookmark);
+    return -1;
   }
   store->EnsureName(&point);
   if (engine != nullptr) {

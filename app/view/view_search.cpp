@@ -17,10 +17,6 @@
 
 namespace {
 
-// The view adds no bookmark for a caller yet (MapHost::AddBookmarkAt keeps
-// its default), so the general search offers no "Закладка".
-constexpr bool kAddBookmarkAtBuilt = false;
-
 // A database that is loaded and has its house and street tables.
 bool HasAddressTables(AttrDatabase* database) {
   return database != nullptr && database->GetLoadState() == 0 && database->IsAddressReady() != 0;
@@ -55,7 +51,6 @@ void CQuorView::OnGeneralSearch() {
   if (database == nullptr || bookmarks == nullptr) return;
   {
     DlgGlobalSearch dialog(this, database, bookmarks, this);
-    dialog.BookmarkStep = kAddBookmarkAtBuilt ? 1 : 0;
     dialog.DoModal();
   }
   Invalidate();

@@ -64,7 +64,6 @@ BOOL DlgGlobalSearch::OnInitDialog() {
   const BOOL routes = engine != nullptr && engine->Routes != nullptr && engine->Routes->GetLoadStatus() == 0;
   if (CWnd* start = GetDlgItem(kStart)) start->EnableWindow(routes);
   if (CWnd* finish = GetDlgItem(kFinish)) finish->EnableWindow(routes);
-  if (CWnd* bookmark = GetDlgItem(kBookmark)) bookmark->EnableWindow(BookmarkStep != 0);
   SettingsPair* settings = Settings();
   Anywhere.SetCheck(GetSettingInt(settings, "GlbSearchFlSub", 1, 1, kSettingsByKey) != 0 ? BST_CHECKED : BST_UNCHECKED);
   WCHAR text[kSearchLineSize + 1] = {};

@@ -56,9 +56,6 @@ class DlgGlobalSearch : public SystemDialog {
   CListBox Houses;
   KeyboardEdit Edit;
   CButton Anywhere;
-  // Whether the host adds bookmarks (MapHost::AddBookmarkAt); "Закладка"
-  // is enabled only then. Set before DoModal.
-  int BookmarkStep = 1;
 
  protected:
   const CommandTable* GetCommandTable() const override;

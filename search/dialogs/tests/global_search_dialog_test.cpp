@@ -173,7 +173,7 @@ TEST_F(GlobalSearch, WithoutAChoiceEveryStepSaysSoAndTheDialogStays) {
   EXPECT_EQ(host.calls, Lines_t{});
 }
 
-TEST_F(GlobalSearch, TheRouteButtonsNeedALoadedRoadGraphAndTheBookmarkButtonAHostThatAdds) {
+TEST_F(GlobalSearch, TheRouteButtonsNeedALoadedRoadGraph) {
   for (bool graph : {false, true}) {
     host.calls.clear();
     Open(graph);
@@ -184,13 +184,6 @@ TEST_F(GlobalSearch, TheRouteButtonsNeedALoadedRoadGraphAndTheBookmarkButtonAHos
       return IDCANCEL;
     });
   }
-  Answer(DlgGlobalSearch::kTemplateId) = [](CDialog* d) {
-    EXPECT_FALSE(d->GetDlgItem(DlgGlobalSearch::kBookmark)->IsWindowEnabled());
-    return IDCANCEL;
-  };
-  DlgGlobalSearch dialog(&host, Database(), engine->Bookmarks.get());
-  dialog.BookmarkStep = 0;
-  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
 TEST_F(GlobalSearch, TheTextAndAnywhereAreKeptInTheSettings) {
