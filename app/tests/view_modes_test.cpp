@@ -387,8 +387,7 @@ TEST_F(ViewFollow, TheAutomaticScaleSwitch) {
   ModesGps().status.Speed = 45;
   view->SetTrackingMode(1);
   view->SetZoom(1.0);
-  view->RunAction(54, nullptr);  // the action is the switch
-  EXPECT_EQ(ModesGps().table.Use, 1);
+  EXPECT_EQ(view->ToggleAutoScale(), 1);
   EXPECT_EQ(ModesGps().saves, 1);
   EXPECT_DOUBLE_EQ(view->Zoom, 2.0) << "one step at once";
   EXPECT_EQ(view->ToggleAutoScale(), 0);
