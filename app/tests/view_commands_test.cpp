@@ -817,6 +817,30 @@ TEST_F(SettingsCommands, TheBackgroundColourIsSetOnlyOnOkAndStoredWithTheView) {
   EXPECT_EQ(SettingValue(folder.ReadText("town/set.txt"), "BGColor"), "204060") << "red, green, blue";
 }
 
+// With the whole-map buffer the map is drawn from the buffer: it takes the
+// new colour as well.
+TEST_F(SettingsCommands, TheBackgroundColourReachesTheWholeMapBuffer) {
+  folder.WriteText("setglb.txt", "MaxSizeBMPBuf = 4096\r\n");
+  Enter(kMap);
+  ASSERT_NE(Engine()->ImageCache.Buffer, nullptr);
+  // A zoom at which the buffer holds the whole map, the view inside it.
+  view->SetZoom(8.0);
+  view->MoveMapStep(view->GetMapWidth() / 2, view->GetMapHeight() / 2);
+  view->RedrawNow();
+  driver.PumpUntilIdle();
+  ASSERT_DOUBLE_EQ(Engine()->ImageCache.Buffer->GetScale(), 8.0) << "drawn from the buffer";
+  constexpr COLORREF kPicked = RGB(0x20, 0x40, 0x60);
+  std::vector<COLORREF> pixels = ViewPixels();
+  ASSERT_EQ(std::find(pixels.begin(), pixels.end(), kPicked), pixels.end());
+  Send(cmd::kBackgroundColour, [&](CDialog* d, UINT) {
+    static_cast<DlgColour*>(d)->SetColour(kPicked);
+    return IDOK;
+  });
+  driver.PumpUntilIdle();
+  pixels = ViewPixels();
+  EXPECT_NE(std::find(pixels.begin(), pixels.end(), kPicked), pixels.end());
+}
+
 TEST_F(SettingsCommands, ShortcutsNameTheProgramInBothFoldersAndAreWrittenAfresh) {
   Enter(kMap);
   WCHAR module[MAX_PATH] = {};

@@ -12,6 +12,7 @@
 #include "platform/os/module.h"
 #include "platform/shell/shell.h"
 #include "platform/text/wstr.h"
+#include "render/map_buffer_base.h"
 #include "render/map_renderer_base.h"
 #include "routing/route_net_base.h"
 #include "ui/panel_list_base.h"
@@ -60,6 +61,10 @@ void CQuorView::OnBackgroundColour() {
   if (current <= 0xFFFFFF) colour = current;
   if (ChooseColour(&colour, this) != 0) return;
   engine->Renderer->SetBackColor(colour);
+  // A whole-map buffer is drawn again on the new colour too.
+  if (engine->ImageCache.BufferRenderer != nullptr) engine->ImageCache.BufferRenderer->SetBackColor(colour);
+  if (engine->ImageCache.Buffer != nullptr) engine->ImageCache.Buffer->SetBackground(colour);
+  engine->InvalidateMapBuffer();
   engine->InvalidateRendererWindow();
   RedrawNow();
 }
