@@ -2,7 +2,9 @@
 // choice, 150 the virtual keyboard, 163 the one-line input; 131 the layer
 // list, 203 and 204 the layer add and delete, 206 the object information,
 // 505 the language set and fonts, 154 a layer's style, 153 the highlighted
-// objects' style, 456 the automatic scale.
+// objects' style; 344, 376, 373, 374, 375 and 437 the panels' settings, 343
+// the hardware keys; 456 the automatic scale.
+#include <array>
 #include <iterator>
 
 #include "platform/fw/dialog.h"
@@ -11,6 +13,7 @@
 #include "platform/wm/ctl_combobox.h"
 #include "platform/wm/ctl_edit.h"
 #include "platform/wm/ctl_listbox.h"
+#include "platform/wm/ctl_listview.h"
 #include "platform/wm/ctl_static.h"
 #include "platform/wm/ctl_trackbar.h"
 #include "platform/wm/ctl_updown.h"
@@ -301,6 +304,85 @@ constexpr DialogItemTemplate kAutoScaleItems[] = {
 constexpr DialogTemplate kAutoScaleDialog{"Автоматический масштаб", kModal, 0, 0, 0, 220, 144, nullptr, 0,
                                           kAutoScaleItems, std::size(kAutoScaleItems)};
 
+// The panels' settings: one set of controls for every panel type, each
+// template hiding what its type does not use; only the bookmark pointer's
+// (437) has the bookmark's name and "Закладка".
+struct PanelLook {
+  const char* colour1;
+  const char* colour2;
+  bool alpha;
+  bool size;
+  bool cross;
+};
+
+template <bool kPointer>
+constexpr auto PanelSetupItems(const PanelLook& look) {
+  auto shown = [](DWORD style, bool on) { return on ? style : style & ~DWORD{WS_VISIBLE}; };
+  std::array<DialogItemTemplate, kPointer ? 21 : 19> items{{
+      {1240, "BUTTON", "Показать:", kCheck, 0, 4, 4, 110, 20},
+      {1242, "BUTTON", "Двигать:", kCheck, 0, 120, 4, 110, 20},
+      {1236, "BUTTON", "Рамка:", kCheck, 0, 4, 28, 110, 20},
+      {1237, "BUTTON", "Перекрестие:", shown(kCheck, look.cross), 0, 120, 28, 110, 20},
+      {0xFFFF, "STATIC", "Прозрачность:", shown(kLabel, look.alpha), 0, 4, 57, 100, 16},
+      {1231, "EDIT", "", shown(kNumber, look.alpha), 0, 108, 54, 50, 22},
+      {1230, "msctls_updown32", "", shown(kSpin, look.alpha), 0, 158, 54, 14, 22},
+      {0xFFFF, "STATIC", "Ширина: ", shown(kLabel, look.size), 0, 4, 85, 58, 16},
+      {1235, "EDIT", "", shown(kNumber, look.size), 0, 62, 82, 44, 22},
+      {1234, "msctls_updown32", "", shown(kSpin, look.size), 0, 106, 82, 14, 22},
+      {0xFFFF, "STATIC", "Высота: ", shown(kLabel, look.size), 0, 124, 85, 56, 16},
+      {1232, "EDIT", "", shown(kNumber, look.size), 0, 174, 82, 44, 22},
+      {1233, "msctls_updown32", "", shown(kSpin, look.size), 0, 218, 82, 14, 22},
+      {0xFFFF, "STATIC", look.colour1, kLabel, 0, 4, 115, 76, 16},
+      {1238, "BUTTON", "Цвет", kSwatch, 0, 80, 110, 34, 24},
+      {0xFFFF, "STATIC", look.colour2, kLabel, 0, 120, 115, 76, 16},
+      {1239, "BUTTON", "Цвет", kSwatch, 0, 196, 110, 34, 24},
+  }};
+  std::size_t n = 17;
+  if constexpr (kPointer) {
+    items[n++] = {1262, "EDIT", "", WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | ES_READONLY, 0, 4, 142, 150, 22};
+    items[n++] = {1000, "BUTTON", "Закладка", kPush, 0, 158, 141, 72, 24};
+  }
+  const int y = kPointer ? 172 : 142;
+  items[n++] = {1, "BUTTON", "OK", kDefault, 0, 40, y, 68, 24};
+  items[n++] = {2, "BUTTON", "Отмена", kPush, 0, 124, y, 68, 24};
+  return items;
+}
+
+constexpr auto kPanelTurnItems = PanelSetupItems<false>({"Стрелка:", "Текст:", true, true, true});
+constexpr auto kPanelGaugeItems = PanelSetupItems<false>({"Неуст.прием:", "Устойч. прием:", true, true, false});
+constexpr auto kPanelSliderItems = PanelSetupItems<false>({"Шкала:", "Знаки:", true, true, false});
+constexpr auto kPanelScaleItems = PanelSetupItems<false>({"Шкала:", "Текст:", true, false, false});
+constexpr auto kPanelTextItems = PanelSetupItems<false>({"Фон:", "Текст:", false, true, false});
+constexpr auto kPanelPointerItems = PanelSetupItems<true>({"Стрелка:", "Текст:", true, true, true});
+
+constexpr DialogTemplate PanelSetupDialog(const char* caption, const DialogItemTemplate* items, std::size_t count) {
+  return {caption, kModal, 0, 0, 0, 234, count == 21 ? 200 : 170, nullptr, 0, items, count};
+}
+constexpr DialogTemplate kPanelTurnDialog = PanelSetupDialog("Поворот", kPanelTurnItems.data(), kPanelTurnItems.size());
+constexpr DialogTemplate kPanelGaugeDialog =
+    PanelSetupDialog("Шкала GPS", kPanelGaugeItems.data(), kPanelGaugeItems.size());
+constexpr DialogTemplate kPanelSliderDialog =
+    PanelSetupDialog("Линейка масштаба ", kPanelSliderItems.data(), kPanelSliderItems.size());
+constexpr DialogTemplate kPanelScaleDialog =
+    PanelSetupDialog("Текущий масштаб", kPanelScaleItems.data(), kPanelScaleItems.size());
+constexpr DialogTemplate kPanelTextDialog = PanelSetupDialog("Справка", kPanelTextItems.data(), kPanelTextItems.size());
+constexpr DialogTemplate kPanelPointerDialog =
+    PanelSetupDialog("Указатель на закладку", kPanelPointerItems.data(), kPanelPointerItems.size());
+
+// 343: the keys with their pictures and actions, the action to bind and the
+// keys' switch.
+constexpr DialogItemTemplate kHardKeysItems[] = {
+    {1216, "SysListView32", "",
+     WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS, 0,
+     4, 4, 226, 164},
+    {1228, "COMBOBOX", "", kDropList | CBS_SORT, 0, 4, 174, 226, 120},
+    {1229, "BUTTON", "Использовать кнопки", kCheck, 0, 4, 202, 226, 20},
+    {1, "BUTTON", "OK", kDefault, 0, 40, 230, 68, 24},
+    {2, "BUTTON", "Отмена", kPush, 0, 124, 230, 68, 24},
+};
+constexpr DialogTemplate kHardKeysDialog{"Настройка аппаратных кнопок", kModal, 0, 0, 0, 234, 258, nullptr, 0,
+                                         kHardKeysItems, std::size(kHardKeysItems)};
+
 // clang-format on
 constexpr ResourceItem kDialogs[] = {
     {ResKind::Dialog, 143, &kColourDialog, sizeof kColourDialog},
@@ -315,6 +397,13 @@ constexpr ResourceItem kDialogs[] = {
     {ResKind::Dialog, 154, &kLayerSetupDialog, sizeof kLayerSetupDialog},
     {ResKind::Dialog, 153, &kLayerObjectsDialog, sizeof kLayerObjectsDialog},
     {ResKind::Dialog, 456, &kAutoScaleDialog, sizeof kAutoScaleDialog},
+    {ResKind::Dialog, 344, &kPanelTurnDialog, sizeof kPanelTurnDialog},
+    {ResKind::Dialog, 376, &kPanelGaugeDialog, sizeof kPanelGaugeDialog},
+    {ResKind::Dialog, 373, &kPanelSliderDialog, sizeof kPanelSliderDialog},
+    {ResKind::Dialog, 374, &kPanelScaleDialog, sizeof kPanelScaleDialog},
+    {ResKind::Dialog, 375, &kPanelTextDialog, sizeof kPanelTextDialog},
+    {ResKind::Dialog, 437, &kPanelPointerDialog, sizeof kPanelPointerDialog},
+    {ResKind::Dialog, 343, &kHardKeysDialog, sizeof kHardKeysDialog},
 };
 
 }  // namespace

@@ -23,6 +23,14 @@ inline constexpr int kSignKindOffset = 204;
 inline constexpr int kFirstManoeuvreBitmap = 530;
 inline constexpr int kManoeuvreCount = 7;
 
+// Pictures of the hardware keys, 16 x 16: the cursor keys left, up, right,
+// down and Enter; any key (image 0 of the key list); the application keys
+// 1 to 4.
+inline constexpr int kKeyLeftIcon = 347;
+inline constexpr int kKeyEnterIcon = 351;
+inline constexpr int kKeyAnyIcon = 352;
+inline constexpr int kKeyApp1Icon = 353;
+
 // The car marker.
 inline constexpr int kMarkerIcon = 365;
 

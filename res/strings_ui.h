@@ -3,7 +3,8 @@
 
 #include "res/text_entry.h"
 
-// The names of the cursor keys and Enter in the key bindings. The action
+// The names of the cursor keys and Enter in the key bindings and the
+// columns of the key-binding dialog. The action
 // names are table entries of res/strings_ui.cpp, reached with their built-in texts
 // through res/action_table.cpp.
 #define FWR_UI_TEXTS(X) \
@@ -11,7 +12,9 @@
   X(kKeyRight, 41555, "Курсор вправо") \
   X(kKeyUp, 41556, "Курсор вверх") \
   X(kKeyDown, 41557, "Курсор вниз") \
-  X(kKeyEnter, 41558, "Enter")
+  X(kKeyEnter, 41558, "Enter") \
+  X(kColumnKey, 41559, "Кнопка") \
+  X(kColumnAction, 41560, "Функция")
 #define FWR_UI_VARIANTS(X)
 
 // The font dialog's sample.

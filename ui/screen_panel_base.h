@@ -81,6 +81,10 @@ class ScreenPanelBase {
   virtual PanelTarget* GetTarget() { return nullptr; }
   // The turn panel's own object, none for other panels.
   virtual ScreenPanelBase* GetGuideBox() { return nullptr; }
+  // The guide box's small size ("DXb", "DYb"): 0, or -1 for a panel that
+  // has none (nothing read or written).
+  virtual int GetSmallSize(std::int32_t* /*dx*/, std::int32_t* /*dy*/) { return -1; }
+  virtual int SetSmallSize(std::int32_t /*dx*/, std::int32_t /*dy*/) { return -1; }
   // The map view's host, handed to the panels that work through it (the
   // zoom slider and the buttons) each time the view paints; the others
   // ignore it.

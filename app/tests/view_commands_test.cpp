@@ -20,32 +20,51 @@
 #include "gps/dialogs/guidance_dialogs.h"
 #include "gps/gps_receiver_base.h"
 #include "gps/route_guide_base.h"
+#include "platform/display/log.h"
 #include "platform/fw/afx_ids.h"
 #include "platform/fw/cmd_target.h"
 #include "platform/fw/menu.h"
-#include "platform/display/log.h"
 #include "platform/os/module.h"
 #include "platform/os/path.h"
+#include "platform/os/registry.h"
 #include "platform/os/tests/pty_port.h"
 #include "platform/shell/shell.h"
 #include "platform/text/wstr.h"
+#include "platform/wm/ctl_combobox.h"
+#include "platform/wm/ctl_listview.h"
 #include "platform/wm/ctl_toolbar.h"
+#include "platform/wm/wm_platform.h"
 #include "res/command_ids.h"
 #include "render/map_renderer_base.h"
 #include "routing/route_files.h"
 #include "routing/route_net_base.h"
 #include "search/bookmark_store_base.h"
+#include "search/dialogs/bookmark_dialogs.h"
+#include "tools/mapset/demo_town.h"
 #include "ui/dialogs/auto_scale_dialog.h"
 #include "ui/dialogs/colour_dialog.h"
+#include "ui/dialogs/hard_keys_dialog.h"
+#include "ui/hard_keys.h"
 #include "ui/panel_list_base.h"
-#include "tools/mapset/demo_town.h"
+#include "ui/screen_panel_base.h"
 
 using namespace viewtest;
 
 namespace {
 
+// Whether the guides made from now on have a turn panel.
+bool& GuidesHaveTurnPanel() {
+  static bool with = false;
+  return with;
+}
+class TurnPanel : public ScreenPanelBase {
+ public:
+  TurnPanel() { Type = kPanelGuide; }
+};
+
 class FullWindowGuide : public RouteGuideBase {
  public:
+  ScreenPanelBase* GetPanel() override { return withTurnPanel ? &turnPanel : nullptr; }
   int GetFullWindow() override { return full; }
   void SetFullWindow(int on) override { full = on; }
   int IsPanelShown() override { return panel; }
@@ -60,6 +79,8 @@ class FullWindowGuide : public RouteGuideBase {
   int voice = 1;
   int replan = 0;
   GuideParams params;
+  bool withTurnPanel = GuidesHaveTurnPanel();
+  TurnPanel turnPanel;
 };
 std::unique_ptr<RouteGuideBase> MakeGuide(MapEngine* /*engine*/) { return std::make_unique<FullWindowGuide>(); }
 std::unique_ptr<BookmarkStoreBase> MakeBookmarks(MapEngine* /*engine*/) {
@@ -117,7 +138,10 @@ class CommandStates : public ViewTestBase<CMainFrame, CQuorApp> {
     GetService<EngineFactories>().routeGuide = &MakeGuide;
     GetService<EngineFactories>().bookmarks = &MakeBookmarks;
   }
-  void TearDown() override { Close(); }
+  void TearDown() override {
+    Close();
+    GuidesHaveTurnPanel() = false;
+  }
 
   // Enters the world state; a world of another map set or other parts
   // opens it afresh. The parts are the factories set when the first world
@@ -132,6 +156,7 @@ class CommandStates : public ViewTestBase<CMainFrame, CQuorApp> {
         factories.bookmarks = nullptr;
         factories.myRoutes = nullptr;
       }
+      GuidesHaveTurnPanel() = opening == 2;
       std::u16string config;
       if (opening == 2) {
         const std::u16string demo = folder.Path("demo") + u"\\";
@@ -281,6 +306,13 @@ TEST_F(CommandStates, EveryBuiltCommandInEveryWorldFromMenuAndToolbar) {
       {cmd::kAvoidJams, {F, F, F, F, F, T}},
       {cmd::kRouteNetDisplay, {F, F, F, F, F, T}},
       {cmd::kJamDisplay, {F, T, T, T, T, T}},  // with the traffic receiver
+      {cmd::kHardKeys, {F, T, T, T, T, T}},   // with the key table
+      {cmd::kPanelZoom, {F, T, T, T, T, T}},  // the panels' settings, while the panel is listed
+      {cmd::kPanelScaleBar, {F, T, T, T, T, T}},
+      {cmd::kPanelTurn, {F, F, F, F, F, T}},  // only the road-graph world's guide has a turn panel
+      {cmd::kPanelGpsGauge, {F, T, T, T, T, T}},
+      {cmd::kPanelHelp, {F, T, T, T, T, T}},
+      {cmd::kPanelBookmark, {F, T, T, T, T, T}},
   };
   for (World world : {kMap, kGuidance, kHeadingUp, kGraph, kNoStore, kNoMap}) {
     Enter(world);
@@ -315,8 +347,7 @@ const UINT kNeverEnabled[] = {
 };
 // Emptied as their dialogs land.
 const UINT kDialogsNotBuiltYet[] = {
-    cmd::kViewDialog,  cmd::kHardKeys,  cmd::kPanelZoom, cmd::kPanelScaleBar,
-    cmd::kPanelTurn,   cmd::kPanelGpsGauge, cmd::kPanelHelp, cmd::kPanelBookmark,
+    cmd::kViewDialog,
 };
 
 void CollectMenuIds(CMenu* menu, std::vector<UINT>* ids) {
@@ -953,6 +984,199 @@ TEST_F(CommandStates, CommandsNoMenuSendsStillRun) {
   EXPECT_EQ(Engine()->Panels->ShowAllPanel, 1);
   frame->SendMessage(WM_COMMAND, cmd::kAutoPanel, 0);
   EXPECT_EQ(view->FullScreen, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The panels' settings and the hardware keys
+
+// A guide whose turn panel keeps a small size of its own.
+class TurnPanelGuide : public RouteGuideBase {
+ public:
+  class Panel : public ScreenPanelBase {
+   public:
+    Panel() { Type = kPanelGuide; }
+    ScreenPanelBase* GetGuideBox() override { return this; }
+    int GetSmallSize(std::int32_t* dx, std::int32_t* dy) override {
+      *dx = smallDX;
+      *dy = smallDY;
+      return 0;
+    }
+    int SetSmallSize(std::int32_t dx, std::int32_t dy) override {
+      smallDX = dx;
+      smallDY = dy;
+      return 0;
+    }
+    std::int32_t smallDX = 60, smallDY = 50;
+  };
+  ScreenPanelBase* GetPanel() override { return &panel; }
+  Panel panel;
+};
+std::unique_ptr<RouteGuideBase> MakeTurnPanelGuide(MapEngine* /*engine*/) {
+  return std::make_unique<TurnPanelGuide>();
+}
+
+class PanelCommands : public DialogCommands {
+ protected:
+  void SetUp() override {
+    DialogCommands::SetUp();
+    GetService<EngineFactories>().routeGuide = &MakeTurnPanelGuide;
+  }
+};
+
+TEST_F(PanelCommands, EachCommandOpensItsPanelsDialogAndOkRedraws) {
+  Enter(kMap);
+  struct Case {
+    UINT command;
+    int type;
+    UINT dialog;
+  } cases[] = {
+      {cmd::kPanelZoom, kPanelScaleBar, 374},  {cmd::kPanelScaleBar, kPanelZoomSlider, 373},
+      {cmd::kPanelTurn, kPanelGuide, 344},     {cmd::kPanelGpsGauge, kPanelGpsGauge, 376},
+      {cmd::kPanelHelp, kPanelTextLine, 375},  {cmd::kPanelBookmark, kPanelArrow, 437},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    ScreenPanelBase* panel = Engine()->Panels->Find(c.type, 0);
+    ASSERT_NE(panel, nullptr);
+    BOOL enabled = FALSE;
+    int checked = -1;
+    FromMenu(c.command, &enabled, &checked);
+    EXPECT_TRUE(enabled);
+    for (int reply : {IDCANCEL, IDOK}) {
+      const std::int32_t move = panel->Move;
+      const int redraws = view->redraws, invalidates = view->invalidates;
+      EXPECT_EQ(Send(c.command,
+                     [&](CDialog* d, UINT) {
+                       Check(d, 1242, move == 0);  // "Двигать:"
+                       return reply;
+                     }),
+                (std::vector<UINT>{c.dialog}));
+      EXPECT_EQ(panel->Move, reply == IDOK ? (move == 0 ? 1 : 0) : move);
+      EXPECT_EQ(view->redraws > redraws, reply == IDOK);
+      EXPECT_GT(view->invalidates, invalidates) << "repainted in any case";
+    }
+  }
+  auto* guide = static_cast<TurnPanelGuide*>(Engine()->Guide.get());
+  Send(cmd::kPanelTurn, [&](CDialog* d, UINT) {
+    d->GetDlgItem(1235)->SetWindowText(u"70");
+    return IDOK;
+  });
+  EXPECT_EQ(guide->panel.smallDX, 70) << "the turn panel's small size";
+}
+
+TEST_F(PanelCommands, WithoutItsPanelTheCommandIsOffAndOpensNothing) {
+  Enter(kMap);
+  Engine()->Panels->Remove(Engine()->Panels->Find(kPanelGpsGauge, 0));
+  BOOL enabled = TRUE;
+  int checked = -1;
+  FromMenu(cmd::kPanelGpsGauge, &enabled, &checked);
+  EXPECT_FALSE(enabled);
+  EXPECT_TRUE(Send(cmd::kPanelGpsGauge, [](CDialog*, UINT) { return IDOK; }).empty());
+}
+
+TEST_F(PanelCommands, TheBookmarkPointerTakesTheChosenBookmarkOnlyOnOk) {
+  Enter(kMap);
+  PointRecord home;
+  PointRecord::Init(&home);
+  home.x = 1234;
+  home.y = 2345;
+  std::strcpy(home.name, "Home");
+  ASSERT_EQ(Engine()->Bookmarks->Points().Add(home), 0);
+  PanelTarget* target = Engine()->Panels->Find(kPanelArrow, 0)->GetTarget();
+  ASSERT_NE(target, nullptr);
+  for (int reply : {IDCANCEL, IDOK}) {
+    target->x = 5;
+    const std::vector<UINT> opened = Send(cmd::kPanelBookmark, [&](CDialog* d, UINT t) {
+      if (t == DlgBookmarks::kTemplateId) {
+        static_cast<DlgBookmarks*>(d)->List.SetCurSel(0);
+        return IDOK;
+      }
+      d->PressButton(1000);  // "Закладка"
+      return reply;
+    });
+    EXPECT_EQ(opened, (std::vector<UINT>{437, DlgBookmarks::kTemplateId}));
+    EXPECT_EQ(target->x, reply == IDOK ? 1234 : 5);
+  }
+  EXPECT_EQ(target->y, 2345);
+  EXPECT_STREQ(target->name, "Home");
+}
+
+// The key dialog binds APP3 and switches the keys: the engine's table, its
+// hot keys and, at the close, the settings file.
+class HardKeyCommand : public DialogCommands {
+ protected:
+  void SetUp() override {
+    DialogCommands::SetUp();
+    for (int i = 1; i <= 3; ++i) {
+      const std::u16string path = u"\\SOFTWARE\\Microsoft\\Shell\\Keys\\40C" + std::u16string(1, u'0' + i);
+      const std::u16string name = u"APP" + std::u16string(1, u'0' + i);
+      HKEY k = nullptr;
+      ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+                ERROR_SUCCESS);
+      RegSetValueExW(k, u"Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
+                     static_cast<DWORD>((name.size() + 1) * 2));
+      RegCloseKey(k);
+    }
+  }
+  HardKeyTable* Keys() { return dynamic_cast<HardKeyTable*>(Engine()->HardKeys.get()); }
+  // The view's hot key of the virtual key, or -1.
+  int HotKeyOf(UINT vk) {
+    for (const wm::HotKeyInfo& k : wm::GetHotKeys()) {
+      if (k.hwnd == view->GetSafeHwnd() && k.vk == vk) return k.id;
+    }
+    return -1;
+  }
+  // Binds APP3 (the third row) to the action and sets the switch.
+  std::function<int(CDialog*, UINT)> Bind(int action, bool use, int reply) {
+    return [=, this](CDialog* raw, UINT) {
+      auto* d = static_cast<DlgHardKeys*>(raw);
+      d->List.SetItemState(2, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+      for (int i = 0; i < d->Actions.GetCount(); ++i) {
+        if (static_cast<int>(d->Actions.GetItemData(i)) == action) d->Actions.SetCurSel(i);
+      }
+      d->SendMessage(WM_COMMAND, MAKEWPARAM(DlgHardKeys::kActions, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(d->Actions.m_hWnd));
+      Check(d, DlgHardKeys::kUseKeys, use);
+      return reply;
+    };
+  }
+};
+
+TEST_F(HardKeyCommand, OkBindsRegistersAndStoresCancelLeavesEverything) {
+  Enter(kMap);
+  ASSERT_NE(Keys(), nullptr);
+  ASSERT_EQ(Keys()->At(2)->Key, 0xC3);
+  EXPECT_EQ(Keys()->At(2)->Action, 45) << "APP3's default";
+  const int hotKey = HotKeyOf(0xC3);
+  EXPECT_NE(hotKey, -1);
+
+  EXPECT_EQ(Send(cmd::kHardKeys, Bind(12, false, IDCANCEL)), (std::vector<UINT>{DlgHardKeys::kTemplateId}));
+  EXPECT_EQ(Keys()->At(2)->Action, 45);
+  EXPECT_EQ(Keys()->Enabled, 1);
+  EXPECT_EQ(HotKeyOf(0xC3), hotKey) << "Cancel leaves the hot keys";
+
+  Send(cmd::kHardKeys, Bind(12, false, IDOK));
+  EXPECT_EQ(Keys()->At(2)->Action, 12);
+  EXPECT_EQ(Keys()->Enabled, 0);
+  EXPECT_EQ(HotKeyOf(0xC1), -1) << "switched off: every application key given back";
+  EXPECT_EQ(HotKeyOf(0xC3), -1);
+
+  Send(cmd::kHardKeys, Bind(12, true, IDOK));
+  EXPECT_NE(HotKeyOf(0xC3), -1);
+  EXPECT_NE(HotKeyOf(0xC1), -1);
+  // Action 16 opens the same dialog.
+  std::vector<UINT> opened;
+  DialogAnswer() = [&](CDialog*, UINT t) {
+    opened.push_back(t);
+    return IDCANCEL;
+  };
+  view->RunAction(16, nullptr);
+  DialogAnswer() = nullptr;
+  EXPECT_EQ(opened, (std::vector<UINT>{DlgHardKeys::kTemplateId}));
+  Close();
+  const std::string settings = folder.ReadText("setglb.txt");
+  EXPECT_EQ(SettingValue(settings, "HardKey00C3"), "12");
+  EXPECT_EQ(SettingValue(settings, "HardKeyOnOff"), "1");
 }
 
 }  // namespace

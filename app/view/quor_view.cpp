@@ -322,6 +322,10 @@ const CommandTable* CQuorView::GetCommandTable() const {
       Command<CQuorView>(cmd::kExportRouteNet, &CQuorView::OnExportRouteNet),
       Command<CQuorView>(kCmdObjectInfo, &CQuorView::OnObjectInfo, &CQuorView::OnUpdateObjectInfo),
       Command<CQuorView>(kCmdObjectInfoMode, &CQuorView::OnObjectInfoTapMode, &CQuorView::OnUpdateLayerDialogs),
+      CommandRange<CQuorView>(cmd::kPanelZoom, cmd::kPanelHelp, &CQuorView::OnPanelSetup, &CQuorView::OnUpdatePanelSetup),
+      CommandRange<CQuorView>(cmd::kPanelBookmark, cmd::kPanelBookmark, &CQuorView::OnPanelSetup,
+                              &CQuorView::OnUpdatePanelSetup),
+      Command<CQuorView>(cmd::kHardKeys, &CQuorView::OnHardKeys, &CQuorView::OnUpdateHardKeys),
   };
   static const CommandTable table{entries, std::size(entries), ModeCommandTable()};
   return &table;

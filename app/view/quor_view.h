@@ -508,6 +508,17 @@ class CQuorView : public ScrollXY, public MapViewport {
   void OnUpdateObjectInfo(CCmdUI* ui);
   // 32798: the tap mode becomes ObjectInfo; the road graph is hidden.
   void OnObjectInfoTapMode();
+  // ---- The panels' settings and the hardware keys (view_panel_commands.cpp)
+  // 32880..32884, 32895: the settings dialog of the first panel of the
+  // command's type (current scale, scale bar, turn, GPS gauge, text line,
+  // bookmark pointer), the pointer's target copied back on OK; OK redraws.
+  // Enabled while that panel is in the panel list.
+  void OnPanelSetup(UINT id);
+  void OnUpdatePanelSetup(CCmdUI* ui);
+  // 32879: the key bindings on a copy of the engine's table, taken back and
+  // registered again on OK. Enabled with the table.
+  void OnHardKeys();
+  void OnUpdateHardKeys(CCmdUI* ui);
 
   // ---- Settings commands (view_settings_commands.cpp)
   // 32897: the automatic scale's dialog on the receiver's table; OK saves

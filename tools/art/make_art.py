@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import checks  # noqa: E402
 import icons  # noqa: E402
+import keys  # noqa: E402
 import manoeuvres  # noqa: E402
 import patterns  # noqa: E402
 import pngfile  # noqa: E402
@@ -36,6 +37,8 @@ def pictures():
     for rid, words, canvas in manoeuvres.MANOEUVRES():
         out.append(("bitmaps", rid, words, canvas.opaque_rows()))
     for rid, words, canvas in icons.ICONS():
+        out.append(("icons", rid, words, canvas.rows(alpha_threshold=0.5)))
+    for rid, words, canvas in keys.KEY_ICONS():
         out.append(("icons", rid, words, canvas.rows(alpha_threshold=0.5)))
     return out
 
