@@ -94,6 +94,7 @@ inline constexpr unsigned kScrollBars = 32861;
 inline constexpr unsigned kTrackingHeadingUp = 32862;
 inline constexpr unsigned kScrollBarsFullScreen = 32875;
 inline constexpr unsigned kCycleScreenMode = 32888;
+inline constexpr unsigned kSoftButtons = 32885;
 // Sent by no menu, toolbar or accelerator either; kept in the view's
 // command table.
 inline constexpr unsigned kNothing1 = 32780;

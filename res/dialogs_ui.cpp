@@ -3,7 +3,8 @@
 // list, 203 and 204 the layer add and delete, 206 the object information,
 // 505 the language set and fonts, 154 a layer's style, 153 the highlighted
 // objects' style; 344, 376, 373, 374, 375 and 437 the panels' settings, 343
-// the hardware keys; 456 the automatic scale.
+// the hardware keys; 427 the interface view, 385 the soft buttons; 456 the
+// automatic scale.
 #include <array>
 #include <iterator>
 
@@ -382,6 +383,44 @@ constexpr DialogItemTemplate kHardKeysItems[] = {
 };
 constexpr DialogTemplate kHardKeysDialog{"Настройка аппаратных кнопок", kModal, 0, 0, 0, 234, 258, nullptr, 0,
                                          kHardKeysItems, std::size(kHardKeysItems)};
+// 427: the interface view, one screen mode at a time. The radio buttons and
+// their group box are hidden. The label "Cправка" begins with a Latin C.
+constexpr DialogItemTemplate kInterfaceItems[] = {
+    {1246, "COMBOBOX", "", kDropList, 0, 4, 4, 224, 100},
+    {1255, "BUTTON", "Полный экран", kCheck, 0, 4, 34, 104, 20},
+    {1249, "BUTTON", "Полосы прокрутки", kCheck, 0, 110, 34, 118, 20},
+    {1211, "BUTTON", "Кнопки", kCheck, 0, 4, 60, 104, 20},
+    {1250, "BUTTON", "Тек.масштаб", kCheck, 0, 110, 60, 118, 20},
+    {1251, "BUTTON", "Линейка масшт.", kCheck, 0, 4, 82, 104, 20},
+    {1254, "BUTTON", "Шкала GPS", kCheck, 0, 110, 82, 118, 20},
+    {1252, "BUTTON", "C\xD0\xBF\xD1\x80\xD0\xB0\xD0\xB2\xD0\xBA\xD0\xB0", kCheck, 0, 4, 104, 104, 20},
+    {1253, "BUTTON", "Поворот", kCheck, 0, 110, 104, 118, 20},
+    {1256, "BUTTON", "Закладки", kCheck, 0, 4, 126, 104, 20},
+    {1000, "BUTTON", "Настройка кнопок...", kPush, 0, 4, 152, 140, 24},
+    {0xFFFF, "BUTTON", "Экран", BS_GROUPBOX, 0, 4, 180, 224, 44},
+    {1247, "BUTTON", "Обычный", WS_TABSTOP | BS_AUTORADIOBUTTON | WS_GROUP, 0, 10, 198, 100, 20},
+    {1248, "BUTTON", "Полный экран", WS_TABSTOP | BS_AUTORADIOBUTTON, 0, 118, 198, 100, 20},
+    {1, "BUTTON", "OK", kDefault, 0, 88, 184, 68, 24},
+    {2, "BUTTON", "Отмена", kPush, 0, 160, 184, 68, 24},
+};
+constexpr DialogTemplate kInterfaceDialog{"Вид интерфейса", kModal, 0, 0, 0, 232, 214, nullptr, 0, kInterfaceItems,
+                                          std::size(kInterfaceItems)};
+
+// 385: the soft buttons in a one-column list with their small pictures; the
+// check box "Использовать кнопки" is hidden.
+constexpr DialogItemTemplate kSoftButtonsItems[] = {
+    {1216, "SysListView32", "",
+     WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS, 0, 4,
+     4, 224, 150},
+    {0xFFFF, "STATIC", "Кнопка:", kLabel, 0, 4, 160, 100, 16},
+    {1239, "BUTTON", "Отображать", kCheck, 0, 4, 178, 110, 20},
+    {1241, "BUTTON", "Двигать", kCheck, 0, 118, 178, 110, 20},
+    {1240, "BUTTON", "Использовать кнопки", WS_TABSTOP | BS_AUTOCHECKBOX, 0, 4, 200, 150, 20},
+    {1, "BUTTON", "OK", kDefault, 0, 88, 204, 68, 24},
+    {2, "BUTTON", "Отмена", kPush, 0, 160, 204, 68, 24},
+};
+constexpr DialogTemplate kSoftButtonsDialog{"Программные кнопки", kModal, 0, 0, 0, 232, 234, nullptr, 0,
+                                            kSoftButtonsItems, std::size(kSoftButtonsItems)};
 
 // clang-format on
 constexpr ResourceItem kDialogs[] = {
@@ -404,6 +443,8 @@ constexpr ResourceItem kDialogs[] = {
     {ResKind::Dialog, 375, &kPanelTextDialog, sizeof kPanelTextDialog},
     {ResKind::Dialog, 437, &kPanelPointerDialog, sizeof kPanelPointerDialog},
     {ResKind::Dialog, 343, &kHardKeysDialog, sizeof kHardKeysDialog},
+    {ResKind::Dialog, 427, &kInterfaceDialog, sizeof kInterfaceDialog},
+    {ResKind::Dialog, 385, &kSoftButtonsDialog, sizeof kSoftButtonsDialog},
 };
 
 }  // namespace

@@ -57,9 +57,16 @@
   X(kSpeedsMustRise, 41450, "Значения скорости должны идти в возрастающем порядке") \
   X(kScaleMustBePositive, 41975, "Масштаб должен быть больше нуля")
 
+// The interface view's screen modes (the soft-button list's column is kColumnKey).
+#define FWR_UI_VIEW_TEXTS(X)                           \
+  X(kScreenModeStandard, 41561, "Стандартный")         \
+  X(kScreenModeButtons, 41562, "Полноэкранный с кнопками") \
+  X(kScreenModeFull, 41563, "Полноэкранный без кнопок")
+
 FWR_DECLARE_TEXTS(FWR_UI_TEXTS)
 FWR_DECLARE_TEXTS(FWR_UI_VARIANTS)
 FWR_DECLARE_TEXTS(FWR_UI_COMMON_DIALOG_TEXTS)
 FWR_DECLARE_TEXTS(FWR_UI_COMMON_DIALOG_VARIANTS)
 FWR_DECLARE_TEXTS(FWR_UI_LAYER_TEXTS)
 FWR_DECLARE_TEXTS(FWR_UI_AUTOSCALE_TEXTS)
+FWR_DECLARE_TEXTS(FWR_UI_VIEW_TEXTS)

@@ -48,3 +48,12 @@ int ButtonPanelArray::Add(const ButtonPanelBase& button) {
   entry.PercentY = py;
   return buttons_.Add(entry);
 }
+
+void ButtonPanelArray::CopyFrom(ButtonPanelArrayBase* destination, ButtonPanelArrayBase* source) {
+  if (destination == nullptr || source == nullptr || destination == source) return;
+  destination->Clear();
+  for (int i = 0; i < source->Count(); ++i) {
+    const ButtonPanelBase* button = source->At(i);
+    if (button == nullptr || destination->Add(*button) != 0) break;
+  }
+}

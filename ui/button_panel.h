@@ -41,6 +41,12 @@ class ButtonPanelArray : public ButtonPanelArrayBase {
   int Count() const override { return buttons_.Count(); }
   ButtonPanelBase* At(int index) override { return buttons_.At(index); }
 
+  // The destination's count becomes 0, then the source's buttons are added
+  // in order until an add fails. The entries are copied in place, so
+  // pointers to the destination's entries stay valid. Nothing when either
+  // is missing or both are the same array.
+  static void CopyFrom(ButtonPanelArrayBase* destination, ButtonPanelArrayBase* source);
+
  private:
   FixedValueArray<ButtonPanel, kCapacity> buttons_;
 };

@@ -95,6 +95,19 @@ void PanelList::SetMoveAll(int value) {
   }
 }
 
+void PanelList::SetButtonsMove(int value) {
+  for (ScreenPanelBase* panel : *this) {
+    if (panel != nullptr && panel->Type == kPanelButton) panel->Move = value;
+  }
+}
+
+int PanelList::ButtonsMovable() {
+  for (const ScreenPanelBase* panel : *this) {
+    if (panel != nullptr && panel->Type == kPanelButton && panel->Move == 0) return 0;
+  }
+  return 1;
+}
+
 void PanelList::LoadLayout(int mode, int orientation, int filter) { ExchangeLayout(mode, orientation, filter, true); }
 
 void PanelList::StoreLayout(int mode, int orientation, int filter) { ExchangeLayout(mode, orientation, filter, false); }

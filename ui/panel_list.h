@@ -19,6 +19,8 @@ class PanelList : public PanelListBase {
   void SortByZ() override;
   void ClampAll(int left, int top, int right, int bottom) override;
   void SetMoveAll(int value) override;
+  void SetButtonsMove(int value) override;
+  int ButtonsMovable() override;
   // An index mode * 2 + orientation outside the six layouts selects nothing.
   void LoadLayout(int mode, int orientation, int filter) override;
   void StoreLayout(int mode, int orientation, int filter) override;

@@ -23,11 +23,19 @@ class PanelListBase : public PtrArray<ScreenPanelBase> {
   static constexpr int kOtherPanels = 2;
 
   // The first panel of that type and index, or none.
-  ScreenPanelBase* Find(std::int32_t type, std::int32_t index) const {
-    for (ScreenPanelBase* panel : *this) {
-      if (panel != nullptr && panel->Type == type && panel->Index == index) return panel;
+  ScreenPanelBase* Find(std::int32_t type, std::int32_t index) const { return FindPanel(type, index, nullptr); }
+  // The first panel of that type and index at or after *position (from the
+  // first without a position; a negative one counts as 0); its position is
+  // written back, the count when there is none.
+  ScreenPanelBase* FindPanel(std::int32_t type, std::int32_t index, int* position) const {
+    int i = position != nullptr && *position > 0 ? *position : 0;
+    for (; i < Count(); ++i) {
+      ScreenPanelBase* panel = At(i);
+      if (panel != nullptr && panel->Type == type && panel->Index == index) break;
     }
-    return nullptr;
+    if (i > Count()) i = Count();
+    if (position != nullptr) *position = i;
+    return i < Count() ? At(i) : nullptr;
   }
 
   // Each panel that passes the filter (kAllPanels, kButtonPanels, any other
@@ -57,6 +65,10 @@ class PanelListBase : public PtrArray<ScreenPanelBase> {
   // its left or top edge); Move := value for every panel.
   virtual void ClampAll(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/) {}
   virtual void SetMoveAll(int /*value*/) {}
+  // Move := value for every button panel; 1 when every button panel has
+  // Move set (also when there is none), else 0.
+  virtual void SetButtonsMove(int /*value*/) {}
+  virtual int ButtonsMovable() { return 1; }
 
   std::int32_t ShowButPanel = 1;   // button panels are drawn and hit
   std::int32_t ShowAllPanel = 1;   // any panel is drawn

@@ -313,6 +313,8 @@ TEST_F(CommandStates, EveryBuiltCommandInEveryWorldFromMenuAndToolbar) {
       {cmd::kPanelGpsGauge, {F, T, T, T, T, T}},
       {cmd::kPanelHelp, {F, T, T, T, T, T}},
       {cmd::kPanelBookmark, {F, T, T, T, T, T}},
+      {cmd::kViewDialog, {F, T, T, T, T, T}},   // with an engine
+      {cmd::kSoftButtons, {F, T, T, T, T, T}},  // with the buttons and the renderer's icons
   };
   for (World world : {kMap, kGuidance, kHeadingUp, kGraph, kNoStore, kNoMap}) {
     Enter(world);
@@ -335,19 +337,13 @@ TEST_F(CommandStates, EveryBuiltCommandInEveryWorldFromMenuAndToolbar) {
 }
 
 // Every command of menu 128 and of the toolbars is enabled in one of the
-// worlds at least, except those that their own rules never enable and
-// those whose dialogs are not built yet (these stay disabled everywhere,
-// so that nothing offered does nothing).
+// worlds at least, except those that their own rules never enable.
 const UINT kNeverEnabled[] = {
     cmd::kToolbarToggle,      // the toolbar switch
     cmd::kFirstZoomStep,      // "0.05", "0.1", "0.25": below the least zoom
     cmd::kFirstZoomStep + 1,
     cmd::kFirstZoomStep + 2,
     cmd::kFirstZoomStep + 12,  // "256": above the largest fit
-};
-// Emptied as their dialogs land.
-const UINT kDialogsNotBuiltYet[] = {
-    cmd::kViewDialog,
 };
 
 void CollectMenuIds(CMenu* menu, std::vector<UINT>* ids) {
@@ -393,10 +389,8 @@ TEST_F(CommandStates, EveryMenuAndToolbarCommandIsEnabledInSomeWorld) {
   }
   for (UINT id : ids) {
     const bool never = std::find(std::begin(kNeverEnabled), std::end(kNeverEnabled), id) != std::end(kNeverEnabled);
-    const bool notBuilt =
-        std::find(std::begin(kDialogsNotBuiltYet), std::end(kDialogsNotBuiltYet), id) != std::end(kDialogsNotBuiltYet);
-    if (never || notBuilt) {
-      EXPECT_EQ(enabledIn[id], "") << "command " << id << (notBuilt ? ": built now, take it off the list" : "");
+    if (never) {
+      EXPECT_EQ(enabledIn[id], "") << "command " << id;
     } else {
       EXPECT_NE(enabledIn[id], "") << "command " << id << " is never enabled";
     }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -20,10 +21,15 @@
 #include "platform/fw/cmd_target.h"
 #include "platform/fw/dialog.h"
 #include "platform/os/tests/pty_port.h"
+#include "platform/wm/ctl_button.h"
+#include "platform/wm/ctl_combobox.h"
 #include "platform/wm/wm_platform.h"
 #include "res/command_ids.h"
 #include "routing/route_net_base.h"
 #include "tools/mapset/demo_town.h"
+#include "ui/button_panel_base.h"
+#include "ui/dialogs/interface_dialog.h"
+#include "ui/dialogs/soft_buttons_dialog.h"
 #include "ui/panel_list_base.h"
 #include "ui/screen_modes.h"
 #include "ui/screen_panel_base.h"
@@ -707,6 +713,167 @@ TEST_F(ViewScreenModes, TurningInFullScreenKeepsTheWholeScreen) {
     EXPECT_FALSE(TaskBarShown()) << turn;
     EXPECT_EQ(view->ScreenModes.Orientation, turn == 0 ? 1 : 0);
   }
+}
+
+// ---------------------------------------------------------------------------
+// The interface view and the soft buttons, through the dialogs
+
+std::function<int(CDialog*, UINT)>& DialogAnswer() {
+  static std::function<int(CDialog*, UINT)> answer;
+  return answer;
+}
+int AnswerDialog(CDialog* dialog, UINT id) { return DialogAnswer() ? DialogAnswer()(dialog, id) : IDCANCEL; }
+
+class ViewInterface : public ViewScreenModes {
+ protected:
+  void SetUp() override {
+    ViewScreenModes::SetUp();
+    previous_ = SetModalDialogHook(&AnswerDialog);
+  }
+  void TearDown() override {
+    ViewScreenModes::TearDown();
+    SetModalDialogHook(previous_);
+    DialogAnswer() = nullptr;
+  }
+  static void Choose(DlgInterface* d, int mode) {
+    d->Mode.SetCurSel(mode);
+    d->SendMessage(WM_COMMAND, MAKEWPARAM(DlgInterface::kMode, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(d->Mode.m_hWnd));
+  }
+  static void Untick(CDialog* d, int id) {
+    d->GetDlgItem(id)->SendMessage(BM_SETCHECK, BST_UNCHECKED, 0);
+    d->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+  }
+  static void Tick(CDialog* d, int id) {
+    d->GetDlgItem(id)->SendMessage(BM_SETCHECK, BST_CHECKED, 0);
+    d->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+  }
+  ButtonPanelBase* Button(int i) { return Engine()->Buttons->At(i); }
+  std::vector<UINT> seen;
+
+ private:
+  ModalDialogHook previous_ = nullptr;
+};
+
+TEST_F(ViewInterface, OkMakesTheChosenModeLiveWithThePanelsAsTicked) {
+  Start();
+  ScreenPanelBase* slider = Panel(kPanelZoomSlider);
+  ASSERT_NE(slider, nullptr);
+  ASSERT_GT(Engine()->Buttons->Count(), 0);
+  ASSERT_EQ(view->ScreenModes.Current, 0);
+  slider->Layouts[2] = PanelLayout{40, 41, 30, 20, 1};  // mode 1, portrait
+  ButtonPanelBase* button = Button(0);
+  const int buttonX = button->X1;
+  button->Layouts[2].X1 = buttonX + 50;
+  bool sliderTicked = false;
+  DialogAnswer() = [&](CDialog* d, UINT id) {
+    seen.push_back(id);
+    auto* dialog = static_cast<DlgInterface*>(d);
+    Choose(dialog, 1);
+    sliderTicked = dialog->GetDlgItem(1251)->SendMessage(BM_GETCHECK, 0, 0) == BST_CHECKED;
+    Untick(d, 1251);
+    return IDOK;
+  };
+  view->SendMessage(WM_COMMAND, cmd::kViewDialog, 0);
+  EXPECT_EQ(seen, std::vector<UINT>{DlgInterface::kTemplateId});
+  EXPECT_TRUE(sliderTicked) << "the dialog shows the panels' layout flags";
+  EXPECT_EQ(view->ScreenModes.Current, 1);
+  EXPECT_EQ(view->FullScreen, 1);
+  EXPECT_EQ(Engine()->Panels->ShowButPanel, 1);
+  EXPECT_EQ(slider->Layouts[2].Show, 0);
+  EXPECT_EQ(slider->Show, 0);
+  EXPECT_EQ(slider->X1, 40) << "the panels take mode 1's rectangles";
+  EXPECT_EQ(button->X1, buttonX) << "the buttons keep their places";
+}
+
+TEST_F(ViewInterface, CancelLeavesModesAndPanelsAsTheyWere) {
+  Start();
+  ScreenPanelBase* slider = Panel(kPanelZoomSlider);
+  ASSERT_NE(slider, nullptr);
+  slider->X1 = 12;
+  slider->Layouts[2].Show = 1;
+  const int invalidates = view->invalidates;
+  DialogAnswer() = [&](CDialog* d, UINT) {
+    Choose(static_cast<DlgInterface*>(d), 1);
+    Untick(d, 1251);
+    return IDCANCEL;
+  };
+  view->SendMessage(WM_COMMAND, cmd::kViewDialog, 0);
+  EXPECT_EQ(view->ScreenModes.Current, 0);
+  EXPECT_EQ(view->FullScreen, 0);
+  EXPECT_EQ(view->ScreenModes.Modes[1].ZoomSlider, 1);
+  EXPECT_EQ(slider->Layouts[2].Show, 1);
+  EXPECT_EQ(slider->X1, 12);
+  EXPECT_EQ(slider->Layouts[0].X1, 12) << "the capture only recorded what is shown";
+  EXPECT_GT(view->invalidates, invalidates);
+}
+
+TEST_F(ViewInterface, TheSoftButtonsChangedFromTheInterfaceViewStayWhenItIsCancelled) {
+  Start();
+  ButtonPanelBase* first = nullptr;
+  HWND outer = nullptr, owner = nullptr;
+  DialogAnswer() = [&](CDialog* d, UINT id) {
+    seen.push_back(id);
+    if (id == DlgInterface::kTemplateId) {
+      outer = d->m_hWnd;
+      Choose(static_cast<DlgInterface*>(d), 1);
+      d->SendMessage(WM_COMMAND, MAKEWPARAM(DlgInterface::kSoftButtons, BN_CLICKED), 0);
+      return IDCANCEL;
+    }
+    auto* soft = static_cast<DlgSoftButtons*>(d);
+    owner = ::GetWindow(d->m_hWnd, GW_OWNER);
+    first = soft->FocusedButton();
+    Untick(d, DlgSoftButtons::kShow);
+    Tick(d, DlgSoftButtons::kMove);
+    return IDOK;
+  };
+  auto hiddenButtons = [&] {
+    int hidden = 0;
+    for (int i = 0; i < Engine()->Buttons->Count(); ++i) hidden += Button(i)->Show == 0 ? 1 : 0;
+    return hidden;
+  };
+  for (int i = 0; i < Engine()->Buttons->Count(); ++i) Button(i)->Show = 1;
+  const int hiddenBefore = hiddenButtons();
+  const int redraws = view->redraws;
+  view->RunAction(45, nullptr);
+  EXPECT_EQ(seen, (std::vector<UINT>{DlgInterface::kTemplateId, DlgSoftButtons::kTemplateId}));
+  EXPECT_EQ(owner, outer) << "the soft buttons belong to the interface view open under them";
+  ASSERT_NE(first, nullptr);
+  for (int i = 0; i < Engine()->Buttons->Count(); ++i) {
+    EXPECT_EQ(Button(i)->Move, 1) << i;
+    EXPECT_NE(Button(i), first) << "the dialog worked on a copy";
+  }
+  EXPECT_EQ(hiddenButtons(), hiddenBefore + 1);
+  EXPECT_EQ(view->ScreenModes.Current, 0);
+  EXPECT_EQ(view->redraws, redraws) << "from the interface view the soft buttons do not redraw";
+}
+
+TEST_F(ViewInterface, TheSoftButtonCommandCopiesBackOnlyOnOk) {
+  Start();
+  const int count = Engine()->Buttons->Count();
+  ASSERT_GT(count, 1);
+  for (int i = 0; i < count; ++i) Button(i)->Move = 1;
+  Button(1)->Move = 0;
+  for (int i = 0; i < count; ++i) Button(i)->Show = 1;
+  const int hiddenBefore = 0;
+  bool moveTicked = true;
+  for (int answer : {IDCANCEL, IDOK}) {
+    SCOPED_TRACE(answer);
+    DialogAnswer() = [&](CDialog* d, UINT) {
+      moveTicked = d->GetDlgItem(DlgSoftButtons::kMove)->SendMessage(BM_GETCHECK, 0, 0) == BST_CHECKED;
+      Untick(d, DlgSoftButtons::kShow);
+      return answer;
+    };
+    const int redraws = view->redraws;
+    view->SendMessage(WM_COMMAND, cmd::kSoftButtons, 0);
+    EXPECT_FALSE(moveTicked) << "one button may not be moved";
+    int hidden = 0;
+    for (int i = 0; i < count; ++i) hidden += Button(i)->Show == 0 ? 1 : 0;
+    EXPECT_EQ(hidden, hiddenBefore + (answer == IDOK ? 1 : 0));
+    EXPECT_EQ(Button(0)->Move, answer == IDOK ? 0 : 1) << "OK gives every button the dialog's flag";
+    EXPECT_EQ(view->redraws > redraws, answer == IDOK);
+  }
+  EXPECT_EQ(Engine()->Buttons->Count(), count);
 }
 
 // ---------------------------------------------------------------------------

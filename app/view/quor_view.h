@@ -29,6 +29,7 @@
 //                      correction at a pixel; the text-line panel
 //   view_route.cpp     route planning
 //   view_screen_modes.cpp  the screen modes and the panels' layouts
+//   view_interface.cpp the interface view and the soft-button dialogs
 //   view_search.cpp    the address and general searches
 //   view_settings.cpp  its own settings keys
 //   view_settings_commands.cpp  the automatic scale's dialog, the map's
@@ -632,6 +633,20 @@ class CQuorView : public ScrollXY, public MapViewport {
   void PanelsFromScreenModes(int orientation);
   // Every mode's buttons flag from ShowButPanel, then its rules.
   void SyncButtonFlags();
+  // Command 32886 and action 45: the interface view (dialog 427) over the
+  // present state and the panels' shown flags; OK makes the chosen mode
+  // live (the buttons' places kept), Cancel only repaints. Enabled with an
+  // engine.
+  void OnViewDialog();
+  void OnUpdateViewDialog(CCmdUI* ui);
+  // The soft-button dialog (385) on a copy of the engine's buttons, with the
+  // renderer's icons and whether every button may be moved; OK copies the
+  // buttons back and sets their Move, and redraws when notify is set.
+  void EditSoftButtons(int notify) override;
+  // Command 32885 (sent by no menu): EditSoftButtons with a redraw; enabled
+  // with the buttons, the panel list and the renderer's icons.
+  void OnSoftButtons();
+  void OnUpdateSoftButtons(CCmdUI* ui);
 
   // ---- Accessors, each none without an open engine
   // The engine's route net while its road graph is loaded.

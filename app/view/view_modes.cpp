@@ -47,6 +47,8 @@ const CommandTable* CQuorView::ModeCommandTable() const {
       Command<CQuorView>(cmd::kScrollBarsFullScreen, &CQuorView::OnScrollBarsFullScreen,
                          &CQuorView::OnUpdateScrollBarsFullScreen),
       Command<CQuorView>(cmd::kCycleScreenMode, &CQuorView::CycleScreenMode, &CQuorView::OnUpdateCycleScreenMode),
+      Command<CQuorView>(cmd::kViewDialog, &CQuorView::OnViewDialog, &CQuorView::OnUpdateViewDialog),
+      Command<CQuorView>(cmd::kSoftButtons, &CQuorView::OnSoftButtons, &CQuorView::OnUpdateSoftButtons),
   };
   static const CommandTable table{entries, std::size(entries), ScrollXY::GetCommandTable()};
   return &table;

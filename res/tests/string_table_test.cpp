@@ -73,6 +73,7 @@ constexpr Named kNamedTexts[] = {
     FWR_GPS_TEXTS(FWR_NAMED)
     FWR_UI_TEXTS(FWR_NAMED)
     FWR_UI_COMMON_DIALOG_TEXTS(FWR_NAMED)
+    FWR_UI_VIEW_TEXTS(FWR_NAMED)
     FWR_SEARCH_DIALOG_TEXTS(FWR_NAMED)
 };
 constexpr Named kVariants[] = {

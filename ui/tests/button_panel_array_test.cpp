@@ -50,6 +50,38 @@ TEST(ButtonPanelArray, ClearRestoresDefaults) {
   EXPECT_EQ(p->Engine, nullptr);
 }
 
+TEST(ButtonPanelArray, CopyFromCopiesTheButtonsInPlace) {
+  ButtonPanelArray engine, working;
+  for (int i = 0; i < 5; ++i) {
+    ButtonPanelBase b;
+    b.Val = 10 + i;
+    engine.Add(b);
+  }
+  ButtonPanelBase* const firstEntry = engine.At(0);
+  ButtonPanelArray::CopyFrom(&working, &engine);
+  ASSERT_EQ(working.Count(), 5);
+  working.At(1)->Show = 0;
+  working.At(4)->X1 = 77;
+  ButtonPanelArray::CopyFrom(&engine, &working);
+  EXPECT_EQ(engine.Count(), 5);
+  EXPECT_EQ(engine.At(0), firstEntry) << "the entries stay where they were";
+  EXPECT_EQ(engine.At(1)->Show, 0);
+  EXPECT_EQ(engine.At(4)->X1, 77);
+  EXPECT_EQ(engine.At(3)->Val, 13);
+
+  // A shorter source leaves only its buttons; missing arrays and a copy onto
+  // itself change nothing.
+  ButtonPanelArray two;
+  two.Add(ButtonPanelBase());
+  two.Add(ButtonPanelBase());
+  ButtonPanelArray::CopyFrom(&engine, &two);
+  EXPECT_EQ(engine.Count(), 2);
+  ButtonPanelArray::CopyFrom(&engine, &engine);
+  ButtonPanelArray::CopyFrom(&engine, nullptr);
+  ButtonPanelArray::CopyFrom(nullptr, &engine);
+  EXPECT_EQ(engine.Count(), 2);
+}
+
 TEST(ButtonPanel, BindableActions) {
   int bindable = 0;
   for (int a = -1; a <= 60; ++a) {

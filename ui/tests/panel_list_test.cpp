@@ -139,6 +139,56 @@ TEST(PanelListPlaces, ClampingKeepsPanelsInsideAndMovableOnRequest) {
   EXPECT_EQ(high.Move, 1);
 }
 
+TEST(PanelListFind, FromAStartPositionWithThePositionWrittenBack) {
+  BoxPanel bar(kPanelScaleBar, 0, 0, 1, 1), button(kPanelButton, 0, 0, 1, 1), second(kPanelScaleBar, 0, 0, 1, 1),
+      again(kPanelScaleBar, 0, 0, 1, 1);
+  second.Index = 1;
+  PanelList list;
+  for (ScreenPanelBase* p : {&bar, &button, &second, &again}) list.Add(p);
+  struct Case {
+    const char* name;
+    int type, index, start;  // start -99: no position given
+    ScreenPanelBase* found;
+    int position;
+  } cases[] = {
+      {"no position", kPanelScaleBar, 0, -99, &bar, -99},
+      {"from the first", kPanelScaleBar, 0, 0, &bar, 0},
+      {"a negative start is the first", kPanelScaleBar, 0, -5, &bar, 0},
+      {"past the first, the next of that type and index", kPanelScaleBar, 0, 1, &again, 3},
+      {"another index", kPanelScaleBar, 1, 0, &second, 2},
+      {"none after the start", kPanelScaleBar, 1, 3, nullptr, 4},
+      {"a type not there", kPanelArrow, 0, 0, nullptr, 4},
+      {"a start past the end", kPanelScaleBar, 0, 9, nullptr, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int position = c.start;
+    EXPECT_EQ(list.FindPanel(c.type, c.index, c.start == -99 ? nullptr : &position), c.found);
+    EXPECT_EQ(position, c.start == -99 ? -99 : c.position);
+  }
+  EXPECT_EQ(list.Find(kPanelScaleBar, 1), &second);
+}
+
+TEST(PanelListButtons, MoveFlagsOfTheButtonsOnly) {
+  BoxPanel first(kPanelButton, 0, 0, 1, 1), second(kPanelButton, 0, 0, 1, 1), bar(kPanelScaleBar, 0, 0, 1, 1);
+  PanelList list;
+  list.Add(&bar);
+  EXPECT_EQ(list.ButtonsMovable(), 1) << "no buttons at all";
+  list.Add(&first);
+  list.Add(&second);
+  first.Move = 1;
+  EXPECT_EQ(list.ButtonsMovable(), 0) << "one button may not be moved";
+  bar.Move = 0;
+  list.SetButtonsMove(1);
+  EXPECT_EQ(list.ButtonsMovable(), 1);
+  EXPECT_EQ(second.Move, 1);
+  EXPECT_EQ(bar.Move, 0) << "other panels keep their flag";
+  bar.Move = 1;
+  list.SetButtonsMove(0);
+  EXPECT_EQ(first.Move + second.Move, 0);
+  EXPECT_EQ(bar.Move, 1);
+}
+
 TEST(PanelListDrawing, WhileTheSliderIsDraggedEveryPanelShowsItsZoom) {
   ZoomSliderPanel slider;
   ui_fixture::RecordingHost host;
