@@ -1,7 +1,7 @@
 // The settings commands of the view: the automatic scale's dialog, the
 // map's background colour and the start-menu shortcuts; and the commands
 // that no menu, toolbar or accelerator sends.
-#include <cstring>
+#include <string>
 
 #include "app/view/quor_view.h"
 #include "dialogkit/common_dialogs.h"
@@ -11,12 +11,11 @@
 #include "platform/os/files.h"
 #include "platform/os/module.h"
 #include "platform/shell/shell.h"
-#include "platform/text/wstr.h"
 #include "render/map_buffer_base.h"
 #include "render/map_renderer_base.h"
 #include "routing/route_net_base.h"
-#include "ui/panel_list_base.h"
 #include "ui/dialogs/auto_scale_dialog.h"
+#include "ui/panel_list_base.h"
 
 namespace {
 
