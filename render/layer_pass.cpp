@@ -177,6 +177,7 @@ int DrawMapLayers(MapEngine* engine, CDC* dc, const std::int32_t* window, double
     LabelCacheRun run{nullptr, 0, 0};
     if (trusted && labels->FindLayer(&run, record->Id) != 0) continue;
     renderer->CreateLabelFont(&record->LabelFont, dc, zoom, record->LabelColour);
+    renderer->BeginLabelRun(dc);
     if (trusted) {
       for (std::int32_t k = 0; run.First != nullptr && k < run.Count; ++k) {
         if (Cancelled(cancel)) break;
@@ -193,6 +194,7 @@ int DrawMapLayers(MapEngine* engine, CDC* dc, const std::int32_t* window, double
                                    data->Avail(object), nullptr);
       }
     }
+    renderer->EndLabelRun(dc);
     CopyProgress(dc, progress, clip, clip.left, clip.top);
   }
   return 0;

@@ -154,6 +154,8 @@ class MapRenderer : public MapRendererBase {
   int DrawObjectLabels(CDC* dc, ScreenTransform transform, RECT clip, const MapObjectRecord* record,
                        std::size_t avail, const char* name) override;
   int CreateLabelFont(const LOGFONTW* lf, CDC* dc, double factor, COLORREF colour) override;
+  int BeginLabelRun(CDC* dc) override;
+  int EndLabelRun(CDC* dc) override;
   int Spare3() override { return 0; }
   CDC* GetSurface(int index) override;
   int ClearSurface(int index) override;
@@ -193,6 +195,14 @@ class MapRenderer : public MapRendererBase {
   double cachedZoom_ = 0.0;
   std::unique_ptr<POINT[]> points_;
   LabelFontHolder labelFont_;
+  // The DC of the run of labels begun, and what it had before.
+  struct LabelRun {
+    CDC* dc = nullptr;
+    HGDIOBJ font = nullptr;
+    COLORREF colour = 0;
+    int mode = 0;
+  };
+  LabelRun labelRun_;
   CPen stylePen_;
   HGDIOBJ replacedPen_ = nullptr;
   CBrush brushObject_;

@@ -184,6 +184,11 @@ class MapRendererBase {
   virtual int CreateLabelFont(const LOGFONTW* /*lf*/, CDC* /*dc*/, double /*factor*/, COLORREF /*colour*/) {
     return -1;
   }
+  // Between these two, names drawn on dc may leave the label font, its
+  // colour and the transparent background set for the next name; the end
+  // puts back what dc had at the beginning.
+  virtual int BeginLabelRun(CDC* /*dc*/) { return 0; }
+  virtual int EndLabelRun(CDC* /*dc*/) { return 0; }
   virtual int Spare3() { return -1; }
   // The DC of surface 0, 1 or 2; none for another index.
   virtual CDC* GetSurface(int /*index*/) { return nullptr; }

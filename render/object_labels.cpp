@@ -94,12 +94,13 @@ int MapRenderer::DrawObjectLabels(CDC* dc, ScreenTransform transform, RECT clip,
                                   std::size_t avail, const char* name) {
   if (dc == nullptr || dc->GetSafeHdc() == nullptr) return -1;
   const u8* rec = reinterpret_cast<const u8*>(record);
-  // The geometry is read only from a record that lies whole in its file.
-  if (rec == nullptr || GetRecordSize(rec, avail) == 0) return 0;
-
+  // The geometry is read only from a record that lies whole in its file
+  // (the record's own name is found only in such a record).
+  if (rec == nullptr) return 0;
   const char* text = nullptr;
   int textLength = 0;
   if (name != nullptr) {
+    if (GetRecordSize(rec, avail) == 0) return 0;
     text = name;
     textLength = static_cast<int>(std::strlen(name));
   } else {
@@ -226,6 +227,17 @@ int MapRenderer::DrawObjectLabels(CDC* dc, ScreenTransform transform, RECT clip,
   const int wideLength = TextToWide(text, textLength, wide, 128);
   if (wideLength <= 0) return 0;
 
+  if (!line && labelRun_.dc == dc) {
+    // Inside a run the state stays from the previous name; what the DC had
+    // before the run stands in for a missing font.
+    HDC hdc = dc->GetSafeHdc();
+    HGDIOBJ handle = font.Font.GetSafeHandle() != nullptr ? font.Font.GetSafeHandle() : labelRun_.font;
+    if (handle != nullptr && ::GetCurrentObject(hdc, OBJ_FONT) != handle) ::SelectObject(hdc, handle);
+    if (dc->GetBkMode() != TRANSPARENT) dc->SetBkMode(TRANSPARENT);
+    if (dc->GetTextColor() != font.TextColour) dc->SetTextColor(font.TextColour);
+    dc->ExtTextOut(anchor.x, anchor.y, 0, nullptr, wide, static_cast<UINT>(wideLength), nullptr);
+    return 0;
+  }
   if (!line) {
     // The handles themselves: the class library's wrapper of the previous
     // font would be a temporary object per label.
@@ -253,4 +265,23 @@ int MapRenderer::DrawObjectLabels(CDC* dc, ScreenTransform transform, RECT clip,
   dc->SetTextColor(oldColour);
   dc->SetBkMode(oldMode);
   return 0;
+}
+
+int MapRenderer::BeginLabelRun(CDC* dc) {
+  EndLabelRun(labelRun_.dc);
+  if (dc == nullptr || dc->GetSafeHdc() == nullptr) return 0;
+  labelRun_ = LabelRun{dc, ::GetCurrentObject(dc->GetSafeHdc(), OBJ_FONT), dc->GetTextColor(), dc->GetBkMode()};
+  return 1;
+}
+
+int MapRenderer::EndLabelRun(CDC* dc) {
+  if (dc == nullptr || labelRun_.dc != dc) return 0;
+  HDC hdc = dc->GetSafeHdc();
+  if (labelRun_.font != nullptr && ::GetCurrentObject(hdc, OBJ_FONT) != labelRun_.font) {
+    ::SelectObject(hdc, labelRun_.font);
+  }
+  if (dc->GetTextColor() != labelRun_.colour) dc->SetTextColor(labelRun_.colour);
+  if (dc->GetBkMode() != labelRun_.mode) dc->SetBkMode(labelRun_.mode);
+  labelRun_ = LabelRun{};
+  return 1;
 }

@@ -126,10 +126,18 @@ std::shared_ptr<SizedFace> GetSizedFace(const SizeKey& key);
 
 // Glyph coverage cached per font: 8-bit coverage (0..255) of a box placed
 // relative to the glyph origin on the surface (y down).
+// A row piece of a glyph's coverage: len pixels from (x, y) of the image,
+// either all fully covered or all partly covered.
+struct GlyphRun {
+  int x = 0, y = 0, len = 0;
+  bool full = false;
+};
+
 struct GlyphImage {
   int left = 0, top = 0, width = 0, height = 0;
   bool direct = false;  // too large to keep: drawn from the outline, clipped, each time
   std::vector<std::uint8_t> coverage;
+  std::vector<GlyphRun> runs;  // the covered pixels, row by row, top first
 };
 
 // Clip box on the surface: left <= x < right, top <= y < bottom.

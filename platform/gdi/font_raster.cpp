@@ -14,6 +14,7 @@ namespace {
 
 using font::Box;
 using font::GlyphImage;
+using font::GlyphRun;
 using font::RoundInt;
 
 constexpr long long kMaxCachedArea = 300 * 300;  // larger glyph boxes are drawn from the outline each time
@@ -22,13 +23,16 @@ std::uint32_t ToPixel(COLORREF c) {
   return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
 
+// Per channel c = (x + (x >> 8)) >> 8 with x = s a + d (255 - a) + 128.
+// x stays below 65536, so red and blue are worked out together in two
+// 16-bit lanes of one word.
 inline std::uint32_t Blend(std::uint32_t d, std::uint32_t s, unsigned a) {
   const unsigned ia = 255 - a;
-  auto ch = [&](int shift) {
-    unsigned x = ((s >> shift) & 0xFFu) * a + ((d >> shift) & 0xFFu) * ia + 128;
-    return ((x + (x >> 8)) >> 8) & 0xFFu;
-  };
-  return (ch(16) << 16) | (ch(8) << 8) | ch(0);
+  std::uint32_t rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * ia + 0x800080u;
+  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  std::uint32_t g = ((s >> 8) & 0xFFu) * a + ((d >> 8) & 0xFFu) * ia + 128u;
+  g = ((g + (g >> 8)) >> 8) & 0xFFu;
+  return rb | (g << 8);
 }
 
 // Coverage w x h (row pitch w) with its top-left at surface (bx, by), painted within c.
@@ -44,6 +48,47 @@ void Paint(const Surface& s, const Box& c, int bx, int by, int w, int h, const s
       unsigned a = src[x - bx];
       if (a == 0) continue;
       row[x] = a >= 255 ? pixel : Blend(row[x], pixel, a);
+    }
+  }
+}
+
+// The covered pixels of a w x h coverage as runs.
+void BuildRuns(const std::vector<std::uint8_t>& cov, int w, int h, std::vector<GlyphRun>* runs) {
+  runs->clear();
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* row = cov.data() + static_cast<std::size_t>(y) * w;
+    int x = 0;
+    while (x < w) {
+      if (row[x] == 0) {
+        ++x;
+        continue;
+      }
+      const bool full = row[x] == 255;
+      const int start = x;
+      while (x < w && row[x] != 0 && (row[x] == 255) == full) ++x;
+      runs->push_back(GlyphRun{start, y, x - start, full});
+    }
+  }
+}
+
+// A glyph image with its top-left at surface (bx, by), painted within c:
+// the same pixels as Paint of its coverage.
+void PaintRuns(const Surface& s, const Box& c, long long bx, long long by, const GlyphImage& img,
+               std::uint32_t pixel) {
+  if (bx >= c.right || bx + img.width <= c.left || by >= c.bottom || by + img.height <= c.top) return;
+  for (const GlyphRun& r : img.runs) {
+    const long long y = by + r.y;
+    if (y < c.top) continue;
+    if (y >= c.bottom) break;
+    const long long start = bx + r.x;
+    const long long x0 = std::max<long long>(start, c.left), x1 = std::min<long long>(start + r.len, c.right);
+    if (x0 >= x1) continue;
+    std::uint32_t* row = s.pixels + y * s.stride;
+    if (r.full) {
+      std::fill(row + x0, row + x1, pixel);
+    } else {
+      const std::uint8_t* src = img.coverage.data() + static_cast<std::size_t>(r.y) * img.width + r.x;
+      for (long long x = x0; x < x1; ++x) row[x] = Blend(row[x], pixel, src[x - start]);
     }
   }
 }
@@ -168,9 +213,10 @@ const GlyphImage* FontImpl::Glyph(FT_UInt gid, bool aa) const {
     } else if (img.width > 0 && img.height > 0) {
       if (!Rasterise(o, b.left, b.bottom, img.width, img.height, aa, img.coverage)) return nullptr;
       font::CountGlyphRender();
+      BuildRuns(img.coverage, img.width, img.height, &img.runs);
     }
   }
-  const std::size_t bytes = img.coverage.size() + sizeof(GlyphImage) + 32;
+  const std::size_t bytes = img.coverage.size() + img.runs.size() * sizeof(font::GlyphRun) + sizeof(GlyphImage) + 32;
   font::ReserveGlyphBytes(bytes);  // may clear this cache too
   glyphBytes_ += bytes;
   return &glyphs_.emplace(key, std::move(img)).first->second;
@@ -275,8 +321,7 @@ void FontImpl::Draw(const Surface& s, int x, int y, const WCHAR* text, int n, CO
     const long long gx = upright ? static_cast<long long>(px) : RoundInt(px);
     const long long gy = upright ? static_cast<long long>(py) : RoundInt(py);
     if (!img->direct) {
-      Paint(s, c, static_cast<int>(gx + img->left), static_cast<int>(gy + img->top), img->width, img->height,
-            img->coverage.data(), pixel);
+      PaintRuns(s, c, gx + img->left, gy + img->top, *img, pixel);
       continue;
     }
     // Large glyph: only the part inside the clip box is rasterised.

@@ -10,11 +10,6 @@
 
 namespace gdi::detail {
 
-Surface Bitmap::NativeSurface() {
-  if (dib) return Surface{reinterpret_cast<std::uint32_t*>(dibStore.data()), width, height, dibStride / 4};
-  return Surface{pixels.data(), width, height, width};
-}
-
 namespace {
 
 std::uint32_t Nearest(const std::vector<RGBQUAD>& palette, std::uint32_t p) {

@@ -33,14 +33,6 @@ WindowTargetProvider& Provider() {
   return p;
 }
 
-RECT Intersect(const RECT& a, const RECT& b) {
-  RECT r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top, a.right < b.right ? a.right : b.right,
-         a.bottom < b.bottom ? a.bottom : b.bottom};
-  if (r.right < r.left) r.right = r.left;
-  if (r.bottom < r.top) r.bottom = r.top;
-  return r;
-}
-
 void SelectDefaults(DC* dc, HDC h) {
   SelectObject(h, StockObject(BLACK_PEN));
   SelectObject(h, StockObject(WHITE_BRUSH));
@@ -72,37 +64,19 @@ ScreenMetrics ParseScreenSettings(const char* screen, const char* dpi) {
   return m;
 }
 
-Target::Target(DC* dc, bool write) : write_(write) {
-  if (dc == nullptr || dc->recordOnly) return;
-  if (dc->dcKind == DCKind::Memory) {
-    Bitmap* b = AsBitmap(dc->bitmap);
-    if (b == nullptr) return;
-    if (b->Native()) {
-      surface = b->NativeSurface();
-    } else {
-      try {
-        scratch_.resize(static_cast<std::size_t>(b->width) * b->height);
-      } catch (const std::bad_alloc&) {
-        return;
-      }
-      b->ReadDib(scratch_.data());
-      surface = Surface{scratch_.data(), b->width, b->height, b->width};
-      converted_ = b;
-    }
-    clip = RECT{0, 0, b->width, b->height};
-    mono = b->mono;
-  } else {
-    if (!dc->hasTarget) return;
-    surface = dc->target;
-    clip = Intersect(dc->targetClip, RECT{0, 0, surface.width, surface.height});
-    origin = dc->origin;
+bool Target::Convert(Bitmap* b) {
+  try {
+    scratch_.resize(static_cast<std::size_t>(b->width) * b->height);
+  } catch (const std::bad_alloc&) {
+    return false;
   }
-  ok = surface.pixels != nullptr && clip.left < clip.right && clip.top < clip.bottom;
+  b->ReadDib(scratch_.data());
+  surface = Surface{scratch_.data(), b->width, b->height, b->width};
+  converted_ = b;
+  return true;
 }
 
-Target::~Target() {
-  if (converted_ != nullptr && write_) converted_->WriteDib(scratch_.data());
-}
+void Target::WriteBack() { converted_->WriteDib(scratch_.data()); }
 
 }  // namespace gdi::detail
 

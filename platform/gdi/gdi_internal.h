@@ -71,7 +71,10 @@ struct Bitmap : Object {
 
   // True when the pixels are a 32-bit surface the engine draws on directly.
   bool Native() const { return !dib || (bitsPixel == 32 && topDown); }
-  Surface NativeSurface();
+  Surface NativeSurface() {
+    if (dib) return Surface{reinterpret_cast<std::uint32_t*>(dibStore.data()), width, height, dibStride / 4};
+    return Surface{pixels.data(), width, height, width};
+  }
   // Row y (top-down) of a DIB section.
   std::uint8_t* DibRow(int y) { return dibStore.data() + static_cast<std::size_t>(topDown ? y : height - 1 - y) * dibStride; }
   // Conversions between the DIB layout and 0x00RRGGBB rows.
@@ -119,8 +122,31 @@ struct DC : Object {
 
 // Handle table. Handles are never reused for another object while the
 // process runs long enough to matter (a generation count per slot).
+// Every GDI call looks its handles up: the lookup is inline.
+struct HandleSlot {
+  std::unique_ptr<Object> object;
+  std::uint32_t generation = 0;
+};
+struct HandleTable {
+  std::vector<HandleSlot> slots;
+  std::vector<std::uint32_t> free;
+};
+inline HandleTable& Handles() {
+  static HandleTable* table = new HandleTable;  // lives to the end of the process
+  return *table;
+}
 HGDIOBJ Insert(std::unique_ptr<Object> object);
-Object* Lookup(const void* handle);
+inline Object* Lookup(const void* handle) {
+  const std::uintptr_t v = reinterpret_cast<std::uintptr_t>(handle);
+  const std::uint32_t low = static_cast<std::uint32_t>(v & 0xFFFFFFFFu);
+  if (low == 0) return nullptr;
+  const HandleTable& t = Handles();
+  const std::uint32_t index = low - 1;
+  if (index >= t.slots.size()) return nullptr;
+  const HandleSlot& s = t.slots[index];
+  if (s.generation != static_cast<std::uint32_t>(v >> 32) || !s.object) return nullptr;
+  return s.object.get();
+}
 template <class T>
 T* As(const void* handle, Kind kind) {
   Object* o = Lookup(handle);
@@ -152,10 +178,42 @@ Icon* NewIcon(int width, int height, HICON* handle);
 // The pixels a DC draws on, for the duration of one call. Bitmaps in other
 // layouts (DIB sections of 1 to 24 bits) are converted to a scratch surface
 // and written back when the access ends, if it wrote.
+// The common part of two rectangles, empty (not inverted) when they miss.
+inline RECT Intersect(const RECT& a, const RECT& b) {
+  RECT r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top, a.right < b.right ? a.right : b.right,
+         a.bottom < b.bottom ? a.bottom : b.bottom};
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  return r;
+}
+
 class Target {
  public:
-  Target(DC* dc, bool write);
-  ~Target();
+  // Every drawing call makes one: the common cases, a 32-bit bitmap and a
+  // window's pixels, are inline.
+  Target(DC* dc, bool write) : write_(write) {
+    if (dc == nullptr || dc->recordOnly) return;
+    if (dc->dcKind == DCKind::Memory) {
+      Bitmap* b = AsBitmap(dc->bitmap);
+      if (b == nullptr) return;
+      if (b->Native()) {
+        surface = b->NativeSurface();
+      } else if (!Convert(b)) {
+        return;
+      }
+      clip = RECT{0, 0, b->width, b->height};
+      mono = b->mono;
+    } else {
+      if (!dc->hasTarget) return;
+      surface = dc->target;
+      clip = Intersect(dc->targetClip, RECT{0, 0, surface.width, surface.height});
+      origin = dc->origin;
+    }
+    ok = surface.pixels != nullptr && clip.left < clip.right && clip.top < clip.bottom;
+  }
+  ~Target() {
+    if (converted_ != nullptr && write_) WriteBack();
+  }
   Target(const Target&) = delete;
   Target& operator=(const Target&) = delete;
 
@@ -166,6 +224,10 @@ class Target {
   bool mono = false;
 
  private:
+  // A bitmap of another layout, drawn on as a 32-bit copy written back at the end.
+  bool Convert(Bitmap* b);
+  void WriteBack();
+
   Bitmap* converted_ = nullptr;
   bool write_ = false;
   std::vector<std::uint32_t> scratch_;

@@ -7,29 +7,10 @@
 
 namespace gdi::detail {
 
-namespace {
-
 static_assert(sizeof(void*) == 8, "handles pack a slot and a generation into a pointer");
 
-struct Slot {
-  std::unique_ptr<Object> object;
-  std::uint32_t generation = 0;
-};
-
-struct Table {
-  std::vector<Slot> slots;
-  std::vector<std::uint32_t> free;
-};
-
-Table& Handles() {
-  static Table* table = new Table;  // lives to the end of the process
-  return *table;
-}
-
-}  // namespace
-
 HGDIOBJ Insert(std::unique_ptr<Object> object) {
-  Table& t = Handles();
+  HandleTable& t = Handles();
   std::uint32_t index;
   if (!t.free.empty()) {
     index = t.free.back();
@@ -38,30 +19,18 @@ HGDIOBJ Insert(std::unique_ptr<Object> object) {
     index = static_cast<std::uint32_t>(t.slots.size());
     t.slots.emplace_back();
   }
-  Slot& s = t.slots[index];
+  HandleSlot& s = t.slots[index];
   ++s.generation;
   s.object = std::move(object);
   const std::uintptr_t v = (static_cast<std::uintptr_t>(s.generation) << 32) | (index + 1u);
   return reinterpret_cast<HGDIOBJ>(v);
 }
 
-Object* Lookup(const void* handle) {
-  const std::uintptr_t v = reinterpret_cast<std::uintptr_t>(handle);
-  const std::uint32_t low = static_cast<std::uint32_t>(v & 0xFFFFFFFFu);
-  if (low == 0) return nullptr;
-  Table& t = Handles();
-  const std::uint32_t index = low - 1;
-  if (index >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[index];
-  if (s.generation != static_cast<std::uint32_t>(v >> 32) || !s.object) return nullptr;
-  return s.object.get();
-}
-
 void Erase(const void* handle) {
   if (Lookup(handle) == nullptr) return;
   const std::uintptr_t v = reinterpret_cast<std::uintptr_t>(handle);
   const std::uint32_t index = static_cast<std::uint32_t>(v & 0xFFFFFFFFu) - 1;
-  Table& t = Handles();
+  HandleTable& t = Handles();
   std::unique_ptr<Object> dying = std::move(t.slots[index].object);
   t.free.push_back(index);
   dying.reset();

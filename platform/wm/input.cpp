@@ -219,6 +219,32 @@ HWND FocusTarget() {
   return nullptr;
 }
 
+// The window the pointer reaches below one that lets it through
+// (HTTRANSPARENT: a group box, a label): the deepest window under the point
+// among the later siblings (further down the z-order), else the parent; none
+// for a top-level window.
+HWND WindowBelow(HWND window, POINT screen) {
+  Window* w = Get(window);
+  Window* parent = w != nullptr && w->parent != nullptr ? Get(w->parent) : nullptr;
+  if (parent == nullptr) return nullptr;
+  const POINT origin = ClientOriginOnScreen(parent);
+  const POINT p{screen.x - origin.x, screen.y - origin.y};
+  const std::vector<HWND>& siblings = parent->children;
+  auto at = std::find(siblings.begin(), siblings.end(), window);
+  if (at == siblings.end()) return w->parent;
+  for (++at; at != siblings.end(); ++at) {
+    Window* cw = Get(*at);
+    if (cw == nullptr || (cw->style & WS_VISIBLE) == 0) continue;
+    if (p.x < cw->rect.left || p.x >= cw->rect.right || p.y < cw->rect.top || p.y >= cw->rect.bottom) continue;
+    if (cw->style & WS_DISABLED) return w->parent;
+    const RECT cr = ClientRectIn(cw);
+    const POINT inner{p.x - cw->rect.left - cr.left, p.y - cw->rect.top - cr.top};
+    if (inner.x < 0 || inner.y < 0 || inner.x >= cr.right - cr.left || inner.y >= cr.bottom - cr.top) return *at;
+    return DeepestChildAt(*at, inner);
+  }
+  return w->parent;
+}
+
 }  // namespace
 
 void InjectPointer(UINT message, int x, int y) {
@@ -256,6 +282,15 @@ void InjectPointer(UINT message, int x, int y) {
   if (target == nullptr) return;
   LRESULT hit = Send(target, WM_NCHITTEST, 0, PointParam(x, y));
   if (Get(target) == nullptr) return;
+  // Each step goes further down the z-order or up to the parent, so the
+  // walk ends; the bound only guards against a window tree changed meanwhile.
+  for (int step = 0; hit == HTTRANSPARENT && step < 256; ++step) {
+    HWND below = WindowBelow(target, POINT{x, y});
+    if (below == nullptr) break;
+    target = below;
+    hit = Send(target, WM_NCHITTEST, 0, PointParam(x, y));
+    if (Get(target) == nullptr) return;
+  }
   if (hit != HTCLIENT) {
     UINT nc = NonClientMessage(message);
     if (nc != 0 && hit != HTNOWHERE) PostInput(target, nc, static_cast<WPARAM>(hit), PointParam(x, y));

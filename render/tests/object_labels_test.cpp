@@ -158,6 +158,53 @@ TEST_F(ObjectLabels, StateOfTheDCIsRestored) {
   EXPECT_EQ(renderer.GetLabelFont().LogFont.lfEscapement, -450);
 }
 
+// Names drawn inside a run come out as drawn one by one (also when a name
+// turns the font between two others), and the end of the run puts the DC
+// back as it was.
+TEST_F(ObjectLabels, RunOfNamesDrawsAsSingleNames) {
+  const std::vector<std::vector<std::uint8_t>> recs = {
+      Rec(kObjPoint, "Pochta").Pt(100, 200).Done(),
+      Rec(kObjSegment, "Most").Pt(0, 0).Pt(10, 10).Done(),
+      Rec(kObjPoint, "Vokzal").Pt(30, 40).Done(),
+      Rec(kObjQuad8, "Dom").Pt(100, 100).U8(-10).U8(0).U8(0).U8(-10).U8(10).U8(0).Done(),
+  };
+  auto drawAll = [&](bool run) {
+    dc.Clear();
+    if (run) {
+      EXPECT_EQ(renderer.BeginLabelRun(&cdc), 1);
+    }
+    for (const auto& rec : recs) EXPECT_EQ(Draw(rec), 0);
+    if (run) {
+      EXPECT_EQ(renderer.EndLabelRun(&cdc), 1);
+    }
+    std::vector<gdi::DrawCall> texts;
+    for (const gdi::DrawCall* c : Texts()) texts.push_back(*c);
+    return texts;
+  };
+  HGDIOBJ font = GetCurrentObject(dc, OBJ_FONT);
+  const std::vector<gdi::DrawCall> single = drawAll(false);
+  const std::vector<gdi::DrawCall> inRun = drawAll(true);
+  ASSERT_EQ(single.size(), recs.size());
+  ASSERT_EQ(inRun.size(), single.size());
+  for (std::size_t i = 0; i < single.size(); ++i) {
+    EXPECT_EQ(inRun[i].text, single[i].text) << i;
+    EXPECT_EQ(inRun[i].points[0].x, single[i].points[0].x) << i;
+    EXPECT_EQ(inRun[i].points[0].y, single[i].points[0].y) << i;
+    EXPECT_EQ(inRun[i].font.lfEscapement, single[i].font.lfEscapement) << i;
+    EXPECT_EQ(inRun[i].font.lfHeight, single[i].font.lfHeight) << i;
+    EXPECT_EQ(inRun[i].bkMode, TRANSPARENT) << i;
+    EXPECT_EQ(inRun[i].textColor, kColour) << i;
+  }
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), font);
+  EXPECT_EQ(GetBkMode(dc), OPAQUE);
+  EXPECT_EQ(GetTextColor(dc), 0x000000u);
+  // A run ends only on its own DC.
+  CDC other;
+  EXPECT_EQ(renderer.BeginLabelRun(&cdc), 1);
+  EXPECT_EQ(renderer.EndLabelRun(&other), 0);
+  EXPECT_EQ(renderer.EndLabelRun(&cdc), 1);
+}
+
 TEST_F(ObjectLabels, NamesAndTheirSources) {
   std::vector<std::uint8_t> rec = Rec(kObjPoint, "Pochta").Pt(10, 10).Done();
   ASSERT_EQ(Draw(rec, {}, "Vokzal"), 0);

@@ -240,6 +240,15 @@ MapSetDesc DemoTown() {
       MakeObject(kObjSegment, {{5300, 2980}, {5300, 3520}}, "Заводской мост"),
   };
 
+  // A layer whose folder lies in the map folder while the layer list leaves
+  // it out: "Добавить слой" offers it.
+  LayerDesc gardens = MakeLayer(13, u"Огороды", u"gardens");
+  gardens.record.FillColour = RGB(190, 215, 120);
+  gardens.record.FillStyle = -1;
+  gardens.record.OutlineColour = RGB(110, 140, 60);
+  gardens.objects = {MakeObject(kObjPolygon, Box(1150, 5360, 2450, 5700), "Огороды")};
+  gardens.listed = false;
+
   d.layers = {areas, forest, beach, river, park, streets, lanes, houses, bridges};
   const int firstSignLayer = static_cast<int>(d.layers.size());
   const std::vector<Sign> signs = Signs();
@@ -249,6 +258,7 @@ MapSetDesc DemoTown() {
     for (const auto& [point, name] : sign.places) layer.objects.push_back(MakeObject(kObjPoint, {point}, name));
     d.layers.push_back(layer);
   }
+  d.layers.push_back(gardens);
 
   // Attribute tables: streets of both street layers, the houses with their
   // street, and the places of the sign layers.
@@ -310,10 +320,29 @@ MapSetDesc DemoTown() {
                   "<p>GPS: «GPS» включает приёмник; знак машины показывает положение.</p>\n"
                   "<p>«Поиск по координатам...» показывает точку по широте и долготе.</p>\n"
                   "</body></html>\n"}};
+  // The user's own drawn route along the north embankment past the beach,
+  // and a ruler line measuring straight from Мостовая at Луговая past the
+  // church to Лесная at Заречная, drawn three pixels wide.
+  d.writeOwnRoutes = true;
+  auto ownPoint = [](IntPoint at, const char* name) { return BookmarkDesc{at, 1, name, -1, ""}; };
+  d.ownRoutes = {{"Прогулка у пляжа",
+                  true,
+                  {ownPoint({1100, 3900}, "Лесная"), ownPoint({1300, 3700}, "Пляж"),
+                   ownPoint({1800, 3720}, "Кафе «Пляж»"), ownPoint({2300, 3700}, "Мост"),
+                   ownPoint({2500, 3900}, "Мостовая")}}};
+  d.currentOwnRoute = 0;
+  d.ruler = {ownPoint({2500, 4600}, "N1"), ownPoint({1450, 4250}, "N2"), ownPoint({1100, 3900}, "N3")};
+  d.ownRouteStyle.RulerWidth = 3;
+  // The list of the user's objects: one with the GPS position it was
+  // bound to, one not yet bound.
+  d.baseObjectsHeader = "Объекты";
+  d.baseObjects = {"Гараж", "Дача; широта:56°00'40.00\"  долгота:38°00'10.00\""};
   d.graphFile = GraphFile::kDevice;
   d.roadGraph = DemoRoadGraph();
   d.writeCurrentRoute = true;
   d.currentRoute = DemoRoute();
+  d.writeSavedRoutes = true;
+  d.savedRoutes = DemoSavedRoutes();
   return d;
 }
 
@@ -414,6 +443,22 @@ RouteDesc DemoRoute() {
   route.lastIsFinish = 1;
   route.points = {{{2150, kRows[1]}, "Старт: Первая школа", ""}, {{kColumns[6], kRows[5]}, "Финиш: Луговая улица", ""}};
   return route;
+}
+
+std::vector<RouteDesc> DemoSavedRoutes() {
+  RouteDesc station;
+  station.name = "Вокзал - Дом";
+  station.firstIsStart = 1;
+  station.lastIsFinish = 1;
+  station.points = {{{kColumns[5], 1550}, "Старт: Вокзал", ""}, {{4450, kRows[2]}, "Финиш: Дом", ""}};
+  RouteDesc work;
+  work.name = "На работу";
+  work.firstIsStart = 1;
+  work.lastIsFinish = 1;
+  work.points = {{{4450, kRows[2]}, "Старт: Дом", ""},
+                 {{kColumns[7], kRows[1]}, "Заводская улица", ""},
+                 {{5250, kRows[0]}, "Финиш: Работа", ""}};
+  return {station, work};
 }
 
 int WriteDemoTown(const WCHAR* folder) {

@@ -1,7 +1,9 @@
 // The demo town: a few dozen streets with houses on both sides, one-way
 // lanes, a river with bridges, a park, a lake, a forest, an industrial
 // zone, a beach, signs of several kinds, the road graph "cdf.grf" over its
-// streets and a current route "marp.pmr" across the river.
+// streets, a current route "marp.pmr" across the river, two saved routes
+// ("cdf.pmr"), an own drawn route with a ruler line ("gmar.cdf"), the user's
+// object list ("baseobj.txt") and a layer folder the layer list leaves out.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +45,10 @@ bool TowardsDemoCentre(IntPoint from, IntPoint to);
 // The current route: from the school on the south bank to the crossing of
 // Луговая and Липовая on the north bank, both ends set.
 RouteDesc DemoRoute();
+
+// The two saved routes of "cdf.pmr": from the station home, and from home
+// to work by Заводская улица.
+std::vector<RouteDesc> DemoSavedRoutes();
 
 // Writes the demo town with its road graph and current route, its
 // projection keys ("set.txt") and the log of a drive through it

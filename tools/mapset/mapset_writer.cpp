@@ -220,6 +220,7 @@ MapSetDesc::MapSetDesc() {
   }
   LayerList defaults;
   for (int i = 0; i < 4; ++i) LayerRecord::Copy(&styles[i], &defaults.StyleRecords[i]);
+  ownRouteStyle.SetDefaults();
   houseTable = {"Дома", "houses.tbl"};
   streetTable = {"Улицы", "streets.tbl"};
 }
@@ -433,7 +434,8 @@ int WriteMapSet(const MapSetDesc& desc, const WCHAR* folder) {
   if (listVersion < 0 || listVersion > 6) return -1;
   MemoryStream list;
   CdfHeader::Write(&list, listVersion);
-  std::int16_t count = static_cast<std::int16_t>(desc.layers.size());
+  std::int16_t count = 0;
+  for (const LayerDesc& layer : desc.layers) count = static_cast<std::int16_t>(count + (layer.listed ? 1 : 0));
   list.Write(&count, 2);
   for (std::size_t i = 0; i < desc.layers.size(); ++i) {
     const LayerDesc& layer = desc.layers[i];
@@ -441,7 +443,7 @@ int WriteMapSet(const MapSetDesc& desc, const WCHAR* folder) {
     LayerRecord::Copy(&record, &layer.record);
     if (!layer.keepMapBank) record.MapBank.FromConfig(effective);
     std::vector<BYTE> bytes = LayerRecordBytes(record, listVersion);
-    list.Write(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+    if (layer.listed) list.Write(bytes.data(), static_cast<std::int32_t>(bytes.size()));
 
     std::u16string stem(record.FileStem);
     std::u16string layerDir = Join(folder, stem);
@@ -498,6 +500,7 @@ int WriteMapSet(const MapSetDesc& desc, const WCHAR* folder) {
       if (WriteFileBytes((help + u"\\" + Utf8ToUtf16(name)).c_str(), Bytes(text)) != 0) return -1;
     }
   }
+  if (WriteOwnRoutes(desc, folder) != 0 || WriteBaseObjects(desc, folder) != 0) return -1;
   return WriteBookmarkFiles(desc, folder);
 }
 

@@ -3,7 +3,8 @@
 // folder's "mlay.cdf", "mdom.cdf" and "mvect.cdf", "bases.txt",
 // "layrbase.txt", the house, street and object tables, the road graph
 // ("cdf.grf" or "kdf.grf"), the route files ("marp.pmr", "cdf.pmr"), the
-// bookmark file "mark.cdf" and the voice notes of its "soundz" folder.
+// bookmark file "mark.cdf" and the voice notes of its "soundz" folder, the
+// user's own routes "gmar.cdf" and the object list "baseobj.txt".
 //
 // Test and demo tooling: it shares the record definitions of the map data
 // and writes through the system's own writers where they exist.
@@ -21,6 +22,7 @@
 #include "mapdata/layer_record.h"
 #include "mapdata/map_config.h"
 #include "mapdata/object_id.h"
+#include "routing/my_routes_base.h"
 #include "search/bookmark_store_base.h"
 #include "tools/mapset/route_files_writer.h"
 
@@ -63,6 +65,7 @@ struct LayerDesc {
   bool writeData = true;          // "mvect.cdf" and "mdom.cdf"
   std::uint32_t domColumns = 0;   // grid size written to "mdom.cdf"; 0: the grid's
   std::uint32_t domRows = 0;
+  bool listed = true;  // false: the folder is written, "layers.cdf" leaves it out
 };
 
 // An attribute-table key: object `object` of layer index `layer`, or the
@@ -113,6 +116,13 @@ struct SoundDesc {
   int frequency = 880;    // of the tone, Hz
 };
 
+// One of the user's own routes in "gmar.cdf".
+struct OwnRouteDesc {
+  std::string name;  // UTF-8; stored 8-bit
+  bool shown = true;
+  std::vector<BookmarkDesc> points;
+};
+
 // The bookmark file's forms.
 inline constexpr int kMarkNone = 0;  // no "mark.cdf"
 inline constexpr int kMarkZk11 = 11;
@@ -149,6 +159,17 @@ struct MapSetDesc {
   RouteDesc currentRoute;
   bool writeSavedRoutes = false;
   std::vector<RouteDesc> savedRoutes;
+  // "gmar.cdf": the own routes, the index of the current one and the ruler
+  // line, kept with the measure mode on when it has points.
+  bool writeOwnRoutes = false;
+  std::vector<OwnRouteDesc> ownRoutes;
+  int currentOwnRoute = -1;
+  std::vector<BookmarkDesc> ruler;
+  RouteDisplayStyle ownRouteStyle;  // the store's defaults unless changed
+  // "baseobj.txt" (written when there are lines): the header line and the
+  // objects' lines, UTF-8, stored 8-bit.
+  std::string baseObjectsHeader;
+  std::vector<std::string> baseObjects;
 };
 
 // The packed record of one object (padded to a multiple of 4); -1 when the
@@ -190,6 +211,12 @@ std::vector<BYTE> WaveFileBytes(const SoundDesc& sound);
 // Writes "mark.cdf" (unless the form is kMarkNone) and the voice notes into
 // "soundz" of the folder (system path ending with "\"); 0 or -1.
 int WriteBookmarkFiles(const MapSetDesc& desc, const WCHAR* folder);
+
+// Writes "gmar.cdf" through the own-routes store when the description asks
+// for it; 0 or -1.
+int WriteOwnRoutes(const MapSetDesc& desc, const WCHAR* folder);
+// Writes "baseobj.txt" through the line file when there are lines; 0 or -1.
+int WriteBaseObjects(const MapSetDesc& desc, const WCHAR* folder);
 
 // Writes a file whole (system path); 0 or -1.
 int WriteFileBytes(const WCHAR* path, const std::vector<BYTE>& bytes);

@@ -8,6 +8,7 @@
 
 #include "platform/text/utf.h"
 #include "platform/wm/ctl_common.h"
+#include "platform/wm/ctl_static.h"
 #include "platform/wm/tests/wm_test_util.h"
 #include "platform/wm/winuser.h"
 #include "platform/wm/wm_platform.h"
@@ -83,6 +84,34 @@ TEST_F(ButtonTest, AutomaticKindsChangeTheirCheckOnEveryClick) {
   }
   // A plain check box reports the click and leaves the check to its owner.
   EXPECT_EQ(Clicks().size(), 12u);
+}
+
+// A group box made before the controls it frames lies above them in the
+// z-order; it and a label let the pen through to what lies below: the
+// framed button, else the parent.
+TEST_F(ButtonTest, GroupBoxesAndLabelsLetTapsThroughToWhatLiesBelow) {
+  Make(BS_GROUPBOX, 0xFFFF, 0, 0, 200, 100, u"Заливка");
+  Make(BS_PUSHBUTTON, 5, 10, 20, 40, 30);
+  MakeControl(WC_STATICW, u"Толщина:", SS_LEFT, 100, 20, 60, 16, 0xFFFF);
+  struct Case {
+    const char* name;
+    int x, y;
+    std::vector<int> clicks;
+    bool parentPressed;
+  } cases[] = {
+      {"button inside the group", 20, 26 + 30, {5}, false},
+      {"the group's empty inside", 60, 26 + 80, {}, true},
+      {"label inside the group", 110, 26 + 25, {}, true},
+  };
+  for (const Case& c : cases) {
+    rec.Clear();
+    Pen(WM_LBUTTONDOWN, c.x, c.y);
+    Pen(WM_LBUTTONUP, c.x, c.y);
+    EXPECT_EQ(Clicks(), c.clicks) << c.name;
+    bool parentPressed = false;
+    for (const Msg& m : rec.Of(WM_LBUTTONDOWN)) parentPressed = parentPressed || m.hwnd == top;
+    EXPECT_EQ(parentPressed, c.parentPressed) << c.name;
+  }
 }
 
 TEST_F(ButtonTest, AutoRadioButtonsClearTheRestOfTheirGroupOnly) {

@@ -10,12 +10,22 @@
 #include <string>
 
 #include "core/codepage.h"
+#include "core/linefile.h"
 #include "mapdata/layer_list.h"
 #include "mapdata/map_config.h"
 #include "platform/text/utf.h"
+#include "routing/my_routes.h"
+#include "routing/route_files.h"
 #include "tools/mapset/temp_folder.h"
 
 namespace {
+
+// 8-bit text of the language set as UTF-8.
+std::string Text8(const char* text) {
+  WCHAR wide[1024] = {};
+  ToWide(text, static_cast<int>(strnlen(text, 1023)), wide, 1024);
+  return Utf16ToUtf8(wide);
+}
 
 std::uint32_t U32(const std::vector<BYTE>& b, std::size_t at) {
   return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
@@ -103,7 +113,22 @@ TEST(DemoTown, WritesAMapSetThatTheReadersOpen) {
   EXPECT_EQ(std::u16string(title), u"Демо-город Быстринск");
   LayerList list;
   ASSERT_EQ(LoadLayerList(&list, (folder + u"layers.cdf").c_str(), folder.c_str(), u"mlay.cdf", &config), 0);
-  EXPECT_EQ(list.Count(), static_cast<int>(town.layers.size()));
+  // Every layer but the one left out for "Добавить слой", whose folder is
+  // there all the same.
+  int listed = 0;
+  for (const mapset::LayerDesc& layer : town.layers) {
+    if (layer.listed) {
+      ++listed;
+    } else {
+      const std::string stem = Utf16ToUtf8(layer.record.FileStem);
+      for (const char* file : {"mlay.cdf", "mvect.cdf", "mdom.cdf"}) {
+        EXPECT_TRUE(std::filesystem::exists(dir.Native() + "/" + stem + "/" + file)) << stem << "/" << file;
+      }
+      for (int i = 0; i < list.Count(); ++i) EXPECT_NE(list.At(i)->Id, layer.record.Id) << stem;
+    }
+  }
+  EXPECT_LT(listed, static_cast<int>(town.layers.size()));
+  EXPECT_EQ(list.Count(), listed);
   EXPECT_TRUE(std::filesystem::exists(dir.Native() + "/cdf.grf"));
   // Its bookmarks, and the voice note of each that has one.
   EXPECT_EQ(std::filesystem::file_size(dir.Native() + "/mark.cdf"), 8u + 332u * town.bookmarks.size());
@@ -113,6 +138,34 @@ TEST(DemoTown, WritesAMapSetThatTheReadersOpen) {
     }
   }
   EXPECT_TRUE(std::filesystem::exists(dir.Native() + "/marp.pmr"));
+  // The two saved routes.
+  SavedRouteList saved;
+  ASSERT_EQ(saved.Load((folder + u"cdf.pmr").c_str()), 0);
+  ASSERT_EQ(saved.Routes().Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const mapset::RouteDesc& want = town.savedRoutes[static_cast<std::size_t>(i)];
+    const SavedRoute* route = saved.Routes().At(i);
+    EXPECT_EQ(route->Count(), static_cast<int>(want.points.size())) << want.name;
+    EXPECT_EQ(Text8(route->Name), want.name);
+  }
+  // The own route, current, and the ruler line shown with its points.
+  MyRoutesStore own;
+  ASSERT_EQ(own.Load((folder + u"gmar.cdf").c_str(), nullptr), 0);
+  ASSERT_EQ(own.Groups.Count(), 1);
+  EXPECT_EQ(own.Current, 0);
+  EXPECT_EQ(Text8(own.Groups.At(0)->Name), town.ownRoutes[0].name);
+  EXPECT_EQ(own.Groups.At(0)->Points.Count(), static_cast<int>(town.ownRoutes[0].points.size()));
+  EXPECT_EQ(own.Groups.At(0)->Points.At(2)->x, town.ownRoutes[0].points[2].at.x);
+  EXPECT_EQ(own.RulerMode, 1);
+  EXPECT_EQ(own.Ruler.Points.Count(), static_cast<int>(town.ruler.size()));
+  EXPECT_EQ(own.Style.ActiveColour, 0x0000FFu) << "the store's default colour";
+  EXPECT_EQ(own.Style.RulerWidth, town.ownRouteStyle.RulerWidth);
+  // The user's object list: its header and both lines.
+  LineFile objects;
+  ASSERT_EQ(objects.Load((folder + u"baseobj.txt").c_str()), 0);
+  EXPECT_EQ(Text8(objects.Header()), town.baseObjectsHeader);
+  ASSERT_EQ(objects.Count(), static_cast<int>(town.baseObjects.size()));
+  for (int i = 0; i < objects.Count(); ++i) EXPECT_EQ(Text8(objects.At(i)), town.baseObjects[static_cast<std::size_t>(i)]);
   // A few dozen streets, and houses with their streets in the table.
   EXPECT_GE(town.streets.size(), 24u);
   EXPECT_GE(town.houses.size(), 200u);
@@ -137,6 +190,16 @@ TEST(DemoTown, TextsKeepToTheCodePageOfTheLanguageSet) {
   for (const mapset::DemoStreet& street : mapset::DemoStreets()) texts.push_back(street.name);
   for (const mapset::RoutePointDesc& point : town.currentRoute.points) texts.push_back(point.name);
   for (const mapset::BookmarkDesc& mark : town.bookmarks) texts.push_back(mark.name);
+  for (const mapset::RouteDesc& route : town.savedRoutes) {
+    texts.push_back(route.name);
+    for (const mapset::RoutePointDesc& point : route.points) texts.push_back(point.name);
+  }
+  for (const mapset::OwnRouteDesc& route : town.ownRoutes) {
+    texts.push_back(route.name);
+    for (const mapset::BookmarkDesc& point : route.points) texts.push_back(point.name);
+  }
+  texts.push_back(town.baseObjectsHeader);
+  for (const std::string& line : town.baseObjects) texts.push_back(line);
   for (const std::string& text : texts) {
     const std::u16string wide = Utf8ToUtf16(text);
     std::string narrow(wide.size() + 1, '\0');
