@@ -951,11 +951,13 @@ TEST_F(CommandStates, CommandsNoMenuSendsStillRun) {
   EXPECT_EQ(view->Mode, kTapMoveMap);
   EXPECT_EQ(view->ModeBak, kTapCentre);
 
-  for (int expected : {0, 1}) {
+  // Each switch turns over from what the view's settings gave the guide.
+  const int voice = guide->voice, replan = guide->replan;
+  for (int round : {1, 2}) {
     frame->SendMessage(WM_COMMAND, cmd::kVoiceSwitch, 0);
     frame->SendMessage(WM_COMMAND, cmd::kReplanSwitch, 0);
-    EXPECT_EQ(guide->voice, expected);
-    EXPECT_EQ(guide->replan, 1 - expected);
+    EXPECT_EQ(guide->voice, round == 1 ? 1 - voice : voice);
+    EXPECT_EQ(guide->replan, round == 1 ? 1 - replan : replan);
   }
 
   // New ends given to the net without planning: the command plans.
