@@ -34,6 +34,7 @@ class MapBuffer : public MapBufferBase {
   int Create(double aspectX, double aspectY, std::int32_t kilobytes, COLORREF background) override;
   CDC* GetDC() override { return &dc_; }
   void Clear() override;
+  void SetBackground(COLORREF colour) override { background_ = colour; }
   int Reserved1() override { return -1; }
   int Reserved2() override { return -1; }
   int Blit(CDC* dst, int sx, int sy, int left, int top, int right, int bottom) override;

@@ -27,6 +27,8 @@ class MapBufferBase {
   virtual CDC* GetDC() { return nullptr; }
   // Fills the whole bitmap with the background colour.
   virtual void Clear() {}
+  // The background colour of the next Clear.
+  virtual void SetBackground(COLORREF /*colour*/) {}
   virtual int Reserved1() { return -1; }
   virtual int Reserved2() { return -1; }
   // Copies (right - left + 1) x (bottom - top + 1) pixels of the buffer at

@@ -95,6 +95,17 @@ inline constexpr unsigned kTrackingHeadingUp = 32862;
 inline constexpr unsigned kScrollBarsFullScreen = 32875;
 inline constexpr unsigned kCycleScreenMode = 32888;
 inline constexpr unsigned kSoftButtons = 32885;
+// Sent by no menu, toolbar or accelerator either; kept in the view's
+// command table.
+inline constexpr unsigned kNothing1 = 32780;
+inline constexpr unsigned kPlanRoute = 32803;
+inline constexpr unsigned kMoveMapMode = 32810;
+inline constexpr unsigned kNothing2 = 32813;
+inline constexpr unsigned kVoiceSwitch = 32829;
+inline constexpr unsigned kAutoPanel = 32845;
+inline constexpr unsigned kNothing3 = 32847;
+inline constexpr unsigned kReplanSwitch = 32863;
+inline constexpr unsigned kExportRouteNet = 32867;
 // The class library's own.
 inline constexpr unsigned kAppAbout = 57664;
 inline constexpr unsigned kAppExit = 57665;

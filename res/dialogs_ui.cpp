@@ -3,7 +3,8 @@
 // list, 203 and 204 the layer add and delete, 206 the object information,
 // 505 the language set and fonts, 154 a layer's style, 153 the highlighted
 // objects' style; 344, 376, 373, 374, 375 and 437 the panels' settings, 343
-// the hardware keys; 427 the interface view, 385 the soft buttons.
+// the hardware keys; 427 the interface view, 385 the soft buttons; 456 the
+// automatic scale.
 #include <array>
 #include <iterator>
 
@@ -285,6 +286,25 @@ constexpr DialogItemTemplate kLayerObjectsItems[] = {
 constexpr DialogTemplate kLayerObjectsDialog{"Отображение объектов", kModal, 0, 0, 0, 236, 116, nullptr, 0,
                                              kLayerObjectsItems, std::size(kLayerObjectsItems)};
 
+// 456: the speed-to-scale table, four rows of a speed and a scale.
+constexpr DialogItemTemplate kAutoScaleItems[] = {
+    {1275, "BUTTON", "Использовать", kCheck, 0, 4, 4, 140, 20},
+    {0xFFFF, "STATIC", "Скорость км/ч", kLabel, 0, 4, 28, 98, 16},
+    {0xFFFF, "STATIC", "Масштаб", kLabel, 0, 104, 28, 50, 16},
+    {1276, "EDIT", "", kNumber, 0, 4, 46, 64, 22},
+    {1277, "EDIT", "", kNumber, 0, 104, 46, 48, 22},
+    {1278, "EDIT", "", kNumber, 0, 4, 70, 64, 22},
+    {1279, "EDIT", "", kNumber, 0, 104, 70, 48, 22},
+    {1280, "EDIT", "", kNumber, 0, 4, 94, 64, 22},
+    {1281, "EDIT", "", kNumber, 0, 104, 94, 48, 22},
+    {1282, "EDIT", "", kNumber, 0, 4, 118, 64, 22},
+    {1283, "EDIT", "", kNumber, 0, 104, 118, 48, 22},
+    {1, "BUTTON", "OK", kDefault, 0, 156, 46, 60, 24},
+    {2, "BUTTON", "Отмена", kPush, 0, 156, 76, 60, 24},
+};
+constexpr DialogTemplate kAutoScaleDialog{"Автоматический масштаб", kModal, 0, 0, 0, 220, 144, nullptr, 0,
+                                          kAutoScaleItems, std::size(kAutoScaleItems)};
+
 // The panels' settings: one set of controls for every panel type, each
 // template hiding what its type does not use; only the bookmark pointer's
 // (437) has the bookmark's name and "Закладка".
@@ -415,6 +435,7 @@ constexpr ResourceItem kDialogs[] = {
     {ResKind::Dialog, 505, &kLangFontsDialog, sizeof kLangFontsDialog},
     {ResKind::Dialog, 154, &kLayerSetupDialog, sizeof kLayerSetupDialog},
     {ResKind::Dialog, 153, &kLayerObjectsDialog, sizeof kLayerObjectsDialog},
+    {ResKind::Dialog, 456, &kAutoScaleDialog, sizeof kAutoScaleDialog},
     {ResKind::Dialog, 344, &kPanelTurnDialog, sizeof kPanelTurnDialog},
     {ResKind::Dialog, 376, &kPanelGaugeDialog, sizeof kPanelGaugeDialog},
     {ResKind::Dialog, 373, &kPanelSliderDialog, sizeof kPanelSliderDialog},

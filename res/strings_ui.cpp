@@ -87,6 +87,7 @@ constexpr ResourceItem kStrings[] = {
 
     // The layer dialogs, the language sets and the interface elements.
     FWR_UI_LAYER_TEXTS(FWR_TABLE_TEXT)
+    FWR_UI_AUTOSCALE_TEXTS(FWR_TABLE_TEXT)
 
     // The interface view and the soft buttons.
     FWR_UI_VIEW_TEXTS(FWR_TABLE_TEXT)

@@ -52,6 +52,11 @@
   X(kAskDeleteLayerFiles, 41960, "Удалить файлы слоя '%s' совсем?")                           \
   X(kCannotDeleteLayerFiles, 41961, "Не удалось удалить файлы слоя '%s'")
 
+// The automatic scale's checks.
+#define FWR_UI_AUTOSCALE_TEXTS(X)                                                   \
+  X(kSpeedsMustRise, 41450, "Значения скорости должны идти в возрастающем порядке") \
+  X(kScaleMustBePositive, 41975, "Масштаб должен быть больше нуля")
+
 // The interface view's screen modes (the soft-button list's column is kColumnKey).
 #define FWR_UI_VIEW_TEXTS(X)                           \
   X(kScreenModeStandard, 41561, "Стандартный")         \
@@ -63,4 +68,5 @@ FWR_DECLARE_TEXTS(FWR_UI_VARIANTS)
 FWR_DECLARE_TEXTS(FWR_UI_COMMON_DIALOG_TEXTS)
 FWR_DECLARE_TEXTS(FWR_UI_COMMON_DIALOG_VARIANTS)
 FWR_DECLARE_TEXTS(FWR_UI_LAYER_TEXTS)
+FWR_DECLARE_TEXTS(FWR_UI_AUTOSCALE_TEXTS)
 FWR_DECLARE_TEXTS(FWR_UI_VIEW_TEXTS)

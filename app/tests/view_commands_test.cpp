@@ -1,12 +1,16 @@
 // The built commands' enabled and checked states in the program's frame,
-// for each world state (no map set, a map set, the guidance screen shown)
-// and each place the state shows (a menu item, a toolbar button).
+// for each world state (no map set, a map set, the guidance screen or
+// heading-up shown, no stores, a road graph with a route) and each place the
+// state shows (a menu item, a toolbar button); every command of the menu
+// and the toolbars enabled in one of them; the dialog and settings commands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,8 @@
 #include "platform/fw/afx_ids.h"
 #include "platform/fw/cmd_target.h"
 #include "platform/fw/menu.h"
+#include "platform/os/module.h"
+#include "platform/os/path.h"
 #include "platform/os/registry.h"
 #include "platform/os/tests/pty_port.h"
 #include "platform/shell/shell.h"
@@ -29,18 +35,36 @@
 #include "platform/wm/ctl_toolbar.h"
 #include "platform/wm/wm_platform.h"
 #include "res/command_ids.h"
+#include "render/map_renderer_base.h"
+#include "routing/route_files.h"
+#include "routing/route_net_base.h"
 #include "search/bookmark_store_base.h"
 #include "search/dialogs/bookmark_dialogs.h"
+#include "tools/mapset/demo_town.h"
+#include "ui/dialogs/auto_scale_dialog.h"
+#include "ui/dialogs/colour_dialog.h"
 #include "ui/dialogs/hard_keys_dialog.h"
 #include "ui/hard_keys.h"
 #include "ui/panel_list_base.h"
+#include "ui/screen_panel_base.h"
 
 using namespace viewtest;
 
 namespace {
 
+// Whether the guides made from now on have a turn panel.
+bool& GuidesHaveTurnPanel() {
+  static bool with = false;
+  return with;
+}
+class TurnPanel : public ScreenPanelBase {
+ public:
+  TurnPanel() { Type = kPanelGuide; }
+};
+
 class FullWindowGuide : public RouteGuideBase {
  public:
+  ScreenPanelBase* GetPanel() override { return withTurnPanel ? &turnPanel : nullptr; }
   int GetFullWindow() override { return full; }
   void SetFullWindow(int on) override { full = on; }
   int IsPanelShown() override { return panel; }
@@ -55,11 +79,33 @@ class FullWindowGuide : public RouteGuideBase {
   int voice = 1;
   int replan = 0;
   GuideParams params;
+  bool withTurnPanel = GuidesHaveTurnPanel();
+  TurnPanel turnPanel;
 };
 std::unique_ptr<RouteGuideBase> MakeGuide(MapEngine* /*engine*/) { return std::make_unique<FullWindowGuide>(); }
 std::unique_ptr<BookmarkStoreBase> MakeBookmarks(MapEngine* /*engine*/) {
   return std::make_unique<BookmarkStoreBase>();
 }
+
+// A receiver with a speed-to-scale table that counts its settings' saves.
+struct TableGpsScript {
+  int saves = 0;
+  int withTable = 1;
+  SpeedScaleTable table;
+};
+TableGpsScript& TableScript() {
+  static TableGpsScript script;
+  return script;
+}
+class TableGps final : public viewtest::FakeGps {
+ public:
+  SpeedScaleTable* GetSpeedScale() override { return TableScript().withTable != 0 ? &TableScript().table : nullptr; }
+  int SaveSettings() override {
+    ++TableScript().saves;
+    return 0;
+  }
+};
+std::unique_ptr<GpsReceiverBase> MakeTableGps(MapEngine* /*engine*/) { return std::make_unique<TableGps>(); }
 
 class BarRecorder : public CWnd {
  public:
@@ -73,35 +119,84 @@ class BarRecorder : public CWnd {
   int checked = -1;
 };
 
-enum World { kNoMap, kMap, kGuidance };
-const char* const kWorldNames[] = {"no map set", "map set", "guidance screen"};
+// The world states a command's state depends on: no map set; the test
+// town (no road graph) with the receiver off; the receiver on with the
+// guidance screen or heading-up; the test town without the bookmark and own
+// route stores; the demo town with its road graph, a planned route, a saved
+// route and the receiver on with a fix.
+enum World { kNoMap, kMap, kGuidance, kHeadingUp, kNoStore, kGraph, kWorldCount };
+const char* const kWorldNames[] = {"no map set", "map set",  "guidance screen",
+                                   "heading-up", "no store", "road graph"};
 
 class CommandStates : public ViewTestBase<CMainFrame, CQuorApp> {
  protected:
   void SetUp() override {
-    GetService<EngineFactories>().gpsReceiver = &MakeFakeGps;
+    GetService<EngineFactories>().gpsReceiver = &MakeTableGps;
+    TableScript().saves = 0;
+    TableScript().withTable = 1;
+    TableScript().table.SetDefaults();
     GetService<EngineFactories>().routeGuide = &MakeGuide;
     GetService<EngineFactories>().bookmarks = &MakeBookmarks;
   }
-  void TearDown() override { Close(); }
+  void TearDown() override {
+    Close();
+    GuidesHaveTurnPanel() = false;
+  }
 
-  // Enters the world state.
+  // Enters the world state; a world of another map set or other parts
+  // opens it afresh. The parts are the factories set when the first world
+  // is entered.
   void Enter(World world) {
-    if (world == kNoMap) {
-      if (view == nullptr) {
-        Start(false);
-      } else {
+    if (opening_ < 0) ownFactories_ = GetService<EngineFactories>();
+    const int opening = world == kNoMap ? 0 : world == kNoStore ? 1 : world == kGraph ? 2 : 3;
+    if (view == nullptr || opening != opening_) {
+      EngineFactories& factories = GetService<EngineFactories>();
+      factories = ownFactories_;
+      if (opening == 1) {
+        factories.bookmarks = nullptr;
+        factories.myRoutes = nullptr;
+      }
+      GuidesHaveTurnPanel() = opening == 2;
+      std::u16string config;
+      if (opening == 2) {
+        const std::u16string demo = folder.Path("demo") + u"\\";
+        std::filesystem::create_directories(folder.Native("demo"));
+        EXPECT_EQ(mapset::WriteMapSet(mapset::DemoTown(), demo.c_str()), 0);
+        config = demo + u"config.cdf";
+      } else if (opening != 0) {
+        config = folder.WriteTown();
+      }
+      // The program starts without a map set; the world's opens afresh.
+      if (view == nullptr) Start(false);
+      if (opening != 0 || opening_ > 0) {
         Close();
-        MapToOpen().clear();
+        MapToOpen() = config;
         Reopen();
       }
-      return;
+      opening_ = opening;
     }
-    if (view == nullptr) Start();
+    Gps().active = world == kGuidance || world == kHeadingUp || world == kGraph ? 1 : 0;
+    Gps().hasFix = world == kGraph ? 1 : 0;
+    if (world == kNoMap) return;
     view->SetZoom(1.0);
     view->MoveMapStep(view->GetMapWidth() / 2, view->GetMapHeight() / 2);
-    Gps().active = world == kGuidance ? 1 : 0;
-    view->SetTrackingMode(world == kGuidance ? 3 : 0);
+    view->SetTrackingMode(world == kGuidance ? 3 : world == kHeadingUp ? 2 : 0);
+    if (world == kGraph) PlanDemoRoute();
+  }
+
+  // A route across the demo town, kept once among the saved routes.
+  void PlanDemoRoute() {
+    RouteNetBase* net = view->GetRouteNet();
+    ASSERT_NE(net, nullptr) << "the demo town's road graph";
+    if (net->GetRouteState() != 2) {
+      view->SetRouteEnd(1, 2150, 1250, "a", 1);
+      view->SetRouteEnd(0, 4450, 2250, "b", 1);
+    }
+    ASSERT_EQ(net->GetRouteState(), 2);
+    auto* saved = dynamic_cast<SavedRouteList*>(net->GetSavedRoutes());
+    ASSERT_NE(saved, nullptr);
+    if (saved->Routes().Count() == 0) view->RecordRoute(0);
+    ASSERT_GT(saved->Routes().Count(), 0);
   }
 
   // The state of the command as a menu item shows it.
@@ -142,65 +237,91 @@ class CommandStates : public ViewTestBase<CMainFrame, CQuorApp> {
     }
     bar.DestroyWindow();
   }
+
+ private:
+  EngineFactories ownFactories_;
+  int opening_ = -1;
 };
 
 TEST_F(CommandStates, EveryBuiltCommandInEveryWorldFromMenuAndToolbar) {
+  constexpr BOOL T = TRUE, F = FALSE;
   struct Row {
     UINT id;
-    BOOL enabled[3];  // no map set, map set, guidance screen
-    int checked[3] = {0, 0, 0};
+    // No map set, map set, guidance screen, heading-up, no store, road graph.
+    BOOL enabled[kWorldCount];
+    int checked[kWorldCount] = {0, 0, 0, 0, 0, 0};
   } rows[] = {
-      {32771, {FALSE, TRUE, FALSE}},  // zoom out
-      {32772, {FALSE, TRUE, FALSE}},  // zoom in
-      {cmd::kOpenMapSet, {TRUE, TRUE, TRUE}},
-      {32818, {FALSE, FALSE, FALSE}},  // the toolbar switch, never
-      {ID_APP_ABOUT, {TRUE, TRUE, TRUE}},
-      {32887, {TRUE, TRUE, TRUE}},                       // minimise
-      {cmd::kGpsOnOff, {FALSE, TRUE, TRUE}, {0, 0, 1}},  // checked while the receiver is active
-      {cmd::kAddressSearch, {FALSE, TRUE, TRUE}},
-      {cmd::kGeneralSearch, {FALSE, TRUE, FALSE}},  // not over the guidance screen
-      {cmd::kGpsCorrection, {FALSE, FALSE, FALSE}},  // needs an active receiver with a fix
-      {cmd::kHelp, {TRUE, TRUE, TRUE}},
-      {cmd::kCoordSearch, {FALSE, TRUE, TRUE}},
-      {cmd::kGpsSetup, {FALSE, TRUE, TRUE}},
-      {cmd::kGpsInfo, {FALSE, TRUE, TRUE}},
-      {cmd::kGpsMarker, {FALSE, TRUE, TRUE}},  // with a receiver
-      {cmd::kObjectsGps, {FALSE, TRUE, TRUE}},
-      {cmd::kGuidanceSettings, {FALSE, TRUE, TRUE}},  // with a guide and a receiver
-      {cmd::kCentreMap, {TRUE, TRUE, FALSE}, {0, 0, 0}},  // not over the guidance screen
-      {cmd::kCutFragment, {TRUE, TRUE, FALSE}},
-      {cmd::kAddBookmark, {FALSE, TRUE, FALSE}},    // needs the bookmarks
-      {cmd::kAddRoutePoint, {FALSE, TRUE, FALSE}},   // needs the own routes
-      {cmd::kMyRoutes, {FALSE, TRUE, TRUE}},        // needs the own routes
-      {cmd::kMyRoutesDisplay, {FALSE, TRUE, TRUE}},
-      {cmd::kEditEdge, {FALSE, FALSE, FALSE}},       // needs a road graph
-      {cmd::kClearMarks, {TRUE, TRUE, TRUE}},
-      {cmd::kFirstZoomStep + 3, {TRUE, TRUE, TRUE}},      // "0.5"
-      {cmd::kFirstZoomStep + 4, {TRUE, TRUE, TRUE}, {1, 1, 1}},  // "1", the zoom shown
-      {cmd::kFirstZoomStep, {FALSE, FALSE, FALSE}},       // "0.05", below the least zoom
-      {cmd::kFirstZoomStep + 12, {FALSE, FALSE, FALSE}},  // "256", above any fit
-      {cmd::kLayers, {TRUE, TRUE, TRUE}},  // without a map set the list is empty
-      {cmd::kMarkedObjects, {FALSE, TRUE, TRUE}},
-      {cmd::kBookmarkStyle, {FALSE, TRUE, TRUE}},  // with the layer setup dialog
-      {cmd::kAddLayer, {FALSE, TRUE, TRUE}},
-      {cmd::kDeleteLayer, {FALSE, TRUE, TRUE}},
-      {cmd::kLangFonts, {FALSE, TRUE, TRUE}},  // with the frame's fonts
-      {kCmdObjectInfo, {FALSE, TRUE, TRUE}},   // with the database
-      {cmd::kHardKeys, {FALSE, TRUE, TRUE}},   // with the key table
-      {cmd::kPanelZoom, {FALSE, TRUE, TRUE}},  // the panels' settings, while the panel is listed
-      {cmd::kPanelScaleBar, {FALSE, TRUE, TRUE}},
-      {cmd::kPanelTurn, {FALSE, FALSE, FALSE}},  // this world's guide has no turn panel
-      {cmd::kPanelGpsGauge, {FALSE, TRUE, TRUE}},
-      {cmd::kPanelHelp, {FALSE, TRUE, TRUE}},
-      {cmd::kPanelBookmark, {FALSE, TRUE, TRUE}},
-      {cmd::kViewDialog, {FALSE, TRUE, TRUE}},   // with an engine
-      {cmd::kSoftButtons, {FALSE, TRUE, TRUE}},  // with the buttons and the renderer's icons
+      {32771, {F, T, F, T, T, T}},  // zoom out, not over the guidance screen
+      {32772, {F, T, F, T, T, T}},  // zoom in
+      {cmd::kOpenMapSet, {T, T, T, T, T, T}},
+      {32818, {F, F, F, F, F, F}},  // the toolbar switch, never
+      {ID_APP_ABOUT, {T, T, T, T, T, T}},
+      {32887, {T, T, T, T, T, T}},                                    // minimise
+      {cmd::kGpsOnOff, {F, T, T, T, T, T}, {0, 0, 1, 1, 0, 1}},       // checked while the receiver is active
+      {cmd::kAddressSearch, {F, T, T, T, T, T}},
+      {cmd::kGeneralSearch, {F, T, F, F, F, T}},   // with the bookmarks, not heading-up or over the guidance
+      {cmd::kBookmarkSearch, {F, T, T, T, F, T}},  // with the bookmarks
+      {cmd::kGpsCorrection, {F, F, F, F, F, T}},   // an active receiver with a fix, north up
+      {cmd::kHelp, {T, T, T, T, T, T}},
+      {cmd::kCoordSearch, {F, T, T, T, T, T}},
+      {cmd::kGpsSetup, {F, T, T, T, T, T}},
+      {cmd::kGpsInfo, {F, T, T, T, T, T}},
+      {cmd::kGpsMarker, {F, T, T, T, T, T}},  // with a receiver
+      {cmd::kObjectsGps, {F, T, T, T, T, T}},
+      {cmd::kGuidanceSettings, {F, T, T, T, T, T}},  // with a guide and a receiver
+      {cmd::kAutoScale, {F, T, T, T, T, T}},         // with the receiver's speed table
+      {cmd::kCentreMap, {T, T, F, F, T, T}},         // tap modes: not heading-up or over the guidance
+      {cmd::kCutFragment, {T, T, F, F, T, T}},
+      {cmd::kAddBookmark, {F, T, F, F, F, T}},    // and the bookmarks
+      {cmd::kAddRoutePoint, {F, T, F, F, F, T}},  // and the own routes
+      {cmd::kEditEdge, {F, F, F, F, F, T}},       // and a road graph
+      {cmd::kMyRoutes, {F, T, T, T, F, T}},       // with the own routes
+      {cmd::kMyRoutesDisplay, {F, T, T, T, F, T}},
+      {cmd::kClearMarks, {T, T, T, T, T, T}},
+      {cmd::kFirstZoomStep + 3, {T, T, T, T, T, T}},                        // "0.5"
+      {cmd::kFirstZoomStep + 4, {T, T, T, T, T, T}, {1, 1, 1, 1, 1, 1}},    // "1", the zoom shown
+      {cmd::kFirstZoomStep, {F, F, F, F, F, F}},       // "0.05", below the least zoom
+      {cmd::kFirstZoomStep + 12, {F, F, F, F, F, F}},  // "256", above any fit
+      {cmd::kLayers, {T, T, T, T, T, T}},              // without a map set the list is empty
+      {cmd::kMarkedObjects, {F, T, T, T, T, T}},
+      {cmd::kBookmarkStyle, {F, T, T, T, T, T}},  // with the layer setup dialog
+      {cmd::kAddLayer, {F, T, T, T, T, T}},
+      {cmd::kDeleteLayer, {F, T, T, T, T, T}},
+      {cmd::kLangFonts, {F, T, T, T, T, T}},  // with the frame's fonts
+      {kCmdObjectInfo, {F, T, T, T, T, T}},   // with the database
+      {cmd::kBackgroundColour, {F, T, T, T, T, T}},  // with the renderer
+      {cmd::kCreateShortcuts, {F, T, T, T, T, T}},
+      // The route commands need the road graph.
+      {cmd::kStartAddress, {F, F, F, F, F, T}},
+      {cmd::kFinishBookmark, {F, F, F, F, F, T}},
+      {cmd::kStartGps, {F, F, F, F, F, T}},  // and a receiver with a fix
+      {cmd::kReverseRoute, {F, F, F, F, F, T}},  // and a computed route
+      {cmd::kRouteStreets, {F, F, F, F, F, T}},
+      {cmd::kDeleteRoute, {F, F, F, F, F, T}},
+      {cmd::kRecordRoute, {F, F, F, F, F, T}},
+      {cmd::kChooseRoute, {F, F, F, F, F, T}},  // and a saved route
+      {cmd::kCostDistance, {F, F, F, F, F, T}, {0, 0, 0, 0, 0, 1}},  // checked in its mode
+      {cmd::kCostDayTime, {F, F, F, F, F, T}},
+      {cmd::kVehicleCar, {F, F, F, F, F, T}, {0, 0, 0, 0, 0, 1}},
+      {cmd::kAvoidJams, {F, F, F, F, F, T}},
+      {cmd::kRouteNetDisplay, {F, F, F, F, F, T}},
+      {cmd::kJamDisplay, {F, T, T, T, T, T}},  // with the traffic receiver
+      {cmd::kHardKeys, {F, T, T, T, T, T}},   // with the key table
+      {cmd::kPanelZoom, {F, T, T, T, T, T}},  // the panels' settings, while the panel is listed
+      {cmd::kPanelScaleBar, {F, T, T, T, T, T}},
+      {cmd::kPanelTurn, {F, F, F, F, F, T}},  // only the road-graph world's guide has a turn panel
+      {cmd::kPanelGpsGauge, {F, T, T, T, T, T}},
+      {cmd::kPanelHelp, {F, T, T, T, T, T}},
+      {cmd::kPanelBookmark, {F, T, T, T, T, T}},
+      {cmd::kViewDialog, {F, T, T, T, T, T}},   // with an engine
+      {cmd::kSoftButtons, {F, T, T, T, T, T}},  // with the buttons and the renderer's icons
   };
-  for (World world : {kMap, kGuidance, kNoMap}) {
+  for (World world : {kMap, kGuidance, kHeadingUp, kGraph, kNoStore, kNoMap}) {
     Enter(world);
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(Engine() != nullptr, world != kNoMap);
     ASSERT_EQ(view->IsGuidanceActive(), world == kGuidance ? 1 : 0);
+    ASSERT_EQ(view->IsHeadingUpActive(), world == kHeadingUp ? 1 : 0);
     for (const Row& r : rows) {
       SCOPED_TRACE(std::string(kWorldNames[world]) + ", command " + std::to_string(r.id));
       BOOL enabled = -1;
@@ -211,6 +332,67 @@ TEST_F(CommandStates, EveryBuiltCommandInEveryWorldFromMenuAndToolbar) {
       FromToolbar(r.id, &enabled, &checked);
       EXPECT_EQ(enabled, r.enabled[world]) << "toolbar";
       EXPECT_EQ(checked, r.checked[world]) << "toolbar";
+    }
+  }
+}
+
+// Every command of menu 128 and of the toolbars is enabled in one of the
+// worlds at least, except those that their own rules never enable.
+const UINT kNeverEnabled[] = {
+    cmd::kToolbarToggle,      // the toolbar switch
+    cmd::kFirstZoomStep,      // "0.05", "0.1", "0.25": below the least zoom
+    cmd::kFirstZoomStep + 1,
+    cmd::kFirstZoomStep + 2,
+    cmd::kFirstZoomStep + 12,  // "256": above the largest fit
+};
+
+void CollectMenuIds(CMenu* menu, std::vector<UINT>* ids) {
+  for (int i = 0; i < menu->GetMenuItemCount(); ++i) {
+    if (CMenu* sub = menu->GetSubMenu(i)) {
+      CollectMenuIds(sub, ids);
+      continue;
+    }
+    const UINT id = menu->GetMenuItemID(i);
+    if (id != 0 && id != static_cast<UINT>(-1)) ids->push_back(id);
+  }
+}
+
+TEST_F(CommandStates, EveryMenuAndToolbarCommandIsEnabledInSomeWorld) {
+  std::vector<UINT> ids;
+  CMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(128));
+  CollectMenuIds(&menu, &ids);
+  menu.DestroyMenu();
+  ASSERT_GT(ids.size(), 80u);
+  std::vector<UINT> toolbar(std::begin(cmd::kToolbarButtons), std::end(cmd::kToolbarButtons));
+  toolbar.push_back(cmd::kAppExit);
+  ids.insert(ids.end(), toolbar.begin(), toolbar.end());
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+
+  std::map<UINT, std::string> enabledIn;  // id: a letter per world it is enabled in
+  for (World world : {kMap, kGuidance, kHeadingUp, kGraph, kNoStore, kNoMap}) {
+    Enter(world);
+    ASSERT_NE(view, nullptr);
+    for (UINT id : ids) {
+      BOOL enabled = FALSE;
+      int checked = -1;
+      FromMenu(id, &enabled, &checked);
+      const bool onToolbar = std::find(toolbar.begin(), toolbar.end(), id) != toolbar.end();
+      if (onToolbar) {
+        BOOL fromBar = FALSE;
+        FromToolbar(id, &fromBar, &checked);
+        EXPECT_EQ(fromBar, enabled) << kWorldNames[world] << ", command " << id << ": menu and toolbar agree";
+      }
+      if (enabled) enabledIn[id] += static_cast<char>('0' + world);
+    }
+  }
+  for (UINT id : ids) {
+    const bool never = std::find(std::begin(kNeverEnabled), std::end(kNeverEnabled), id) != std::end(kNeverEnabled);
+    if (never) {
+      EXPECT_EQ(enabledIn[id], "") << "command " << id;
+    } else {
+      EXPECT_NE(enabledIn[id], "") << "command " << id << " is never enabled";
     }
   }
 }
@@ -592,6 +774,210 @@ TEST_F(DialogCommands, ObjectsCommandSavesTheObjectList) {
   const std::string path = Utf16ToUtf8(Engine()->BaseObjects.Path());
   ASSERT_FALSE(path.empty());
   EXPECT_NE(path.find("baseobj.txt"), std::string::npos);
+}
+
+
+// ---------------------------------------------------------------------------
+// The settings commands: the automatic scale's dialog, the background
+// colour, the shortcuts.
+
+
+class SettingsCommands : public DialogCommands {
+ protected:
+  void SetUp() override {
+    DialogCommands::SetUp();
+  }
+};
+
+TEST_F(SettingsCommands, TheAutomaticScaleDialogEditsTheReceiversTableAndSavesItAfterOk) {
+  Enter(kMap);
+  SpeedScaleTable& table = TableScript().table;
+  auto typeFourthRow = [&](int reply) {
+    return [reply](CDialog* d, UINT) {
+      d->SetDlgItemText(DlgAutoScale::kFirstRow + 6, u"150");
+      d->GetDlgItem(DlgAutoScale::kUse)->SendMessage(BM_SETCHECK, BST_CHECKED, 0);
+      return reply;
+    };
+  };
+  EXPECT_EQ(Send(cmd::kAutoScale, typeFourthRow(IDCANCEL)), (std::vector<UINT>{DlgAutoScale::kTemplateId}));
+  EXPECT_EQ(table.At(3)->Speed, 120);
+  EXPECT_EQ(table.Use, 0);
+  EXPECT_EQ(TableScript().saves, 0) << "cancel saves nothing";
+
+  Send(cmd::kAutoScale, typeFourthRow(IDOK));
+  EXPECT_EQ(table.At(3)->Speed, 150);
+  EXPECT_EQ(table.Use, 1);
+  EXPECT_EQ(TableScript().saves, 1);
+}
+
+TEST_F(SettingsCommands, TheBackgroundColourIsSetOnlyOnOkAndStoredWithTheView) {
+  Enter(kMap);
+  MapRendererBase* renderer = Engine()->Renderer.get();
+  ASSERT_NE(renderer, nullptr);
+  const COLORREF before = renderer->GetBackColor();
+  COLORREF shown = CLR_INVALID;
+  auto pick = [&](int reply) {
+    return [&shown, reply](CDialog* d, UINT) {
+      auto* dialog = static_cast<DlgColour*>(d);
+      shown = dialog->GetColour();
+      dialog->SetColour(RGB(0x20, 0x40, 0x60));
+      return reply;
+    };
+  };
+  int redraws = view->redraws;
+  EXPECT_EQ(Send(cmd::kBackgroundColour, pick(IDCANCEL)), (std::vector<UINT>{DlgColour::kTemplateId}));
+  EXPECT_EQ(shown, before) << "the dialog starts from the renderer's colour";
+  EXPECT_EQ(renderer->GetBackColor(), before);
+  EXPECT_EQ(view->redraws, redraws) << "cancel does not redraw";
+
+  Send(cmd::kBackgroundColour, pick(IDOK));
+  EXPECT_EQ(renderer->GetBackColor(), RGB(0x20, 0x40, 0x60));
+  EXPECT_GT(view->redraws, redraws);
+  // The map's empty parts show the colour.
+  driver.PumpUntilIdle();
+  const std::vector<COLORREF> pixels = ViewPixels();
+  EXPECT_NE(std::find(pixels.begin(), pixels.end(), RGB(0x20, 0x40, 0x60)), pixels.end());
+
+  Close();
+  EXPECT_EQ(SettingValue(folder.ReadText("town/set.txt"), "BGColor"), "204060") << "red, green, blue";
+}
+
+// With the whole-map buffer the map is drawn from the buffer: it takes the
+// new colour as well.
+TEST_F(SettingsCommands, TheBackgroundColourReachesTheWholeMapBuffer) {
+  folder.WriteText("setglb.txt", "MaxSizeBMPBuf = 4096\r\n");
+  Enter(kMap);
+  ASSERT_NE(Engine()->ImageCache.Buffer, nullptr);
+  // A zoom at which the buffer holds the whole map, the view inside it.
+  view->SetZoom(8.0);
+  view->MoveMapStep(view->GetMapWidth() / 2, view->GetMapHeight() / 2);
+  view->RedrawNow();
+  driver.PumpUntilIdle();
+  ASSERT_DOUBLE_EQ(Engine()->ImageCache.Buffer->GetScale(), 8.0) << "drawn from the buffer";
+  constexpr COLORREF kPicked = RGB(0x20, 0x40, 0x60);
+  std::vector<COLORREF> pixels = ViewPixels();
+  ASSERT_EQ(std::find(pixels.begin(), pixels.end(), kPicked), pixels.end());
+  Send(cmd::kBackgroundColour, [&](CDialog* d, UINT) {
+    static_cast<DlgColour*>(d)->SetColour(kPicked);
+    return IDOK;
+  });
+  driver.PumpUntilIdle();
+  pixels = ViewPixels();
+  EXPECT_NE(std::find(pixels.begin(), pixels.end(), kPicked), pixels.end());
+}
+
+TEST_F(SettingsCommands, ShortcutsNameTheProgramInBothFoldersAndAreWrittenAfresh) {
+  Enter(kMap);
+  WCHAR module[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, module, MAX_PATH);
+  const std::u16string target = u"\"" + std::u16string(module) + u"\"";
+  const std::string programs = folder.Native("Start Menu/Programs/Fellwayrover.lnk");
+  const std::string startMenu = folder.Native("Start Menu/Fellwayrover.lnk");
+  // An older shortcut elsewhere is replaced.
+  std::filesystem::create_directories(folder.Native("Start Menu"));
+  folder.WriteText("Start Menu/Fellwayrover.lnk", "target=\\old\\place\n");
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    frame->SendMessage(WM_COMMAND, cmd::kCreateShortcuts, 0);
+    for (const std::string& file : {programs, startMenu}) {
+      EXPECT_EQ(ReadShortcutTarget(SystemPathFromNative(file).c_str()), target) << file;
+    }
+    int lnk = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Native("Start Menu"))) {
+      if (entry.path().extension() == ".lnk") ++lnk;
+    }
+    EXPECT_EQ(lnk, 2) << "one in each folder";
+  }
+}
+
+TEST_F(SettingsCommands, UpdateRulesFollowWhatEachCommandNeeds) {
+  struct Case {
+    const char* name;
+    int withTable;
+    bool withRenderer;
+    bool map;
+    BOOL autoScale, background, shortcuts;
+  } cases[] = {
+      {"everything", 1, true, true, TRUE, TRUE, TRUE},
+      {"no speed table", 0, true, true, FALSE, TRUE, TRUE},
+      {"no renderer", 1, false, true, TRUE, FALSE, TRUE},
+      {"no map set", 1, true, false, FALSE, FALSE, FALSE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableScript().withTable = c.withTable;
+    GetService<EngineFactories>().renderer = c.withRenderer ? savedFactories.renderer : nullptr;
+    Close();
+    MapToOpen() = c.map ? folder.WriteTown() : std::u16string();
+    if (view == nullptr && frame == nullptr && doc == nullptr && app.m_pMainWnd == nullptr) {
+      Start(c.map);
+    } else {
+      Reopen();
+    }
+    ASSERT_EQ(Engine() != nullptr, c.map);
+    BOOL enabled = -1;
+    int checked = -1;
+    FromMenu(cmd::kAutoScale, &enabled, &checked);
+    EXPECT_EQ(enabled, c.autoScale);
+    FromMenu(cmd::kBackgroundColour, &enabled, &checked);
+    EXPECT_EQ(enabled, c.background);
+    FromMenu(cmd::kCreateShortcuts, &enabled, &checked);
+    EXPECT_EQ(enabled, c.shortcuts);
+    // A disabled command sent all the same does nothing.
+    if (!c.autoScale) {
+      EXPECT_TRUE(Send(cmd::kAutoScale, [](CDialog*, UINT) { return IDOK; }).empty());
+    }
+    if (!c.background) {
+      EXPECT_TRUE(Send(cmd::kBackgroundColour, [](CDialog*, UINT) { return IDOK; }).empty());
+    }
+  }
+}
+
+
+// The commands that no menu sends still do their work.
+TEST_F(CommandStates, CommandsNoMenuSendsStillRun) {
+  Enter(kGraph);
+  auto* guide = static_cast<FullWindowGuide*>(Engine()->Guide.get());
+  ASSERT_NE(guide, nullptr);
+  // Nothing at all.
+  view->Mode = kTapCentre;
+  const int invalidates = view->invalidates, redraws = view->redraws;
+  for (UINT id : {cmd::kNothing1, cmd::kNothing2, cmd::kNothing3}) frame->SendMessage(WM_COMMAND, id, 0);
+  EXPECT_EQ(view->Mode, kTapCentre);
+  EXPECT_EQ(view->invalidates, invalidates);
+  EXPECT_EQ(view->redraws, redraws);
+
+  frame->SendMessage(WM_COMMAND, cmd::kMoveMapMode, 0);
+  EXPECT_EQ(view->Mode, kTapMoveMap);
+  EXPECT_EQ(view->ModeBak, kTapCentre);
+
+  for (int expected : {0, 1}) {
+    frame->SendMessage(WM_COMMAND, cmd::kVoiceSwitch, 0);
+    frame->SendMessage(WM_COMMAND, cmd::kReplanSwitch, 0);
+    EXPECT_EQ(guide->voice, expected);
+    EXPECT_EQ(guide->replan, 1 - expected);
+  }
+
+  // New ends given to the net without planning: the command plans.
+  RouteNetBase* net = view->GetRouteNet();
+  ASSERT_NE(net, nullptr);
+  net->ClearRoute();
+  net->InsertStartPoint(2150, 1250, "a", nullptr);
+  net->AppendFinishPoint(3650, 1550, "b", nullptr);
+  ASSERT_EQ(net->GetRouteState(), 1);
+  frame->SendMessage(WM_COMMAND, cmd::kPlanRoute, 0);
+  EXPECT_EQ(net->GetRouteState(), 2);
+
+  frame->SendMessage(WM_COMMAND, cmd::kExportRouteNet, 0);
+  EXPECT_TRUE(std::filesystem::exists(folder.Native("demo/export/kdf.grf")));
+
+  // Every panel shown and full screen; then back.
+  Engine()->Panels->ShowAllPanel = 0;
+  frame->SendMessage(WM_COMMAND, cmd::kAutoPanel, 0);
+  EXPECT_EQ(view->FullScreen, 1);
+  EXPECT_EQ(Engine()->Panels->ShowAllPanel, 1);
+  frame->SendMessage(WM_COMMAND, cmd::kAutoPanel, 0);
+  EXPECT_EQ(view->FullScreen, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "gps/gps_receiver_base.h"
 #include "gps/route_guide_base.h"
 #include "platform/fw/cmd_target.h"
+#include "platform/fw/dialog.h"
 #include "platform/os/tests/pty_port.h"
 #include "platform/wm/ctl_button.h"
 #include "platform/wm/ctl_combobox.h"
@@ -400,6 +401,30 @@ TEST_F(ViewFollow, TheAutomaticScaleSwitch) {
   ModesGps().withTable = 0;
   EXPECT_EQ(view->ToggleAutoScale(), -1);
   EXPECT_EQ(ModesGps().saves, 2);
+}
+
+// The automatic scale's dialog (32897): after OK the receiver saves its
+// settings and the scale takes the speed's band at once; Cancel neither.
+int g_autoScaleReply = IDCANCEL;
+int AnswerAutoScale(CDialog* /*dialog*/, UINT id) { return id == 456 ? g_autoScaleReply : IDCANCEL; }
+
+TEST_F(ViewFollow, TheAutomaticScaleDialogsOkSavesAndTakesOneStep) {
+  Begin();
+  const ModalDialogHook previous = SetModalDialogHook(&AnswerAutoScale);
+  Gps().active = 1;
+  Gps().hasFix = 1;
+  ModesGps().status.Speed = 45;
+  ModesGps().table.Use = 1;
+  view->SetTrackingMode(1);
+  for (int reply : {IDCANCEL, IDOK}) {
+    SCOPED_TRACE(reply);
+    g_autoScaleReply = reply;
+    view->SetZoom(4.0);
+    frame->SendMessage(WM_COMMAND, cmd::kAutoScale, 0);
+    EXPECT_EQ(ModesGps().saves, reply == IDOK ? 1 : 0);
+    EXPECT_DOUBLE_EQ(view->Zoom, reply == IDOK ? 2.0 : 4.0);
+  }
+  SetModalDialogHook(previous);
 }
 
 // ---------------------------------------------------------------------------

@@ -32,6 +32,9 @@
 //   view_interface.cpp the interface view and the soft-button dialogs
 //   view_search.cpp    the address and general searches
 //   view_settings.cpp  its own settings keys
+//   view_settings_commands.cpp  the automatic scale's dialog, the map's
+//                      background colour, the start-menu shortcuts, the
+//                      commands that no menu sends
 //   view_tap_menu.cpp  the tap-and-hold popup
 //   view_tick.cpp      the periodic tick
 //   view_zoom.cpp      metre and pixel geometry, zoom and centring
@@ -517,6 +520,38 @@ class CQuorView : public ScrollXY, public MapViewport {
   // registered again on OK. Enabled with the table.
   void OnHardKeys();
   void OnUpdateHardKeys(CCmdUI* ui);
+
+  // ---- Settings commands (view_settings_commands.cpp)
+  // 32897: the automatic scale's dialog on the receiver's table; OK saves
+  // the receiver's settings and runs one automatic scale step. Enabled with
+  // the receiver and its table.
+  void OnAutoScaleDialog();
+  void OnUpdateAutoScaleDialog(CCmdUI* ui);
+  // 32877: the colour dialog on the renderer's background colour; OK sets
+  // it, has the next paint draw the map afresh and redraws. Enabled with the
+  // renderer.
+  void OnBackgroundColour();
+  void OnUpdateBackgroundColour(CCmdUI* ui);
+  // 32874: "Fellwayrover.lnk" naming the program, in quotes, written afresh
+  // in the start menu's Programs folder and in the start menu itself.
+  // Enabled with an engine.
+  void CreateShortcuts();
+  void OnUpdateCreateShortcuts(CCmdUI* ui);
+  // Sent by no menu, toolbar or accelerator. 32780, 32813, 32847: nothing.
+  void OnNothing() {}
+  // 32803: the route planned, then the view invalidated and updated.
+  void OnPlanRouteCommand();
+  // 32810: the tap mode becomes MoveMap (the previous one kept); the road
+  // graph hidden; redrawn.
+  void OnMoveMapTapMode();
+  // 32829, 32863: the guide's voice and re-planning switches toggled.
+  void OnVoiceSwitch();
+  void OnReplanSwitch();
+  // 32845: every panel shown and full screen; the next time, full screen
+  // left again.
+  void OnAutoPanel();
+  // 32867: the road graph written into "export\kdf.grf".
+  void OnExportRouteNet();
 
   // ---- Panels
   // The panels' rectangles into (from) the layouts of mode m and the
