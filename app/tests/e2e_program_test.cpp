@@ -27,6 +27,8 @@
 #include "platform/os/mutex.h"
 #include "platform/wm/ctl_toolbar.h"
 #include "platform/wm/wm_platform.h"
+#include "res/command_ids.h"
+#include "ui/dialogs/interface_dialog.h"
 
 using namespace viewtest;
 
@@ -199,6 +201,76 @@ TEST_F(E2eInProcess, OpensTheTownPaintsZoomsScrollsAndStoresTheView) {
     EXPECT_NEAR(Stored(folder, "MapY"), y, 1e-5);
     EXPECT_TRUE(std::filesystem::exists(folder.Native("town/_td.dat"))) << "the display cache";
   }
+}
+
+// While a modal dialog disables the frame, the command bar below it takes no
+// tap: its menu and its buttons would run the frame's commands behind the
+// dialog (the menu's "Вид..." a second interface view dialog).
+struct TapsInsideADialog {
+  static TapsInsideADialog* current;
+  display::HeadlessDriver* driver = nullptr;
+  std::vector<POINT> taps;
+  std::vector<UINT> seen;
+
+  static int Answer(CDialog* /*dialog*/, UINT id) {
+    TapsInsideADialog* t = current;
+    t->seen.push_back(id);
+    if (t->seen.size() == 1) {
+      for (const POINT& p : t->taps) {
+        t->driver->Press(p.x, p.y);
+        t->driver->Release(p.x, p.y);
+      }
+    }
+    return IDCANCEL;
+  }
+};
+TapsInsideADialog* TapsInsideADialog::current = nullptr;
+
+TEST_F(E2eInProcess, TheCommandBarTakesNoTapWhileADialogIsOpen) {
+  const std::u16string config = folder.WriteTown();
+  NameTheTown(folder, config);
+  CQuorApp app;
+  ASSERT_TRUE(app.InitApplication());
+  ASSERT_TRUE(app.InitInstance());
+  driver.PumpUntilIdle();
+  CMainFrame* frame = GetMainFrame();
+  ASSERT_NE(frame, nullptr);
+  auto* view = dynamic_cast<CQuorView*>(frame->GetActiveView());
+  ASSERT_NE(view, nullptr);
+  CCeCommandBar& bar = frame->GetCommandBar();
+  const int index = static_cast<int>(bar.SendMessage(TB_COMMANDTOINDEX, kCmdZoomIn, 0));
+  ASSERT_GE(index, 0) << "zoom in sits on the toolbar";
+  RECT button{};
+  bar.SendMessage(TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button));
+  POINT zoomIn{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+  bar.ClientToScreen(&zoomIn);
+  RECT barRect{};
+  bar.GetWindowRect(&barRect);
+  const POINT menu{barRect.left + 8, (barRect.top + barRect.bottom) / 2};
+
+  // Outside a dialog both work.
+  const double zoom = view->Zoom;
+  Stylus(zoomIn);
+  EXPECT_DOUBLE_EQ(view->Zoom, zoom * 0.5);
+  Stylus(menu);
+  EXPECT_EQ(driver.Popups().size(), 1u) << "the menu bar's tap opens the main menu";
+
+  TapsInsideADialog taps;
+  taps.driver = &driver;
+  taps.taps = {zoomIn, menu};
+  TapsInsideADialog::current = &taps;
+  const ModalDialogHook old = SetModalDialogHook(&TapsInsideADialog::Answer);
+  driver.Command(cmd::kViewDialog);
+  SetModalDialogHook(old);
+  TapsInsideADialog::current = nullptr;
+  EXPECT_EQ(taps.seen, std::vector<UINT>{DlgInterface::kTemplateId});
+  EXPECT_DOUBLE_EQ(view->Zoom, zoom * 0.5) << "no zoom behind the dialog";
+  EXPECT_EQ(driver.Popups().size(), 1u) << "no menu behind the dialog";
+  EXPECT_TRUE(frame->IsWindowEnabled());
+
+  frame->PostMessage(WM_CLOSE);
+  driver.PumpUntilIdle();
+  app.ExitInstance();
 }
 
 // ---------------------------------------------------------------------------

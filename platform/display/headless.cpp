@@ -105,6 +105,13 @@ void HeadlessBackend::Wait(int timeoutMs) {
   // The input has run out: the program is closed.
   ++closeRounds_;
   if (closeRounds_ <= 3) {
+    // A menu on the screen is put away first, as a user would: closing the
+    // window under it would end the window while the menu's owner still
+    // works in its loop.
+    if (EndMenu()) {
+      Log("end of input: close the menu");
+      return;
+    }
     HWND target = GetActiveWindow();
     if (target == nullptr) target = wm::GetMainWindow();
     if (target != nullptr) {

@@ -83,6 +83,19 @@ void ActivateNextAfter(HWND leaving) {
   RepaintTaskBar();
 }
 
+HWND InputOwnerOf(HWND top) {
+  // The bound only guards against an ownership loop.
+  for (int step = 0; step < 16; ++step) {
+    Window* w = Get(top);
+    if (w == nullptr || (w->exStyle & WS_EX_NOACTIVATE) == 0 || w->owner == nullptr || w->owner == top ||
+        Get(w->owner) == nullptr) {
+      break;
+    }
+    top = w->owner;
+  }
+  return top;
+}
+
 void ForgetInputState(HWND hwnd) {
   State& s = St();
   if (s.capture == hwnd) s.capture = nullptr;
@@ -266,10 +279,12 @@ void InjectPointer(UINT message, int x, int y) {
   HWND top = TopLevelAt(POINT{x, y});
   if (top == nullptr) return;
   Window* tw = Get(top);
-  if (tw->style & WS_DISABLED) {
-    // A click on a window behind a modal one brings the modal one forward.
+  const HWND ruler = InputOwnerOf(top);
+  if ((tw->style & WS_DISABLED) || (Get(ruler)->style & WS_DISABLED)) {
+    // A click on a window behind a modal one, or on a bar of that window,
+    // brings the modal one forward.
     if (press) {
-      HWND owned = ActivatableOwnedWindow(top);
+      HWND owned = ActivatableOwnedWindow((tw->style & WS_DISABLED) ? top : ruler);
       if (owned != nullptr) ActivateWindow(owned, WA_ACTIVE);
     }
     return;

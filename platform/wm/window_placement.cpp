@@ -276,7 +276,11 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     w->style |= WS_DISABLED;
     State& s = St();
     if (s.focus != nullptr && IsDescendant(h, s.focus)) SetFocus(nullptr);
-    if (s.capture != nullptr && IsDescendant(h, s.capture)) ReleaseCapture();
+    // The capture of a bar that is a part of the window (a pressed
+    // command bar button) ends with it, as that of its children.
+    if (s.capture != nullptr && (IsDescendant(h, s.capture) || InputOwnerOf(TopLevelOf(s.capture)) == h)) {
+      ReleaseCapture();
+    }
     Send(h, WM_ENABLE, FALSE, 0);
   }
   return wasDisabled;

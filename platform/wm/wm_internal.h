@@ -219,6 +219,11 @@ void NotifyTitle(HWND hwnd);
 void ActivateWindow(HWND hwnd, int how);
 void ActivateNextAfter(HWND leaving);
 void ForgetInputState(HWND hwnd);
+// The window whose enabled state rules the pointer input of a top-level
+// window: a window that never takes the activation (a command bar, a hint)
+// is a part of the window that owns it and takes no input while a modal
+// dialog disables that one; any other window rules itself.
+HWND InputOwnerOf(HWND top);
 
 // Timers, hot keys, menus.
 bool TakeDueTimer(HWND filter, MSG* out, bool remove);

@@ -249,6 +249,52 @@ TEST_F(HeadlessTest, AScriptRunsThroughTheMessageLoopAndTheEndOfInputClosesThePr
   EXPECT_NE(std::find(log.begin(), log.end(), "end of input: close \"Fellwayrover\""), log.end());
 }
 
+// A script that ends while a menu is on the screen puts the menu away before
+// it closes the window: the menu's owner, still in its loop, finds its
+// window there when the menu returns.
+TEST_F(HeadlessTest, TheEndOfInputPutsAShownMenuAwayBeforeClosingTheWindow) {
+  static bool aliveAfterMenu = false;
+  static bool menuReturned = false;
+  aliveAfterMenu = menuReturned = false;
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = [](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (msg == WM_COMMAND && LOWORD(wParam) == 1) {
+      HMENU menu = CreatePopupMenu();
+      AppendMenuW(menu, MF_STRING, 2, u"Вид...");
+      TrackPopupMenu(menu, TPM_RETURNCMD, 10, 10, 0, hwnd, nullptr);
+      DestroyMenu(menu);
+      menuReturned = true;
+      aliveAfterMenu = IsWindow(hwnd) != FALSE;
+      return 0;
+    }
+    if (msg == WM_DESTROY) PostQuitMessage(0);
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+  };
+  wc.lpszClassName = u"HeadlessMenuOwner";
+  RegisterClassW(&wc);
+  HWND frame = CreateWindowExW(0, u"HeadlessMenuOwner", u"Fellwayrover", WS_POPUP | WS_VISIBLE, 0, 26, 240, 268,
+                               nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(frame, nullptr);
+  std::vector<display::Event> events;
+  std::string error;
+  ASSERT_TRUE(display::ParseScript("popup show\ncommand 1\n", &events, &error));
+  driver.Backend().Enqueue(events);
+  MSG m;
+  while (GetMessageW(&m, nullptr, 0, 0)) {
+    TranslateMessage(&m);
+    DispatchMessageW(&m);
+  }
+  EXPECT_TRUE(menuReturned);
+  EXPECT_TRUE(aliveAfterMenu) << "the window outlived its menu";
+  EXPECT_FALSE(IsWindow(frame));
+  auto log = driver.Log();
+  const auto menuClosed = std::find(log.begin(), log.end(), "end of input: close the menu");
+  const auto windowClosed = std::find(log.begin(), log.end(), "end of input: close \"Fellwayrover\"");
+  ASSERT_NE(menuClosed, log.end());
+  ASSERT_NE(windowClosed, log.end());
+  EXPECT_LT(menuClosed - log.begin(), windowClosed - log.begin());
+}
+
 // A pause runs the timers as a wait does, but in real time: a thread's
 // work that the program waits for is done by the end of it.
 TEST_F(HeadlessTest, APauseLetsRealTimePass) {

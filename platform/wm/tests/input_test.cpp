@@ -187,6 +187,49 @@ TEST_F(InputTest, RaisingAFramePassesOverOwnedWindowsThatTakeNoActivation) {
   EXPECT_EQ(GetActiveWindow(), frame);
 }
 
+// A bar that never takes the activation is a part of the frame that owns it:
+// while a modal dialog disables the frame the bar takes no tap (its buttons
+// would run the frame's commands, another dialog among them), a press on it
+// brings the dialog forward, and a press it was tracking ends.
+TEST_F(InputTest, ABarOfADisabledFrameTakesNoInput) {
+  HWND frame = rec.Top(0, 26, 240, 268, WS_POPUP | WS_VISIBLE, nullptr, u"frame");
+  HWND bar = CreateWindowExW(WS_EX_NOACTIVATE, u"Recorder", u"bar", WS_POPUP | WS_VISIBLE, 0, 294, 240, 26, frame,
+                             nullptr, nullptr, nullptr);
+  ASSERT_NE(bar, nullptr);
+  // A window of its own that takes no activation either, such as the input
+  // panel: no owner, so the dialog leaves it alone.
+  HWND panel = CreateWindowExW(WS_EX_NOACTIVATE, u"Recorder", u"panel", WS_POPUP | WS_VISIBLE, 0, 0, 240, 26,
+                               nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(panel, nullptr);
+  FakeDisplay::Pump();
+  rec.Clear();
+  Press(20, 300);
+  Release(20, 300);
+  ASSERT_EQ(Pointer().size(), 2u) << "the enabled frame's bar takes taps";
+  EXPECT_EQ(Pointer()[0].hwnd, bar);
+
+  HWND dialog = rec.Top(20, 60, 200, 150, WS_POPUP | WS_VISIBLE, frame, u"dialog");
+  EnableWindow(frame, FALSE);
+  SetActiveWindow(frame);
+  rec.Clear();
+  Press(20, 300);
+  Release(20, 300);
+  EXPECT_TRUE(Pointer().empty()) << "the bar of the disabled frame";
+  EXPECT_EQ(GetActiveWindow(), dialog);
+  Press(20, 10);
+  Release(20, 10);
+  ASSERT_EQ(Pointer().size(), 2u);
+  EXPECT_EQ(Pointer()[0].hwnd, panel);
+
+  // A press the bar tracks when the frame is disabled loses its capture.
+  EnableWindow(frame, TRUE);
+  SetCapture(bar);
+  EnableWindow(frame, FALSE);
+  EXPECT_EQ(GetCapture(), nullptr);
+  EnableWindow(frame, TRUE);
+  DestroyWindow(dialog);
+}
+
 TEST_F(InputTest, FocusChangesSendKillFocusThenSetFocus) {
   HWND top = rec.Top(0, 0, 240, 320);
   HWND a = rec.Child(top, 1, 0, 0, 10, 10);
