@@ -36,6 +36,17 @@ class GuidePanel : public ScreenPanelBase {
            const RotatedTransform* transform) override;
   // Itself, so that its sizes are kept with the panel's settings.
   ScreenPanelBase* GetGuideBox() override { return this; }
+  // The compact box's size, which its settings dialog edits.
+  int GetSmallSize(std::int32_t* dx, std::int32_t* dy) override {
+    if (dx != nullptr) *dx = SmallDX;
+    if (dy != nullptr) *dy = SmallDY;
+    return 0;
+  }
+  int SetSmallSize(std::int32_t dx, std::int32_t dy) override {
+    SmallDX = dx;
+    SmallDY = dy;
+    return 0;
+  }
 
   RouteGuide* Host;
   std::int32_t SizeMode = 1;  // 1 large ("ModeView")
