@@ -31,6 +31,7 @@
 #include "ui/dialogs/common_dialog_set.h"
 #include "ui/dialogs/keyboard_dialog.h"
 #include "ui/dialogs/layer_setup_dialog.h"
+#include "ui/dialogs/panel_setup_dialog.h"
 #include "ui/ui_factories.h"
 
 namespace {
@@ -115,6 +116,7 @@ void InstallAppServices() {
   InstallSearchDialogFactories(&g_dialogFactories);
   g_dialogFactories.addrSearch = &MakeAddrSearchDialog;
   g_dialogFactories.layerSetup = &MakeLayerSetupDialog;
+  g_dialogFactories.panelSetup = &RunPanelSetup;
   InstallService<DialogFactories>(&g_dialogFactories);
   InstallService<VirtualKeyboard>(&g_keyboard);
 

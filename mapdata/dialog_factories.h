@@ -18,6 +18,7 @@ class DlgTableRecordsBase;
 class LayerRecord;
 class MapEngine;
 class MapHost;
+class ScreenPanelBase;
 class TableRecords;
 
 struct DialogFactories {
@@ -29,4 +30,7 @@ struct DialogFactories {
   std::unique_ptr<DlgTableRecordsBase> (*tableRecords)(TableRecords* table, MapHost* host) = nullptr;
   // The setup of one layer's working record (ui/layer_setup_dialog_base.h).
   std::unique_ptr<DlgLayerSetupBase> (*layerSetup)(MapEngine* owner, LayerRecord* record, CWnd* parent) = nullptr;
+  // The settings dialog of one live panel (ui/screen_panel_base.h) run on
+  // it: 1 after OK, anything else when nothing changed.
+  int (*panelSetup)(ScreenPanelBase* panel, CWnd* parent) = nullptr;
 };

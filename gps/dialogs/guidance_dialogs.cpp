@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "gps/voice_prompts.h"
+#include "mapdata/dialog_factories.h"
 #include "mapdata/map_engine.h"
 #include "mapdata/maphost.h"
 #include "platform/text/wformat.h"
@@ -160,6 +161,14 @@ void DlgGuidance::OnReroute() {
   if (dialog.DoModal() == IDOK) Params = dialog.Params;
 }
 
+void DlgGuidance::OnPanelSetup() {
+  if (engine_ == nullptr || engine_->Guide == nullptr) return;
+  ScreenPanelBase* panel = engine_->Guide->GetPanel();
+  auto run = GetService<DialogFactories>().panelSetup;
+  if (panel == nullptr || run == nullptr) return;
+  if (run(panel, this) == 1 && host_ != nullptr) host_->RedrawNow();
+}
+
 void DlgGuidance::OnOK() {
   SpeakTurns = IsChecked(this, kTurns);
   TurnPanel = IsChecked(this, kTurnPanel);
@@ -175,6 +184,7 @@ const CommandTable* DlgGuidance::GetCommandTable() const {
   static const CommandEntry entries[] = {
       Command<DlgGuidance>(kPrompts, &DlgGuidance::OnPrompts),
       Command<DlgGuidance>(kReroute, &DlgGuidance::OnReroute),
+      Command<DlgGuidance>(kPanelSetup, &DlgGuidance::OnPanelSetup),
   };
   static const CommandTable table{entries, std::size(entries), SystemDialog::GetCommandTable()};
   return &table;

@@ -85,6 +85,9 @@ class DlgGuidance : public SystemDialog {
   void OnPrompts();
   // "Настройка..." of the re-planning: the distances.
   void OnReroute();
+  // "...": the settings of the guide's turn panel; the map is drawn again
+  // after OK.
+  void OnPanelSetup();
 
   std::int32_t SpeakTurns = 0;
   std::int32_t SpeakBookmarks = 0;

@@ -157,3 +157,11 @@ const CommandTable* DlgPanelSetup::GetCommandTable() const {
   static const CommandTable table{entries, std::size(entries), SystemDialog::GetCommandTable()};
   return &table;
 }
+
+int RunPanelSetup(ScreenPanelBase* panel, CWnd* parent) {
+  if (panel == nullptr) return 0;
+  const UINT templateId = DlgPanelSetup::TemplateOf(panel->Type);
+  if (templateId == 0) return 0;
+  DlgPanelSetup dialog(templateId, panel, parent);
+  return dialog.DoModal() == IDOK ? 1 : 0;
+}

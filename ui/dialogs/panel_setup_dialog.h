@@ -78,3 +78,7 @@ class DlgPanelSetup : public SystemDialog {
   void ShowTargetName();
   ScreenPanelBase* panel_;
 };
+
+// The settings dialog of a live panel with the template of its type, for the
+// dialog factories: 1 after OK, 0 after Cancel or for a type without one.
+int RunPanelSetup(ScreenPanelBase* panel, CWnd* parent);

@@ -13,6 +13,8 @@
 #include "core/settings.h"
 #include "gps/route_guide_base.h"
 #include "gps/voice_prompts.h"
+#include "mapdata/dialog_factories.h"
+#include "mapdata/maphost.h"
 #include "mapdata/map_engine.h"
 #include "platform/display/driver.h"
 #include "platform/fw/dialog.h"
@@ -21,6 +23,7 @@
 #include "res/app_resources.h"
 #include "testkit/engine_fakes.h"
 #include "testkit/map_fixture.h"
+#include "ui/screen_panel_base.h"
 
 namespace {
 
@@ -310,3 +313,53 @@ TEST_F(Guidance, ReroutingReplacesTheParametersOnlyOnOk) {
 }
 
 }  // namespace
+
+// The hidden "..." of the turn panel: the panel settings run on the guide's
+// panel, the map drawn again only after their OK, nothing without a guide.
+TEST_F(Guidance, ThePanelButtonRunsThePanelSettingsOnTheGuidesPanel) {
+  class PanelGuide : public RouteGuideBase {
+   public:
+    ScreenPanelBase* GetPanel() override { return &panel; }
+    ScreenPanelBase panel;
+  };
+  class CountingHost : public MapHost {
+   public:
+    void RedrawNow() override { ++redraws; }
+    int redraws = 0;
+  };
+  static ScreenPanelBase* seen;
+  static int reply;
+  DialogFactories factories;
+  factories.panelSetup = [](ScreenPanelBase* panel, CWnd*) {
+    seen = panel;
+    return reply;
+  };
+  ScopedService<DialogFactories> scoped(&factories);
+  struct Case {
+    bool guide;
+    int reply;
+    int redraws;
+  };
+  for (const Case& c : {Case{true, 1, 1}, Case{true, 0, 0}, Case{false, 1, 0}}) {
+    SCOPED_TRACE(testing::Message() << "guide " << c.guide << " reply " << c.reply);
+    EngineFactories fakes = engine_fakes::FakeFactories();
+    MapEngine engine(fakes);
+    auto* guide = new PanelGuide;
+    if (c.guide) {
+      engine.Guide.reset(guide);
+    } else {
+      delete guide;
+      guide = nullptr;
+    }
+    CountingHost host;
+    seen = nullptr;
+    reply = c.reply;
+    DlgGuidance dialog(&engine, &host);
+    Run(dialog, [&](CDialog* d, UINT id) {
+      if (id == DlgGuidance::kTemplateId) d->PressButton(DlgGuidance::kPanelSetup);
+      return IDCANCEL;
+    });
+    EXPECT_EQ(seen, guide != nullptr ? &guide->panel : nullptr);
+    EXPECT_EQ(host.redraws, c.redraws);
+  }
+}
