@@ -20,6 +20,7 @@
 #include "render/route_draw.h"
 #include "routing/route_files_base.h"
 #include "ui/keyboard_state.h"
+#include "ui/screen_panel_base.h"
 #include "ui/ui_factories.h"
 
 namespace engine_fakes {
@@ -452,5 +453,28 @@ inline void ResetFakes() {
   VirtualKeyboardState::SetLayout(0);
   VirtualKeyboardState::SetCaps(0);
 }
+
+// A turn panel that keeps a small size of its own, as the guide's does.
+class TurnPanel : public ScreenPanelBase {
+ public:
+  TurnPanel() {
+    Type = kPanelGuide;
+    DX = 80;
+    DY = 100;
+  }
+  ScreenPanelBase* GetGuideBox() override { return this; }
+  int GetSmallSize(std::int32_t* dx, std::int32_t* dy) override {
+    *dx = smallDX;
+    *dy = smallDY;
+    return 0;
+  }
+  int SetSmallSize(std::int32_t dx, std::int32_t dy) override {
+    smallDX = dx;
+    smallDY = dy;
+    return 0;
+  }
+  std::int32_t smallDX = 60;
+  std::int32_t smallDY = 50;
+};
 
 }  // namespace engine_fakes

@@ -25,26 +25,12 @@ using namespace viewtest;
 
 namespace {
 
-// Names for the application keys 0xC1 to 0xC4 in the shell's records.
-void NameApplicationKeys() {
-  for (int i = 1; i <= 4; ++i) {
-    const std::u16string path = u"\\SOFTWARE\\Microsoft\\Shell\\Keys\\40C" + std::u16string(1, u'0' + i);
-    const std::u16string name = u"APP" + std::u16string(1, u'0' + i);
-    HKEY k = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExW(k, u"Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
-                   static_cast<DWORD>((name.size() + 1) * 2));
-    RegCloseKey(k);
-  }
-}
-
 class ViewActions : public ViewTestBase<CMainFrame> {
  protected:
   void SetUp() override {
     GetService<EngineFactories>().gpsReceiver = makeGps;
     GetService<EngineFactories>().routeGuide = &MakeScreenGuide;
-    NameApplicationKeys();
+    NameApplicationKeys(4);
     Start();
     view->SetZoom(4.0);
     view->MoveMapStep(view->GetMapWidth() / 2, view->GetMapHeight() / 2);

@@ -40,6 +40,7 @@
 #include "routing/route_net_base.h"
 #include "search/bookmark_store_base.h"
 #include "search/dialogs/bookmark_dialogs.h"
+#include "testkit/engine_fakes.h"
 #include "tools/mapset/demo_town.h"
 #include "ui/dialogs/auto_scale_dialog.h"
 #include "ui/dialogs/colour_dialog.h"
@@ -988,24 +989,8 @@ TEST_F(CommandStates, CommandsNoMenuSendsStillRun) {
 // A guide whose turn panel keeps a small size of its own.
 class TurnPanelGuide : public RouteGuideBase {
  public:
-  class Panel : public ScreenPanelBase {
-   public:
-    Panel() { Type = kPanelGuide; }
-    ScreenPanelBase* GetGuideBox() override { return this; }
-    int GetSmallSize(std::int32_t* dx, std::int32_t* dy) override {
-      *dx = smallDX;
-      *dy = smallDY;
-      return 0;
-    }
-    int SetSmallSize(std::int32_t dx, std::int32_t dy) override {
-      smallDX = dx;
-      smallDY = dy;
-      return 0;
-    }
-    std::int32_t smallDX = 60, smallDY = 50;
-  };
   ScreenPanelBase* GetPanel() override { return &panel; }
-  Panel panel;
+  engine_fakes::TurnPanel panel;
 };
 std::unique_ptr<RouteGuideBase> MakeTurnPanelGuide(MapEngine* /*engine*/) {
   return std::make_unique<TurnPanelGuide>();
@@ -1103,16 +1088,7 @@ class HardKeyCommand : public DialogCommands {
  protected:
   void SetUp() override {
     DialogCommands::SetUp();
-    for (int i = 1; i <= 3; ++i) {
-      const std::u16string path = u"\\SOFTWARE\\Microsoft\\Shell\\Keys\\40C" + std::u16string(1, u'0' + i);
-      const std::u16string name = u"APP" + std::u16string(1, u'0' + i);
-      HKEY k = nullptr;
-      ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
-                ERROR_SUCCESS);
-      RegSetValueExW(k, u"Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
-                     static_cast<DWORD>((name.size() + 1) * 2));
-      RegCloseKey(k);
-    }
+    NameApplicationKeys(3);
   }
   HardKeyTable* Keys() { return dynamic_cast<HardKeyTable*>(Engine()->HardKeys.get()); }
   // The view's hot key of the virtual key, or -1.

@@ -88,6 +88,19 @@ class ViewLayers : public ViewTestBase<CMainFrame, CQuorApp> {
   }
   bool WrittenSinceAged(const std::string& name) { return fs::last_write_time(folder.Native(name)) > aged_; }
 
+  // Dialog 206 answered with OK, its lines kept.
+  void AnswerObjectInfo(std::vector<std::string>* lines) {
+    Answer() = [this, lines](CDialog* d, UINT id) {
+      opened.push_back(id);
+      auto* dialog = static_cast<DlgObjectInfo*>(d);
+      for (int i = 0; i < dialog->List.GetCount(); ++i) {
+        CString text;
+        dialog->List.GetText(i, text);
+        lines->push_back(Utf16ToUtf8(text.GetString()));
+      }
+      return IDOK;
+    };
+  }
   std::vector<UINT> opened;
 
  private:
@@ -219,16 +232,7 @@ TEST_F(ViewLayers, HeldOnTheMapTheTapMenusObjectInformationOpensTheListAtThePres
   POINT press{client.Width() / 2, client.Height() / 2};
   view->ClientToScreen(&press);
   std::vector<std::string> lines;
-  Answer() = [&](CDialog* d, UINT id) {
-    opened.push_back(id);
-    auto* dialog = static_cast<DlgObjectInfo*>(d);
-    for (int i = 0; i < dialog->List.GetCount(); ++i) {
-      CString text;
-      dialog->List.GetText(i, text);
-      lines.push_back(Utf16ToUtf8(text.GetString()));
-    }
-    return IDOK;
-  };
+  AnswerObjectInfo(&lines);
   driver.QueuePopupAnswer(kCmdObjectInfo);
   AlignToTick();
   driver.Press(press.x, press.y);
@@ -250,16 +254,7 @@ TEST_F(ViewLayers, TheTapMenusObjectInformationListsTheObjectsAtThePress) {
   view->Tracker.PressX = client.Width() / 2;
   view->Tracker.PressY = client.Height() / 2;
   std::vector<std::string> lines;
-  Answer() = [&](CDialog* d, UINT id) {
-    opened.push_back(id);
-    auto* dialog = static_cast<DlgObjectInfo*>(d);
-    for (int i = 0; i < dialog->List.GetCount(); ++i) {
-      CString text;
-      dialog->List.GetText(i, text);
-      lines.push_back(Utf16ToUtf8(text.GetString()));
-    }
-    return IDOK;
-  };
+  AnswerObjectInfo(&lines);
   driver.Command(kCmdObjectInfo);
   EXPECT_EQ(opened, std::vector<UINT>{DlgObjectInfo::kTemplateId});
   ASSERT_GE(lines.size(), 2u) << "the sign and the position";

@@ -34,6 +34,7 @@
 #include "platform/fw/win_app.h"
 #include "platform/os/module.h"
 #include "platform/os/path.h"
+#include "platform/os/registry.h"
 #include "platform/text/utf.h"
 #include "platform/wm/wm_platform.h"
 #include "res/app_resources.h"
@@ -331,5 +332,20 @@ class ViewTestBase : public ::testing::Test {
   RecordingView* view = nullptr;
   CQuorDoc* doc = nullptr;
 };
+
+// Names for the application keys 0xC1 up to 0xC0 + count in the shell's
+// records ("APP1", ...).
+inline void NameApplicationKeys(int count) {
+  for (int i = 1; i <= count; ++i) {
+    const std::u16string path = u"\\SOFTWARE\\Microsoft\\Shell\\Keys\\40C" + std::u16string(1, u'0' + i);
+    const std::u16string name = u"APP" + std::u16string(1, u'0' + i);
+    HKEY k = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(k, u"Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
+                   static_cast<DWORD>((name.size() + 1) * 2));
+    RegCloseKey(k);
+  }
+}
 
 }  // namespace viewtest

@@ -68,28 +68,7 @@ class BookmarkHost : public layer_fixture::Host {
   int shows = -1;
 };
 
-// A turn panel that keeps its small size, as the guide's does.
-class TurnPanel : public ScreenPanel {
- public:
-  TurnPanel() {
-    Type = kPanelGuide;
-    DX = 80;
-    DY = 100;
-  }
-  ScreenPanelBase* GetGuideBox() override { return this; }
-  int GetSmallSize(std::int32_t* dx, std::int32_t* dy) override {
-    *dx = smallDX;
-    *dy = smallDY;
-    return 0;
-  }
-  int SetSmallSize(std::int32_t dx, std::int32_t dy) override {
-    smallDX = dx;
-    smallDY = dy;
-    return 0;
-  }
-  std::int32_t smallDX = 60;
-  std::int32_t smallDY = 50;
-};
+using engine_fakes::TurnPanel;
 
 class PanelSetup : public layer_fixture::LayerDialogTest {
  protected:
