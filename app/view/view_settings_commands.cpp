@@ -79,7 +79,11 @@ void CQuorView::CreateShortcuts() {
   WCHAR module[MAX_PATH] = {};
   const DWORD length = GetModuleFileNameW(nullptr, module, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return;
-  const std::u16string target = u"\"" + std::u16string(module) + u"\"";
+  std::u16string target;
+  target.reserve(length + 2);
+  target.push_back(u'"');
+  target.append(module, length);
+  target.push_back(u'"');
 
   WCHAR folder[MAX_PATH] = {};
   if (SHGetSpecialFolderPath(nullptr, folder, CSIDL_PROGRAMS, TRUE)) WriteShortcut(std::u16string(folder) + u"\\", target);
