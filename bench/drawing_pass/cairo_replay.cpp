@@ -8,6 +8,7 @@
 
 #include "platform/gdi/font_engine.h"
 #include "platform/gdi/gdi_surface.h"
+#include "platform/text/utf.h"
 
 namespace bench {
 
@@ -15,23 +16,6 @@ namespace {
 
 void SetColour(cairo_t* cr, COLORREF c) {
   cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
-}
-
-std::string Utf8(const std::u16string& s) {
-  std::string out;
-  for (char16_t c : s) {
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
 }
 
 // Pixel centres, as the engine samples them.
@@ -227,7 +211,7 @@ void CairoReplay::Draw() {
         cairo_rotate(cr, -c.font.lfEscapement / 10.0 * std::numbers::pi / 180.0);
         if (c.bkMode == OPAQUE) {
           cairo_text_extents_t e;
-          const std::string text = Utf8(c.text);
+          const std::string text = Utf16ToUtf8(c.text);
           cairo_text_extents(cr, text.c_str(), &e);
           SetColour(cr, c.bkColor);
           cairo_rectangle(cr, 0, 0, e.x_advance, height);
@@ -235,7 +219,7 @@ void CairoReplay::Draw() {
         }
         SetColour(cr, c.textColor);
         cairo_move_to(cr, 0, height * 0.8);
-        cairo_show_text(cr, Utf8(c.text).c_str());
+        cairo_show_text(cr, Utf16ToUtf8(c.text).c_str());
         cairo_restore(cr);
         break;
       }

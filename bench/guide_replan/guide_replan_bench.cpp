@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "bench/common/town_graph.h"
 #include "core/codepage.h"
 #include "core/modal_guard.h"
 #include "gps/gps_receiver_base.h"
@@ -53,53 +54,6 @@ class CountingHost : public MapHost {
   std::int64_t redraws = 0;
 };
 
-void AddRoad(mapset::RoadGraphDesc* d, int a, int b, int speed, int ways) {
-  const IntPoint pa = d->nodes[static_cast<std::size_t>(a)];
-  const IntPoint pb = d->nodes[static_cast<std::size_t>(b)];
-  mapset::GraphEdgeDesc e;
-  e.costs[0] = static_cast<std::uint16_t>(std::hypot(pb.x - pa.x, pb.y - pa.y) + 1);
-  e.costs[1] = static_cast<std::uint16_t>(speed);
-  e.costs[2] = static_cast<std::uint16_t>(speed);
-  if (ways != 2) {
-    e.from = a;
-    e.to = b;
-    d->edges.push_back(e);
-  }
-  if (ways != 1) {
-    e.from = b;
-    e.to = a;
-    d->edges.push_back(e);
-  }
-}
-
-mapset::RoadGraphDesc LargeTown() {
-  constexpr int kSide = 560;
-  std::mt19937 rng(2026);
-  mapset::RoadGraphDesc d;
-  d.names.push_back({"street", 0, 0});
-  std::uniform_int_distribution<int> jitter(-40, 40);
-  std::uniform_int_distribution<int> percent(0, 99);
-  std::uniform_int_distribution<int> speed(20, 40);
-  for (int y = 0; y < kSide; ++y) {
-    for (int x = 0; x < kSide; ++x) d.nodes.push_back({x * 120 + jitter(rng), y * 120 + jitter(rng)});
-  }
-  auto link = [&](int a, int b, bool arterial) {
-    if (arterial) return AddRoad(&d, a, b, 90, 0);
-    if (percent(rng) < 25) return;
-    const int p = percent(rng);
-    AddRoad(&d, a, b, speed(rng), p < 5 ? 1 : p < 10 ? 2 : 0);
-  };
-  for (int y = 0; y < kSide; ++y) {
-    for (int x = 0; x < kSide; ++x) {
-      const int n = y * kSide + x;
-      if (x + 1 < kSide) link(n, n + 1, y % 25 == 0);
-      if (y + 1 < kSide) link(n, n + kSide, x % 25 == 0);
-      if (x + 1 < kSide && y + 1 < kSide && percent(rng) < 15) link(n, n + kSide + 1, false);
-    }
-  }
-  return d;
-}
-
 // The graph with an island of two crossings and their road beyond its
 // north-east corner; the island's first crossing.
 IntPoint AddIsland(mapset::RoadGraphDesc* d) {
@@ -112,7 +66,7 @@ IntPoint AddIsland(mapset::RoadGraphDesc* d) {
   const int a = static_cast<int>(d->nodes.size());
   d->nodes.push_back(island);
   d->nodes.push_back({island.x + 300, island.y});
-  AddRoad(d, a, a + 1, 40, 0);
+  bench::AddRoad(d, a, a + 1, bench::RoadLength(island, d->nodes.back()), 40, 0, 0);
   return island;
 }
 
@@ -170,7 +124,8 @@ int main(int argc, char** argv) {
   SetLangSet(1);
   const mapset::RoadGraphDesc demo = mapset::DemoRoadGraph();
   Replan town(demo, 0, 0);
-  const mapset::RoadGraphDesc largeGraph = LargeTown();
+  std::mt19937 rng(2026);
+  const mapset::RoadGraphDesc largeGraph = bench::TownGraph(&rng);
   Replan large(largeGraph, 280 * 560 + 280, 1);
   std::printf("demo town: %zu nodes, %zu edges; large town: %zu nodes, %zu edges\n", demo.nodes.size(),
               demo.edges.size(), largeGraph.nodes.size(), largeGraph.edges.size());

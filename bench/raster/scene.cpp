@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/text/utf.h"
+
 namespace bench {
 
 namespace {
@@ -22,23 +24,6 @@ class Random {
 
 const char16_t* const kNames[] = {u"ул. Ленина", u"Садовая", u"пр. Мира", u"Набережная", u"Школьная",
                                   u"Парковая", u"Речная", u"Заводская", u"пл. Победы", u"Вокзальная"};
-
-std::string Utf8(const std::u16string& s) {
-  std::string out;
-  for (char16_t c : s) {
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -118,7 +103,7 @@ Scene MakeScene(int scale) {
   for (int i = 0; i < 300; ++i) {
     Label l;
     l.text = kNames[i % 10];
-    l.utf8 = Utf8(l.text);
+    l.utf8 = Utf16ToUtf8(l.text);
     l.at = POINT{sc(rnd.Range(-20, 230)), sc(rnd.Range(0, 320))};
     l.height = sc(rnd.Range(11, 16));
     l.escapement = i % 3 == 0 ? rnd.Range(0, 3599) : 0;

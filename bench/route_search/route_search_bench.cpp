@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/town_graph.h"
 #include "routing/graph_files.h"
 #include "routing/route_result.h"
 #include "routing/route_search.h"
@@ -46,31 +47,6 @@ struct Case {
   std::vector<std::int64_t> expected;  // cost per query, -1: none
 };
 
-void AddRoad(mapset::RoadGraphDesc* d, int a, int b, std::uint16_t length, std::uint16_t speed, int ways,
-             std::uint32_t street) {
-  mapset::GraphEdgeDesc e;
-  e.street = street;
-  e.costs[0] = length;
-  e.costs[1] = speed;
-  e.costs[2] = speed;
-  if (ways != 2) {
-    e.from = a;
-    e.to = b;
-    d->edges.push_back(e);
-  }
-  if (ways != 1) {
-    e.from = b;
-    e.to = a;
-    d->edges.push_back(e);
-  }
-}
-
-std::uint16_t Length(IntPoint a, IntPoint b) {
-  const double dx = static_cast<double>(b.x) - a.x;
-  const double dy = static_cast<double>(b.y) - a.y;
-  return static_cast<std::uint16_t>(std::sqrt(dx * dx + dy * dy) + 1);
-}
-
 // 500 x 500 crossings 100 units apart, lengths 90 to 110, a few gaps.
 mapset::RoadGraphDesc GridGraph(std::mt19937* rng) {
   constexpr int kSide = 500;
@@ -84,45 +60,10 @@ mapset::RoadGraphDesc GridGraph(std::mt19937* rng) {
   for (int y = 0; y < kSide; ++y) {
     for (int x = 0; x < kSide; ++x) {
       const int n = y * kSide + x;
-      if (x + 1 < kSide && percent(*rng) >= 2) AddRoad(&d, n, n + 1, static_cast<std::uint16_t>(length(*rng)), 40, 0, 0);
+      if (x + 1 < kSide && percent(*rng) >= 2) bench::AddRoad(&d, n, n + 1, static_cast<std::uint16_t>(length(*rng)), 40, 0, 0);
       if (y + 1 < kSide && percent(*rng) >= 2) {
-        AddRoad(&d, n, n + kSide, static_cast<std::uint16_t>(length(*rng)), 40, 0, 0);
+        bench::AddRoad(&d, n, n + kSide, static_cast<std::uint16_t>(length(*rng)), 40, 0, 0);
       }
-    }
-  }
-  return d;
-}
-
-// A 560 x 560 mesh of crossings jittered by up to 40 units; local streets
-// (speed 20 to 40, a quarter of them missing, a tenth one-way, some
-// diagonals) and every 25th row and column an arterial road at speed 90.
-mapset::RoadGraphDesc TownGraph(std::mt19937* rng) {
-  constexpr int kSide = 560;
-  mapset::RoadGraphDesc d;
-  d.names.push_back({"street", 0, 0});
-  std::uniform_int_distribution<int> jitter(-40, 40);
-  std::uniform_int_distribution<int> percent(0, 99);
-  std::uniform_int_distribution<int> speed(20, 40);
-  for (int y = 0; y < kSide; ++y) {
-    for (int x = 0; x < kSide; ++x) d.nodes.push_back({x * 120 + jitter(*rng), y * 120 + jitter(*rng)});
-  }
-  auto link = [&](int a, int b, bool arterial) {
-    const IntPoint pa = d.nodes[static_cast<std::size_t>(a)];
-    const IntPoint pb = d.nodes[static_cast<std::size_t>(b)];
-    if (arterial) {
-      AddRoad(&d, a, b, Length(pa, pb), 90, 0, 0);
-      return;
-    }
-    if (percent(*rng) < 25) return;
-    const int p = percent(*rng);
-    AddRoad(&d, a, b, Length(pa, pb), static_cast<std::uint16_t>(speed(*rng)), p < 5 ? 1 : p < 10 ? 2 : 0, 0);
-  };
-  for (int y = 0; y < kSide; ++y) {
-    for (int x = 0; x < kSide; ++x) {
-      const int n = y * kSide + x;
-      if (x + 1 < kSide) link(n, n + 1, y % 25 == 0);
-      if (y + 1 < kSide) link(n, n + kSide, x % 25 == 0);
-      if (x + 1 < kSide && y + 1 < kSide && percent(*rng) < 15) link(n, n + kSide + 1, false);
     }
   }
   return d;
@@ -258,7 +199,7 @@ int main(int argc, char** argv) {
   const int queries = env != nullptr && std::atoi(env) > 0 ? std::atoi(env) : 24;
   std::mt19937 rng(2026);
   std::unique_ptr<Case> grid = MakeCase("grid", GridGraph(&rng), 0, &rng, queries);
-  std::unique_ptr<Case> town = MakeCase("town", TownGraph(&rng), 1, &rng, queries);
+  std::unique_ptr<Case> town = MakeCase("town", bench::TownGraph(&rng), 1, &rng, queries);
   if (grid == nullptr || town == nullptr) {
     std::fprintf(stderr, "a benchmark graph failed the device graph check\n");
     return 1;
