@@ -15,6 +15,7 @@
 #include "mapdata/layer_list.h"
 #include "platform/fw/dialog.h"
 #include "res/command_ids.h"
+#include "testkit/dialog_fixture.h"
 #include "ui/dialogs/chooser_calls.h"
 #include "ui/dialogs/lang_fonts_dialog.h"
 #include "ui/dialogs/layer_add_dialog.h"
@@ -92,12 +93,7 @@ class ViewLayers : public ViewTestBase<CMainFrame, CQuorApp> {
   void AnswerObjectInfo(std::vector<std::string>* lines) {
     Answer() = [this, lines](CDialog* d, UINT id) {
       opened.push_back(id);
-      auto* dialog = static_cast<DlgObjectInfo*>(d);
-      for (int i = 0; i < dialog->List.GetCount(); ++i) {
-        CString text;
-        dialog->List.GetText(i, text);
-        lines->push_back(Utf16ToUtf8(text.GetString()));
-      }
+      *lines = testkit::ListLines(static_cast<DlgObjectInfo*>(d)->List);
       return IDOK;
     };
   }
@@ -150,13 +146,7 @@ TEST_F(ViewLayers, DeletingALayerSavesTheListAndCancelChangesNothing) {
   // The disconnected folder is offered again and connected at the end.
   std::vector<std::string> offered;
   Answer() = [&](CDialog* d, UINT) {
-    offered = {};
-    auto* dialog = static_cast<DlgLayerAdd*>(d);
-    for (int i = 0; i < dialog->List.GetCount(); ++i) {
-      CString text;
-      dialog->List.GetText(i, text);
-      offered.push_back(Utf16ToUtf8(text.GetString()));
-    }
+    offered = testkit::ListLines(static_cast<DlgLayerAdd*>(d)->List);
     return IDOK;
   };
   driver.Command(cmd::kAddLayer);

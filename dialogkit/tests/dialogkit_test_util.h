@@ -12,30 +12,13 @@
 #include "platform/text/resources.h"
 #include "platform/wm/input_panel.h"
 #include "res/app_resources.h"
+#include "testkit/dialog_fixture.h"
 
 namespace dktest {
 
-// The headless device and the program's resources; the input panel starts
-// and ends down.
-class DialogKitTest : public ::testing::Test {
+// The dialogs' fixture with taps.
+class DialogKitTest : public testkit::DialogTest {
  protected:
-  DialogKitTest() {
-    RegisterAppResources();
-    shell::ResetShellState();
-  }
-  ~DialogKitTest() override {
-    wm::ShowInputPanel(false);
-    shell::ResetShellState();
-  }
-
-  void Pump() { driver.PumpUntilIdle(); }
-
-  // The screen pixel at a point of a window's client area.
-  COLORREF ClientPixel(CWnd* wnd, int x, int y) {
-    POINT p{x, y};
-    wnd->ClientToScreen(&p);
-    return driver.Pixel(p.x, p.y);
-  }
   // A tap at a point of a window's client area, then a second's pause so
   // the next tap is not taken for a double tap.
   void TapClient(CWnd* wnd, int x, int y) {
@@ -44,8 +27,6 @@ class DialogKitTest : public ::testing::Test {
     driver.Tap(p.x, p.y);
     driver.AdvanceTime(1000);
   }
-
-  display::HeadlessDriver driver;
 };
 
 // A dialog template as a resource item; tables of them live in static

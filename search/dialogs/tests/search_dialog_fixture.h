@@ -23,6 +23,7 @@
 #include "platform/text/utf.h"
 #include "platform/wm/input_panel.h"
 #include "res/app_resources.h"
+#include "testkit/dialog_fixture.h"
 #include "testkit/engine_fakes.h"
 #include "testkit/map_fixture.h"
 #include "tools/mapset/mapset_writer.h"
@@ -124,15 +125,7 @@ class SearchDialogTest : public ::testing::Test {
   AttrDatabase* Database() { return &engine->Database; }
 
   // The lines of a list box.
-  static std::vector<std::string> Lines(const CListBox& list) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < list.GetCount(); ++i) {
-      CString text;
-      list.GetText(i, text);
-      lines.push_back(Utf16ToUtf8(text.GetString()));
-    }
-    return lines;
-  }
+  static std::vector<std::string> Lines(const CListBox& list) { return testkit::ListLines(list); }
   // Chooses the line of a list as a tap would, notifying the dialog; false
   // when the list has no such line.
   static bool Choose(CDialog* dialog, CListBox& list, const char* utf8, WORD code = LBN_SELCHANGE) {

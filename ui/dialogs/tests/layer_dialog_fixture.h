@@ -27,6 +27,7 @@
 #include "platform/text/utf.h"
 #include "platform/wm/input_panel.h"
 #include "res/app_resources.h"
+#include "testkit/dialog_fixture.h"
 #include "testkit/engine_fakes.h"
 #include "testkit/map_fixture.h"
 #include "tools/mapset/desc_parts.h"
@@ -127,15 +128,7 @@ class LayerDialogTest : public ::testing::Test {
     for (int i = 0; i < engine->GetLayerCount(); ++i) names.push_back(Utf16ToUtf8(engine->GetLayer(i)->Name));
     return names;
   }
-  static std::vector<std::string> Lines(const CListBox& list) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < list.GetCount(); ++i) {
-      CString text;
-      list.GetText(i, text);
-      lines.push_back(Utf16ToUtf8(text.GetString()));
-    }
-    return lines;
-  }
+  static std::vector<std::string> Lines(const CListBox& list) { return testkit::ListLines(list); }
   // A button pressed as a tap would press it.
   static void Press(CDialog* dialog, int id) { dialog->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
   static bool Enabled(CDialog* dialog, int id) {
