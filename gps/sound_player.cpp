@@ -1,9 +1,9 @@
 #include "gps/sound_player.h"
 
-#include <cstring>
 #include <new>
 
 #include "platform/audio/mmsystem.h"
+#include "platform/audio/wave_image.h"
 
 namespace {
 
@@ -17,24 +17,14 @@ std::uint32_t U32(const BYTE* p) {
 bool WaveImageFits(const void* image, std::int32_t length) {
   if (image == nullptr || length < 12) return false;
   const BYTE* p = static_cast<const BYTE*>(image);
-  const std::size_t n = static_cast<std::size_t>(length);
-  if (std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) return false;
-  // The RIFF size, then every chunk up to the samples, must lie inside the
-  // length: sizes are compared with what is left, never added first.
+  // The platform plays as far as the RIFF size says: it must lie inside the
+  // length, and so must the whole "data" chunk.
   const std::uint64_t riff = 8 + static_cast<std::uint64_t>(U32(p + 4));
-  if (riff > n) return false;
-  const std::size_t end = static_cast<std::size_t>(riff);
-  std::size_t at = 12;
-  while (end - at >= 8) {
-    const std::uint32_t size = U32(p + at + 4);
-    const std::size_t left = end - at - 8;
-    if (size > left) return false;
-    if (std::memcmp(p + at, "data", 4) == 0) return true;
-    const std::size_t padded = static_cast<std::size_t>(size) + (size & 1u);
-    if (padded > left) return false;
-    at += 8 + padded;
-  }
-  return false;
+  if (riff > static_cast<std::uint64_t>(length)) return false;
+  audio::WaveImage wave;
+  if (!audio::ReadWaveImage(p, static_cast<std::size_t>(riff), &wave)) return false;
+  const std::size_t left = static_cast<std::size_t>(riff) - static_cast<std::size_t>(wave.samples - p);
+  return U32(wave.samples - 4) <= left;
 }
 
 int SoundPlayer::Check() { return 0; }

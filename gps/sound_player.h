@@ -20,8 +20,8 @@ class SoundPlayer : public SoundPlayerBase {
   int Play(const void* image, std::int32_t length) override;
 };
 
-// True when the image of length bytes is RIFF WAVE whose RIFF size and
-// chunks up to and with the "data" chunk lie inside the length; reads
+// True when the image of length bytes is a PCM RIFF WAVE whose RIFF size
+// and chunks up to and with the "data" chunk lie inside the length; reads
 // nothing outside it.
 bool WaveImageFits(const void* image, std::int32_t length);
 
