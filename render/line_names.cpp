@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <numbers>
@@ -204,7 +205,7 @@ class Layout {
   void Run();
 
  private:
-  double Width(int first, int count) { return measure_->Extent(name_ + first, count).cx / mx_; }
+  double Width(int first, int count);
   void Smooth();
   bool Measure();
   double VertexAllowance(DPoint d0, double l0, DPoint d1, double l1) const;
@@ -247,6 +248,7 @@ class Layout {
     std::vector<double> len;
     std::vector<double> cum;
     std::vector<double> allow;
+    std::vector<std::int64_t> widths;
   };
   static Arrays& ThreadArrays() {
     thread_local Arrays arrays;
@@ -257,12 +259,36 @@ class Layout {
   std::vector<double>& len_ = arrays_.len;
   std::vector<double>& cum_ = arrays_.cum;
   std::vector<double>& allow_ = arrays_.allow;
+  // The widths of parts of the name, measured once per layout (every copy
+  // asks for the same parts): (length + 1)^2 entries by first and count,
+  // filled when first asked for. Longer names are measured every time.
+  static constexpr int kKeptWidths = 64;
+  static constexpr std::int64_t kUnmeasured = INT64_MIN;
+  std::vector<std::int64_t>& widths_ = arrays_.widths;
+  bool widthsCleared_ = false;
+  std::int64_t wholeWidth_ = 0;
   int locatedIndex_ = 1;  // Locate's last answer, as an index of cum_
   double locatedLength_ = 0.0;
 };
 
+double Layout::Width(int first, int count) {
+  if (length_ > kKeptWidths || first < 0 || count < 0 || count > length_ - first) {
+    return measure_->Extent(name_ + first, count).cx / mx_;
+  }
+  const std::size_t side = static_cast<std::size_t>(length_) + 1;
+  if (!widthsCleared_) {
+    widths_.assign(side * side, kUnmeasured);
+    widths_[static_cast<std::size_t>(length_)] = wholeWidth_;  // measured by Prepare
+    widthsCleared_ = true;
+  }
+  std::int64_t& width = widths_[static_cast<std::size_t>(first) * side + static_cast<std::size_t>(count)];
+  if (width == kUnmeasured) width = measure_->Extent(name_ + first, count).cx;
+  return static_cast<double>(width) / mx_;
+}
+
 bool Layout::Prepare(double my, const POINT* points, int n) {
   const SIZE whole = measure_->Extent(name_, length_);
+  wholeWidth_ = whole.cx;
   W_ = whole.cx / mx_;
   H_ = whole.cy / my;
   h_ = H_ * 0.5;
