@@ -517,6 +517,10 @@ void Layout::PlaceMiddle(int seg, bool forward, double startOffset, double room,
 // from there.
 void Layout::PlaceRun(int seg, bool forward, double along, int first, int count, double width) {
   const DPoint a = forward ? pts_[seg] : pts_[seg + 1];
+  // The box's corners lie within this reach of a: most runs of a long line
+  // are far off the view and are dropped without working the box out.
+  const double reach = std::fabs(along) + std::fabs(width) + std::fabs(h_) + std::fabs(H_);
+  if (!label_->MayReach(a, reach, clip_)) return;
   const DPoint b = forward ? pts_[seg + 1] : pts_[seg];
   WideSegment box;
   box.Set(PointBesideSegment(a, b, along, -h_), PointBesideSegment(a, b, along + width, -h_), H_);
