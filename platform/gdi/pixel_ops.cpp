@@ -101,10 +101,10 @@ inline void CopyBlock(std::uint32_t* d, const std::uint32_t* s, std::ptrdiff_t n
     std::memcpy(&v1, s + i + kStep, sizeof v1);
     std::memcpy(&v2, s + i + 2 * kStep, sizeof v2);
     std::memcpy(&v3, s + i + 3 * kStep, sizeof v3);
-    *reinterpret_cast<Vec*>(d + i) = v0;
-    *reinterpret_cast<Vec*>(d + i + kStep) = v1;
-    *reinterpret_cast<Vec*>(d + i + 2 * kStep) = v2;
-    *reinterpret_cast<Vec*>(d + i + 3 * kStep) = v3;
+    std::memcpy(d + i, &v0, sizeof v0);
+    std::memcpy(d + i + kStep, &v1, sizeof v1);
+    std::memcpy(d + i + 2 * kStep, &v2, sizeof v2);
+    std::memcpy(d + i + 3 * kStep, &v3, sizeof v3);
   }
   for (; i < n; ++i) d[i] = s[i];
 }
@@ -115,12 +115,20 @@ __attribute__((target("avx"))) void CopyBlockAvx(std::uint32_t* d, const std::ui
 
 void CopyBlockSse(std::uint32_t* d, const std::uint32_t* s, std::ptrdiff_t n) { CopyBlock<16>(d, s, n); }
 
-using CopyFn = void (*)(std::uint32_t*, const std::uint32_t*, std::ptrdiff_t);
-const CopyFn kCopy = __builtin_cpu_supports("avx") ? &CopyBlockAvx : &CopyBlockSse;
-
 }  // namespace
 
-void CopyPixels(std::uint32_t* d, const std::uint32_t* s, std::ptrdiff_t n) { kCopy(d, s, n); }
+void CopyPixels(std::uint32_t* d, const std::uint32_t* s, std::ptrdiff_t n) {
+  // Asked once, on the first copy (also from static constructors).
+  static const bool avx = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+  }();
+  if (avx) {
+    CopyBlockAvx(d, s, n);
+  } else {
+    CopyBlockSse(d, s, n);
+  }
+}
 
 bool Rop2Idempotent(int rop2) {
   for (std::uint32_t p = 0; p < 2; ++p) {
