@@ -298,18 +298,20 @@ bool Layout::Prepare(double my, const POINT* points, int n) {
   // A name without width has nothing to show and would divide by zero.
   if (!(W_ > 0.0)) return false;
 
-  // The points in the layout plane, and the line's length there (as
-  // LayoutLength gives it) in the same pass.
+  // The points in the layout plane, with the line's length there (as
+  // LayoutLength gives it) and its extent (as LineExtent gives it, for both
+  // smoothing passes) in the same pass.
   pts_.resize(static_cast<std::size_t>(n));
-  pts_[0] = {points[0].x / mx_, points[0].y / my};
   double total = 0.0;
-  for (int i = 1; i < n; ++i) {
-    pts_[i] = {points[i].x / mx_, points[i].y / my};
-    total += SegLen(pts_[i - 1], pts_[i]);
+  extent_ = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const DPoint p{points[i].x / mx_, points[i].y / my};
+    pts_[i] = p;
+    if (i > 0) total += SegLen(pts_[i - 1], p);
+    const double m = std::max(std::fabs(p.x), std::fabs(p.y));
+    extent_ = m <= 1e100 ? std::max(extent_, m) : HUGE_VAL;  // also NaN
   }
   if (!(W_ < total)) return false;
-  // Both smoothing passes search with the whole line's extent.
-  extent_ = LineExtent(pts_.data(), pts_.size());
   Smooth();
   return Measure();
 }
