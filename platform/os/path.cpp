@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstring>
 #include <ctime>
 #include <iterator>
@@ -14,6 +15,33 @@
 #include "platform/text/wstr.h"
 
 namespace {
+
+std::atomic<bool> g_counting{false};
+std::atomic<std::uint64_t> g_calls{0};
+std::atomic<std::uint64_t> g_listings{0};
+std::atomic<std::uint64_t> g_cpuNanoseconds{0};
+
+std::uint64_t ThreadCpuNanoseconds() {
+  struct timespec t = {};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<std::uint64_t>(t.tv_sec) * 1000000000u + static_cast<std::uint64_t>(t.tv_nsec);
+}
+
+// Adds the CPU time of its life to the count, when counting.
+class CostCount {
+ public:
+  CostCount() : start_(g_counting.load(std::memory_order_relaxed) ? ThreadCpuNanoseconds() : 0) {}
+  ~CostCount() {
+    if (start_ == 0) return;
+    g_calls.fetch_add(1, std::memory_order_relaxed);
+    g_cpuNanoseconds.fetch_add(ThreadCpuNanoseconds() - start_, std::memory_order_relaxed);
+  }
+  CostCount(const CostCount&) = delete;
+  CostCount& operator=(const CostCount&) = delete;
+
+ private:
+  std::uint64_t start_;
+};
 
 bool ExistsAsWritten(const std::string& path) {
   struct stat st;
@@ -109,6 +137,7 @@ bool SameFolder(const Listing& l, const struct stat& st) {
 bool ReadListing(const std::string& dir, Listing* out) {
   struct timespec now = {};
   ::clock_gettime(CLOCK_REALTIME, &now);
+  if (g_counting.load(std::memory_order_relaxed)) g_listings.fetch_add(1, std::memory_order_relaxed);
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (d == nullptr) return false;
   struct stat st;
@@ -267,8 +296,19 @@ int CompareNameNoCase(const std::u16string& a, const std::u16string& b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
+void CountPathResolution(bool on) { g_counting.store(on, std::memory_order_relaxed); }
+
+PathResolutionCost TakePathResolutionCost() {
+  PathResolutionCost cost;
+  cost.calls = g_calls.exchange(0, std::memory_order_relaxed);
+  cost.listings = g_listings.exchange(0, std::memory_order_relaxed);
+  cost.cpuNanoseconds = g_cpuNanoseconds.exchange(0, std::memory_order_relaxed);
+  return cost;
+}
+
 std::string ResolveNativePath(const std::string& path) {
   if (path.empty()) return std::string();
+  const CostCount cost;
   const bool absolute = path[0] == '/';
   const bool folder = path.size() > 1 && path.back() == '/';
   std::vector<std::string> parts;

@@ -8,6 +8,7 @@
 // the component is kept as written (a file about to be created).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/text/wintypes.h"
@@ -39,6 +40,18 @@ class FolderListingScope {
 // NativePath gives it) up to date for that entry, which the program has
 // just made, removed or renamed.
 void NoteFolderEntry(const std::string& nativePath);
+
+// What resolving paths has cost, counted only while switched on (for the
+// benchmarks): the resolutions, the folders listed for them and the CPU time
+// the resolving threads spent in them.
+struct PathResolutionCost {
+  std::uint64_t calls = 0;
+  std::uint64_t listings = 0;
+  std::uint64_t cpuNanoseconds = 0;
+};
+void CountPathResolution(bool on);
+// The cost counted since the last call, which starts the count again.
+PathResolutionCost TakePathResolutionCost();
 
 // The system form of a POSIX path: "/" becomes "\", UTF-8 becomes UTF-16.
 std::u16string SystemPathFromNative(const std::string& nativePath);
