@@ -2,8 +2,8 @@
 // layer, builds the indexes and the visited set and makes the renderer;
 // closing saves the settings and frees them. Map sets of 6 layers with
 // growing numbers of objects show how the cost grows. "resolve%" is the
-// share of the thread's CPU time spent resolving paths (timing each
-// resolution adds a little to it), "paths" the paths resolved and
+// share of the thread's CPU time spent resolving paths (the cost of timing
+// them taken out of both), "paths" the paths resolved and
 // "listings" the folders read for them in each open and close.
 #include <benchmark/benchmark.h>
 
@@ -106,9 +106,10 @@ void BM_OpenAndCloseMapSet(benchmark::State& state) {
     benchmark::DoNotOptimize(engine->VisitedSet.ByteCount());
     engine->Close();
   }
-  const double cpu = ThreadCpuSeconds() - cpuStart;
+  double cpu = ThreadCpuSeconds() - cpuStart;
   CountPathResolution(false);
   const PathResolutionCost cost = TakePathResolutionCost();
+  cpu -= static_cast<double>(cost.countingNanoseconds) * 1e-9;
   const double iterations = static_cast<double>(state.iterations());
   state.counters["resolve%"] = cpu > 0 ? 100.0 * static_cast<double>(cost.cpuNanoseconds) * 1e-9 / cpu : 0.0;
   state.counters["listings"] = iterations > 0 ? static_cast<double>(cost.listings) / iterations : 0.0;

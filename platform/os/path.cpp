@@ -20,21 +20,25 @@ std::atomic<bool> g_counting{false};
 std::atomic<std::uint64_t> g_calls{0};
 std::atomic<std::uint64_t> g_listings{0};
 std::atomic<std::uint64_t> g_cpuNanoseconds{0};
+std::atomic<std::uint64_t> g_clockNanoseconds{0};  // one reading of the clock
 
-std::uint64_t ThreadCpuNanoseconds() {
+// The monotonic clock: a reading costs tens of nanoseconds where the
+// thread's CPU clock costs a system call. Resolving rarely waits, so its
+// time is its CPU time, or more when the thread is preempted meanwhile.
+std::uint64_t ClockNanoseconds() {
   struct timespec t = {};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<std::uint64_t>(t.tv_sec) * 1000000000u + static_cast<std::uint64_t>(t.tv_nsec);
 }
 
-// Adds the CPU time of its life to the count, when counting.
+// Adds the time of its life to the count, when counting.
 class CostCount {
  public:
-  CostCount() : start_(g_counting.load(std::memory_order_relaxed) ? ThreadCpuNanoseconds() : 0) {}
+  CostCount() : start_(g_counting.load(std::memory_order_relaxed) ? ClockNanoseconds() : 0) {}
   ~CostCount() {
     if (start_ == 0) return;
     g_calls.fetch_add(1, std::memory_order_relaxed);
-    g_cpuNanoseconds.fetch_add(ThreadCpuNanoseconds() - start_, std::memory_order_relaxed);
+    g_cpuNanoseconds.fetch_add(ClockNanoseconds() - start_, std::memory_order_relaxed);
   }
   CostCount(const CostCount&) = delete;
   CostCount& operator=(const CostCount&) = delete;
@@ -82,6 +86,7 @@ struct Listing {
   dev_t dev = 0;
   ino_t ino = 0;
   struct timespec modified = {};
+  struct timespec readAt = {};  // on the monotonic clock
   bool lasting = false;  // unchanged for a while before it was read, and not by this program since
   unsigned checked = 0;  // the scope generation that last found it unchanged
   bool Has(const std::string& entry) const {
@@ -129,6 +134,23 @@ struct Listing {
 constexpr time_t kSettledSeconds = 3;
 constexpr std::size_t kMostKeptFolders = 256;
 
+// The entries a listing matched ignoring case outlive it, for a later scope
+// to take without listing the folder again (a crowded home or /tmp changes
+// all the time): each while it still exists and the name as written still
+// does not, and only this long after the folder was read, so that what
+// others change (a second spelling of the name) is seen again soon.
+constexpr long long kMatchKeptNanoseconds = 3'000'000'000LL;
+
+struct timespec MonotonicNow() {
+  struct timespec now = {};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return now;
+}
+
+long long NanosecondsBetween(const struct timespec& a, const struct timespec& b) {
+  return (static_cast<long long>(b.tv_sec) - a.tv_sec) * 1'000'000'000LL + (b.tv_nsec - a.tv_nsec);
+}
+
 bool SameFolder(const Listing& l, const struct stat& st) {
   return l.dev == st.st_dev && l.ino == st.st_ino && l.modified.tv_sec == st.st_mtim.tv_sec &&
          l.modified.tv_nsec == st.st_mtim.tv_nsec;
@@ -140,6 +162,7 @@ bool ReadListing(const std::string& dir, Listing* out) {
   if (g_counting.load(std::memory_order_relaxed)) g_listings.fetch_add(1, std::memory_order_relaxed);
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (d == nullptr) return false;
+  out->readAt = MonotonicNow();
   struct stat st;
   if (::fstat(::dirfd(d), &st) == 0) {
     out->dev = st.st_dev;
@@ -163,6 +186,13 @@ struct ListingCache {
   int scopes = 0;
   unsigned generation = 0;  // counts the outermost scopes
   std::unordered_map<std::string, Listing> folders;
+  // Names a dropped listing matched ignoring case: by folder, then by the
+  // name as written, the entry and when the folder was read.
+  struct Match {
+    std::string entry;
+    struct timespec readAt;
+  };
+  std::unordered_map<std::string, std::unordered_map<std::string, Match>> matches;
   // Folders that resolved to existing ones meanwhile: the first parts of a
   // path as written ("/A/B") and the path they stand for.
   std::unordered_map<std::string, std::string> resolved;
@@ -190,10 +220,30 @@ void KeepResolution(const std::string& prefix, const std::string& native) {
   if (c.scopes > 0) c.resolved.emplace(prefix, native);
 }
 
+// The entry a dropped listing of dir matched for name, while it may be
+// taken: it still exists and the listing is recent. The caller holds the
+// lock and has found name missing as written.
+bool EarlierMatch(ListingCache& c, const std::string& dir, const std::string& name, std::string* found) {
+  auto folder = c.matches.find(dir);
+  if (folder == c.matches.end()) return false;
+  auto it = folder->second.find(name);
+  if (it == folder->second.end()) return false;
+  if (NanosecondsBetween(it->second.readAt, MonotonicNow()) < kMatchKeptNanoseconds &&
+      ExistsAsWritten(dir + it->second.entry)) {
+    *found = it->second.entry;
+    return true;
+  }
+  folder->second.erase(it);
+  if (folder->second.empty()) c.matches.erase(folder);
+  return false;
+}
+
 // How a component of a path is spelled in its folder: as written (*exists),
 // or else the entry equal to it ignoring case (*found, empty for none).
-// From the kept listing of an absolute folder, read when missing; without a
-// scope, for a relative folder, or when the folder cannot be read, false.
+// From the kept listing of an absolute folder; when there is none, a name
+// there as written or an entry matched before needs no listing, else the
+// folder is read and its listing kept. Without a scope, for a relative
+// folder, or when the folder cannot be read, false.
 bool LookUpKept(const std::string& dir, const std::string& name, bool* exists, std::string* found) {
   if (dir.empty() || dir[0] != '/') return false;
   ListingCache& c = Listings();
@@ -211,6 +261,9 @@ bool LookUpKept(const std::string& dir, const std::string& name, bool* exists, s
     }
   }
   if (it == c.folders.end()) {
+    found->clear();
+    if ((*exists = ExistsAsWritten(dir + name))) return true;
+    if (EarlierMatch(c, dir, name, found)) return true;
     Listing l;
     if (!ReadListing(dir, &l)) return false;
     l.checked = c.generation;
@@ -218,6 +271,10 @@ bool LookUpKept(const std::string& dir, const std::string& name, bool* exists, s
   }
   *exists = it->second.Has(name);
   *found = *exists ? std::string() : it->second.KeptMatch(name);
+  if (!found->empty()) {
+    auto& folder = c.matches[dir];
+    if (folder.size() < kMostKeptFolders) folder.insert_or_assign(name, ListingCache::Match{*found, it->second.readAt});
+  }
   return true;
 }
 
@@ -250,6 +307,15 @@ FolderListingScope::~FolderListingScope() {
       it = it->second.lasting ? std::next(it) : c.folders.erase(it);
     }
     if (c.folders.size() > kMostKeptFolders) c.folders.clear();
+    const struct timespec now = MonotonicNow();
+    for (auto folder = c.matches.begin(); folder != c.matches.end();) {
+      for (auto it = folder->second.begin(); it != folder->second.end();) {
+        const bool old = NanosecondsBetween(it->second.readAt, now) >= kMatchKeptNanoseconds;
+        it = old ? folder->second.erase(it) : std::next(it);
+      }
+      folder = folder->second.empty() ? c.matches.erase(folder) : std::next(folder);
+    }
+    if (c.matches.size() > kMostKeptFolders) c.matches.clear();
     c.resolved.clear();
   }
 }
@@ -257,26 +323,30 @@ FolderListingScope::~FolderListingScope() {
 void NoteFolderEntry(const std::string& nativePath) {
   ListingCache& c = Listings();
   std::lock_guard<std::mutex> guard(c.lock);
-  c.resolved.clear();
-  if (c.folders.empty()) return;
   // Only a plain absolute path names its folder and entry as the listings do.
   std::string path = nativePath;
   if (path.size() > 1 && path.back() == '/') path.pop_back();
   const std::size_t cut = path.find_last_of('/');
+  const std::string entry = cut != std::string::npos ? path.substr(cut + 1) : std::string();
   const bool plain = !path.empty() && path[0] == '/' && path.find("/./") == std::string::npos &&
                      path.find("/../") == std::string::npos && path.find("//") == std::string::npos &&
-                     cut != std::string::npos && cut + 1 < path.size();
+                     cut != std::string::npos && !entry.empty() && entry != "." && entry != "..";
   if (!plain) {
     c.folders.clear();
+    c.matches.clear();
+    c.resolved.clear();
     return;
   }
-  auto it = c.folders.find(path.substr(0, cut + 1));
+  const std::string dir = path.substr(0, cut + 1);
+  // A new entry may be a better spelling of a name matched in the folder,
+  // and of a folder in it that a resolved path passes through.
+  c.matches.erase(dir);
+  for (auto r = c.resolved.begin(); r != c.resolved.end();) {
+    const bool through = r->second.compare(0, dir.size(), dir) == 0 || r->second.find("/.") != std::string::npos;
+    r = through ? c.resolved.erase(r) : std::next(r);
+  }
+  auto it = c.folders.find(dir);
   if (it == c.folders.end()) return;
-  const std::string entry = path.substr(cut + 1);
-  if (entry == "." || entry == "..") {
-    c.folders.clear();
-    return;
-  }
   it->second.lasting = false;  // its time moved: read it again in the next scope
   if (ExistsAsWritten(path)) {
     it->second.Add(entry);
@@ -296,13 +366,26 @@ int CompareNameNoCase(const std::u16string& a, const std::u16string& b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
-void CountPathResolution(bool on) { g_counting.store(on, std::memory_order_relaxed); }
+void CountPathResolution(bool on) {
+  if (on) {
+    // The clock is read twice for each resolution, and one reading's worth
+    // falls inside the time counted.
+    constexpr int kReadings = 256;
+    const std::uint64_t start = ClockNanoseconds();
+    for (int i = 1; i < kReadings; ++i) ClockNanoseconds();
+    g_clockNanoseconds.store((ClockNanoseconds() - start) / kReadings, std::memory_order_relaxed);
+  }
+  g_counting.store(on, std::memory_order_relaxed);
+}
 
 PathResolutionCost TakePathResolutionCost() {
   PathResolutionCost cost;
   cost.calls = g_calls.exchange(0, std::memory_order_relaxed);
   cost.listings = g_listings.exchange(0, std::memory_order_relaxed);
-  cost.cpuNanoseconds = g_cpuNanoseconds.exchange(0, std::memory_order_relaxed);
+  const std::uint64_t counted = g_cpuNanoseconds.exchange(0, std::memory_order_relaxed);
+  const std::uint64_t reading = g_clockNanoseconds.load(std::memory_order_relaxed);
+  cost.cpuNanoseconds = counted > cost.calls * reading ? counted - cost.calls * reading : 0;
+  cost.countingNanoseconds = 2 * cost.calls * reading;
   return cost;
 }
 
@@ -334,18 +417,22 @@ std::string ResolveNativePath(const std::string& path) {
     next += parts[i];
     prefixes.push_back(std::move(next));
   }
-  if (!parts.empty() && ExistsAsWritten(prefixes.back())) {
-    return folder ? prefixes.back() + '/' : prefixes.back();
-  }
-  // A scope also keeps the folders resolved before: a map set's paths
-  // share them, spelled in other cases than on disk.
-  std::size_t kept = parts.empty() ? 0 : parts.size() - 1;
+  // A scope keeps the paths and folders resolved before: a map set's paths
+  // share their folders, spelled in other cases than on disk, and many are
+  // looked up more than once.
+  std::size_t kept = parts.size();
   std::string out;
   bool known = false;
   if (absolute) {
     for (; kept > 0; --kept) {
       if ((known = KeptResolution(prefixes[kept], &out))) break;
     }
+  }
+  if (known && kept == parts.size()) return folder ? out + '/' : out;
+  // Spelled otherwise on disk, the folder is not there as written (as the
+  // scope saw it), nor is the path.
+  if (!parts.empty() && (!known || out == prefixes[kept]) && ExistsAsWritten(prefixes.back())) {
+    return folder ? prefixes.back() + '/' : prefixes.back();
   }
   if (!known) {
     kept = parts.empty() ? 0 : parts.size() - 1;
@@ -357,7 +444,11 @@ std::string ResolveNativePath(const std::string& path) {
   for (std::size_t i = kept; i < parts.size(); ++i) {
     const std::string& part = parts[i];
     std::string candidate = out + part;
-    if (!parentMissing && part != "." && part != "..") {
+    if (parentMissing) {
+      out = candidate + (i + 1 < parts.size() ? "/" : "");
+      continue;
+    }
+    if (part != "." && part != "..") {
       // The entry that equals it ignoring case, the byte-wise smallest when
       // several do, so the choice never depends on the order of the folder.
       bool exists = false;
@@ -370,10 +461,9 @@ std::string ResolveNativePath(const std::string& path) {
       }
     }
     out = candidate;
-    if (i + 1 < parts.size()) {
-      if (absolute && !parentMissing) KeepResolution(prefixes[i + 1], out);
-      out += '/';
-    }
+    // Kept: the folders found, and the path itself when its folder was.
+    if (absolute && (!parentMissing || i + 1 == parts.size())) KeepResolution(prefixes[i + 1], out);
+    if (i + 1 < parts.size()) out += '/';
   }
   if (folder && !parts.empty()) out += '/';
   return out;

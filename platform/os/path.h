@@ -42,12 +42,15 @@ class FolderListingScope {
 void NoteFolderEntry(const std::string& nativePath);
 
 // What resolving paths has cost, counted only while switched on (for the
-// benchmarks): the resolutions, the folders listed for them and the CPU time
-// the resolving threads spent in them.
+// benchmarks): the resolutions, the folders listed for them and the time
+// the resolving threads spent in them (their CPU time, and any time they were
+// preempted meanwhile), less what reading the clock added;
+// countingNanoseconds is all that reading the clock cost the threads.
 struct PathResolutionCost {
   std::uint64_t calls = 0;
   std::uint64_t listings = 0;
   std::uint64_t cpuNanoseconds = 0;
+  std::uint64_t countingNanoseconds = 0;
 };
 void CountPathResolution(bool on);
 // The cost counted since the last call, which starts the count again.
