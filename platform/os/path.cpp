@@ -394,6 +394,18 @@ std::string ResolveNativePath(const std::string& path) {
   const CostCount cost;
   const bool absolute = path[0] == '/';
   const bool folder = path.size() > 1 && path.back() == '/';
+  if (absolute) {
+    // Resolved before in this scope: the path with its separators single
+    // and without a trailing one is the key.
+    std::string whole;
+    whole.reserve(path.size());
+    for (char c : path) {
+      if (c != '/' || whole.empty() || whole.back() != '/') whole += c;
+    }
+    if (whole.size() > 1 && whole.back() == '/') whole.pop_back();
+    std::string out;
+    if (whole.size() > 1 && KeptResolution(whole, &out)) return folder ? out + '/' : out;
+  }
   std::vector<std::string> parts;
   std::size_t start = 0;
   while (start <= path.size()) {

@@ -21,13 +21,17 @@ std::string NativePath(LPCWSTR systemPath);
 std::string ResolveNativePath(const std::string& path);
 
 // While one lives, the folder listings that the case-insensitive lookups
-// read are kept and read again from memory: opening a map set resolves the
-// same folders many times. The changes the program makes to a folder (files
+// read are kept and read again from memory, and so are the paths resolved:
+// opening a map set resolves the same folders many times. A name there as
+// written needs no listing. The changes the program makes to a folder (files
 // made, removed or renamed through platform/os) are noted in its kept
 // listing; what others change meanwhile is not seen until the last scope
 // ends. Scopes nest. A listing of a folder that had not changed for a few
 // seconds before it was read is also taken by the next scope, when the
-// folder's modification time shows no change since.
+// folder's modification time shows no change since. The names a listing
+// matched ignoring case are taken by later scopes for a few seconds after
+// it was read, without reading the folder again, while the entry still
+// exists and the name as written still does not.
 class FolderListingScope {
  public:
   FolderListingScope();
