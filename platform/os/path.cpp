@@ -16,35 +16,41 @@
 
 namespace {
 
+// The thread's CPU clock costs a system call a reading, more than a
+// resolution from memory: one resolution in kSampleEvery is timed.
+constexpr std::uint64_t kSampleEvery = 8;
+
 std::atomic<bool> g_counting{false};
 std::atomic<std::uint64_t> g_calls{0};
+std::atomic<std::uint64_t> g_timed{0};
 std::atomic<std::uint64_t> g_listings{0};
-std::atomic<std::uint64_t> g_cpuNanoseconds{0};
+std::atomic<std::uint64_t> g_cpuNanoseconds{0};     // of the timed ones
 std::atomic<std::uint64_t> g_clockNanoseconds{0};  // one reading of the clock
 
-// The monotonic clock: a reading costs tens of nanoseconds where the
-// thread's CPU clock costs a system call. Resolving rarely waits, so its
-// time is its CPU time, or more when the thread is preempted meanwhile.
 std::uint64_t ClockNanoseconds() {
   struct timespec t = {};
-  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<std::uint64_t>(t.tv_sec) * 1000000000u + static_cast<std::uint64_t>(t.tv_nsec);
 }
 
-// Adds the time of its life to the count, when counting.
+// Counts a resolution, and adds the CPU time of its life when it is one of
+// those timed.
 class CostCount {
  public:
-  CostCount() : start_(g_counting.load(std::memory_order_relaxed) ? ClockNanoseconds() : 0) {}
+  CostCount() {
+    if (!g_counting.load(std::memory_order_relaxed)) return;
+    if (g_calls.fetch_add(1, std::memory_order_relaxed) % kSampleEvery == 0) start_ = ClockNanoseconds();
+  }
   ~CostCount() {
     if (start_ == 0) return;
-    g_calls.fetch_add(1, std::memory_order_relaxed);
+    g_timed.fetch_add(1, std::memory_order_relaxed);
     g_cpuNanoseconds.fetch_add(ClockNanoseconds() - start_, std::memory_order_relaxed);
   }
   CostCount(const CostCount&) = delete;
   CostCount& operator=(const CostCount&) = delete;
 
  private:
-  std::uint64_t start_;
+  std::uint64_t start_ = 0;
 };
 
 bool ExistsAsWritten(const std::string& path) {
@@ -368,8 +374,8 @@ int CompareNameNoCase(const std::u16string& a, const std::u16string& b) {
 
 void CountPathResolution(bool on) {
   if (on) {
-    // The clock is read twice for each resolution, and one reading's worth
-    // falls inside the time counted.
+    // The clock is read twice for each resolution timed, and one reading's
+    // worth falls inside the time counted.
     constexpr int kReadings = 256;
     const std::uint64_t start = ClockNanoseconds();
     for (int i = 1; i < kReadings; ++i) ClockNanoseconds();
@@ -382,10 +388,12 @@ PathResolutionCost TakePathResolutionCost() {
   PathResolutionCost cost;
   cost.calls = g_calls.exchange(0, std::memory_order_relaxed);
   cost.listings = g_listings.exchange(0, std::memory_order_relaxed);
+  const std::uint64_t timed = g_timed.exchange(0, std::memory_order_relaxed);
   const std::uint64_t counted = g_cpuNanoseconds.exchange(0, std::memory_order_relaxed);
   const std::uint64_t reading = g_clockNanoseconds.load(std::memory_order_relaxed);
-  cost.cpuNanoseconds = counted > cost.calls * reading ? counted - cost.calls * reading : 0;
-  cost.countingNanoseconds = 2 * cost.calls * reading;
+  const std::uint64_t own = counted > timed * reading ? counted - timed * reading : 0;
+  cost.cpuNanoseconds = timed > 0 ? own * cost.calls / timed : 0;
+  cost.countingNanoseconds = 2 * timed * reading;
   return cost;
 }
 
@@ -394,90 +402,85 @@ std::string ResolveNativePath(const std::string& path) {
   const CostCount cost;
   const bool absolute = path[0] == '/';
   const bool folder = path.size() > 1 && path.back() == '/';
-  if (absolute) {
-    // Resolved before in this scope: the path with its separators single
-    // and without a trailing one is the key.
-    std::string whole;
-    whole.reserve(path.size());
-    for (char c : path) {
-      if (c != '/' || whole.empty() || whole.back() != '/') whole += c;
-    }
-    if (whole.size() > 1 && whole.back() == '/') whole.pop_back();
-    std::string out;
-    if (whole.size() > 1 && KeptResolution(whole, &out)) return folder ? out + '/' : out;
-  }
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= path.size()) {
+  // The path with single separators and without a trailing one, and the
+  // length of its first k parts as written: ends[k].
+  std::string whole;
+  whole.reserve(path.size());
+  if (absolute) whole += '/';
+  std::vector<std::size_t> ends;
+  ends.reserve(16);
+  ends.push_back(whole.size());
+  for (std::size_t start = 0; start <= path.size();) {
     std::size_t end = path.find('/', start);
     if (end == std::string::npos) end = path.size();
-    if (end > start) parts.push_back(path.substr(start, end - start));
+    if (end > start) {
+      if (ends.size() > 1) whole += '/';
+      whole.append(path, start, end - start);
+      ends.push_back(whole.size());
+    }
     start = end + 1;
   }
+  const std::size_t count = ends.size() - 1;  // parts
+  auto prefix = [&](std::size_t k) { return whole.substr(0, ends[k]); };
+  auto part = [&](std::size_t i) {
+    const std::size_t from = i == 0 ? ends[0] : ends[i] + 1;
+    return whole.substr(from, ends[i + 1] - from);
+  };
 
+  // A scope keeps the paths and folders resolved before: a map set's paths
+  // share their folders, spelled in other cases than on disk, and many are
+  // looked up more than once.
+  std::string out;
+  if (absolute && count > 0 && KeptResolution(whole, &out)) return folder ? out + '/' : out;
+  std::size_t kept = count;
+  bool known = false;
+  if (absolute) {
+    for (kept = count > 0 ? count - 1 : 0; kept > 0; --kept) {
+      if ((known = KeptResolution(prefix(kept), &out))) break;
+    }
+  }
   // The path as written, when it exists, is what every step below would
   // keep; so is the longest part of it that exists as written, usually the
   // folder of a file about to be made. Only the rest is looked up, in the
   // kept listings while a scope lives: listing the folders above it (the
   // root, a crowded home or /tmp) would cost more than the whole lookup.
-  std::vector<std::string> prefixes;  // prefixes[k]: the first k parts as written
-  prefixes.reserve(parts.size() + 1);
-  prefixes.emplace_back(absolute ? "/" : "");
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    std::string next = prefixes.back();
-    if (i > 0) next += '/';
-    next += parts[i];
-    prefixes.push_back(std::move(next));
-  }
-  // A scope keeps the paths and folders resolved before: a map set's paths
-  // share their folders, spelled in other cases than on disk, and many are
-  // looked up more than once.
-  std::size_t kept = parts.size();
-  std::string out;
-  bool known = false;
-  if (absolute) {
-    for (; kept > 0; --kept) {
-      if ((known = KeptResolution(prefixes[kept], &out))) break;
-    }
-  }
-  if (known && kept == parts.size()) return folder ? out + '/' : out;
-  // Spelled otherwise on disk, the folder is not there as written (as the
+  // A folder spelled otherwise on disk is not there as written (as the
   // scope saw it), nor is the path.
-  if (!parts.empty() && (!known || out == prefixes[kept]) && ExistsAsWritten(prefixes.back())) {
-    return folder ? prefixes.back() + '/' : prefixes.back();
-  }
+  const bool asWritten = known && out.size() == ends[kept] && whole.compare(0, ends[kept], out) == 0;
+  if (count > 0 && (!known || asWritten) && ExistsAsWritten(whole)) return folder ? whole + '/' : whole;
   if (!known) {
-    kept = parts.empty() ? 0 : parts.size() - 1;
-    while (kept > 0 && !ExistsAsWritten(prefixes[kept])) --kept;
-    out = prefixes[kept];
+    kept = count > 0 ? count - 1 : 0;
+    while (kept > 0 && !ExistsAsWritten(prefix(kept))) --kept;
+    out = prefix(kept);
   }
   if (kept > 0) out += '/';
   bool parentMissing = false;
-  for (std::size_t i = kept; i < parts.size(); ++i) {
-    const std::string& part = parts[i];
-    std::string candidate = out + part;
+  for (std::size_t i = kept; i < count; ++i) {
+    const std::string name = part(i);
     if (parentMissing) {
-      out = candidate + (i + 1 < parts.size() ? "/" : "");
+      out += name;
+      if (i + 1 < count) out += '/';
       continue;
     }
-    if (part != "." && part != "..") {
+    std::string candidate = out + name;
+    if (name != "." && name != "..") {
       // The entry that equals it ignoring case, the byte-wise smallest when
       // several do, so the choice never depends on the order of the folder.
       bool exists = false;
       std::string found;
-      LookUp(out, part, &exists, &found);
+      LookUp(out, name, &exists, &found);
       if (!exists && !found.empty()) {
         candidate = out + found;
       } else if (!exists) {
         parentMissing = true;
       }
     }
-    out = candidate;
+    out = std::move(candidate);
     // Kept: the folders found, and the path itself when its folder was.
-    if (absolute && (!parentMissing || i + 1 == parts.size())) KeepResolution(prefixes[i + 1], out);
-    if (i + 1 < parts.size()) out += '/';
+    if (absolute && (!parentMissing || i + 1 == count)) KeepResolution(prefix(i + 1), out);
+    if (i + 1 < count) out += '/';
   }
-  if (folder && !parts.empty()) out += '/';
+  if (folder && count > 0) out += '/';
   return out;
 }
 
