@@ -3,8 +3,9 @@
 // closing saves the settings and frees them. Map sets of 6 layers with
 // growing numbers of objects show how the cost grows. "resolve%" is the
 // share of the thread's CPU time spent resolving paths (the cost of timing
-// them taken out of both), "paths" the paths resolved and
-// "listings" the folders read for them in each open and close.
+// them taken out of both; on a loaded machine preemption during a
+// resolution counts too, so the share is an upper bound), "paths" the paths
+// resolved and "listings" the folders read for them in each open and close.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -111,7 +112,7 @@ void BM_OpenAndCloseMapSet(benchmark::State& state) {
   const PathResolutionCost cost = TakePathResolutionCost();
   cpu -= static_cast<double>(cost.countingNanoseconds) * 1e-9;
   const double iterations = static_cast<double>(state.iterations());
-  state.counters["resolve%"] = cpu > 0 ? 100.0 * static_cast<double>(cost.cpuNanoseconds) * 1e-9 / cpu : 0.0;
+  state.counters["resolve%"] = cpu > 0 ? 100.0 * static_cast<double>(cost.nanoseconds) * 1e-9 / cpu : 0.0;
   state.counters["listings"] = iterations > 0 ? static_cast<double>(cost.listings) / iterations : 0.0;
   state.counters["paths"] = iterations > 0 ? static_cast<double>(cost.calls) / iterations : 0.0;
   state.counters["objects"] = 6.0 * objects;

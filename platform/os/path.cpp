@@ -16,41 +16,36 @@
 
 namespace {
 
-// The thread's CPU clock costs a system call a reading, more than a
-// resolution from memory: one resolution in kSampleEvery is timed.
-constexpr std::uint64_t kSampleEvery = 8;
-
 std::atomic<bool> g_counting{false};
 std::atomic<std::uint64_t> g_calls{0};
-std::atomic<std::uint64_t> g_timed{0};
 std::atomic<std::uint64_t> g_listings{0};
-std::atomic<std::uint64_t> g_cpuNanoseconds{0};     // of the timed ones
+std::atomic<std::uint64_t> g_nanoseconds{0};
 std::atomic<std::uint64_t> g_clockNanoseconds{0};  // one reading of the clock
 
+// The monotonic clock: a reading costs tens of nanoseconds, where the
+// thread's CPU clock costs a system call, more than a resolution from memory
+// (and disturbs what it times). Resolving rarely waits: its time is its CPU
+// time, or more when the thread is preempted meanwhile.
 std::uint64_t ClockNanoseconds() {
   struct timespec t = {};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<std::uint64_t>(t.tv_sec) * 1000000000u + static_cast<std::uint64_t>(t.tv_nsec);
 }
 
-// Counts a resolution, and adds the CPU time of its life when it is one of
-// those timed.
+// Counts a resolution and the time of its life, when counting.
 class CostCount {
  public:
-  CostCount() {
-    if (!g_counting.load(std::memory_order_relaxed)) return;
-    if (g_calls.fetch_add(1, std::memory_order_relaxed) % kSampleEvery == 0) start_ = ClockNanoseconds();
-  }
+  CostCount() : start_(g_counting.load(std::memory_order_relaxed) ? ClockNanoseconds() : 0) {}
   ~CostCount() {
     if (start_ == 0) return;
-    g_timed.fetch_add(1, std::memory_order_relaxed);
-    g_cpuNanoseconds.fetch_add(ClockNanoseconds() - start_, std::memory_order_relaxed);
+    g_calls.fetch_add(1, std::memory_order_relaxed);
+    g_nanoseconds.fetch_add(ClockNanoseconds() - start_, std::memory_order_relaxed);
   }
   CostCount(const CostCount&) = delete;
   CostCount& operator=(const CostCount&) = delete;
 
  private:
-  std::uint64_t start_ = 0;
+  std::uint64_t start_;
 };
 
 bool ExistsAsWritten(const std::string& path) {
@@ -374,8 +369,8 @@ int CompareNameNoCase(const std::u16string& a, const std::u16string& b) {
 
 void CountPathResolution(bool on) {
   if (on) {
-    // The clock is read twice for each resolution timed, and one reading's
-    // worth falls inside the time counted.
+    // The clock is read twice for each resolution, and one reading's worth
+    // falls inside the time counted.
     constexpr int kReadings = 256;
     const std::uint64_t start = ClockNanoseconds();
     for (int i = 1; i < kReadings; ++i) ClockNanoseconds();
@@ -388,12 +383,10 @@ PathResolutionCost TakePathResolutionCost() {
   PathResolutionCost cost;
   cost.calls = g_calls.exchange(0, std::memory_order_relaxed);
   cost.listings = g_listings.exchange(0, std::memory_order_relaxed);
-  const std::uint64_t timed = g_timed.exchange(0, std::memory_order_relaxed);
-  const std::uint64_t counted = g_cpuNanoseconds.exchange(0, std::memory_order_relaxed);
+  const std::uint64_t counted = g_nanoseconds.exchange(0, std::memory_order_relaxed);
   const std::uint64_t reading = g_clockNanoseconds.load(std::memory_order_relaxed);
-  const std::uint64_t own = counted > timed * reading ? counted - timed * reading : 0;
-  cost.cpuNanoseconds = timed > 0 ? own * cost.calls / timed : 0;
-  cost.countingNanoseconds = 2 * timed * reading;
+  cost.nanoseconds = counted > cost.calls * reading ? counted - cost.calls * reading : 0;
+  cost.countingNanoseconds = 2 * cost.calls * reading;
   return cost;
 }
 

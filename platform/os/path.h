@@ -46,14 +46,14 @@ class FolderListingScope {
 void NoteFolderEntry(const std::string& nativePath);
 
 // What resolving paths has cost, counted only while switched on (for the
-// benchmarks): the resolutions, the folders listed for them and the CPU
-// time the resolving threads spent in them (estimated from every eighth
-// resolution), less what reading the clock added; countingNanoseconds is
-// all that reading the clock cost the threads.
+// benchmarks): the resolutions, the folders listed for them and the time
+// the resolving threads spent in them, less what reading the clock added
+// (at least their CPU time: also any time they were preempted meanwhile);
+// countingNanoseconds is all that reading the clock cost the threads.
 struct PathResolutionCost {
   std::uint64_t calls = 0;
   std::uint64_t listings = 0;
-  std::uint64_t cpuNanoseconds = 0;
+  std::uint64_t nanoseconds = 0;
   std::uint64_t countingNanoseconds = 0;
 };
 void CountPathResolution(bool on);
