@@ -109,15 +109,19 @@ inline void CopyBlock(std::uint32_t* d, const std::uint32_t* s, std::ptrdiff_t n
   for (; i < n; ++i) d[i] = s[i];
 }
 
+#if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("avx"))) void CopyBlockAvx(std::uint32_t* d, const std::uint32_t* s, std::ptrdiff_t n) {
   CopyBlock<32>(d, s, n);
 }
+
+#endif
 
 void CopyBlockSse(std::uint32_t* d, const std::uint32_t* s, std::ptrdiff_t n) { CopyBlock<16>(d, s, n); }
 
 }  // namespace
 
 void CopyPixels(std::uint32_t* d, const std::uint32_t* s, std::ptrdiff_t n) {
+#if defined(__x86_64__) || defined(__i386__)
   // Asked once, on the first copy (also from static constructors).
   static const bool avx = [] {
     __builtin_cpu_init();
@@ -128,6 +132,9 @@ void CopyPixels(std::uint32_t* d, const std::uint32_t* s, std::ptrdiff_t n) {
   } else {
     CopyBlockSse(d, s, n);
   }
+#else
+  CopyBlockSse(d, s, n);
+#endif
 }
 
 bool Rop2Idempotent(int rop2) {
