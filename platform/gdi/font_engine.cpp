@@ -2,6 +2,7 @@
 #include "platform/gdi/font_engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -26,9 +27,13 @@ struct FontCache {
   std::unordered_map<std::string, std::list<Entry>::iterator> index;
 };
 
+// Settings shared by every thread.
+std::atomic<bool> gAntialias{true};
+std::atomic<bool> gFacesHidden{false};
+
+// The caches of one thread: FreeType faces may not be used by two threads
+// at once, so each drawing thread has its own faces, fonts and glyphs.
 struct State {
-  bool antialias = true;
-  bool facesHidden = false;
   FontCache fonts;
   std::vector<std::pair<SizeKey, std::weak_ptr<SizedFace>>> sizes;
   std::unordered_set<const FontImpl*> live;
@@ -38,7 +43,7 @@ struct State {
 
 // Kept to the end of the process: fonts may be released by static destructors.
 State& St() {
-  static State* s = new State();
+  thread_local State* s = new State();
   return *s;
 }
 
@@ -321,7 +326,7 @@ std::shared_ptr<const Font> GetFont(const LOGFONTW& lfIn) {
   const bool bold = lf.lfWeight >= 600;
   const bool italic = lf.lfItalic != 0;
   font::FaceMatch match =
-      st.facesHidden ? font::FaceMatch{} : font::MatchFace(SubstituteFaceName(font::FaceName(lf)), bold, italic);
+      font::gFacesHidden.load(std::memory_order_relaxed) ? font::FaceMatch{} : font::MatchFace(SubstituteFaceName(font::FaceName(lf)), bold, italic);
   if (match.entry == nullptr) return nullptr;
   const font::FaceEntry& e = *match.entry;
 
@@ -354,9 +359,13 @@ std::shared_ptr<const Font> GetFont(const LOGFONTW& lfIn) {
   return f;
 }
 
-void SetTextAntialias(bool on) { font::St().antialias = on; }
-void SetFacesHidden(bool on) { font::St().facesHidden = on; }
-bool GetTextAntialias() { return font::St().antialias; }
+void SetTextAntialias(bool on) { font::gAntialias.store(on, std::memory_order_relaxed); }
+void SetFacesHidden(bool on) { font::gFacesHidden.store(on, std::memory_order_relaxed); }
+namespace {
+thread_local bool tAntialiasOff = false;
+}  // namespace
+bool GetTextAntialias() { return !tAntialiasOff && font::gAntialias.load(std::memory_order_relaxed); }
+void SetThreadTextAntialiasOff(bool off) { tAntialiasOff = off; }
 
 void ClearFontCaches() {
   font::State& st = font::St();

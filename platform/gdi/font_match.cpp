@@ -38,8 +38,9 @@ struct Registry {
 };
 
 // Kept to the end of the process: fonts may be released by static destructors.
+// One per thread: a FreeType face may not be used by two threads at once.
 Registry& Reg() {
-  static Registry* r = new Registry();
+  thread_local Registry* r = new Registry();
   return *r;
 }
 
