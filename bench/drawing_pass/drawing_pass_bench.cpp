@@ -3,7 +3,8 @@
 // signs, rivers), drawn at 240 x 320 and 480 x 640 pixels at three zooms.
 //   FullRedraw: the map image drawn anew on every pass (the layers, their
 //     names, then the composition), the layers in bands of rows drawn at
-//     once on the drawing threads (wall-clock time).
+//     once on the drawing threads (wall-clock time; the CPU time is that of
+//     every thread).
 //   FullRedrawSequential: the same drawn on one thread.
 //   KeptImage: the same view again; the map image is kept and only the
 //     overlays are composed over it.
@@ -414,7 +415,12 @@ void Sizes(benchmark::internal::Benchmark* b) {
     for (int zoom : {10, 40, 160}) b->Args({width, zoom});
   }
 }
-BENCHMARK(BM_FullRedraw)->Apply(Sizes)->ArgNames({"width", "zoom10"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullRedraw)
+    ->Apply(Sizes)
+    ->ArgNames({"width", "zoom10"})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_FullRedrawSequential)->Apply(Sizes)->ArgNames({"width", "zoom10"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeptImage)->Apply(Sizes)->ArgNames({"width", "zoom10"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BufferPan)

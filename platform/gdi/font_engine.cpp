@@ -7,8 +7,13 @@
 #include <cstring>
 #include <limits>
 #include <list>
+#include <mutex>
 #include <unordered_set>
 #include <utility>
+#include <vector>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "platform/gdi/font_internal.h"
 
@@ -41,11 +46,59 @@ struct State {
   FontCacheStats stats{};
 };
 
-// Kept to the end of the process: fonts may be released by static destructors.
-State& St() {
-  thread_local State* s = new State();
-  return *s;
+// The caches of a thread and its face registry. Kept to the end of the
+// process (fonts may be released by static destructors): those of a thread
+// that ends wait for the next thread that draws text.
+struct ThreadCaches {
+  State* state = nullptr;
+  void* registry = nullptr;
+};
+
+struct Spares {
+  std::mutex lock;
+  std::vector<ThreadCaches> caches;
+};
+
+Spares& Spare() {
+  static auto* spares = new Spares;
+  return *spares;
 }
+
+thread_local ThreadCaches tCaches;
+
+// Hands the caches of a thread that ends to the spares. The main thread
+// keeps its own: static destructors may still use them.
+struct CachesReturn {
+  ~CachesReturn() {
+    Spares& spares = Spare();
+    const std::lock_guard<std::mutex> hold(spares.lock);
+    spares.caches.push_back(tCaches);
+    tCaches = ThreadCaches{};
+  }
+};
+
+bool IsMainThread() { return static_cast<pid_t>(syscall(SYS_gettid)) == getpid(); }
+
+ThreadCaches& Caches() {
+  if (tCaches.state == nullptr) {
+    {
+      Spares& spares = Spare();
+      const std::lock_guard<std::mutex> hold(spares.lock);
+      if (!spares.caches.empty()) {
+        tCaches = spares.caches.back();
+        spares.caches.pop_back();
+      }
+    }
+    if (tCaches.state == nullptr) tCaches.state = new State();
+    if (!IsMainThread()) {
+      thread_local CachesReturn handBack;
+      (void)handBack;
+    }
+  }
+  return tCaches;
+}
+
+State& St() { return *Caches().state; }
 
 LOGFONTW Normalised(const LOGFONTW& lf) {
   LOGFONTW out;
@@ -69,6 +122,8 @@ std::u16string FaceName(const LOGFONTW& lf) {
 }
 
 }  // namespace
+
+void*& ThreadRegistry() { return Caches().registry; }
 
 void RegisterFont(const FontImpl* f) { St().live.insert(f); }
 

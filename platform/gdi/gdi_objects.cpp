@@ -171,12 +171,9 @@ Icon* NewIcon(int width, int height, HICON* handle) {
 const gdi::Font* FontObj::Resolve() const {
   // Fonts belong to the thread that made them (the font engine's caches are
   // per thread); stock fonts, shared by every thread, are looked up each time.
-  if (stock) {
-    thread_local std::shared_ptr<const gdi::Font> kept[2];
-    std::shared_ptr<const gdi::Font>& slot = kept[lf.lfHeight == kDefaultFontHeight ? 0 : 1];
-    if (!slot) slot = gdi::GetFont(lf);
-    return slot.get();
-  }
+  // The thread's font cache keeps the font at least until the caller has
+  // drawn with it.
+  if (stock) return gdi::GetFont(lf).get();
   if (!resolved_) resolved_ = gdi::GetFont(lf);
   return resolved_.get();
 }
