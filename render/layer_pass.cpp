@@ -222,21 +222,24 @@ struct WalkStep {
   const BYTE* record;
   std::size_t avail;
   IntRect box;
+  POINT corner1;  // the box's corners on the screen, mapped once for every band
+  POINT corner2;
   int layer;
   Kind kind;
   bool marked;
 };
 
 // The names of one layer, in the order the sequential pass draws them: the
-// label cache's run or, when the cache failed, the walk's own list.
+// walk's list of the layer that the label cache's run holds or, when the
+// cache failed, of the layer itself.
 struct NamedObject {
   const BYTE* record;
-  IntRect box;
+  std::int32_t top;  // the rows of the object's screen box
+  std::int32_t bottom;
 };
 struct NamesLayer {
-  int layer;
-  const LabelCacheEntry* run;  // none: the walk's list of the layer
-  std::int32_t count;
+  int layer;  // the style and the file
+  int list;   // the layer whose walk's list is drawn
 };
 
 // The steps of a pass, written by the walking job and read by the bands
@@ -317,32 +320,38 @@ BandStore& Store() {
 
 // The walk of the sequential pass, drawing nothing: the steps, the label
 // cache, the names to draw.
-void WalkAndLog(MapEngine* engine, const std::int32_t* window, double zoom, int walkByWindow, WalkLog* log) {
+void WalkAndLog(MapEngine* engine, const std::int32_t* window, double zoom, const ScreenTransform& transform,
+                int walkByWindow, WalkLog* log) {
   ObjectIterator iterator(&engine->VisitedSet, &engine->Config.Grid);
   LayerRecord* highlight = engine->GetStyleRecord0();
   LabelCache* labels = engine->Labels.get();
   if (labels != nullptr) labels->BeginPass();
   LayerWalk walk(&iterator, walkByWindow != 0);
+  // The layer of each group of the label cache, in the order they began.
+  std::vector<int> groupLayers;
   for (int i = engine->Layers.Count() - 1; i >= 0; --i) {
     LayerRecord* record = engine->Layers.At(i);
     LayerData* data = engine->LayerDataList.At(i);
     if (record == nullptr || data == nullptr || !record->IsShown() || !walk.Begin(data, window)) continue;
     if (!LayerRangeHolds(record, kLevelObjects, zoom)) continue;
     if (labels != nullptr) labels->BeginLayer(record->Id);
-    if (!log->Push(WalkStep{nullptr, 0, {}, i, WalkStep::kLayerBegins, false})) return;
+    groupLayers.push_back(i);
+    if (!log->Push(WalkStep{nullptr, 0, {}, {}, {}, i, WalkStep::kLayerBegins, false})) return;
     std::vector<NamedObject>& named = log->named[static_cast<std::size_t>(i)];
     ObjectId id = 0;
     IntRect box{};
     while (const BYTE* object = walk.Next(&id, &box)) {
       const std::size_t avail = data->Avail(object);
+      const POINT a = transform.Map(box.x1, box.y1);
+      const POINT b = transform.Map(box.x2, box.y2);
       if (HasName(object, avail)) {
         if (labels != nullptr) labels->Add(LabelCacheEntry{id, {box.x1, box.y1, box.x2, box.y2}, object});
-        named.push_back(NamedObject{object, box});
+        named.push_back(NamedObject{object, std::min(a.y, b.y), std::max(a.y, b.y)});
       }
       const bool marked = highlight != nullptr && data->Marks.Test(ObjectOffset(id) >> 2) != 0;
-      if (!log->Push(WalkStep{object, avail, box, i, WalkStep::kObject, marked})) return;
+      if (!log->Push(WalkStep{object, avail, box, a, b, i, WalkStep::kObject, marked})) return;
     }
-    if (!log->Push(WalkStep{nullptr, 0, {}, i, WalkStep::kLayerEnds, false})) return;
+    if (!log->Push(WalkStep{nullptr, 0, {}, {}, {}, i, WalkStep::kLayerEnds, false})) return;
   }
   const bool trusted = labels != nullptr && !labels->Failed();
   for (int i = engine->Layers.Count() - 1; i >= 0; --i) {
@@ -350,11 +359,22 @@ void WalkAndLog(MapEngine* engine, const std::int32_t* window, double zoom, int 
     LayerData* data = engine->LayerDataList.At(i);
     if (record == nullptr || data == nullptr || !walk.Begin(data, window) || !record->IsShown()) continue;
     if (!LayerRangeHolds(record, kLevelLabels, zoom) || !LayerRangeHolds(record, kLevelObjects, zoom)) continue;
-    LabelCacheRun run{nullptr, 0, 0};
-    if (trusted && labels->FindLayer(&run, record->Id) != 0) continue;
-    log->names.push_back(NamesLayer{i, trusted ? run.First : nullptr, trusted ? run.Count : 0});
+    int list = i;
+    if (trusted) {
+      // The run FindLayer gives: the first group of the layer's number.
+      // While the cache holds, its groups are the layers begun, each with
+      // the named objects of the layer's walk.
+      LabelCacheRun run{nullptr, 0, 0};
+      if (labels->FindLayer(&run, record->Id) != 0) continue;
+      const LabelCacheGroup* groups = labels->Groups().Data();
+      std::size_t g = 0;
+      while (g < groupLayers.size() && groups[g].Layer != record->Id) ++g;
+      if (g == groupLayers.size()) continue;
+      list = groupLayers[g];
+    }
+    log->names.push_back(NamesLayer{i, list});
   }
-  log->Push(WalkStep{nullptr, 0, {}, -1, WalkStep::kPassEnds, false});
+  log->Push(WalkStep{nullptr, 0, {}, {}, {}, -1, WalkStep::kPassEnds, false});
 }
 
 // Whether the rows [y1, y2] (either order) grown by margin miss [top, bottom).
@@ -446,8 +466,8 @@ void DrawBand(const BandJob& job, CDC* dc, MapRenderer* renderer, LONG top, LONG
       continue;
     }
     const IntRect& box = step->box;
-    const POINT a = transform.Map(box.x1, box.y1);
-    const POINT b = transform.Map(box.x2, box.y2);
+    const POINT a = step->corner1;
+    const POINT b = step->corner2;
     const LayerRecord* style = step->marked ? highlight : record;
     if (Misses(top, bottom, a.y, b.y,
                ObjectReach(step->record, record, step->marked ? highlight : nullptr, sign, signReach, a.x, a.y, b.x,
@@ -481,25 +501,13 @@ void DrawBand(const BandJob& job, CDC* dc, MapRenderer* renderer, LONG top, LONG
     HGDIOBJ old = font != nullptr ? ::SelectObject(hdc, font) : nullptr;
     ::GetTextMetricsW(hdc, &tm);
     if (old != nullptr) ::SelectObject(hdc, old);
-    auto draw = [&](const BYTE* object, std::size_t avail, const IntRect& box) {
-      const POINT a = transform.Map(box.x1, box.y1);
-      const POINT b = transform.Map(box.x2, box.y2);
-      if (Misses(top, bottom, a.y, b.y, LabelReach(object, tm))) return;
-      renderer->DrawObjectLabels(dc, transform, job.clip, reinterpret_cast<const MapObjectRecord*>(object), avail,
-                                 nullptr);
-    };
     renderer->BeginLabelRun(dc);
-    if (names.run != nullptr) {
-      for (std::int32_t k = 0; k < names.count; ++k) {
-        const LabelCacheEntry& entry = names.run[k];
-        const std::size_t avail = data->Avail(entry.Record);
-        if (!HasName(entry.Record, avail)) continue;
-        draw(entry.Record, avail, IntRect{entry.Bounds[0], entry.Bounds[1], entry.Bounds[2], entry.Bounds[3]});
-      }
-    } else {
-      for (const NamedObject& n : job.log->named[static_cast<std::size_t>(names.layer)]) {
-        draw(n.record, data->Avail(n.record), n.box);
-      }
+    for (const NamedObject& n : job.log->named[static_cast<std::size_t>(names.list)]) {
+      if (n.bottom + LabelReach(n.record, tm) < top || n.top - LabelReach(n.record, tm) >= bottom) continue;
+      const std::size_t avail = data->Avail(n.record);
+      if (!HasName(n.record, avail)) continue;
+      renderer->DrawObjectLabels(dc, transform, job.clip, reinterpret_cast<const MapObjectRecord*>(n.record), avail,
+                                 nullptr);
     }
     renderer->EndLabelRun(dc);
   }
@@ -556,7 +564,7 @@ bool DrawBanded(MapEngine* engine, CDC* dc, const std::int32_t* window, double z
   // Job 0, taken first, walks; it never waits for the bands.
   band_pool::Run(bands + 1, [&](int k) {
     if (k == 0) {
-      WalkAndLog(engine, window, zoom, walkByWindow, &log);
+      WalkAndLog(engine, window, zoom, transform, walkByWindow, &log);
       return;
     }
     Setup& s = setups[static_cast<std::size_t>(k - 1)];
