@@ -161,9 +161,12 @@ class SdlBackend : public wm::DisplayBackend {
 
   void Wait(int timeoutMs) override {
     SDL_Event e;
+    if (closeAfterMenu_ && CloseMainWindow()) return;
     // While closing there is no waiting: the program is closed round by
-    // round for as long as it is still there.
+    // round for as long as it is still there. A close held back for a menu
+    // looks again soon.
     if (!ending_) {
+      if (closeAfterMenu_ && (timeoutMs < 0 || timeoutMs > kMenuLookMs)) timeoutMs = kMenuLookMs;
       const int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
       if (!got) return;
       Handle(e);
@@ -231,6 +234,10 @@ class SdlBackend : public wm::DisplayBackend {
   // else to the main window; a program still there after many rounds is
   // told to quit.
   void CloseRound() {
+    // A menu on the screen is put away first, as a user would: closing the
+    // window under it would end the window while the menu's owner still
+    // works in its loop.
+    if (EndMenu()) return;
     HWND target = GetActiveWindow();
     if (target == nullptr) target = wm::GetMainWindow();
     if (target == nullptr || ++endRounds_ > kEndRounds) {
@@ -240,21 +247,31 @@ class SdlBackend : public wm::DisplayBackend {
     PostMessageW(target, WM_CLOSE, 0, 0);
   }
 
+  // Closing the desktop window closes the main window, once no menu is
+  // tracking (the menu is told to end first). False while the menu is
+  // still there.
+  bool CloseMainWindow() {
+    if (EndMenu()) return false;
+    closeAfterMenu_ = false;
+    HWND main = wm::GetMainWindow();
+    if (main != nullptr) {
+      PostMessageW(main, WM_CLOSE, 0, 0);
+    } else {
+      PostQuitMessage(0);
+    }
+    return true;
+  }
+
   void Handle(const SDL_Event& e) {
     if (e.type == endEvent_ && endEvent_ != 0) {
       ending_ = true;
       return;
     }
     switch (e.type) {
-      case SDL_QUIT: {
-        HWND main = wm::GetMainWindow();
-        if (main != nullptr) {
-          PostMessageW(main, WM_CLOSE, 0, 0);
-        } else {
-          PostQuitMessage(0);
-        }
+      case SDL_QUIT:
+        closeAfterMenu_ = true;
+        CloseMainWindow();
         break;
-      }
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -304,6 +321,8 @@ class SdlBackend : public wm::DisplayBackend {
 
   EndSignals signals_;
   bool turning_ = false;  // the turn key's R is down
+  static constexpr int kMenuLookMs = 20;
+  bool closeAfterMenu_ = false;
   bool ending_ = false;
   int endRounds_ = 0;
   bool initialised_ = false;

@@ -10,7 +10,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/display/display.h"
 #include "platform/display/sdl_backend.h"
@@ -202,6 +204,57 @@ TEST(SdlBackend, AWindowShowsTheScreenAndTakesMouseAndKeys) {
   SDL_Quit();  // lets SDL close its message bus connection too
   ::unsetenv("FWR_DISPLAY");
   ::unsetenv("FWR_SCALE");
+}
+
+// Closing the desktop window while a menu tracks ends the menu first: the
+// main window is told to close only once the menu's owner is out of its
+// loop, so it never works on a window closed under it.
+TEST(SdlBackend, ClosingTheWindowDuringAMenuEndsTheMenuFirst) {
+  const char* x = std::getenv("DISPLAY");
+  if (x == nullptr || x[0] == 0) {
+    if (std::getenv("FWR_EXPECT_DISPLAY") != nullptr) FAIL() << "no display under xvfb-run";
+    GTEST_SKIP() << "no X display";
+  }
+  ::setenv("FWR_DISPLAY", "sdl", 1);
+  ASSERT_EQ(display::Open(), 0);
+  static std::vector<std::string> order;
+  order.clear();
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = [](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (msg == WM_APP) {
+      HMENU menu = CreatePopupMenu();
+      AppendMenuW(menu, MF_STRING, 100, u"Item");
+      order.push_back("menu");
+      TrackPopupMenu(menu, TPM_RETURNCMD, 50, 50, 0, hwnd, nullptr);
+      order.push_back(IsWindow(hwnd) ? "menu ended" : "menu ended without its window");
+      DestroyMenu(menu);
+      return 0;
+    }
+    if (msg == WM_CLOSE) {
+      order.push_back("close");
+      return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+  };
+  wc.lpszClassName = u"SdlMenuFrame";
+  RegisterClassW(&wc);
+  HWND frame = CreateWindowExW(0, u"SdlMenuFrame", u"Fellwayrover", WS_POPUP | WS_VISIBLE, 0, 26, 240, 268, nullptr,
+                               nullptr, nullptr, nullptr);
+  ASSERT_NE(frame, nullptr);
+  Spin();
+
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  SDL_PushEvent(&q);
+  PostMessageW(frame, WM_APP, 0, 0);
+  Spin();
+  const std::vector<std::string> expected = {"menu", "menu ended", "close"};
+  EXPECT_EQ(order, expected);
+
+  wm::Shutdown();
+  display::Close();
+  SDL_Quit();
+  ::unsetenv("FWR_DISPLAY");
 }
 
 // SIGTERM and SIGINT close the program: WM_CLOSE to the active window (an
