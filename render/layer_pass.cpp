@@ -248,7 +248,7 @@ class WalkLog {
  public:
   static constexpr std::size_t kChunk = 4096;
   static constexpr std::size_t kMaxChunks = std::size_t{1} << 14;
-  static constexpr std::size_t kBatch = 256;
+  static constexpr std::size_t kBatch = 2048;
 
   WalkLog() : chunks_(new std::unique_ptr<WalkStep[]>[kMaxChunks]) {}
 
