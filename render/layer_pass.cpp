@@ -111,6 +111,10 @@ void ObjectPixelSize(const IntRect& bounds, std::int32_t ex, std::int32_t ey, in
 namespace {
 
 std::atomic<int> gBands{0};
+// The objects the last pass met: a pass that met few is not worth the bands'
+// set-up (the next view is much like the last).
+std::atomic<std::size_t> gLastObjects{0};
+constexpr std::size_t kFewObjects = 4000;
 
 int DrawSequential(MapEngine* engine, CDC* dc, const std::int32_t* window, double zoom, ScreenTransform transform,
                    RECT clip, MapRendererBase* renderer, CDC* progress, int progressX, int progressY,
@@ -127,6 +131,7 @@ int DrawSequential(MapEngine* engine, CDC* dc, const std::int32_t* window, doubl
   const IntRect view = WindowRect(window);
   LayerWalk walk(&iterator, walkByWindow != 0);
   int drawn = 0;
+  std::size_t met = 0;
   // The named objects of each layer as the walk met them: what a second
   // walk would meet again, for the names when the label cache overflows.
   thread_local std::vector<std::vector<const BYTE*>> named;
@@ -146,6 +151,7 @@ int DrawSequential(MapEngine* engine, CDC* dc, const std::int32_t* window, doubl
     IntRect box{};
     while (const BYTE* object = walk.Next(&id, &box)) {
       if (Cancelled(cancel)) break;
+      ++met;
       int width = 0;
       int height = 0;
       ObjectPixelSize(box, ex, ey, &width, &height);
@@ -172,6 +178,7 @@ int DrawSequential(MapEngine* engine, CDC* dc, const std::int32_t* window, doubl
     ++drawn;
   }
   if (drawn == 0) CopyProgress(dc, progress, clip, progressX, progressY);
+  gLastObjects.store(met, std::memory_order_relaxed);
 
   // Names. Only the layers whose objects were drawn carry names, whether the
   // cache or a second walk supplies them.
@@ -254,6 +261,7 @@ class WalkLog {
 
   void Reset(int layers) {
     size_ = 0;
+    objects_ = 0;
     published_.store(0, std::memory_order_relaxed);
     failed_.store(false, std::memory_order_relaxed);
     names.clear();
@@ -270,6 +278,7 @@ class WalkLog {
     }
     chunks_[chunk][size_ % kChunk] = step;
     ++size_;
+    if (step.kind == WalkStep::kObject) ++objects_;
     // Published in batches: the bands wait on the count.
     if (size_ % kBatch == 0 || step.kind == WalkStep::kPassEnds) {
       published_.store(size_, std::memory_order_release);
@@ -296,6 +305,8 @@ class WalkLog {
     return &chunks_[i / kChunk][i % kChunk];
   }
   bool Failed() const { return failed_.load(std::memory_order_acquire); }
+  // The objects logged (after the pass).
+  std::size_t Objects() const { return objects_; }
 
   // Written by the walking job before the step that ends the pass.
   std::vector<NamesLayer> names;
@@ -304,6 +315,7 @@ class WalkLog {
  private:
   std::unique_ptr<std::unique_ptr<WalkStep[]>[]> chunks_;
   std::size_t size_ = 0;
+  std::size_t objects_ = 0;
   std::atomic<std::size_t> published_{0};
   std::atomic<bool> failed_{false};
 };
@@ -520,6 +532,7 @@ int BandCount(const RECT& clip) {
   const LONG rows = clip.bottom - clip.top;
   if (setting == 1 || rows < 2 || clip.right <= clip.left) return 1;
   if (setting > 1) return static_cast<int>(std::min<LONG>(setting, rows));
+  if (gLastObjects.load(std::memory_order_relaxed) < kFewObjects) return 1;
   constexpr LONG kMinRows = 48;
   const int bands = static_cast<int>(std::min<LONG>(band_pool::ThreadCount() - 1, rows / kMinRows));
   return bands < 2 ? 1 : bands;
@@ -587,6 +600,7 @@ bool DrawBanded(MapEngine* engine, CDC* dc, const std::int32_t* window, double z
     LayerRecord* last = engine->Layers.At(log.names.back().layer);
     renderer->CreateLabelFont(&last->LabelFont, dc, zoom, last->LabelColour);
   }
+  gLastObjects.store(log.Objects(), std::memory_order_relaxed);
   *result = log.Failed() ? -1 : 0;
   return true;
 }
