@@ -314,8 +314,13 @@ void RunPass(benchmark::State& state, Mode mode, bool banded = false) {
   View view(engine.get(), width, height);
   const double left = view.Left(zoom);
   const double top = view.Top(zoom);
-  // The first pass draws the image (or fills the buffer).
+  // The first pass draws the image (or fills the buffer); banded, a second
+  // one draws it again in bands when the view holds enough objects for them.
   view.Pass(left, top, zoom);
+  if (banded) {
+    engine->InvalidateRendererWindow();
+    view.Pass(left, top, zoom);
+  }
   if (mode == Mode::BufferPan && engine->ImageCache.Buffer->GetScale() != zoom) {
     state.SkipWithError("the map does not fit the buffer at this zoom");
     return;
