@@ -1,5 +1,6 @@
 #include "render/curved_label.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -237,6 +238,20 @@ void CurvedLabel::AddRunClipped(const WideSegment& box, const Rotation& rotation
   }
   if (!visible) return;
   Store(corners_[0], rotation, text, length);
+}
+
+bool CurvedLabel::MayReach(DPoint centre, double reach, const RECT& clip) const {
+  // The rounding of the box's corners and of their screen positions stays
+  // far inside the margin.
+  constexpr double kMargin = 4.0;
+  constexpr double kLimit = 2e9;
+  const double r = std::fabs(reach) * (1.0 + 1e-9);
+  const double rx = r * std::fabs(scale_.x), ry = r * std::fabs(scale_.y);
+  const double x = centre.x * scale_.x, y = centre.y * scale_.y;
+  if (!(std::fabs(x) + rx < kLimit && std::fabs(y) + ry < kLimit)) return true;  // also NaN
+  if (x + rx + kMargin < clip.left || x - rx - kMargin > clip.right) return false;
+  if (y + ry + kMargin < clip.top || y - ry - kMargin > clip.bottom) return false;
+  return true;
 }
 
 void CurvedLabel::AddRun(DPoint position, const Rotation& rotation, const WCHAR* text, int length) {

@@ -90,6 +90,12 @@ class CurvedLabel {
   // rotation is the reading direction in layout coordinates.
   void AddRunClipped(const WideSegment& box, const Rotation& rotation, const WCHAR* text, int length,
                      const RECT& clip);
+  // False only when every point within reach of centre (layout
+  // coordinates) lies well outside the clip rectangle on screen, so that
+  // AddRunClipped drops any box inside that reach: a cheap test before a
+  // box is worked out. True also for screen positions near the 32-bit
+  // limits and for values that are not finite.
+  bool MayReach(DPoint centre, double reach, const RECT& clip) const;
   // Adds the run without a clip test at the layout position (truncated,
   // scaled, truncated again).
   void AddRun(DPoint position, const Rotation& rotation, const WCHAR* text, int length);

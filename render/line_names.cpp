@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <numbers>
@@ -54,15 +55,12 @@ bool ChordHolds(DPoint a, const DPoint* interior, std::size_t count, DPoint b, d
 // Points that are not finite, or too large to square, are searched that way.
 class ChordSweep {
  public:
-  ChordSweep(const std::vector<DPoint>& a, double tol) : tol_(tol) {
-    double scale = std::fabs(tol);
-    for (const DPoint& p : a) {
-      const double m = std::max(std::fabs(p.x), std::fabs(p.y));
-      if (!(m <= 1e100)) direct_ = true;  // also NaN
-      scale = std::max(scale, m);
-    }
+  // extent: as for the smoothing passes, found here when below 0.
+  ChordSweep(const std::vector<DPoint>& a, double tol, double extent) : tol_(tol) {
+    if (!(extent >= 0.0)) extent = LineExtent(a.data(), a.size());
+    if (!(extent <= 1e100)) direct_ = true;
     if (!(tol >= 0.0) || !(tol <= 1e100)) direct_ = true;
-    wide_ = tol + 1e-9 * scale + 1e-300;
+    wide_ = tol + 1e-9 * std::max(std::fabs(tol), extent) + 1e-300;
   }
 
   // The largest inner in [1, most] whose chord from p to x[inner] holds for
@@ -79,19 +77,25 @@ class ChordSweep {
     candidates_.clear();
     bool bounded = false;  // some point narrows the directions
     double reference = 0.0, lo = 0.0, hi = 0.0;
+    // The direction of the end tried last, the next step's inner point.
+    bool known = false;
+    double knownAngle = 0.0;
     for (std::size_t inner = 1; inner <= most; ++inner) {
       const DPoint v = x[inner - 1] - p;
       const double d = v.Length();
+      const bool wasKnown = known;
+      known = false;
       // Points nearer than 1.155 tol admit arcs too wide to keep (sin 60 degrees).
       if (d * 0.866 > wide_) {
         const double half = std::asin(wide_ / d) + kAngleSlack;
+        const double angle = wasKnown ? knownAngle : std::atan2(v.y, v.x);
         if (!bounded) {
           bounded = true;
-          reference = std::atan2(v.y, v.x);
+          reference = angle;
           lo = -half;
           hi = half;
         } else {
-          const double at = Turn(std::atan2(v.y, v.x) - reference);
+          const double at = Turn(angle - reference);
           if (at - half > -kQuarter && at + half < kQuarter) {
             lo = std::max(lo, at - half);
             hi = std::min(hi, at + half);
@@ -103,7 +107,9 @@ class ChordSweep {
       if (!bounded) {
         candidates_.push_back(inner);
       } else if (q.x != 0.0 || q.y != 0.0) {
-        const double at = Turn(std::atan2(q.y, q.x) - reference);
+        known = true;
+        knownAngle = std::atan2(q.y, q.x);
+        const double at = Turn(knownAngle - reference);
         if (at >= lo - kAngleSlack && at <= hi + kAngleSlack) candidates_.push_back(inner);
       }
     }
@@ -138,31 +144,45 @@ class ChordSweep {
 
 }  // namespace
 
-void SmoothShortRuns(std::vector<DPoint>& a, double minSegment, double tol) {
+double LineExtent(const DPoint* points, std::size_t n) {
+  double extent = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double m = std::max(std::fabs(points[i].x), std::fabs(points[i].y));
+    if (!(m <= 1e100)) return HUGE_VAL;  // also NaN
+    extent = std::max(extent, m);
+  }
+  return extent;
+}
+
+void SmoothShortRuns(std::vector<DPoint>& a, double minSegment, double tol, double extent) {
   const std::size_t n = a.size();
   if (n < 3) return;
-  // nextLong[q]: the first segment q' >= q (from point q' to q' + 1) that is
-  // not short; n - 1 when there is none.
-  thread_local std::vector<std::size_t> nextLong;  // kept as the layout's arrays
-  nextLong.resize(n);
-  nextLong[n - 1] = n - 1;
-  for (std::size_t q = n - 1; q-- > 0;) nextLong[q] = SegLen(a[q], a[q + 1]) < minSegment ? nextLong[q + 1] : q;
-
-  ChordSweep sweep(a, tol);
+  ChordSweep sweep(a, tol, extent);
+  // runEnd: the first segment q >= r (from point q to q + 1) that is not
+  // short, n - 1 when there is none; found again only once r passes it, as
+  // it is the same for every r up to it. Points from r on are never
+  // written before r passes them.
+  std::size_t runEnd = 0;
   std::size_t w = 1, r = 1;
   while (r < n) {
     const std::size_t i = w - 1;
     // Chords reach at most the end of the run of short segments.
-    if (SegLen(a[i], a[r]) < minSegment) r += sweep.Farthest(a[i], a.data() + r, nextLong[r] - r);
+    if (SegLen(a[i], a[r]) < minSegment) {
+      if (runEnd < r) {
+        runEnd = r;
+        while (runEnd < n - 1 && SegLen(a[runEnd], a[runEnd + 1]) < minSegment) ++runEnd;
+      }
+      r += sweep.Farthest(a[i], a.data() + r, runEnd - r);
+    }
     a[w++] = a[r++];
   }
   a.resize(w);
 }
 
-void SmoothAllVertices(std::vector<DPoint>& a, double tol) {
+void SmoothAllVertices(std::vector<DPoint>& a, double tol, double extent) {
   const std::size_t n = a.size();
   if (n < 3) return;
-  ChordSweep sweep(a, tol);
+  ChordSweep sweep(a, tol, extent);
   std::size_t w = 1, r = 1;
   while (r + 1 < n) {
     const std::size_t i = w - 1;
@@ -185,9 +205,22 @@ class Layout {
   void Run();
 
  private:
-  double Width(int first, int count) { return measure_->Extent(name_ + first, count).cx / mx_; }
+  double Width(int first, int count);
   void Smooth();
   bool Measure();
+  double VertexAllowance(DPoint d0, double l0, DPoint d1, double l1) const;
+  // Adds what segment seg keeps between its allowances to the usable length.
+  void AddUsable(std::size_t seg) {
+    const double u = len_[seg] - allow_[seg] - allow_[seg + 1];
+    if (u > 0.0) usable_ += u;
+  }
+  // The direction of segment seg (the identity for a zero length).
+  Rotation SegmentRotation(int seg) const {
+    const std::size_t s = static_cast<std::size_t>(seg);
+    const double l = len_[s];
+    if (!(l > 0.0)) return Rotation::Identity();
+    return Rotation{-(pts_[s + 1].y - pts_[s].y) / l, (pts_[s + 1].x - pts_[s].x) / l};
+  }
   void LayOutCopy(int start, double offset, double remaining, bool forward);
   void PlaceMiddle(int seg, bool forward, double startOffset, double room, int first, int count, bool anyPlaced);
   void PlaceRun(int seg, bool forward, double along, int first, int count, double width);
@@ -206,14 +239,16 @@ class Layout {
   RECT clip_;
 
   double W_ = 0, H_ = 0, h_ = 0, M_ = 0, minSegment_ = 0;
+  double usable_ = 0.0;  // the segments' lengths between their allowances
+  double extent_ = 0.0;  // LineExtent of the points
   // The working arrays, kept by the thread from one label to the next: a
   // long line would otherwise take fresh pages for them at every call.
   struct Arrays {
     std::vector<DPoint> pts;
     std::vector<double> len;
     std::vector<double> cum;
-    std::vector<Rotation> rot;
     std::vector<double> allow;
+    std::vector<std::int64_t> widths;
   };
   static Arrays& ThreadArrays() {
     thread_local Arrays arrays;
@@ -223,14 +258,37 @@ class Layout {
   std::vector<DPoint>& pts_ = arrays_.pts;
   std::vector<double>& len_ = arrays_.len;
   std::vector<double>& cum_ = arrays_.cum;
-  std::vector<Rotation>& rot_ = arrays_.rot;
   std::vector<double>& allow_ = arrays_.allow;
+  // The widths of parts of the name, measured once per layout (every copy
+  // asks for the same parts): (length + 1)^2 entries by first and count,
+  // filled when first asked for. Longer names are measured every time.
+  static constexpr int kKeptWidths = 64;
+  static constexpr std::int64_t kUnmeasured = INT64_MIN;
+  std::vector<std::int64_t>& widths_ = arrays_.widths;
+  bool widthsCleared_ = false;
+  std::int64_t wholeWidth_ = 0;
   int locatedIndex_ = 1;  // Locate's last answer, as an index of cum_
   double locatedLength_ = 0.0;
 };
 
+double Layout::Width(int first, int count) {
+  if (length_ > kKeptWidths || first < 0 || count < 0 || count > length_ - first) {
+    return measure_->Extent(name_ + first, count).cx / mx_;
+  }
+  const std::size_t side = static_cast<std::size_t>(length_) + 1;
+  if (!widthsCleared_) {
+    widths_.assign(side * side, kUnmeasured);
+    widths_[static_cast<std::size_t>(length_)] = wholeWidth_;  // measured by Prepare
+    widthsCleared_ = true;
+  }
+  std::int64_t& width = widths_[static_cast<std::size_t>(first) * side + static_cast<std::size_t>(count)];
+  if (width == kUnmeasured) width = measure_->Extent(name_ + first, count).cx;
+  return static_cast<double>(width) / mx_;
+}
+
 bool Layout::Prepare(double my, const POINT* points, int n) {
   const SIZE whole = measure_->Extent(name_, length_);
+  wholeWidth_ = whole.cx;
   W_ = whole.cx / mx_;
   H_ = whole.cy / my;
   h_ = H_ * 0.5;
@@ -240,47 +298,71 @@ bool Layout::Prepare(double my, const POINT* points, int n) {
   // A name without width has nothing to show and would divide by zero.
   if (!(W_ > 0.0)) return false;
 
-  if (!(W_ < LayoutLength(points, n, mx_, my))) return false;
+  // The points in the layout plane, with the line's length there (as
+  // LayoutLength gives it) and its extent (as LineExtent gives it, for both
+  // smoothing passes) in the same pass.
   pts_.resize(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) pts_[i] = {points[i].x / mx_, points[i].y / my};
+  double total = 0.0;
+  extent_ = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const DPoint p{points[i].x / mx_, points[i].y / my};
+    pts_[i] = p;
+    if (i > 0) total += SegLen(pts_[i - 1], p);
+    const double m = std::max(std::fabs(p.x), std::fabs(p.y));
+    extent_ = m <= 1e100 ? std::max(extent_, m) : HUGE_VAL;  // also NaN
+  }
+  if (!(W_ < total)) return false;
   Smooth();
   return Measure();
 }
 
 void Layout::Smooth() {
-  SmoothShortRuns(pts_, minSegment_, h_ * 0.5);
-  SmoothAllVertices(pts_, h_ * 0.25);
+  SmoothShortRuns(pts_, minSegment_, h_ * 0.5, extent_);
+  SmoothAllVertices(pts_, h_ * 0.25, extent_);
 }
 
+// The allowance at a vertex between a segment d0 of length l0 and the next
+// one d1 of length l1: the turn there as Rotation::Between(p - d0, p, p + d1)
+// gives it, with the lengths already at hand.
+double Layout::VertexAllowance(DPoint d0, double l0, DPoint d1, double l1) const {
+  Rotation r;
+  const double p = l0 * l1;
+  if (p != 0.0) {
+    const double inv = 1.0 / p;
+    const DPoint da{-d0.x, -d0.y};
+    r.sine = (da.x * d1.y - d1.x * da.y) * inv;
+    r.cosine = (da.y * d1.y + d1.x * da.x) * inv;
+  }
+  const double sine = std::fabs(r.sine);
+  if (sine == 0.0) return r.cosine == -1.0 ? std::min(l0, l1) : 0.0;
+  return std::fabs((r.cosine + 1.0) / sine * h_);
+}
+
+// Segment lengths, their running sums, the allowances at the vertices and
+// the usable length, in one pass over the points.
 bool Layout::Measure() {
   const std::size_t m = pts_.size() - 1;
   len_.resize(m);
-  rot_.resize(m);
   cum_.resize(m + 1);
+  allow_.resize(m + 1);
   cum_[0] = 0.0;
-  for (std::size_t s = 0; s < m; ++s) {
-    const double dx = pts_[s + 1].x - pts_[s].x;
-    const double dy = pts_[s + 1].y - pts_[s].y;
-    const double l = std::sqrt(dx * dx + dy * dy);
-    len_[s] = l;
-    rot_[s] = l > 0.0 ? Rotation{-dy / l, dx / l} : Rotation::Identity();
-    cum_[s + 1] = cum_[s] + l;
-  }
-  if (!(W_ < cum_[m])) return false;
-
-  allow_.assign(m + 1, 0.0);
   allow_[0] = M_;
-  allow_[m] = M_;
-  for (std::size_t j = 1; j < m; ++j) {
-    Rotation r = Rotation::Between(pts_[j - 1], pts_[j], pts_[j + 1]);
-    const double sine = std::fabs(r.sine);
-    if (sine == 0.0) {
-      allow_[j] = r.cosine == -1.0 ? std::min(len_[j - 1], len_[j]) : 0.0;
-    } else {
-      allow_[j] = std::fabs((r.cosine + 1.0) / sine * h_);
+  usable_ = 0.0;
+  DPoint previous{0.0, 0.0};
+  for (std::size_t s = 0; s < m; ++s) {
+    const DPoint d{pts_[s + 1].x - pts_[s].x, pts_[s + 1].y - pts_[s].y};
+    const double l = std::sqrt(d.x * d.x + d.y * d.y);
+    len_[s] = l;
+    cum_[s + 1] = cum_[s] + l;
+    if (s > 0) {
+      allow_[s] = VertexAllowance(previous, len_[s - 1], d, l);
+      AddUsable(s - 1);
     }
+    previous = d;
   }
-  return true;
+  allow_[m] = M_;
+  AddUsable(m - 1);
+  return W_ < cum_[m];
 }
 
 int Layout::Locate(double d, double* offset) {
@@ -299,12 +381,7 @@ int Layout::Locate(double d, double* offset) {
 }
 
 void Layout::Run() {
-  const int m = static_cast<int>(len_.size());
-  double usable = 0.0;
-  for (int s = 0; s < m; ++s) {
-    const double u = len_[s] - allow_[s] - allow_[s + 1];
-    if (u > 0.0) usable += u;
-  }
+  const double usable = usable_;
   if (!(W_ < usable)) return;
   const double fit = std::trunc((usable - 2.0 * W_) / (3.0 * W_));
   const int copies = fit >= 1.0 ? (fit < 2147483647.0 ? static_cast<int>(fit) : 2147483647) : 1;
@@ -314,7 +391,7 @@ void Layout::Run() {
     double o, oe;
     const int s = Locate(p, &o);
     const int e = Locate(p + W_, &oe);
-    auto sign = [&](int seg, double v) { return rot_[seg].cosine < 0.0 ? -v : v; };
+    auto sign = [&](int seg, double v) { return SegmentRotation(seg).cosine < 0.0 ? -v : v; };
     double sum = sign(s, len_[s] - o) + sign(e, oe);
     for (int j = s + 1; j < e; ++j) sum += sign(j, len_[j]);
     if (sum >= 0.0) {
@@ -442,10 +519,14 @@ void Layout::PlaceMiddle(int seg, bool forward, double startOffset, double room,
 // from there.
 void Layout::PlaceRun(int seg, bool forward, double along, int first, int count, double width) {
   const DPoint a = forward ? pts_[seg] : pts_[seg + 1];
+  // The box's corners lie within this reach of a: most runs of a long line
+  // are far off the view and are dropped without working the box out.
+  const double reach = std::fabs(along) + std::fabs(width) + std::fabs(h_) + std::fabs(H_);
+  if (!label_->MayReach(a, reach, clip_)) return;
   const DPoint b = forward ? pts_[seg + 1] : pts_[seg];
   WideSegment box;
   box.Set(PointBesideSegment(a, b, along, -h_), PointBesideSegment(a, b, along + width, -h_), H_);
-  Rotation r = rot_[seg];
+  Rotation r = SegmentRotation(seg);
   if (!forward) r = Rotation{-r.sine, -r.cosine};
   label_->AddRunClipped(box, r, name_ + first, count, clip_);
 }

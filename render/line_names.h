@@ -62,15 +62,21 @@ class FontTextMeasure : public LabelTextMeasure {
   LOGFONTW made_{};  // upright
 };
 
+// The largest coordinate magnitude of the points; HUGE_VAL when one is not
+// finite or above 1e100.
+double LineExtent(const DPoint* points, std::size_t n);
+
 // The layout's two smoothing passes over its points (millimetres); both
-// only drop points.
+// only drop points. extent is LineExtent of the points or of a line they
+// were taken from (a larger one gives the same points, a little slower);
+// below 0 the pass finds it.
 // The inner points of runs of segments shorter than minSegment are dropped
 // where they stay within tol of the chord from the run's start to the
 // farthest point of the run that keeps them so.
-void SmoothShortRuns(std::vector<DPoint>& points, double minSegment, double tol);
+void SmoothShortRuns(std::vector<DPoint>& points, double minSegment, double tol, double extent = -1.0);
 // For every point kept, the points up to the farthest later point whose
 // chord keeps them all within tol are dropped.
-void SmoothAllVertices(std::vector<DPoint>& points, double tol);
+void SmoothAllVertices(std::vector<DPoint>& points, double tol, double extent = -1.0);
 
 // The length of the line's n screen points in the layout's millimetres. A
 // name whose width is not below it gets no copy on the line.

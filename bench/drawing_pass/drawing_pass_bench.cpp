@@ -372,6 +372,9 @@ void RunCairo(benchmark::State& state, Mode mode) {
   const double perPixel = view.Span(zoom);
   const int bufferWidth = static_cast<int>(20000.0 / perPixel) + 1, bufferHeight = bufferWidth;
   bench::CairoReplay buffer(mode == Mode::BufferPan ? bufferWidth : 1, mode == Mode::BufferPan ? bufferHeight : 1, {});
+  // Filled, as the pass's buffer is: a fresh surface's untouched pages all
+  // read as one zero page, which no cache ever misses.
+  buffer.Clear();
   const int x0 = static_cast<int>(view.Left(zoom) / perPixel), y0 = static_cast<int>((20000.0 - view.Top(zoom)) / perPixel);
   long long k = 0;
   for (auto _ : state) {

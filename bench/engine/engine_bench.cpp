@@ -1,15 +1,21 @@
 // Opening and closing a large map set: the configuration loader maps every
 // layer, builds the indexes and the visited set and makes the renderer;
 // closing saves the settings and frees them. Map sets of 6 layers with
-// growing numbers of objects show how the cost grows.
+// growing numbers of objects show how the cost grows. "resolve%" is the
+// share of the thread's CPU time spent resolving paths (the cost of timing
+// them taken out of both; on a loaded machine preemption during a
+// resolution counts too, so the share is an upper bound), "paths" the paths
+// resolved and "listings" the folders read for them in each open and close.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "bench/common/map_bench.h"
 #include "mapdata/map_engine.h"
+#include "platform/os/path.h"
 #include "tools/mapset/mapset_writer.h"
 
 namespace {
@@ -69,6 +75,12 @@ class Fixture {
   std::map<int, std::u16string> towns_;
 };
 
+double ThreadCpuSeconds() {
+  struct timespec t = {};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 Fixture& GetFixture() {
   static Fixture fixture;
   return fixture;
@@ -83,6 +95,9 @@ void BM_OpenAndCloseMapSet(benchmark::State& state) {
     return;
   }
   const EngineFactories factories = bench::MapBenchFactories();
+  CountPathResolution(true);
+  TakePathResolutionCost();
+  const double cpuStart = ThreadCpuSeconds();
   for (auto _ : state) {
     auto engine = std::make_unique<MapEngine>(factories);
     if (engine->LoadConfiguration(config.c_str(), program.c_str()) != 0) {
@@ -92,6 +107,14 @@ void BM_OpenAndCloseMapSet(benchmark::State& state) {
     benchmark::DoNotOptimize(engine->VisitedSet.ByteCount());
     engine->Close();
   }
+  double cpu = ThreadCpuSeconds() - cpuStart;
+  CountPathResolution(false);
+  const PathResolutionCost cost = TakePathResolutionCost();
+  cpu -= static_cast<double>(cost.countingNanoseconds) * 1e-9;
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["resolve%"] = cpu > 0 ? 100.0 * static_cast<double>(cost.nanoseconds) * 1e-9 / cpu : 0.0;
+  state.counters["listings"] = iterations > 0 ? static_cast<double>(cost.listings) / iterations : 0.0;
+  state.counters["paths"] = iterations > 0 ? static_cast<double>(cost.calls) / iterations : 0.0;
   state.counters["objects"] = 6.0 * objects;
   state.counters["objects/s"] = benchmark::Counter(6.0 * objects, benchmark::Counter::kIsIterationInvariantRate);
 }

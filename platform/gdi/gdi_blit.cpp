@@ -206,6 +206,15 @@ BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int sx, int
                const i64 rows = by - ay;
                const std::uint32_t* s = Row(st.surface, static_cast<int>(ay - dy0 + sy0)) + (ax - dx0 + sx0);
                std::uint32_t* d = Row(dt.surface, static_cast<int>(ay)) + ax;
+               if (!overlap) {
+                 if (dt.surface.stride == n && st.surface.stride == n) {
+                   // Whole rows of two surfaces: one block.
+                   CopyPixels(d, s, static_cast<std::ptrdiff_t>(n) * rows);
+                   return;
+                 }
+                 for (i64 r = 0; r < rows; ++r) CopyPixels(d + r * dt.surface.stride, s + r * st.surface.stride, n);
+                 return;
+               }
                const bool up = overlap && (dy0 > sy0);
                for (i64 k = 0; k < rows; ++k) {
                  const i64 r = up ? rows - 1 - k : k;

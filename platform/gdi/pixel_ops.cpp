@@ -85,6 +85,58 @@ void FillPixels(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t c) {
   for (; i < n; ++i) p[i] = c;
 }
 
+namespace {
+
+// The copy loops of CopyPixels: Width-byte vectors, four a step, the stores
+// aligned.
+template <int Width>
+inline void CopyBlock(std::uint32_t* d, const std::uint32_t* s, std::ptrdiff_t n) {
+  typedef std::uint32_t Vec __attribute__((vector_size(Width)));
+  constexpr std::ptrdiff_t kStep = Width / 4;  // pixels in one vector
+  std::ptrdiff_t i = 0;
+  for (; i < n && (reinterpret_cast<std::uintptr_t>(d + i) & (Width - 1)) != 0; ++i) d[i] = s[i];
+  for (; i + 4 * kStep <= n; i += 4 * kStep) {
+    Vec v0, v1, v2, v3;
+    std::memcpy(&v0, s + i, sizeof v0);
+    std::memcpy(&v1, s + i + kStep, sizeof v1);
+    std::memcpy(&v2, s + i + 2 * kStep, sizeof v2);
+    std::memcpy(&v3, s + i + 3 * kStep, sizeof v3);
+    std::memcpy(d + i, &v0, sizeof v0);
+    std::memcpy(d + i + kStep, &v1, sizeof v1);
+    std::memcpy(d + i + 2 * kStep, &v2, sizeof v2);
+    std::memcpy(d + i + 3 * kStep, &v3, sizeof v3);
+  }
+  for (; i < n; ++i) d[i] = s[i];
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx"))) void CopyBlockAvx(std::uint32_t* d, const std::uint32_t* s, std::ptrdiff_t n) {
+  CopyBlock<32>(d, s, n);
+}
+
+#endif
+
+void CopyBlockSse(std::uint32_t* d, const std::uint32_t* s, std::ptrdiff_t n) { CopyBlock<16>(d, s, n); }
+
+}  // namespace
+
+void CopyPixels(std::uint32_t* d, const std::uint32_t* s, std::ptrdiff_t n) {
+#if defined(__x86_64__) || defined(__i386__)
+  // Asked once, on the first copy (also from static constructors).
+  static const bool avx = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+  }();
+  if (avx) {
+    CopyBlockAvx(d, s, n);
+  } else {
+    CopyBlockSse(d, s, n);
+  }
+#else
+  CopyBlockSse(d, s, n);
+#endif
+}
+
 bool Rop2Idempotent(int rop2) {
   for (std::uint32_t p = 0; p < 2; ++p) {
     for (std::uint32_t d = 0; d < 2; ++d) {

@@ -45,6 +45,12 @@ bool Rop2Idempotent(int rop2);
 // Stores c into p[0..n), 16 bytes at a time.
 void FillPixels(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t c);
 
+// Copies s[0..n) to d[0..n), which must not overlap, in the widest vectors
+// the processor has, the stores aligned. Not the C library's copy: for blocks of some hundred
+// kilobytes it takes the processor's string move, which is many times
+// slower than a plain loop for some placements of the two blocks.
+void CopyPixels(std::uint32_t* d, const std::uint32_t* s, std::ptrdiff_t n);
+
 // Paints [x0, x1) of row y (already clipped).
 void PaintSpan(const Surface& s, int y, int x0, int x1, const Paint& paint, int rop2);
 

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstring>
 #include <ctime>
 #include <iterator>
@@ -14,6 +15,38 @@
 #include "platform/text/wstr.h"
 
 namespace {
+
+std::atomic<bool> g_counting{false};
+std::atomic<std::uint64_t> g_calls{0};
+std::atomic<std::uint64_t> g_listings{0};
+std::atomic<std::uint64_t> g_nanoseconds{0};
+std::atomic<std::uint64_t> g_clockNanoseconds{0};  // one reading of the clock
+
+// The monotonic clock: a reading costs tens of nanoseconds, where the
+// thread's CPU clock costs a system call, more than a resolution from memory
+// (and disturbs what it times). Resolving rarely waits: its time is its CPU
+// time, or more when the thread is preempted meanwhile.
+std::uint64_t ClockNanoseconds() {
+  struct timespec t = {};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<std::uint64_t>(t.tv_sec) * 1000000000u + static_cast<std::uint64_t>(t.tv_nsec);
+}
+
+// Counts a resolution and the time of its life, when counting.
+class CostCount {
+ public:
+  CostCount() : start_(g_counting.load(std::memory_order_relaxed) ? ClockNanoseconds() : 0) {}
+  ~CostCount() {
+    if (start_ == 0) return;
+    g_calls.fetch_add(1, std::memory_order_relaxed);
+    g_nanoseconds.fetch_add(ClockNanoseconds() - start_, std::memory_order_relaxed);
+  }
+  CostCount(const CostCount&) = delete;
+  CostCount& operator=(const CostCount&) = delete;
+
+ private:
+  std::uint64_t start_;
+};
 
 bool ExistsAsWritten(const std::string& path) {
   struct stat st;
@@ -54,6 +87,7 @@ struct Listing {
   dev_t dev = 0;
   ino_t ino = 0;
   struct timespec modified = {};
+  struct timespec readAt = {};  // on the monotonic clock
   bool lasting = false;  // unchanged for a while before it was read, and not by this program since
   unsigned checked = 0;  // the scope generation that last found it unchanged
   bool Has(const std::string& entry) const {
@@ -101,6 +135,23 @@ struct Listing {
 constexpr time_t kSettledSeconds = 3;
 constexpr std::size_t kMostKeptFolders = 256;
 
+// The entries a listing matched ignoring case outlive it, for a later scope
+// to take without listing the folder again (a crowded home or /tmp changes
+// all the time): each while it still exists and the name as written still
+// does not, and only this long after the folder was read, so that what
+// others change (a second spelling of the name) is seen again soon.
+constexpr long long kMatchKeptNanoseconds = 3'000'000'000LL;
+
+struct timespec MonotonicNow() {
+  struct timespec now = {};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return now;
+}
+
+long long NanosecondsBetween(const struct timespec& a, const struct timespec& b) {
+  return (static_cast<long long>(b.tv_sec) - a.tv_sec) * 1'000'000'000LL + (b.tv_nsec - a.tv_nsec);
+}
+
 bool SameFolder(const Listing& l, const struct stat& st) {
   return l.dev == st.st_dev && l.ino == st.st_ino && l.modified.tv_sec == st.st_mtim.tv_sec &&
          l.modified.tv_nsec == st.st_mtim.tv_nsec;
@@ -109,8 +160,10 @@ bool SameFolder(const Listing& l, const struct stat& st) {
 bool ReadListing(const std::string& dir, Listing* out) {
   struct timespec now = {};
   ::clock_gettime(CLOCK_REALTIME, &now);
+  if (g_counting.load(std::memory_order_relaxed)) g_listings.fetch_add(1, std::memory_order_relaxed);
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (d == nullptr) return false;
+  out->readAt = MonotonicNow();
   struct stat st;
   if (::fstat(::dirfd(d), &st) == 0) {
     out->dev = st.st_dev;
@@ -134,6 +187,13 @@ struct ListingCache {
   int scopes = 0;
   unsigned generation = 0;  // counts the outermost scopes
   std::unordered_map<std::string, Listing> folders;
+  // Names a dropped listing matched ignoring case: by folder, then by the
+  // name as written, the entry and when the folder was read.
+  struct Match {
+    std::string entry;
+    struct timespec readAt;
+  };
+  std::unordered_map<std::string, std::unordered_map<std::string, Match>> matches;
   // Folders that resolved to existing ones meanwhile: the first parts of a
   // path as written ("/A/B") and the path they stand for.
   std::unordered_map<std::string, std::string> resolved;
@@ -161,10 +221,30 @@ void KeepResolution(const std::string& prefix, const std::string& native) {
   if (c.scopes > 0) c.resolved.emplace(prefix, native);
 }
 
+// The entry a dropped listing of dir matched for name, while it may be
+// taken: it still exists and the listing is recent. The caller holds the
+// lock and has found name missing as written.
+bool EarlierMatch(ListingCache& c, const std::string& dir, const std::string& name, std::string* found) {
+  auto folder = c.matches.find(dir);
+  if (folder == c.matches.end()) return false;
+  auto it = folder->second.find(name);
+  if (it == folder->second.end()) return false;
+  if (NanosecondsBetween(it->second.readAt, MonotonicNow()) < kMatchKeptNanoseconds &&
+      ExistsAsWritten(dir + it->second.entry)) {
+    *found = it->second.entry;
+    return true;
+  }
+  folder->second.erase(it);
+  if (folder->second.empty()) c.matches.erase(folder);
+  return false;
+}
+
 // How a component of a path is spelled in its folder: as written (*exists),
 // or else the entry equal to it ignoring case (*found, empty for none).
-// From the kept listing of an absolute folder, read when missing; without a
-// scope, for a relative folder, or when the folder cannot be read, false.
+// From the kept listing of an absolute folder; when there is none, a name
+// there as written or an entry matched before needs no listing, else the
+// folder is read and its listing kept. Without a scope, for a relative
+// folder, or when the folder cannot be read, false.
 bool LookUpKept(const std::string& dir, const std::string& name, bool* exists, std::string* found) {
   if (dir.empty() || dir[0] != '/') return false;
   ListingCache& c = Listings();
@@ -182,6 +262,9 @@ bool LookUpKept(const std::string& dir, const std::string& name, bool* exists, s
     }
   }
   if (it == c.folders.end()) {
+    found->clear();
+    if ((*exists = ExistsAsWritten(dir + name))) return true;
+    if (EarlierMatch(c, dir, name, found)) return true;
     Listing l;
     if (!ReadListing(dir, &l)) return false;
     l.checked = c.generation;
@@ -189,6 +272,10 @@ bool LookUpKept(const std::string& dir, const std::string& name, bool* exists, s
   }
   *exists = it->second.Has(name);
   *found = *exists ? std::string() : it->second.KeptMatch(name);
+  if (!found->empty()) {
+    auto& folder = c.matches[dir];
+    if (folder.size() < kMostKeptFolders) folder.insert_or_assign(name, ListingCache::Match{*found, it->second.readAt});
+  }
   return true;
 }
 
@@ -221,6 +308,15 @@ FolderListingScope::~FolderListingScope() {
       it = it->second.lasting ? std::next(it) : c.folders.erase(it);
     }
     if (c.folders.size() > kMostKeptFolders) c.folders.clear();
+    const struct timespec now = MonotonicNow();
+    for (auto folder = c.matches.begin(); folder != c.matches.end();) {
+      for (auto it = folder->second.begin(); it != folder->second.end();) {
+        const bool old = NanosecondsBetween(it->second.readAt, now) >= kMatchKeptNanoseconds;
+        it = old ? folder->second.erase(it) : std::next(it);
+      }
+      folder = folder->second.empty() ? c.matches.erase(folder) : std::next(folder);
+    }
+    if (c.matches.size() > kMostKeptFolders) c.matches.clear();
     c.resolved.clear();
   }
 }
@@ -228,26 +324,30 @@ FolderListingScope::~FolderListingScope() {
 void NoteFolderEntry(const std::string& nativePath) {
   ListingCache& c = Listings();
   std::lock_guard<std::mutex> guard(c.lock);
-  c.resolved.clear();
-  if (c.folders.empty()) return;
   // Only a plain absolute path names its folder and entry as the listings do.
   std::string path = nativePath;
   if (path.size() > 1 && path.back() == '/') path.pop_back();
   const std::size_t cut = path.find_last_of('/');
+  const std::string entry = cut != std::string::npos ? path.substr(cut + 1) : std::string();
   const bool plain = !path.empty() && path[0] == '/' && path.find("/./") == std::string::npos &&
                      path.find("/../") == std::string::npos && path.find("//") == std::string::npos &&
-                     cut != std::string::npos && cut + 1 < path.size();
+                     cut != std::string::npos && !entry.empty() && entry != "." && entry != "..";
   if (!plain) {
     c.folders.clear();
+    c.matches.clear();
+    c.resolved.clear();
     return;
   }
-  auto it = c.folders.find(path.substr(0, cut + 1));
+  const std::string dir = path.substr(0, cut + 1);
+  // A new entry may be a better spelling of a name matched in the folder,
+  // and of a folder in it that a resolved path passes through.
+  c.matches.erase(dir);
+  for (auto r = c.resolved.begin(); r != c.resolved.end();) {
+    const bool through = r->second.compare(0, dir.size(), dir) == 0 || r->second.find("/.") != std::string::npos;
+    r = through ? c.resolved.erase(r) : std::next(r);
+  }
+  auto it = c.folders.find(dir);
   if (it == c.folders.end()) return;
-  const std::string entry = path.substr(cut + 1);
-  if (entry == "." || entry == "..") {
-    c.folders.clear();
-    return;
-  }
   it->second.lasting = false;  // its time moved: read it again in the next scope
   if (ExistsAsWritten(path)) {
     it->second.Add(entry);
@@ -267,75 +367,113 @@ int CompareNameNoCase(const std::u16string& a, const std::u16string& b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
+void CountPathResolution(bool on) {
+  if (on) {
+    // The clock is read twice for each resolution, and one reading's worth
+    // falls inside the time counted.
+    constexpr int kReadings = 256;
+    const std::uint64_t start = ClockNanoseconds();
+    for (int i = 1; i < kReadings; ++i) ClockNanoseconds();
+    g_clockNanoseconds.store((ClockNanoseconds() - start) / kReadings, std::memory_order_relaxed);
+  }
+  g_counting.store(on, std::memory_order_relaxed);
+}
+
+PathResolutionCost TakePathResolutionCost() {
+  PathResolutionCost cost;
+  cost.calls = g_calls.exchange(0, std::memory_order_relaxed);
+  cost.listings = g_listings.exchange(0, std::memory_order_relaxed);
+  const std::uint64_t counted = g_nanoseconds.exchange(0, std::memory_order_relaxed);
+  const std::uint64_t reading = g_clockNanoseconds.load(std::memory_order_relaxed);
+  cost.nanoseconds = counted > cost.calls * reading ? counted - cost.calls * reading : 0;
+  cost.countingNanoseconds = 2 * cost.calls * reading;
+  return cost;
+}
+
 std::string ResolveNativePath(const std::string& path) {
   if (path.empty()) return std::string();
+  const CostCount cost;
   const bool absolute = path[0] == '/';
   const bool folder = path.size() > 1 && path.back() == '/';
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= path.size()) {
+  // The path with single separators and without a trailing one, and the
+  // length of its first k parts as written: ends[k].
+  std::string whole;
+  whole.reserve(path.size());
+  if (absolute) whole += '/';
+  std::vector<std::size_t> ends;
+  ends.reserve(16);
+  ends.push_back(whole.size());
+  for (std::size_t start = 0; start <= path.size();) {
     std::size_t end = path.find('/', start);
     if (end == std::string::npos) end = path.size();
-    if (end > start) parts.push_back(path.substr(start, end - start));
+    if (end > start) {
+      if (ends.size() > 1) whole += '/';
+      whole.append(path, start, end - start);
+      ends.push_back(whole.size());
+    }
     start = end + 1;
   }
+  const std::size_t count = ends.size() - 1;  // parts
+  auto prefix = [&](std::size_t k) { return whole.substr(0, ends[k]); };
+  auto part = [&](std::size_t i) {
+    const std::size_t from = i == 0 ? ends[0] : ends[i] + 1;
+    return whole.substr(from, ends[i + 1] - from);
+  };
 
+  // A scope keeps the paths and folders resolved before: a map set's paths
+  // share their folders, spelled in other cases than on disk, and many are
+  // looked up more than once.
+  std::string out;
+  if (absolute && count > 0 && KeptResolution(whole, &out)) return folder ? out + '/' : out;
+  std::size_t kept = count;
+  bool known = false;
+  if (absolute) {
+    for (kept = count > 0 ? count - 1 : 0; kept > 0; --kept) {
+      if ((known = KeptResolution(prefix(kept), &out))) break;
+    }
+  }
   // The path as written, when it exists, is what every step below would
   // keep; so is the longest part of it that exists as written, usually the
   // folder of a file about to be made. Only the rest is looked up, in the
   // kept listings while a scope lives: listing the folders above it (the
   // root, a crowded home or /tmp) would cost more than the whole lookup.
-  std::vector<std::string> prefixes;  // prefixes[k]: the first k parts as written
-  prefixes.reserve(parts.size() + 1);
-  prefixes.emplace_back(absolute ? "/" : "");
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    std::string next = prefixes.back();
-    if (i > 0) next += '/';
-    next += parts[i];
-    prefixes.push_back(std::move(next));
-  }
-  if (!parts.empty() && ExistsAsWritten(prefixes.back())) {
-    return folder ? prefixes.back() + '/' : prefixes.back();
-  }
-  // A scope also keeps the folders resolved before: a map set's paths
-  // share them, spelled in other cases than on disk.
-  std::size_t kept = parts.empty() ? 0 : parts.size() - 1;
-  std::string out;
-  bool known = false;
-  if (absolute) {
-    for (; kept > 0; --kept) {
-      if ((known = KeptResolution(prefixes[kept], &out))) break;
-    }
-  }
+  // A folder spelled otherwise on disk is not there as written (as the
+  // scope saw it), nor is the path.
+  const bool asWritten = known && out.size() == ends[kept] && whole.compare(0, ends[kept], out) == 0;
+  if (count > 0 && (!known || asWritten) && ExistsAsWritten(whole)) return folder ? whole + '/' : whole;
   if (!known) {
-    kept = parts.empty() ? 0 : parts.size() - 1;
-    while (kept > 0 && !ExistsAsWritten(prefixes[kept])) --kept;
-    out = prefixes[kept];
+    kept = count > 0 ? count - 1 : 0;
+    while (kept > 0 && !ExistsAsWritten(prefix(kept))) --kept;
+    out = prefix(kept);
   }
   if (kept > 0) out += '/';
   bool parentMissing = false;
-  for (std::size_t i = kept; i < parts.size(); ++i) {
-    const std::string& part = parts[i];
-    std::string candidate = out + part;
-    if (!parentMissing && part != "." && part != "..") {
+  for (std::size_t i = kept; i < count; ++i) {
+    const std::string name = part(i);
+    if (parentMissing) {
+      out += name;
+      if (i + 1 < count) out += '/';
+      continue;
+    }
+    std::string candidate = out + name;
+    if (name != "." && name != "..") {
       // The entry that equals it ignoring case, the byte-wise smallest when
       // several do, so the choice never depends on the order of the folder.
       bool exists = false;
       std::string found;
-      LookUp(out, part, &exists, &found);
+      LookUp(out, name, &exists, &found);
       if (!exists && !found.empty()) {
         candidate = out + found;
       } else if (!exists) {
         parentMissing = true;
       }
     }
-    out = candidate;
-    if (i + 1 < parts.size()) {
-      if (absolute && !parentMissing) KeepResolution(prefixes[i + 1], out);
-      out += '/';
-    }
+    out = std::move(candidate);
+    // Kept: the folders found, and the path itself when its folder was.
+    if (absolute && (!parentMissing || i + 1 == count)) KeepResolution(prefix(i + 1), out);
+    if (i + 1 < count) out += '/';
   }
-  if (folder && !parts.empty()) out += '/';
+  if (folder && count > 0) out += '/';
   return out;
 }
 

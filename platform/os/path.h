@@ -8,6 +8,7 @@
 // the component is kept as written (a file about to be created).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/text/wintypes.h"
@@ -20,13 +21,17 @@ std::string NativePath(LPCWSTR systemPath);
 std::string ResolveNativePath(const std::string& path);
 
 // While one lives, the folder listings that the case-insensitive lookups
-// read are kept and read again from memory: opening a map set resolves the
-// same folders many times. The changes the program makes to a folder (files
+// read are kept and read again from memory, and so are the paths resolved:
+// opening a map set resolves the same folders many times. A name there as
+// written needs no listing. The changes the program makes to a folder (files
 // made, removed or renamed through platform/os) are noted in its kept
 // listing; what others change meanwhile is not seen until the last scope
 // ends. Scopes nest. A listing of a folder that had not changed for a few
 // seconds before it was read is also taken by the next scope, when the
-// folder's modification time shows no change since.
+// folder's modification time shows no change since. The names a listing
+// matched ignoring case are taken by later scopes for a few seconds after
+// it was read, without reading the folder again, while the entry still
+// exists and the name as written still does not.
 class FolderListingScope {
  public:
   FolderListingScope();
@@ -39,6 +44,21 @@ class FolderListingScope {
 // NativePath gives it) up to date for that entry, which the program has
 // just made, removed or renamed.
 void NoteFolderEntry(const std::string& nativePath);
+
+// What resolving paths has cost, counted only while switched on (for the
+// benchmarks): the resolutions, the folders listed for them and the time
+// the resolving threads spent in them, less what reading the clock added
+// (at least their CPU time: also any time they were preempted meanwhile);
+// countingNanoseconds is all that reading the clock cost the threads.
+struct PathResolutionCost {
+  std::uint64_t calls = 0;
+  std::uint64_t listings = 0;
+  std::uint64_t nanoseconds = 0;
+  std::uint64_t countingNanoseconds = 0;
+};
+void CountPathResolution(bool on);
+// The cost counted since the last call, which starts the count again.
+PathResolutionCost TakePathResolutionCost();
 
 // The system form of a POSIX path: "/" becomes "\", UTF-8 becomes UTF-16.
 std::u16string SystemPathFromNative(const std::string& nativePath);

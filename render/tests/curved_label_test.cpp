@@ -209,6 +209,70 @@ TEST_F(CurvedLabelTest, KeepsRunsThatTouchTheClipRectangle) {
   }
 }
 
+// The reach test drops nothing that the clip test keeps: boxes built as the
+// layout builds them (from a along the segment to b, h to the side, H
+// high), of every size and place around the clip rectangle and at several
+// scales, are kept only where the reach of a may show.
+TEST(CurvedLabelReach, NeverDropsABoxTheClipTestKeeps) {
+  const RECT clip{0, 0, 240, 320};
+  const WCHAR name[] = u"ab";
+  std::uint32_t state = 12345;
+  auto next = [&state](double lo, double hi) {
+    state = state * 1664525u + 1013904223u;
+    return lo + (hi - lo) * (state >> 8) / 16777216.0;
+  };
+  int kept = 0, dropped = 0;
+  for (DPoint scale : {DPoint{1.0, 1.0}, DPoint{3.7795, 3.7795}, DPoint{0.25, 2.0}}) {
+    CurvedLabel label;
+    label.Init(TestFont(), scale);
+    for (int k = 0; k < 20000; ++k) {
+      const DPoint a{next(-200, 440) / scale.x, next(-200, 520) / scale.y};
+      const double turn = next(0, 6.283);
+      const DPoint b{a.x + std::cos(turn) * next(0, 50), a.y + std::sin(turn) * next(0, 50)};
+      const double along = next(-30, 80), width = next(0, 120), h = next(0, 20), H = 2 * h;
+      WideSegment box;
+      box.Set(PointBesideSegment(a, b, along, -h), PointBesideSegment(a, b, along + width, -h), H);
+      const std::uint32_t before = label.Count();
+      label.AddRunClipped(box, Rotation::Identity(), name, 2, clip);
+      const double reach = std::fabs(along) + std::fabs(width) + std::fabs(h) + std::fabs(H);
+      if (label.Count() > before) {
+        ++kept;
+        ASSERT_TRUE(label.MayReach(a, reach, clip)) << "kept box dropped at " << a.x << ", " << a.y << " scale "
+                                                    << scale.x << " x " << scale.y;
+      } else if (!label.MayReach(a, reach, clip)) {
+        ++dropped;
+      }
+    }
+  }
+  // Both outcomes occur often.
+  EXPECT_GT(kept, 5000);
+  EXPECT_GT(dropped, 5000);
+}
+
+TEST(CurvedLabelReach, FarOffSidesOnlyAreOutOfReach) {
+  CurvedLabel label;
+  label.Init(TestFont(), {2.0, 2.0});
+  const RECT clip{0, 0, 100, 100};
+  struct Case {
+    const char* name;
+    DPoint centre;
+    double reach;
+    bool may;
+  } cases[] = {
+      {"inside", {25, 25}, 1, true},
+      {"left, reaching in", {-10, 25}, 12, true},
+      {"left, out of reach", {-10, 25}, 5, false},
+      {"right, out of reach", {80, 25}, 5, false},
+      {"above, out of reach", {25, -10}, 5, false},
+      {"below, out of reach", {25, 80}, 5, false},
+      {"beyond a corner but within the margin", {-2.5, -2.5}, 0.5, true},
+      {"near the 32-bit limit", {1.2e9, 25}, 1, true},
+      {"not finite", {NAN, 25}, 1, true},
+      {"infinite reach", {-1000, 25}, INFINITY, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(label.MayReach(c.centre, c.reach, clip), c.may) << c.name;
+}
+
 TEST_F(CurvedLabelTest, RejectsMissingText) {
   label.AddRunClipped(Box({10, 10}, {50, 10}, 12), Rotation::Identity(), nullptr, 6, clip);
   label.AddRunClipped(Box({10, 10}, {50, 10}, 12), Rotation::Identity(), kName, 0, clip);

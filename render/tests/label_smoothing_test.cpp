@@ -204,16 +204,23 @@ TEST(LabelSmoothing, DropsTheSamePointsAsTheSearchFromTheFarthestEnd) {
     for (const Scale& s : scales) {
       SCOPED_TRACE(shape.name + " at " + std::to_string(s.mx) + " x " + std::to_string(s.my));
       std::vector<DPoint> expected = InMillimetres(shape.line, s.mx, s.my);
-      std::vector<DPoint> actual = expected;
       reference::SmoothShortRuns(expected, s.minSegment, s.tolShort);
-      SmoothShortRuns(actual, s.minSegment, s.tolShort);
-      ASSERT_TRUE(Same(actual, expected)) << "short runs: " << actual.size() << " points, expected "
-                                          << expected.size();
+      std::vector<DPoint> afterShort = expected;
       reference::SmoothAllVertices(expected, s.tolAll);
-      SmoothAllVertices(actual, s.tolAll);
-      ASSERT_TRUE(Same(actual, expected)) << "all vertices: " << actual.size() << " points, expected "
-                                          << expected.size();
-      dropped += static_cast<int>(shape.line.size() - actual.size());
+      // The extent found by each pass, the whole line's for both (as the
+      // layout passes it) and a far larger one.
+      const std::vector<DPoint> line = InMillimetres(shape.line, s.mx, s.my);
+      const double whole = LineExtent(line.data(), line.size());
+      for (double extent : {-1.0, whole, whole * 1e6 + 1.0}) {
+        std::vector<DPoint> actual = line;
+        SmoothShortRuns(actual, s.minSegment, s.tolShort, extent);
+        ASSERT_TRUE(Same(actual, afterShort)) << "short runs with extent " << extent << ": " << actual.size()
+                                              << " points, expected " << afterShort.size();
+        SmoothAllVertices(actual, s.tolAll, extent);
+        ASSERT_TRUE(Same(actual, expected)) << "all vertices with extent " << extent << ": " << actual.size()
+                                            << " points, expected " << expected.size();
+      }
+      dropped += static_cast<int>(shape.line.size() - expected.size());
     }
   }
   EXPECT_GT(dropped, 10000);  // the cases do exercise the smoothing

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/recording_dc.h"
@@ -299,6 +300,61 @@ TEST(NamesAlongLines, TheLayoutLengthIsThePathInMillimetres) {
   const std::vector<POINT> straight{{0, 100}, {60, 100}};
   EXPECT_TRUE(LayOut(straight, u"abcdef").empty());
   EXPECT_FALSE(LayOut(straight, u"ab").empty());
+}
+
+// Characters of different widths; every part asked for is noted.
+class NotingMeasure : public LabelTextMeasure {
+ public:
+  explicit NotingMeasure(const char16_t* name) : name_(name) {}
+  SIZE Extent(const WCHAR* text, int count) override {
+    asked.push_back({static_cast<int>(text - name_), count});
+    LONG width = 0;
+    for (int i = 0; i < count; ++i) width += 6 + text[i] % 7;
+    return SIZE{width, count > 0 ? 20 : 0};
+  }
+  int AverageCharWidth() override { return 10; }
+  std::vector<std::pair<int, int>> asked;  // first, count
+
+ private:
+  const char16_t* name_;
+};
+
+std::vector<LabelRun> LayOutNoting(const std::vector<POINT>& line, const std::u16string& name,
+                                   NotingMeasure* measure) {
+  CurvedLabel label;
+  label.Init(TestFont(), {1.0, 1.0});
+  LayOutCurvedLabel(&label, measure, 1.0, 1.0, line.data(), static_cast<int>(line.size()), name.data(),
+                    static_cast<int>(name.size()), RECT{-100000, -100000, 100000, 100000});
+  std::vector<LabelRun> runs;
+  for (std::uint32_t i = 0; i < label.Count(); ++i) {
+    runs.push_back({label.Text(i), label.Position(i).x, label.Position(i).y, label.Angle(i)});
+  }
+  return runs;
+}
+
+// Copies over square steps, each split over the steps' corners: the parts
+// of the name are measured once per layout however many copies ask for
+// them, and a layout of another name of the same length measures afresh.
+TEST(NamesAlongLines, EachPartOfTheNameIsMeasuredOncePerLayout) {
+  std::vector<POINT> steps;
+  for (int k = 0; k < 40; ++k) {
+    steps.push_back({k * 70, (k % 2) * 70});
+    steps.push_back({k * 70, ((k + 1) % 2) * 70});
+  }
+  const std::u16string first = u"Nab river quay";
+  const std::u16string second = u"Zorro's wharfs";
+  ASSERT_EQ(first.size(), second.size());
+  NotingMeasure alone(second.c_str());
+  const std::vector<LabelRun> expected = LayOutNoting(steps, second, &alone);
+  NotingMeasure before(first.c_str());
+  const std::vector<LabelRun> runs = LayOutNoting(steps, first, &before);
+  EXPECT_GT(runs.size(), 20u);  // many copies, most of them split
+  std::vector<std::pair<int, int>> asked = before.asked;
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(std::adjacent_find(asked.begin(), asked.end()), asked.end()) << "a part measured twice";
+  NotingMeasure again(second.c_str());
+  ExpectRuns(LayOutNoting(steps, second, &again), expected, "the second name after the first");
+  EXPECT_EQ(again.asked, alone.asked) << "widths kept from one layout to the next";
 }
 
 TEST(DrawCurvedLabel, NothingWithoutADC) {

@@ -119,6 +119,45 @@ TEST(BitBlt, OverlappingCopiesWithinOneBitmapReadBeforeWriting) {
   }
 }
 
+// Copies long enough for the wide copy loop: whole surfaces (one block) and
+// parts of rows, at every alignment of the destination, with the pixels
+// before and after the loop's steps copied one by one.
+TEST(BitBlt, LongCopiesOfWholeSurfacesAndPartsOfRows) {
+  auto value = [](int x, int y) { return RGB(x & 255, y & 255, (x * 7 + y * 3) & 255); };
+  struct Case {
+    int width, height;  // of both surfaces
+    int x, y, w, h;     // destination block
+    int sx, sy;
+  };
+  const Case cases[] = {
+      {131, 5, 0, 0, 131, 5, 0, 0},   // whole surface, an odd length
+      {64, 3, 0, 0, 64, 3, 0, 0},     // whole surface, whole vectors only
+      {131, 5, 0, 1, 131, 3, 0, 2},   // whole rows, not all of them
+      {131, 5, 1, 0, 100, 5, 0, 0},   // parts of rows, the destination one pixel on
+      {131, 5, 3, 1, 97, 4, 30, 0},   // parts of rows from farther on in the source
+      {131, 5, 7, 0, 124, 5, 2, 0},   // up to the destination's right edge
+      {131, 5, 0, 0, 35, 2, 96, 3},   // the source's right edge clips
+  };
+  for (const Case& c : cases) {
+    Canvas src(c.width, c.height);
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) SetPixel(src.dc(), x, y, value(x, y));
+    }
+    Canvas dst(c.width, c.height, kGreen);
+    BitBlt(dst.dc(), c.x, c.y, c.w, c.h, src.dc(), c.sx, c.sy, SRCCOPY);
+    int wrong = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const int sx = x - c.x + c.sx, sy = y - c.y + c.sy;
+        const bool inside = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h && sx < c.width && sy < c.height;
+        if (dst.At(x, y) != (inside ? value(sx, sy) : kGreen)) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.width << "x" << c.height << " block at " << c.x << "," << c.y << " from " << c.sx << ","
+                        << c.sy;
+  }
+}
+
 TEST(BitBlt, MonochromeAndColourConvertThroughTheDCColours) {
   // Monochrome to colour: 0 -> text colour, 1 -> background colour of the
   // destination.

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/os/files.h"
 #include "platform/os/handles.h"
@@ -153,6 +154,7 @@ TEST(FolderListingScope, ASettledFolderIsListedAgainOnlyWhenItsTimeMoved) {
   {
     FolderListingScope scope;
     EXPECT_EQ(resolve(u"CONFIG.CDF"), dir.Native("Maps/Config.cdf"));
+    EXPECT_EQ(resolve(u"NONE.TXT"), dir.Native("Maps/NONE.TXT"));  // read from the folder
   }
   dir.Write("Maps/Bases.txt", "z");
   settle();
@@ -162,6 +164,76 @@ TEST(FolderListingScope, ASettledFolderIsListedAgainOnlyWhenItsTimeMoved) {
   }
   // ...but always without one.
   EXPECT_EQ(resolve(u"BASES.TXT"), dir.Native("Maps/Bases.txt"));
+}
+
+// A folder that others keep changing (a crowded home or /tmp) is not
+// listed again by each scope for the names it matched before.
+TEST(FolderListingScope, NamesMatchedBeforeStandWhileTheirEntriesDo) {
+  TempDir dir;
+  dir.MakeDir("Maps");
+  dir.Write("Maps/Config.cdf", "x");
+  dir.Write("Maps/Set.txt", "s");
+  dir.Write("Maps/Old.txt", "o");
+  const std::u16string maps = dir.Sys() + u"\\MAPS\\";
+  auto resolve = [&](const char16_t* name) { return NativePath((maps + name).c_str()); };
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(resolve(u"CONFIG.CDF"), dir.Native("Maps/Config.cdf"));
+    EXPECT_EQ(resolve(u"SET.TXT"), dir.Native("Maps/Set.txt"));
+    EXPECT_EQ(resolve(u"OLD.TXT"), dir.Native("Maps/Old.txt"));
+  }
+  // Changed by others: a name not matched before is looked for again, one
+  // matched stands while its entry does, and one spelled as written wins.
+  dir.Write("Maps/Layers.cdf", "y");
+  ASSERT_EQ(::unlink(dir.Native("Maps/Old.txt").c_str()), 0);
+  dir.Write("Maps/CONFIG.CDF", "c");
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(resolve(u"LAYERS.CDF"), dir.Native("Maps/Layers.cdf"));
+    EXPECT_EQ(resolve(u"SET.TXT"), dir.Native("Maps/Set.txt"));
+    EXPECT_EQ(resolve(u"OLD.TXT"), dir.Native("Maps/OLD.TXT"));
+    EXPECT_EQ(resolve(u"CONFIG.CDF"), dir.Native("Maps/CONFIG.CDF"));
+  }
+  // What the program changes is seen by the next scope at once.
+  dir.Write("Maps/set.TXT", "t");
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(resolve(u"set.txt"), dir.Native("Maps/Set.txt"));
+  }
+  ASSERT_TRUE(DeleteFileW((dir.Sys("Maps") + u"\\Set.txt").c_str()));
+  HANDLE f = CreateFileW((maps + u"NEW.TXT").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE);
+  CloseHandle(f);
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(resolve(u"set.txt"), dir.Native("Maps/set.TXT"));
+    EXPECT_EQ(resolve(u"new.txt"), dir.Native("Maps/NEW.TXT"));
+  }
+}
+
+// One made by another program is seen once the match has expired, a few
+// seconds after the folder was read.
+TEST(FolderListingScope, ABetterSpellingMadeByOthersIsSeenAfterExpiry) {
+  TempDir dir;
+  dir.MakeDir("Maps");
+  dir.Write("Maps/Set.txt", "s");
+  const std::u16string set = dir.Sys() + u"\\MAPS\\set.txt";
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(NativePath(set.c_str()), dir.Native("Maps/Set.txt"));
+  }
+  dir.Write("Maps/SET.txt", "t");
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(NativePath(set.c_str()), dir.Native("Maps/Set.txt"));
+  }
+  EXPECT_EQ(NativePath(set.c_str()), dir.Native("Maps/SET.txt"));  // never kept without a scope
+  ::usleep(3'100'000);
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(NativePath(set.c_str()), dir.Native("Maps/SET.txt"));
+  }
 }
 
 TEST(SystemPathFromNative, BackslashesAndWideText) {
