@@ -1,7 +1,14 @@
 #include "render/layer_pass.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <mutex>
+#include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include "core/map_object_record.h"
@@ -10,9 +17,13 @@
 #include "mapdata/map_config.h"
 #include "mapdata/map_engine.h"
 #include "mapdata/object_iter.h"
+#include "platform/gdi/gdi_surface.h"
+#include "render/band_pool.h"
 #include "render/label_cache.h"
 #include "render/layer_style.h"
+#include "render/map_renderer.h"
 #include "render/map_renderer_base.h"
+#include "render/point_signs.h"
 
 namespace {
 
@@ -97,21 +108,22 @@ void ObjectPixelSize(const IntRect& bounds, std::int32_t ex, std::int32_t ey, in
   if (height != nullptr) *height = Saturate((static_cast<std::int64_t>(bounds.y2) - bounds.y1) * 10 / dy);
 }
 
-int DrawMapLayers(MapEngine* engine, CDC* dc, const std::int32_t* window, double zoom, ScreenTransform transform,
-                  RECT clip, MapRendererBase* renderer, CDC* progress, int progressX, int progressY, int keepPoint,
-                  int walkByWindow, const std::uint8_t* cancel) {
-  if (engine == nullptr || window == nullptr) return -1;
+namespace {
+
+std::atomic<int> gBands{0};
+// The objects the last pass met: a pass that met few is not worth the bands'
+// set-up (the next view is much like the last).
+std::atomic<std::size_t> gLastObjects{0};
+constexpr std::size_t kFewObjects = 4000;
+
+int DrawSequential(MapEngine* engine, CDC* dc, const std::int32_t* window, double zoom, ScreenTransform transform,
+                   RECT clip, MapRendererBase* renderer, CDC* progress, int progressX, int progressY,
+                   int walkByWindow, const std::uint8_t* cancel) {
   ObjectIterator iterator(&engine->VisitedSet, &engine->Config.Grid);
   LayerRecord* highlight = engine->GetStyleRecord0();
-  if (progress != nullptr && keepPoint == 0) {
-    progressX = clip.left;
-    progressY = clip.top;
-  }
-  if (!ListsAgree(engine)) return -1;
   std::int32_t ex = 1;
   std::int32_t ey = 1;
   ObjectExtentDivisors(engine->Config, dc, zoom, &ex, &ey);
-  if (renderer == nullptr || Cancelled(cancel)) return -1;
 
   LabelCache* labels = engine->Labels.get();
   if (labels != nullptr) labels->BeginPass();
@@ -119,6 +131,7 @@ int DrawMapLayers(MapEngine* engine, CDC* dc, const std::int32_t* window, double
   const IntRect view = WindowRect(window);
   LayerWalk walk(&iterator, walkByWindow != 0);
   int drawn = 0;
+  std::size_t met = 0;
   // The named objects of each layer as the walk met them: what a second
   // walk would meet again, for the names when the label cache overflows.
   thread_local std::vector<std::vector<const BYTE*>> named;
@@ -138,6 +151,7 @@ int DrawMapLayers(MapEngine* engine, CDC* dc, const std::int32_t* window, double
     IntRect box{};
     while (const BYTE* object = walk.Next(&id, &box)) {
       if (Cancelled(cancel)) break;
+      ++met;
       int width = 0;
       int height = 0;
       ObjectPixelSize(box, ex, ey, &width, &height);
@@ -164,6 +178,7 @@ int DrawMapLayers(MapEngine* engine, CDC* dc, const std::int32_t* window, double
     ++drawn;
   }
   if (drawn == 0) CopyProgress(dc, progress, clip, progressX, progressY);
+  gLastObjects.store(met, std::memory_order_relaxed);
 
   // Names. Only the layers whose objects were drawn carry names, whether the
   // cache or a second walk supplies them.
@@ -198,6 +213,425 @@ int DrawMapLayers(MapEngine* engine, CDC* dc, const std::int32_t* window, double
     CopyProgress(dc, progress, clip, clip.left, clip.top);
   }
   return 0;
+}
+
+
+// ---------------------------------------------------------------------------
+// The pass in bands. One job walks the layers as the sequential pass does,
+// fills the label cache and logs every step; the others each draw the
+// logged steps into one band of rows, with a DC of their own on the
+// surface and a renderer of their own, skipping what cannot reach their
+// rows, then the names.
+
+// One step of the objects pass as the walk met it.
+struct WalkStep {
+  enum Kind : std::uint8_t { kObject, kLayerBegins, kLayerEnds, kPassEnds };
+  const BYTE* record;
+  std::size_t avail;
+  IntRect box;
+  POINT corner1;  // the box's corners on the screen, mapped once for every band
+  POINT corner2;
+  int layer;
+  Kind kind;
+  bool marked;
+};
+
+// The names of one layer, in the order the sequential pass draws them: the
+// walk's list of the layer that the label cache's run holds or, when the
+// cache failed, of the layer itself.
+struct NamedObject {
+  const BYTE* record;
+  std::int32_t top;  // the rows of the object's screen box
+  std::int32_t bottom;
+};
+struct NamesLayer {
+  int layer;  // the style and the file
+  int list;   // the layer whose walk's list is drawn
+};
+
+// The steps of a pass, written by the walking job and read by the bands
+// while it goes on. Kept from one pass to the next.
+class WalkLog {
+ public:
+  static constexpr std::size_t kChunk = 4096;
+  static constexpr std::size_t kMaxChunks = std::size_t{1} << 14;
+  static constexpr std::size_t kBatch = 2048;
+
+  WalkLog() : chunks_(new std::unique_ptr<WalkStep[]>[kMaxChunks]) {}
+
+  void Reset(int layers) {
+    size_ = 0;
+    objects_ = 0;
+    published_.store(0, std::memory_order_relaxed);
+    failed_.store(false, std::memory_order_relaxed);
+    names.clear();
+    named.resize(static_cast<std::size_t>(std::max(layers, 0)));
+    for (std::vector<NamedObject>& n : named) n.clear();
+  }
+  // The walking job's step; false (the log then fails) when memory ran out.
+  bool Push(const WalkStep& step) {
+    const std::size_t chunk = size_ / kChunk;
+    if (chunk >= kMaxChunks) return Fail();
+    if (!chunks_[chunk]) {
+      chunks_[chunk].reset(new (std::nothrow) WalkStep[kChunk]);
+      if (!chunks_[chunk]) return Fail();
+    }
+    chunks_[chunk][size_ % kChunk] = step;
+    ++size_;
+    if (step.kind == WalkStep::kObject) ++objects_;
+    // Published in batches: the bands wait on the count.
+    if (size_ % kBatch == 0 || step.kind == WalkStep::kPassEnds) {
+      published_.store(size_, std::memory_order_release);
+      published_.notify_all();
+    }
+    return true;
+  }
+  bool Fail() {
+    failed_.store(true, std::memory_order_release);
+    published_.fetch_add(1, std::memory_order_acq_rel);
+    published_.notify_all();
+    return false;
+  }
+  // Step i once written; none when the log failed first. *known: the steps
+  // the caller knows to be written, brought up to date here.
+  const WalkStep* Wait(std::size_t i, std::size_t* known) const {
+    for (int spins = 0; i >= *known; ++spins) {
+      const std::size_t seen = published_.load(std::memory_order_acquire);
+      if (failed_.load(std::memory_order_acquire)) return nullptr;
+      *known = seen;
+      if (i < seen) break;
+      if (spins > 64) published_.wait(seen, std::memory_order_acquire);
+    }
+    return &chunks_[i / kChunk][i % kChunk];
+  }
+  bool Failed() const { return failed_.load(std::memory_order_acquire); }
+  // The objects logged (after the pass).
+  std::size_t Objects() const { return objects_; }
+
+  // Written by the walking job before the step that ends the pass.
+  std::vector<NamesLayer> names;
+  std::vector<std::vector<NamedObject>> named;
+
+ private:
+  std::unique_ptr<std::unique_ptr<WalkStep[]>[]> chunks_;
+  std::size_t size_ = 0;
+  std::size_t objects_ = 0;
+  std::atomic<std::size_t> published_{0};
+  std::atomic<bool> failed_{false};
+};
+
+struct BandStore {
+  std::mutex lock;  // one banded pass at a time
+  WalkLog log;
+};
+
+BandStore& Store() {
+  static auto* store = new BandStore;  // lives to the end of the process
+  return *store;
+}
+
+// The walk of the sequential pass, drawing nothing: the steps, the label
+// cache, the names to draw.
+void WalkAndLog(MapEngine* engine, const std::int32_t* window, double zoom, const ScreenTransform& transform,
+                int walkByWindow, WalkLog* log) {
+  ObjectIterator iterator(&engine->VisitedSet, &engine->Config.Grid);
+  LayerRecord* highlight = engine->GetStyleRecord0();
+  LabelCache* labels = engine->Labels.get();
+  if (labels != nullptr) labels->BeginPass();
+  LayerWalk walk(&iterator, walkByWindow != 0);
+  // The layer of each group of the label cache, in the order they began.
+  std::vector<int> groupLayers;
+  for (int i = engine->Layers.Count() - 1; i >= 0; --i) {
+    LayerRecord* record = engine->Layers.At(i);
+    LayerData* data = engine->LayerDataList.At(i);
+    if (record == nullptr || data == nullptr || !record->IsShown() || !walk.Begin(data, window)) continue;
+    if (!LayerRangeHolds(record, kLevelObjects, zoom)) continue;
+    if (labels != nullptr) labels->BeginLayer(record->Id);
+    groupLayers.push_back(i);
+    if (!log->Push(WalkStep{nullptr, 0, {}, {}, {}, i, WalkStep::kLayerBegins, false})) return;
+    std::vector<NamedObject>& named = log->named[static_cast<std::size_t>(i)];
+    ObjectId id = 0;
+    IntRect box{};
+    while (const BYTE* object = walk.Next(&id, &box)) {
+      const std::size_t avail = data->Avail(object);
+      const POINT a = transform.Map(box.x1, box.y1);
+      const POINT b = transform.Map(box.x2, box.y2);
+      if (HasName(object, avail)) {
+        if (labels != nullptr) labels->Add(LabelCacheEntry{id, {box.x1, box.y1, box.x2, box.y2}, object});
+        named.push_back(NamedObject{object, std::min(a.y, b.y), std::max(a.y, b.y)});
+      }
+      const bool marked = highlight != nullptr && data->Marks.Test(ObjectOffset(id) >> 2) != 0;
+      if (!log->Push(WalkStep{object, avail, box, a, b, i, WalkStep::kObject, marked})) return;
+    }
+    if (!log->Push(WalkStep{nullptr, 0, {}, {}, {}, i, WalkStep::kLayerEnds, false})) return;
+  }
+  const bool trusted = labels != nullptr && !labels->Failed();
+  for (int i = engine->Layers.Count() - 1; i >= 0; --i) {
+    LayerRecord* record = engine->Layers.At(i);
+    LayerData* data = engine->LayerDataList.At(i);
+    if (record == nullptr || data == nullptr || !walk.Begin(data, window) || !record->IsShown()) continue;
+    if (!LayerRangeHolds(record, kLevelLabels, zoom) || !LayerRangeHolds(record, kLevelObjects, zoom)) continue;
+    int list = i;
+    if (trusted) {
+      // The run FindLayer gives: the first group of the layer's number.
+      // While the cache holds, its groups are the layers begun, each with
+      // the named objects of the layer's walk.
+      LabelCacheRun run{nullptr, 0, 0};
+      if (labels->FindLayer(&run, record->Id) != 0) continue;
+      const LabelCacheGroup* groups = labels->Groups().Data();
+      std::size_t g = 0;
+      while (g < groupLayers.size() && groups[g].Layer != record->Id) ++g;
+      if (g == groupLayers.size()) continue;
+      list = groupLayers[g];
+    }
+    log->names.push_back(NamesLayer{i, list});
+  }
+  log->Push(WalkStep{nullptr, 0, {}, {}, {}, -1, WalkStep::kPassEnds, false});
+}
+
+// Whether the rows [y1, y2] (either order) grown by margin miss [top, bottom).
+bool Misses(LONG top, LONG bottom, std::int32_t y1, std::int32_t y2, std::int64_t margin) {
+  const std::int64_t lo = static_cast<std::int64_t>(std::min(y1, y2)) - margin;
+  const std::int64_t hi = static_cast<std::int64_t>(std::max(y1, y2)) + margin;
+  return hi < top || lo >= bottom;
+}
+
+// How far past its object's screen box the drawing of an object reaches:
+// the pen; for signs, a bitmap from the box's corner (signReach, its larger
+// side) or a figure with a halo of up to about twice its box around it.
+std::int64_t ObjectReach(const BYTE* object, const LayerRecord* record, const LayerRecord* highlight, int sign,
+                         std::int64_t signReach, std::int32_t sx1, std::int32_t sy1, std::int32_t sx2,
+                         std::int32_t sy2) {
+  std::int64_t reach = std::max<std::int64_t>(record->PenWidth, highlight != nullptr ? highlight->PenWidth : 0) + 8;
+  // Only points and two-point objects (also as parts) are drawn as signs;
+  // sign 0 draws nothing.
+  const int type = object[1];
+  if (sign != -1 && sign != 0 && (type == kObjPoint || type == kObjSegment || type == kObjCompound)) {
+    if (signReach >= 0) return reach + signReach;
+    const std::int64_t w = std::abs(static_cast<std::int64_t>(sx2) - sx1);
+    const std::int64_t h = std::abs(static_cast<std::int64_t>(sy2) - sy1);
+    reach += 3 * (w + h) + 64;
+  }
+  return reach;
+}
+
+// The larger side of a sign's bitmap and a little, or -1 for a drawn sign.
+std::int64_t SignBitmapReach(int sign) {
+  if (!IsSignCommand(sign)) return -1;
+  int w = 0, h = 0;
+  if (GetSignBitmapSize(sign, &w, &h) != 0) return 16;
+  return std::max<std::int64_t>(std::max(w, h), 0) + 16;
+}
+
+// How far a name reaches from its object's screen box: along a line, its
+// runs lie along the line's chords, a cell or two beside them; a two-point
+// object's name turns with it from its first point, as long as the whole
+// text; other names stand upright at a point inside the box, a cell high.
+std::int64_t LabelReach(const BYTE* record, const TEXTMETRICW& tm) {
+  const std::int64_t cell = std::max<std::int64_t>(tm.tmHeight, 1);
+  const std::int64_t widest = std::max<std::int64_t>(tm.tmMaxCharWidth, cell);
+  switch (record[1]) {
+    case kObjPolyline:
+    case kObjLine8:
+    case kObjLine16:
+      return 2 * cell + widest + 8;
+    case kObjSegment:
+      return static_cast<std::int64_t>(std::min<int>(record[0], 128)) * widest + 2 * cell + 16;
+    default:
+      return cell * 3 / 2 + 8;
+  }
+}
+
+struct BandJob {
+  MapEngine* engine;
+  double zoom;
+  ScreenTransform transform;
+  RECT clip;
+  IntRect view;
+  std::int32_t ex;
+  std::int32_t ey;
+  const WalkLog* log;
+};
+
+// Draws the logged pass into the band's rows.
+void DrawBand(const BandJob& job, CDC* dc, MapRenderer* renderer, LONG top, LONG bottom) {
+  MapEngine* engine = job.engine;
+  const ScreenTransform& transform = job.transform;
+  LayerRecord* highlight = engine->GetStyleRecord0();
+  LayerRecord* record = nullptr;
+  int sign = -1;
+  std::int64_t signReach = -1;
+  std::size_t known = 0;
+  for (std::size_t i = 0;; ++i) {
+    const WalkStep* step = job.log->Wait(i, &known);
+    if (step == nullptr) return;
+    if (step->kind == WalkStep::kPassEnds) break;
+    if (step->kind == WalkStep::kLayerBegins) {
+      record = engine->Layers.At(step->layer);
+      sign = SignCodeAt(record, job.zoom);
+      signReach = SignBitmapReach(sign);
+      renderer->SelectLayerStyle(dc, record);
+      continue;
+    }
+    if (step->kind == WalkStep::kLayerEnds) {
+      renderer->SelectLayerStyle(dc, nullptr);
+      continue;
+    }
+    const IntRect& box = step->box;
+    const POINT a = step->corner1;
+    const POINT b = step->corner2;
+    const LayerRecord* style = step->marked ? highlight : record;
+    if (Misses(top, bottom, a.y, b.y,
+               ObjectReach(step->record, record, step->marked ? highlight : nullptr, sign, signReach, a.x, a.y, b.x,
+                           b.y))) {
+      continue;
+    }
+    int width = 0;
+    int height = 0;
+    ObjectPixelSize(box, job.ex, job.ey, &width, &height);
+    const auto* head = reinterpret_cast<const MapObjectRecord*>(step->record);
+    if (step->marked) {
+      renderer->SelectLayerStyle(dc, nullptr);
+      renderer->SelectLayerStyle(dc, highlight);
+      renderer->DrawObject(dc, 0, transform, job.clip, 1, style->FillColour, head, step->avail, box, job.view, style,
+                           sign, width, height);
+      renderer->SelectLayerStyle(dc, nullptr);
+      renderer->SelectLayerStyle(dc, record);
+    } else {
+      renderer->DrawObject(dc, 0, transform, job.clip, 0, record->FillColour, head, step->avail, box, job.view,
+                           record, sign, width, height);
+    }
+  }
+
+  HDC hdc = dc->GetSafeHdc();
+  for (const NamesLayer& names : job.log->names) {
+    LayerRecord* layer = engine->Layers.At(names.layer);
+    LayerData* data = engine->LayerDataList.At(names.layer);
+    renderer->CreateLabelFont(&layer->LabelFont, dc, job.zoom, layer->LabelColour);
+    TEXTMETRICW tm{};
+    HGDIOBJ font = renderer->GetLabelFont().Font.GetSafeHandle();
+    HGDIOBJ old = font != nullptr ? ::SelectObject(hdc, font) : nullptr;
+    ::GetTextMetricsW(hdc, &tm);
+    if (old != nullptr) ::SelectObject(hdc, old);
+    renderer->BeginLabelRun(dc);
+    for (const NamedObject& n : job.log->named[static_cast<std::size_t>(names.list)]) {
+      if (n.bottom + LabelReach(n.record, tm) < top || n.top - LabelReach(n.record, tm) >= bottom) continue;
+      const std::size_t avail = data->Avail(n.record);
+      if (!HasName(n.record, avail)) continue;
+      renderer->DrawObjectLabels(dc, transform, job.clip, reinterpret_cast<const MapObjectRecord*>(n.record), avail,
+                                 nullptr);
+    }
+    renderer->EndLabelRun(dc);
+  }
+}
+
+// Bands of rows of the clip for the pass's threads besides the walking one;
+// 1 for the sequential pass.
+int BandCount(const RECT& clip) {
+  const int setting = gBands.load(std::memory_order_relaxed);
+  const LONG rows = clip.bottom - clip.top;
+  if (setting == 1 || rows < 2 || clip.right <= clip.left) return 1;
+  if (setting > 1) return static_cast<int>(std::min<LONG>(setting, rows));
+  if (gLastObjects.load(std::memory_order_relaxed) < kFewObjects) return 1;
+  constexpr LONG kMinRows = 48;
+  const int bands = static_cast<int>(std::min<LONG>(band_pool::ThreadCount() - 1, rows / kMinRows));
+  return bands < 2 ? 1 : bands;
+}
+
+// The pass in bands drawn at once. False, before anything is drawn, when
+// the bands cannot be set up (the caller then draws on one thread); the
+// pass's result otherwise.
+bool DrawBanded(MapEngine* engine, CDC* dc, const std::int32_t* window, double zoom, ScreenTransform transform,
+                RECT clip, MapRenderer* renderer, int walkByWindow, int bands, int* result) {
+  BandStore& store = Store();
+  const std::lock_guard<std::mutex> one(store.lock);
+  const auto count = static_cast<std::size_t>(bands);
+  struct Setup {
+    CDC dc;
+    std::unique_ptr<MapRenderer> renderer;
+    RECT rows{};
+  };
+  std::vector<Setup> setups(count);
+  const LONG height = clip.bottom - clip.top;
+  HDC source = dc->GetSafeHdc();
+  for (std::size_t k = 0; k < count; ++k) {
+    Setup& s = setups[k];
+    const auto top = static_cast<LONG>(static_cast<std::int64_t>(height) * static_cast<std::int64_t>(k) / bands);
+    const auto bottom =
+        static_cast<LONG>(static_cast<std::int64_t>(height) * static_cast<std::int64_t>(k + 1) / bands);
+    s.rows = RECT{clip.left, clip.top + top, clip.right, clip.top + bottom};
+    HDC hdc = gdi::CreateBandDC(source, s.rows);
+    if (hdc == nullptr) return false;
+    s.dc.Attach(hdc);
+    s.renderer = renderer->MakeBandRenderer();
+    if (s.renderer == nullptr) return false;
+  }
+  WalkLog& log = store.log;
+  log.Reset(engine->Layers.Count());
+  BandJob job{engine, zoom, transform, clip, WindowRect(window), 1, 1, &log};
+  ObjectExtentDivisors(engine->Config, dc, zoom, &job.ex, &job.ey);
+  // Lazily cached state the bands read, made before they start.
+  CacheScreenCaps();
+  const HGDIOBJ held[3] = {::GetCurrentObject(source, OBJ_PEN), ::GetCurrentObject(source, OBJ_BRUSH),
+                           ::GetCurrentObject(source, OBJ_FONT)};
+  // Job 0, taken first, walks; it never waits for the bands.
+  band_pool::Run(bands + 1, [&](int k) {
+    if (k == 0) {
+      WalkAndLog(engine, window, zoom, transform, walkByWindow, &log);
+      return;
+    }
+    Setup& s = setups[static_cast<std::size_t>(k - 1)];
+    DrawBand(job, &s.dc, s.renderer.get(), s.rows.top, s.rows.bottom);
+    s.renderer->SelectLayerStyle(&s.dc, nullptr);
+    for (HGDIOBJ o : held) {
+      if (o != nullptr) ::SelectObject(s.dc.GetSafeHdc(), o);
+    }
+    // Fonts and faces belong to the thread that made them: the band's
+    // renderer goes on its own thread.
+    s.renderer.reset();
+  });
+  // What the sequential pass leaves in the renderer and on the DC: the style
+  // released and the label font of the last layer whose names it drew made,
+  // its colour the DC's text colour. The font is left upright (the
+  // sequential pass leaves the angle of its last name; every user of the
+  // font makes it afresh first).
+  renderer->SelectLayerStyle(dc, nullptr);
+  if (!log.Failed() && !log.names.empty()) {
+    LayerRecord* last = engine->Layers.At(log.names.back().layer);
+    renderer->CreateLabelFont(&last->LabelFont, dc, zoom, last->LabelColour);
+  }
+  gLastObjects.store(log.Objects(), std::memory_order_relaxed);
+  *result = log.Failed() ? -1 : 0;
+  return true;
+}
+
+}  // namespace
+
+int SetLayerPassBands(int bands) { return gBands.exchange(bands < 0 ? 0 : bands, std::memory_order_relaxed); }
+
+int DrawMapLayers(MapEngine* engine, CDC* dc, const std::int32_t* window, double zoom, ScreenTransform transform,
+                  RECT clip, MapRendererBase* renderer, CDC* progress, int progressX, int progressY, int keepPoint,
+                  int walkByWindow, const std::uint8_t* cancel) {
+  if (engine == nullptr || window == nullptr) return -1;
+  if (progress != nullptr && keepPoint == 0) {
+    progressX = clip.left;
+    progressY = clip.top;
+  }
+  if (!ListsAgree(engine)) return -1;
+  if (renderer == nullptr || Cancelled(cancel)) return -1;
+  // Without a progress copy or a cancel flag, a tall enough clip is drawn in
+  // bands at once, with the same pixels. Only through the working renderer
+  // itself: the bands draw through copies of it.
+  if (progress == nullptr && cancel == nullptr && dc != nullptr && typeid(*renderer) == typeid(MapRenderer)) {
+    const int bands = BandCount(clip);
+    int result = 0;
+    if (bands > 1 && DrawBanded(engine, dc, window, zoom, transform, clip, static_cast<MapRenderer*>(renderer),
+                                walkByWindow, bands, &result)) {
+      return result;
+    }
+  }
+  return DrawSequential(engine, dc, window, zoom, transform, clip, renderer, progress, progressX, progressY,
+                        walkByWindow, cancel);
 }
 
 int DrawMapLayersRotated(MapEngine* engine, CDC* dc, const std::int32_t* window, double zoom,

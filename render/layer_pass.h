@@ -45,6 +45,15 @@ int DrawMapLayers(MapEngine* engine, CDC* dc, const std::int32_t* window, double
                   RECT clip, MapRendererBase* renderer, CDC* progress, int progressX, int progressY, int keepPoint,
                   int walkByWindow, const std::uint8_t* cancel);
 
+// How the north-up pass splits its clip: 0 (the default) into bands of
+// rows drawn at once on the drawing threads (one walks the layers, the
+// others draw; at most 7 bands of at least 48 rows each), when it has no
+// progress target and no cancel flag, draws on a memory DC through the
+// working renderer and the last pass met at least 4,000 objects; 1 never
+// (one thread); n > 1 always, into n bands of any height (tests). The pixels
+// are the same either way. Gives the setting it replaces.
+int SetLayerPassBands(int bands);
+
 // The heading-up pass: only the layers whose numbers are among the
 // engine's OrthoLayerIds, through the engine's renderer, visited by window,
 // without names. 0, or -1 without engine or renderer or when the layer

@@ -66,6 +66,19 @@ std::unique_ptr<MapRenderer> CreateMapRenderer() {
   return renderer;
 }
 
+std::unique_ptr<MapRenderer> MapRenderer::MakeBandRenderer() const {
+  std::unique_ptr<MapRenderer> band(new (std::nothrow) MapRenderer);
+  if (band == nullptr || band->WorkPoints() == nullptr) return nullptr;
+  band->width_ = width_;
+  band->height_ = height_;
+  band->icons_ = icons_;
+  band->marker_ = marker_;
+  for (int i = 0; i < kSurfaceCount; ++i) band->surfaces_[i].Background = surfaces_[i].Background;
+  for (int i = 0; i < 4; ++i) band->cachedWindow_[i] = cachedWindow_[i];
+  band->cachedZoom_ = cachedZoom_;
+  return band;
+}
+
 int MapRenderer::Close() {
   ReleaseSurfaces();
   return 0;

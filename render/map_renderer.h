@@ -175,6 +175,13 @@ class MapRenderer : public MapRendererBase {
   // deletes the style's own.
   void ReleaseLayerStyle(CDC* dc);
 
+  // A renderer for one band of a pass drawn on several threads: it shares
+  // this one's icons and view record (neither is freed by it), has no
+  // surfaces and keeps a drawing state of its own (pen, brush, label font,
+  // work points). Made, used and destroyed on the band's thread; none when
+  // memory runs out.
+  std::unique_ptr<MapRenderer> MakeBandRenderer() const;
+
   LabelFontHolder& GetLabelFont() { return labelFont_; }
   // The working point array of kWorkPointCount points.
   POINT* WorkPoints() { return points_.get(); }

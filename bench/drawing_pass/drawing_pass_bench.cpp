@@ -2,7 +2,10 @@
 // 62,000 named objects over 6 layers (streets, houses, parks, kiosks,
 // signs, rivers), drawn at 240 x 320 and 480 x 640 pixels at three zooms.
 //   FullRedraw: the map image drawn anew on every pass (the layers, their
-//     names, then the composition).
+//     names, then the composition), the layers in bands of rows drawn at
+//     once on the drawing threads (wall-clock time; the CPU time is that of
+//     every thread).
+//   FullRedrawSequential: the same drawn on one thread.
 //   KeptImage: the same view again; the map image is kept and only the
 //     overlays are composed over it.
 //   BufferPan: the whole map drawn once into the map buffer at the zoom;
@@ -139,6 +142,10 @@ std::unique_ptr<MapRendererBase> MakeRenderer() {
   return std::make_unique<CountingRenderer>();
 }
 
+// The working renderer itself, which the pass may draw in bands at once
+// (a counting one is drawn through on one thread).
+std::unique_ptr<MapRendererBase> MakeBandedRenderer() { return CreateMapRenderer(); }
+
 class Fixture {
  public:
   Fixture() : folder_("fwr_bench_pass_") {
@@ -148,8 +155,9 @@ class Fixture {
   }
 
   // An engine on the town at the screen size (with a map buffer of that
-  // many kilobytes when above 0), or none.
-  std::unique_ptr<MapEngine> Open(int width, int height, int bufferKilobytes) {
+  // many kilobytes when above 0), or none. Its renderer counts the objects
+  // drawn, unless banded.
+  std::unique_ptr<MapEngine> Open(int width, int height, int bufferKilobytes, bool banded = false) {
     gdi::ScreenMetrics m = gdi::GetScreenMetrics();
     m.width = width;
     m.height = height;
@@ -159,7 +167,7 @@ class Fixture {
     const std::string global = "MaxSizeBMPBuf = " + std::to_string(bufferKilobytes) + "\r\n";
     if (folder_.WriteGlobalSettings(global) != 0) return nullptr;
     EngineFactories factories = bench::MapBenchFactories();
-    factories.renderer = &MakeRenderer;
+    factories.renderer = banded ? &MakeBandedRenderer : &MakeRenderer;
     auto engine = std::make_unique<MapEngine>(factories);
     const std::u16string program = folder_.Program();
     if (config_.empty() || engine->LoadConfiguration(config_.c_str(), program.c_str()) != 0) return nullptr;
@@ -290,39 +298,56 @@ void SetCounters(benchmark::State& state, int width, double zoom, double drawn) 
   state.SetLabel(std::to_string(GetFixture().Objects()) + " objects in the town");
 }
 
-void RunPass(benchmark::State& state, Mode mode) {
+// banded: the full redraw through the working renderer, drawn in bands at
+// once; it draws every object in view. Otherwise one thread draws, through
+// a renderer that counts what it draws.
+void RunPass(benchmark::State& state, Mode mode, bool banded = false) {
   const int width = static_cast<int>(state.range(0));
   const int height = width * 4 / 3;
   const double zoom = static_cast<double>(state.range(1)) / 10.0;
-  auto engine = GetFixture().Open(width, height, mode == Mode::BufferPan ? 65536 : 0);
+  auto engine = GetFixture().Open(width, height, mode == Mode::BufferPan ? 65536 : 0, banded);
   if (engine == nullptr) {
     state.SkipWithError("the town did not open");
     return;
   }
-  auto* renderer = static_cast<CountingRenderer*>(engine->Renderer.get());
+  auto* counting = dynamic_cast<CountingRenderer*>(engine->Renderer.get());
   View view(engine.get(), width, height);
   const double left = view.Left(zoom);
   const double top = view.Top(zoom);
-  // The first pass draws the image (or fills the buffer).
+  // The first pass draws the image (or fills the buffer); banded, a second
+  // one draws it again in bands when the view holds enough objects for them.
   view.Pass(left, top, zoom);
+  if (banded) {
+    engine->InvalidateRendererWindow();
+    view.Pass(left, top, zoom);
+  }
   if (mode == Mode::BufferPan && engine->ImageCache.Buffer->GetScale() != zoom) {
     state.SkipWithError("the map does not fit the buffer at this zoom");
     return;
   }
   WritePicture(view, mode, width, left, top, zoom);
-  renderer->objects = 0;
+  if (counting != nullptr) counting->objects = 0;
   long long k = 0;
   for (auto _ : state) {
     if (mode == Mode::FullRedraw) engine->InvalidateRendererWindow();
     const double x = mode == Mode::BufferPan ? left + PanOffset(++k) * view.Span(zoom) : left;
     benchmark::DoNotOptimize(view.Pass(x, top, zoom));
   }
-  SetCounters(state, width, zoom, static_cast<double>(renderer->objects) / static_cast<double>(state.iterations()));
+  const double drawn = counting != nullptr
+                           ? static_cast<double>(counting->objects) / static_cast<double>(state.iterations())
+                           : ObjectsInView(width, zoom);
+  SetCounters(state, width, zoom, drawn);
 }
 
-void BM_FullRedraw(benchmark::State& state) { RunPass(state, Mode::FullRedraw); }
+void BM_FullRedraw(benchmark::State& state) { RunPass(state, Mode::FullRedraw, true); }
 void BM_KeptImage(benchmark::State& state) { RunPass(state, Mode::KeptImage); }
 void BM_BufferPan(benchmark::State& state) { RunPass(state, Mode::BufferPan); }
+// The full redraw on one thread.
+void BM_FullRedrawSequential(benchmark::State& state) {
+  const int previous = SetLayerPassBands(1);
+  RunPass(state, Mode::FullRedraw);
+  SetLayerPassBands(previous);
+}
 
 // What cairo does for the pass of the mode: a full redraw clears its image,
 // draws the recorded calls and copies the image to the composed surface and
@@ -398,7 +423,13 @@ void Sizes(benchmark::internal::Benchmark* b) {
     for (int zoom : {10, 40, 160}) b->Args({width, zoom});
   }
 }
-BENCHMARK(BM_FullRedraw)->Apply(Sizes)->ArgNames({"width", "zoom10"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRedraw)
+    ->Apply(Sizes)
+    ->ArgNames({"width", "zoom10"})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_FullRedrawSequential)->Apply(Sizes)->ArgNames({"width", "zoom10"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeptImage)->Apply(Sizes)->ArgNames({"width", "zoom10"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BufferPan)
     ->Args({240, 160})

@@ -3,10 +3,17 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
 namespace {
+
+// The maps below are shared by threads that draw at once.
+std::recursive_mutex& MapLock() {
+  static auto* m = new std::recursive_mutex;
+  return *m;
+}
 
 std::unordered_map<const void*, CGdiObject*>& PermanentObjects() {
   static auto* m = new std::unordered_map<const void*, CGdiObject*>;
@@ -28,6 +35,7 @@ std::vector<std::function<void()>>& TempClearers() {
 template <class T>
 T* TempWrapper(HGDIOBJ object) {
   if (object == nullptr) return nullptr;
+  const std::lock_guard<std::recursive_mutex> hold(MapLock());
   auto it = PermanentObjects().find(object);
   if (it != PermanentObjects().end()) {
     if (T* t = dynamic_cast<T*>(it->second)) return t;
@@ -54,6 +62,7 @@ CGdiObject::~CGdiObject() {
 }
 
 BOOL CGdiObject::Attach(HGDIOBJ object) {
+  const std::lock_guard<std::recursive_mutex> hold(MapLock());
   if (object == nullptr || m_hObject != nullptr) return FALSE;
   m_hObject = object;
   if (!temporary_) PermanentObjects()[object] = this;
@@ -61,6 +70,7 @@ BOOL CGdiObject::Attach(HGDIOBJ object) {
 }
 
 HGDIOBJ CGdiObject::Detach() {
+  const std::lock_guard<std::recursive_mutex> hold(MapLock());
   HGDIOBJ h = m_hObject;
   if (h != nullptr && !temporary_) {
     auto it = PermanentObjects().find(h);
@@ -84,6 +94,7 @@ BOOL CGdiObject::CreateStockObject(int index) { return Attach(::GetStockObject(i
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ object) { return TempWrapper<CGdiObject>(object); }
 
 void CGdiObject::DeleteTempMap() {
+  const std::lock_guard<std::recursive_mutex> hold(MapLock());
   for (auto& clear : TempClearers()) clear();
 }
 
@@ -191,6 +202,7 @@ CDC::~CDC() {
 
 CDC* CDC::FromHandle(HDC hdc) {
   if (hdc == nullptr) return nullptr;
+  const std::lock_guard<std::recursive_mutex> hold(MapLock());
   auto it = PermanentDCs().find(hdc);
   if (it != PermanentDCs().end()) return it->second;
   std::unique_ptr<CDC>& slot = TempDCs()[hdc];
@@ -199,11 +211,13 @@ CDC* CDC::FromHandle(HDC hdc) {
 }
 
 void CDC::DeleteTempMap() {
+  const std::lock_guard<std::recursive_mutex> hold(MapLock());
   for (auto& [h, dc] : TempDCs()) dc->m_hDC = nullptr;
   TempDCs().clear();
 }
 
 BOOL CDC::Attach(HDC hdc) {
+  const std::lock_guard<std::recursive_mutex> hold(MapLock());
   if (hdc == nullptr || m_hDC != nullptr) return FALSE;
   m_hDC = hdc;
   if (!temporary_) PermanentDCs()[hdc] = this;
@@ -211,6 +225,7 @@ BOOL CDC::Attach(HDC hdc) {
 }
 
 HDC CDC::Detach() {
+  const std::lock_guard<std::recursive_mutex> hold(MapLock());
   HDC h = m_hDC;
   if (h != nullptr && !temporary_) {
     auto it = PermanentDCs().find(h);

@@ -2,12 +2,18 @@
 #include "platform/gdi/font_engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <list>
+#include <mutex>
 #include <unordered_set>
 #include <utility>
+#include <vector>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "platform/gdi/font_internal.h"
 
@@ -26,9 +32,13 @@ struct FontCache {
   std::unordered_map<std::string, std::list<Entry>::iterator> index;
 };
 
+// Settings shared by every thread.
+std::atomic<bool> gAntialias{true};
+std::atomic<bool> gFacesHidden{false};
+
+// The caches of one thread: FreeType faces may not be used by two threads
+// at once, so each drawing thread has its own faces, fonts and glyphs.
 struct State {
-  bool antialias = true;
-  bool facesHidden = false;
   FontCache fonts;
   std::vector<std::pair<SizeKey, std::weak_ptr<SizedFace>>> sizes;
   std::unordered_set<const FontImpl*> live;
@@ -36,11 +46,59 @@ struct State {
   FontCacheStats stats{};
 };
 
-// Kept to the end of the process: fonts may be released by static destructors.
-State& St() {
-  static State* s = new State();
-  return *s;
+// The caches of a thread and its face registry. Kept to the end of the
+// process (fonts may be released by static destructors): those of a thread
+// that ends wait for the next thread that draws text.
+struct ThreadCaches {
+  State* state = nullptr;
+  void* registry = nullptr;
+};
+
+struct Spares {
+  std::mutex lock;
+  std::vector<ThreadCaches> caches;
+};
+
+Spares& Spare() {
+  static auto* spares = new Spares;
+  return *spares;
 }
+
+thread_local ThreadCaches tCaches;
+
+// Hands the caches of a thread that ends to the spares. The main thread
+// keeps its own: static destructors may still use them.
+struct CachesReturn {
+  ~CachesReturn() {
+    Spares& spares = Spare();
+    const std::lock_guard<std::mutex> hold(spares.lock);
+    spares.caches.push_back(tCaches);
+    tCaches = ThreadCaches{};
+  }
+};
+
+bool IsMainThread() { return static_cast<pid_t>(syscall(SYS_gettid)) == getpid(); }
+
+ThreadCaches& Caches() {
+  if (tCaches.state == nullptr) {
+    {
+      Spares& spares = Spare();
+      const std::lock_guard<std::mutex> hold(spares.lock);
+      if (!spares.caches.empty()) {
+        tCaches = spares.caches.back();
+        spares.caches.pop_back();
+      }
+    }
+    if (tCaches.state == nullptr) tCaches.state = new State();
+    if (!IsMainThread()) {
+      thread_local CachesReturn handBack;
+      (void)handBack;
+    }
+  }
+  return tCaches;
+}
+
+State& St() { return *Caches().state; }
 
 LOGFONTW Normalised(const LOGFONTW& lf) {
   LOGFONTW out;
@@ -64,6 +122,8 @@ std::u16string FaceName(const LOGFONTW& lf) {
 }
 
 }  // namespace
+
+void*& ThreadRegistry() { return Caches().registry; }
 
 void RegisterFont(const FontImpl* f) { St().live.insert(f); }
 
@@ -321,7 +381,7 @@ std::shared_ptr<const Font> GetFont(const LOGFONTW& lfIn) {
   const bool bold = lf.lfWeight >= 600;
   const bool italic = lf.lfItalic != 0;
   font::FaceMatch match =
-      st.facesHidden ? font::FaceMatch{} : font::MatchFace(SubstituteFaceName(font::FaceName(lf)), bold, italic);
+      font::gFacesHidden.load(std::memory_order_relaxed) ? font::FaceMatch{} : font::MatchFace(SubstituteFaceName(font::FaceName(lf)), bold, italic);
   if (match.entry == nullptr) return nullptr;
   const font::FaceEntry& e = *match.entry;
 
@@ -354,9 +414,13 @@ std::shared_ptr<const Font> GetFont(const LOGFONTW& lfIn) {
   return f;
 }
 
-void SetTextAntialias(bool on) { font::St().antialias = on; }
-void SetFacesHidden(bool on) { font::St().facesHidden = on; }
-bool GetTextAntialias() { return font::St().antialias; }
+void SetTextAntialias(bool on) { font::gAntialias.store(on, std::memory_order_relaxed); }
+void SetFacesHidden(bool on) { font::gFacesHidden.store(on, std::memory_order_relaxed); }
+namespace {
+thread_local bool tAntialiasOff = false;
+}  // namespace
+bool GetTextAntialias() { return !tAntialiasOff && font::gAntialias.load(std::memory_order_relaxed); }
+void SetThreadTextAntialiasOff(bool off) { tAntialiasOff = off; }
 
 void ClearFontCaches() {
   font::State& st = font::St();

@@ -84,9 +84,13 @@ std::shared_ptr<const Font> GetFont(const LOGFONTW& lf);
 // on a system without a usable font file. For tests of that failure path.
 void SetFacesHidden(bool on);
 
-// Greyscale antialiasing (default) or monochrome rendering (exact pixels).
+// Greyscale antialiasing (default) or monochrome rendering (exact pixels),
+// for every thread. GetTextAntialias also answers false while the calling
+// thread draws without it (text on a monochrome bitmap).
 void SetTextAntialias(bool on);
 bool GetTextAntialias();
+// The calling thread's own switch-off, beside the setting for all threads.
+void SetThreadTextAntialiasOff(bool off);
 
 // The face a LOGFONTW face name resolves to, after the substitution table
 // ("Tahoma" -> "DejaVu Sans Condensed"). Empty or unknown names give the default.
@@ -106,13 +110,15 @@ struct FontFamilyInfo {
 // Families sorted by name, without duplicates. Built on first use.
 const std::vector<FontFamilyInfo>& FontFamilies();
 
-// Drops all cached fonts and glyphs (fonts in use stay valid).
+// Drops the calling thread's cached fonts and glyphs (fonts in use stay
+// valid). Fonts, their faces and glyph caches belong to the thread that made
+// them: each thread that draws text has caches of its own.
 void ClearFontCaches();
 
 // Bytes of glyph images all fonts keep together; caches are dropped beyond it.
 constexpr std::size_t kGlyphCacheBudget = 24u << 20;
 
-// Counters for benchmarks and tests.
+// Counters for benchmarks and tests, of the calling thread's caches.
 struct FontCacheStats {
   std::uint64_t fontLookups;
   std::uint64_t fontCreations;

@@ -23,8 +23,14 @@ constexpr double kItalicSlant = 0.2126;  // synthetic oblique: tan 12 degrees
 
 inline int RoundInt(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
-// The FreeType library of the process (created on first use, kept to the end).
+// The FreeType library of the calling thread's face registry (created on
+// first use, kept to the end).
 FT_Library Library();
+
+// The face registry of the calling thread's font caches (made by the face
+// lookup on first use). A thread that ends hands its caches, registry
+// included, to the next thread that draws text.
+void*& ThreadRegistry();
 
 // One face file loaded once and kept: its table values in font units.
 struct FaceEntry {

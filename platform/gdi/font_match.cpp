@@ -37,10 +37,13 @@ struct Registry {
   std::map<std::string, std::string> installed;
 };
 
-// Kept to the end of the process: fonts may be released by static destructors.
+// One per thread (a FreeType face may not be used by two threads at once),
+// kept with the thread's font caches (ThreadRegistry) to the end of the
+// process: fonts may be released by static destructors.
 Registry& Reg() {
-  static Registry* r = new Registry();
-  return *r;
+  void*& slot = ThreadRegistry();
+  if (slot == nullptr) slot = new Registry();
+  return *static_cast<Registry*>(slot);
 }
 
 bool FcReady() {

@@ -108,7 +108,7 @@ OutlineBox BoxOf(const FT_Outline* o) {
 // Renders the part x0 <= x < x0 + w, y0 <= y < y0 + h (pixels, y up) of the
 // outline into out (w x h, top row first). The outline is left as it was.
 bool Rasterise(FT_Outline* o, long x0, long y0, int w, int h, bool aa, std::vector<std::uint8_t>& out) {
-  static std::vector<std::uint8_t> bits;
+  thread_local std::vector<std::uint8_t> bits;
   out.assign(static_cast<std::size_t>(w) * h, 0);
   FT_Bitmap bm;
   std::memset(&bm, 0, sizeof bm);
@@ -150,7 +150,7 @@ void DrawOutlineClipped(const Surface& s, const Box& c, FT_Outline* o, long long
   const long long sx0 = std::max<long long>(c.left, ax + b.left), sx1 = std::min<long long>(c.right, ax + b.right);
   const long long sy0 = std::max<long long>(c.top, ay - b.top), sy1 = std::min<long long>(c.bottom, ay - b.bottom);
   if (sx0 >= sx1 || sy0 >= sy1) return;
-  static std::vector<std::uint8_t> cov;
+  thread_local std::vector<std::uint8_t> cov;
   const int w = static_cast<int>(sx1 - sx0), h = static_cast<int>(sy1 - sy0);
   if (!Rasterise(o, static_cast<long>(sx0 - ax), static_cast<long>(ay - sy1), w, h, aa, cov)) return;
   font::CountGlyphRender();

@@ -166,6 +166,32 @@ T ReadState(HDC hdc, T DC::*field, T failure) {
 
 HDC GetDC(HWND hwnd) { return NewDeviceDC(hwnd, hwnd != nullptr); }
 
+HDC gdi::CreateBandDC(HDC memory, const RECT& clip) {
+  DC* from = AsDC(memory);
+  if (from == nullptr || from->dcKind != DCKind::Memory || from->record != nullptr) return nullptr;
+  Bitmap* b = AsBitmap(from->bitmap);
+  if (b == nullptr || b->mono || !b->Native()) return nullptr;
+  auto dc = std::make_unique<DC>();
+  dc->dcKind = DCKind::Screen;
+  dc->hasTarget = true;
+  dc->target = b->NativeSurface();
+  dc->targetClip = clip;
+  dc->hasLayout = true;
+  dc->layoutClip = RECT{0, 0, b->width, b->height};
+  dc->rop2 = from->rop2;
+  dc->fillMode = from->fillMode;
+  dc->textColor = from->textColor;
+  dc->bkColor = from->bkColor;
+  dc->bkMode = from->bkMode;
+  dc->brushOrg = from->brushOrg;
+  dc->pos = from->pos;
+  const HGDIOBJ objects[3] = {from->pen, from->brush, from->font};
+  HDC h = static_cast<HDC>(Insert(std::move(dc)));
+  if (h == nullptr) return nullptr;
+  for (HGDIOBJ o : objects) SelectObject(h, o);
+  return h;
+}
+
 HDC GetWindowDC(HWND hwnd) { return NewDeviceDC(hwnd, hwnd != nullptr); }
 
 int ReleaseDC(HWND hwnd, HDC hdc) {

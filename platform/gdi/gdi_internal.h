@@ -2,8 +2,10 @@
 // files of the raster engine include this.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/gdi/font_engine.h"
@@ -20,7 +22,7 @@ struct Object {
   virtual ~Object() = default;
   Kind kind;
   bool stock = false;
-  int selectCount = 0;          // DCs that hold this object
+  std::atomic<int> selectCount{0};  // DCs that hold this object (not counted for stock objects)
   bool deletePending = false;   // deleted while selected: freed when released
 };
 
@@ -67,7 +69,6 @@ struct Bitmap : Object {
   bool topDown = false;
   BITMAPINFOHEADER header{};
   std::vector<RGBQUAD> palette;
-  HDC selectedIn = nullptr;
 
   // True when the pixels are a 32-bit surface the engine draws on directly.
   bool Native() const { return !dib || (bitsPixel == 32 && topDown); }
@@ -113,6 +114,10 @@ struct DC : Object {
   Surface target{};
   POINT origin{0, 0};
   RECT targetClip{0, 0, 0, 0};
+  // Band DCs (CreateBandDC): shapes are laid out for this rectangle (the
+  // whole surface) and only their pixels inside targetClip are drawn.
+  bool hasLayout = false;
+  RECT layoutClip{0, 0, 0, 0};
   // Recording DCs: the calls are appended here; rasterising is optional.
   std::vector<DrawCall>* record = nullptr;
   bool recordOnly = false;
@@ -122,13 +127,23 @@ struct DC : Object {
 
 // Handle table. Handles are never reused for another object while the
 // process runs long enough to matter (a generation count per slot).
-// Every GDI call looks its handles up: the lookup is inline.
+// Every GDI call looks its handles up: the lookup is inline and takes no
+// lock. Slots live in chunks that never move, so threads drawing at once
+// (each with its own objects) may create and delete handles while others
+// look theirs up; creation and deletion take the table's lock.
 struct HandleSlot {
-  std::unique_ptr<Object> object;
-  std::uint32_t generation = 0;
+  std::atomic<Object*> object{nullptr};  // owned
+  std::atomic<std::uint32_t> generation{0};
 };
 struct HandleTable {
-  std::vector<HandleSlot> slots;
+  static constexpr std::uint32_t kChunkBits = 12;
+  static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
+  static constexpr std::uint32_t kMaxChunks = 1u << 14;
+  std::atomic<HandleSlot*> chunks[kMaxChunks] = {};
+  // Every lookup reads the count: it keeps a cache line to itself, away from
+  // the lock that creation and deletion write.
+  alignas(64) std::atomic<std::uint32_t> count{0};  // slots made
+  alignas(64) std::mutex lock;
   std::vector<std::uint32_t> free;
 };
 inline HandleTable& Handles() {
@@ -142,10 +157,11 @@ inline Object* Lookup(const void* handle) {
   if (low == 0) return nullptr;
   const HandleTable& t = Handles();
   const std::uint32_t index = low - 1;
-  if (index >= t.slots.size()) return nullptr;
-  const HandleSlot& s = t.slots[index];
-  if (s.generation != static_cast<std::uint32_t>(v >> 32) || !s.object) return nullptr;
-  return s.object.get();
+  if (index >= t.count.load(std::memory_order_acquire)) return nullptr;
+  const HandleSlot& s = t.chunks[index >> HandleTable::kChunkBits].load(std::memory_order_relaxed)
+                            [index & (HandleTable::kChunkSize - 1)];
+  if (s.generation.load(std::memory_order_relaxed) != static_cast<std::uint32_t>(v >> 32)) return nullptr;
+  return s.object.load(std::memory_order_acquire);
 }
 template <class T>
 T* As(const void* handle, Kind kind) {
@@ -211,6 +227,7 @@ class Target {
       clip = Intersect(dc->targetClip, RECT{0, 0, surface.width, surface.height});
       origin = dc->origin;
     }
+    layout = dc->hasLayout ? dc->layoutClip : clip;
     ok = surface.pixels != nullptr && clip.left < clip.right && clip.top < clip.bottom;
   }
   ~Target() {
@@ -222,6 +239,10 @@ class Target {
   bool ok = false;
   Surface surface{};
   RECT clip{0, 0, 0, 0};  // surface pixels; empty when nothing can be drawn
+  // What shapes are laid out for where their pieces are cut away early (the
+  // chords of curves, the parts of wide strokes): the clip, but the whole
+  // surface on band DCs, so that a band gets the pixels of the whole.
+  RECT layout{0, 0, 0, 0};
   POINT origin{0, 0};     // surface position of the DC's (0, 0)
   bool mono = false;
 

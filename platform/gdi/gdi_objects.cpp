@@ -11,24 +11,36 @@ static_assert(sizeof(void*) == 8, "handles pack a slot and a generation into a p
 
 HGDIOBJ Insert(std::unique_ptr<Object> object) {
   HandleTable& t = Handles();
+  const std::lock_guard<std::mutex> hold(t.lock);
   std::uint32_t index;
   if (!t.free.empty()) {
     index = t.free.back();
     t.free.pop_back();
   } else {
-    index = static_cast<std::uint32_t>(t.slots.size());
-    t.slots.emplace_back();
+    index = t.count.load(std::memory_order_relaxed);
+    const std::uint32_t chunk = index >> HandleTable::kChunkBits;
+    if (chunk >= HandleTable::kMaxChunks) return nullptr;
+    if (t.chunks[chunk].load(std::memory_order_relaxed) == nullptr) {
+      HandleSlot* made = new (std::nothrow) HandleSlot[HandleTable::kChunkSize];
+      if (made == nullptr) return nullptr;
+      t.chunks[chunk].store(made, std::memory_order_relaxed);
+    }
   }
-  HandleSlot& s = t.slots[index];
-  ++s.generation;
-  s.object = std::move(object);
-  const std::uintptr_t v = (static_cast<std::uintptr_t>(s.generation) << 32) | (index + 1u);
+  HandleSlot& s = t.chunks[index >> HandleTable::kChunkBits].load(std::memory_order_relaxed)
+                      [index & (HandleTable::kChunkSize - 1)];
+  const std::uint32_t generation = s.generation.load(std::memory_order_relaxed) + 1;
+  s.object.store(object.release(), std::memory_order_release);
+  s.generation.store(generation, std::memory_order_relaxed);
+  // Publishes the chunk and the slot to lookups on other threads.
+  if (index == t.count.load(std::memory_order_relaxed)) t.count.store(index + 1, std::memory_order_release);
+  const std::uintptr_t v = (static_cast<std::uintptr_t>(generation) << 32) | (index + 1u);
   return reinterpret_cast<HGDIOBJ>(v);
 }
 
 std::size_t LiveObjectCount() {
-  const HandleTable& t = Handles();
-  return t.slots.size() - t.free.size();
+  HandleTable& t = Handles();
+  const std::lock_guard<std::mutex> hold(t.lock);
+  return t.count.load(std::memory_order_relaxed) - t.free.size();
 }
 
 void Erase(const void* handle) {
@@ -36,9 +48,17 @@ void Erase(const void* handle) {
   const std::uintptr_t v = reinterpret_cast<std::uintptr_t>(handle);
   const std::uint32_t index = static_cast<std::uint32_t>(v & 0xFFFFFFFFu) - 1;
   HandleTable& t = Handles();
-  std::unique_ptr<Object> dying = std::move(t.slots[index].object);
-  t.free.push_back(index);
-  dying.reset();
+  Object* dying = nullptr;
+  {
+    const std::lock_guard<std::mutex> hold(t.lock);
+    HandleSlot& s = t.chunks[index >> HandleTable::kChunkBits].load(std::memory_order_relaxed)
+                        [index & (HandleTable::kChunkSize - 1)];
+    if (s.generation.load(std::memory_order_relaxed) != static_cast<std::uint32_t>(v >> 32)) return;
+    dying = s.object.exchange(nullptr, std::memory_order_acq_rel);
+    if (dying == nullptr) return;
+    t.free.push_back(index);
+  }
+  delete dying;
 }
 
 namespace {
@@ -94,10 +114,16 @@ HGDIOBJ MakeStock(int index) {
 }  // namespace
 
 HGDIOBJ StockObject(int index) {
-  static HGDIOBJ stock[DEFAULT_GUI_FONT + 1] = {};
+  // Made together on first use, so that threads drawing at once share them.
+  struct Stock {
+    HGDIOBJ objects[DEFAULT_GUI_FONT + 1] = {};
+    Stock() {
+      for (int i = 0; i <= DEFAULT_GUI_FONT; ++i) objects[i] = MakeStock(i);
+    }
+  };
+  static const Stock stock;
   if (index < 0 || index > DEFAULT_GUI_FONT) return nullptr;
-  if (stock[index] == nullptr) stock[index] = MakeStock(index);
-  return stock[index];
+  return stock.objects[index];
 }
 
 HBITMAP StockBitmap() {
@@ -143,6 +169,11 @@ Icon* NewIcon(int width, int height, HICON* handle) {
 }
 
 const gdi::Font* FontObj::Resolve() const {
+  // Fonts belong to the thread that made them (the font engine's caches are
+  // per thread); stock fonts, shared by every thread, are looked up each time.
+  // The thread's font cache keeps the font at least until the caller has
+  // drawn with it.
+  if (stock) return gdi::GetFont(lf).get();
   if (!resolved_) resolved_ = gdi::GetFont(lf);
   return resolved_.get();
 }
@@ -164,9 +195,13 @@ FontObj* DCFont(DC* dc) {
 void ReleaseSelected(HGDIOBJ h) {
   Object* o = Lookup(h);
   if (o == nullptr) return;
-  if (o->selectCount > 0) --o->selectCount;
-  if (o->kind == Kind::Bitmap) static_cast<Bitmap*>(o)->selectedIn = nullptr;
-  if (o->deletePending && o->selectCount == 0) Erase(h);
+  // Stock objects live for the process and are shared by every thread:
+  // their holds are not counted.
+  if (o->stock) return;
+  int held = o->selectCount.load(std::memory_order_relaxed);
+  while (held > 0 && !o->selectCount.compare_exchange_weak(held, held - 1, std::memory_order_acq_rel)) {
+  }
+  if (o->deletePending && o->selectCount.load(std::memory_order_acquire) == 0) Erase(h);
 }
 
 }  // namespace gdi::detail
@@ -343,8 +378,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
       break;
     case Kind::Bitmap: {
       if (dc->dcKind != DCKind::Memory) return nullptr;
-      Bitmap* b = static_cast<Bitmap*>(o);
-      if (!b->stock && b->selectedIn != nullptr && b->selectedIn != hdc) return nullptr;
+      // Unlike on the handheld, several memory DCs may hold one bitmap (to
+      // draw on it from several threads, or copy from it).
       slot = reinterpret_cast<HGDIOBJ*>(&dc->bitmap);
       break;
     }
@@ -355,8 +390,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
   HGDIOBJ previous = *slot;
   if (previous == obj) return previous;
   *slot = obj;
-  ++o->selectCount;
-  if (o->kind == Kind::Bitmap && !o->stock) static_cast<Bitmap*>(o)->selectedIn = hdc;
+  if (!o->stock) o->selectCount.fetch_add(1, std::memory_order_relaxed);
   ReleaseSelected(previous);
   return previous;
 }

@@ -124,7 +124,7 @@ void StrokePath(const DC* dc, const Pen* pen, const Target& t, const i64* xs, co
   thread_local std::vector<DPoint2> pts;
   pts.resize(n);
   for (std::size_t i = 0; i < n; ++i) pts[i] = DPoint2{static_cast<double>(xs[i]), static_cast<double>(ys[i])};
-  WideStroke(pts.data(), n, closed, pen->width, dash, t.clip, !Rop2Idempotent(dc->rop2), painter);
+  WideStroke(pts.data(), n, closed, pen->width, dash, t.clip, !Rop2Idempotent(dc->rop2), painter, &t.layout);
 }
 
 // Strokes a path given in pixel-index doubles (curves).
@@ -136,7 +136,8 @@ void StrokeCurve(const DC* dc, const Pen* pen, const Target& t, const std::vecto
     Dash dashStore;
     int scaled[8];
     const Dash* dash = PenDash(pen, &dashStore, scaled);
-    WideStroke(pts.data(), pts.size(), closed, pen->width, dash, t.clip, !Rop2Idempotent(dc->rop2), painter);
+    WideStroke(pts.data(), pts.size(), closed, pen->width, dash, t.clip, !Rop2Idempotent(dc->rop2), painter,
+               &t.layout);
     return;
   }
   thread_local std::vector<i64> xs, ys;
@@ -408,9 +409,9 @@ BOOL DrawBoxShape(HDC hdc, Shape shape, int left, int top, int right, int bottom
   const double margin = pen->width / 2.0 + 2.0;
   if (shape == Shape::Ellipse) {
     FlattenEllipse((box.l + box.r - 1) / 2.0, (box.t + box.b - 1) / 2.0, (box.r - box.l - 1) / 2.0,
-                   (box.b - box.t - 1) / 2.0, t.clip, margin, &path);
+                   (box.b - box.t - 1) / 2.0, t.layout, margin, &path);
   } else {
-    FlattenRoundRect(box, cw, ch, t.clip, margin, &path);
+    FlattenRoundRect(box, cw, ch, t.layout, margin, &path);
   }
   StrokeCurve(dc, pen, t, path, true);
   return TRUE;

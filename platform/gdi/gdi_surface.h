@@ -46,6 +46,16 @@ bool GetBitmapSurface(HBITMAP bitmap, Surface* surface);
 // The pixels the DC draws on, when they are a 32-bit surface.
 bool GetDCSurface(HDC hdc, Surface* surface);
 
+// A DC that draws on the pixels of the 32-bit bitmap a memory DC holds,
+// only inside `clip` (bitmap pixels), starting with that DC's drawing state
+// (pen, brush, font, colours, modes, brush origin, position). Shapes are laid
+// out as on the memory DC, so each pixel inside the clip is what the memory
+// DC would draw there. Several band DCs may draw on one bitmap at once, from
+// threads of their own, each on pixels of its own. The bitmap must outlive
+// the band DC (freed by DeleteDC). Null unless `memory` is a memory DC (not
+// recording) holding a colour bitmap of 32 bits.
+HDC CreateBandDC(HDC memory, const RECT& clip);
+
 // A decoded image: 0xAARRGGBB pixels, rows top-down.
 struct Image {
   int width = 0;

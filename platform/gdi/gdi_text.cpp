@@ -123,10 +123,9 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
   }
   const COLORREF color = ToColorRef(PixelFor(dc->textColor, t.mono));
   // Monochrome bitmaps hold black and white only: no greys at glyph edges.
-  const bool antialias = gdi::GetTextAntialias();
-  if (t.mono && antialias) gdi::SetTextAntialias(false);
+  if (t.mono) gdi::SetThreadTextAntialiasOff(true);
   font->Draw(t.surface, SaturatedInt(px), SaturatedInt(py), text, n, color, &clip, dx);
-  if (t.mono && antialias) gdi::SetTextAntialias(true);
+  if (t.mono) gdi::SetThreadTextAntialiasOff(false);
   return TRUE;
 }
 

@@ -64,7 +64,7 @@ int ClampToInt(i64 v, int lo, int hi) {
 }  // namespace
 
 RasterStats& Stats() {
-  static RasterStats stats;
+  thread_local RasterStats stats;
   return stats;
 }
 
@@ -541,13 +541,14 @@ void Capsule(const DPoint2& a, const DPoint2& b, double r, const RECT& clip, Emi
 }  // namespace
 
 void WideStroke(const DPoint2* points, std::size_t count, bool closed, int width, const Dash* dash, const RECT& clip,
-                bool once, SpanFn out) {
+                bool once, SpanFn out, const RECT* layout) {
   if (count == 0 || width < 1 || clip.left >= clip.right || clip.top >= clip.bottom) return;
   const double r = width / 2.0;
   const double shift = (width % 2 == 0) ? 0.5 : 0.0;
   const double margin = r + 2.0;
-  const double bl = clip.left - margin, bt = clip.top - margin;
-  const double br = clip.right + margin, bb = clip.bottom + margin;
+  const RECT& cut = layout != nullptr ? *layout : clip;
+  const double bl = cut.left - margin, bt = cut.top - margin;
+  const double br = cut.right + margin, bb = cut.bottom + margin;
   thread_local std::vector<Span> spans;
   spans.clear();
   auto emit = [&](int y, int x0, int x1) {

@@ -72,8 +72,11 @@ struct DPoint2 {
 // (lengths in pixels), only the "on" pieces are stroked, each with round caps.
 // When `once` is set every pixel is reported once (for raster operations that
 // must not be applied twice); otherwise spans may overlap.
+// Pieces of the path far outside `layout` (the clip when null) are cut
+// away before they are stroked: the pixels inside the clip do not depend on
+// the clip as long as the layout stays the same.
 void WideStroke(const DPoint2* points, std::size_t count, bool closed, int width, const Dash* dash, const RECT& clip,
-                bool once, SpanFn out);
+                bool once, SpanFn out, const RECT* layout = nullptr);
 
 // Inset from the left (and right) edge of row `row` (0 .. height - 1) of the
 // ellipse inscribed in a width x height box of pixels; false when the row is
@@ -87,6 +90,7 @@ struct RasterStats {
   std::uint64_t steps = 0;  // pixels stepped by one-pixel lines
   std::uint64_t capsules = 0;  // stroke pieces that reached the clip
 };
+// The calling thread's counters.
 RasterStats& Stats();
 
 }  // namespace gdi::detail

@@ -122,21 +122,26 @@ TEST(Objects, SelectObjectReturnsThePreviousObjectOfEachKind) {
   DeleteDC(dc);
 }
 
-TEST(Objects, BitmapSelectsIntoOneMemoryDCOnly) {
+TEST(Objects, BitmapSelectsIntoSeveralMemoryDCsButNoScreenDC) {
   HDC a = CreateCompatibleDC(nullptr), b = CreateCompatibleDC(nullptr);
   HBITMAP bm = CreateBitmap(8, 8, 1, 32, nullptr);
-  HGDIOBJ old = SelectObject(a, bm);
-  EXPECT_EQ(SelectObject(b, bm), nullptr);
+  HGDIOBJ oldA = SelectObject(a, bm);
+  HGDIOBJ oldB = SelectObject(b, bm);
+  ASSERT_NE(oldA, nullptr);
+  ASSERT_NE(oldB, nullptr);
   HDC screen = GetDC(nullptr);
   EXPECT_EQ(SelectObject(screen, bm), nullptr);
   ReleaseDC(nullptr, screen);
-  SelectObject(a, old);
-  EXPECT_NE(SelectObject(b, bm), nullptr);
-  // Deleting the DC lets go of the bitmap.
-  DeleteDC(b);
-  EXPECT_NE(SelectObject(a, bm), nullptr);
+  // Both draw on the same pixels.
+  SetPixel(a, 1, 1, RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(b, 1, 1), RGB(255, 0, 0));
+  // Deleted while held: freed when the last DC lets go of it.
+  EXPECT_FALSE(DeleteObject(bm));
   DeleteDC(a);
-  EXPECT_TRUE(DeleteObject(bm));
+  EXPECT_EQ(GetObjectType(bm), static_cast<DWORD>(OBJ_BITMAP));
+  SelectObject(b, oldB);
+  EXPECT_EQ(GetObjectType(bm), 0u);
+  DeleteDC(b);
 }
 
 TEST(Objects, DeletingASelectedObjectWaitsUntilItIsDeselected) {
