@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WCHAR text[132];
   Sink sink;
   base.IsAddressReady();
-  for (std::size_t i = 0; i + 4 <= std::min<std::size_t>(size, 256); i += 6) {
+  for (std::size_t i = 0; i + 4 <= std::min<std::size_t>(size, 128); i += 6) {
     ObjectId key = le::U32(data + i);
     base.GetAddressText(key, text, 132);
     base.GetText(key, text, 132, -1, 1);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "core/map_object_record.h"
 #include "core/objtest.h"
@@ -52,8 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   static auto buffer = std::make_unique<PointListBuffer>();
   const std::size_t length = static_cast<std::size_t>(layer.GetLength());
+  // The walks below meet the same records again; each is measured and
+  // tested once, with the same bytes after it.
+  std::vector<bool> done(length + 1);
   auto exercise = [&](const BYTE* record) {
-    Exercise(record, length - static_cast<std::size_t>(record - layer.View()), buffer.get());
+    const auto at = static_cast<std::size_t>(record - layer.View());
+    if (at > length) __builtin_trap();  // a record outside the file
+    if (done[at]) return;
+    done[at] = true;
+    Exercise(record, length - at, buffer.get());
   };
   // A grid as large as the index, at most 64 x 64 cells.
   TileGrid grid;

@@ -87,8 +87,21 @@ int main(int argc, char** argv) {
   for (const char* target : {"fuzz_layer_list", "fuzz_layer_files", "fuzz_layer_data", "fuzz_attr_table"}) {
     ::mkdir((dir + "/" + target).c_str(), 0755);
   }
+  // The lists of two layers: every record of a list takes the same path, and
+  // each one costs the same again on every input. One in the current
+  // format, one older, which is upgraded as it is loaded.
+  for (int version : {6, 4}) {
+    mapset::MapSetDesc small = desc;
+    // The streets and the signs, whose sign code takes a path of its own.
+    small.layers = {desc.layers[0], desc.layers[4]};
+    small.listVersion = version;
+    const std::string folder = dir + "/list" + std::to_string(version);
+    if (mapset::WriteMapSet(small, (SystemPathFromNative(folder) + u"\\").c_str()) != 0) return 1;
+    for (const char* target : {"fuzz_layer_list", "fuzz_layer_files"}) {
+      Write(dir + "/" + target + "/layers" + std::to_string(version) + ".cdf", Read(folder + "/layers.cdf"));
+    }
+  }
   for (const char* target : {"fuzz_layer_list", "fuzz_layer_files"}) {
-    Write(dir + "/" + target + "/layers.cdf", Read(town + "/layers.cdf"));
     Write(dir + "/" + target + "/mlay.cdf", Read(town + "/streets/mlay.cdf"));
   }
   for (const char* stem : {"streets", "houses", "river", "park", "signs", "bridges"}) {
@@ -106,14 +119,15 @@ int main(int argc, char** argv) {
   ::mkdir((dir + "/fuzz_wave_image").c_str(), 0755);
   Write(dir + "/fuzz_wave_image/mono8.wav", Wav(11025, 1, 8, 0, 300));
   Write(dir + "/fuzz_wave_image/stereo16.wav", Wav(22050, 2, 16, 18, 200));
-  // The receivers' logs of the parser's tests, in pieces of about 2 KB cut at
-  // line ends.
+  // The receivers' logs of the parser's tests, in pieces of about 512 bytes
+  // (a fix with its satellite table) cut at line ends: the parser's time is
+  // in proportion to its bytes.
   ::mkdir((dir + "/fuzz_nmea").c_str(), 0755);
   for (const char* log : {"garmin48.log", "haicom-305N.log", "gp-320fw-2019-04-07-coldboot.log", "ch-4711.log"}) {
     std::vector<char> bytes = Read(std::string(FWR_NMEA_LOGS) + "/" + log);
     std::size_t at = 0;
-    for (int piece = 0; at < bytes.size() && piece < 4; ++piece) {
-      std::size_t end = at + 2048 < bytes.size() ? at + 2048 : bytes.size();
+    for (int piece = 0; at < bytes.size() && piece < 16; ++piece) {
+      std::size_t end = at + 512 < bytes.size() ? at + 512 : bytes.size();
       while (end < bytes.size() && bytes[end - 1] != '\n') ++end;
       const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(at);
       Write(dir + "/fuzz_nmea/" + log + "." + std::to_string(piece),
@@ -129,7 +143,8 @@ int main(int argc, char** argv) {
     Write(dir + "/fuzz_mark_file/zk" + std::to_string(form), std::vector<char>(bytes.begin(), bytes.end()));
   }
   // The demo town's road graph as a device file and in both exchange
-  // layouts, and a small one.
+  // layouts, and a small one. (A corner of the town reaches less: the
+  // importer's tables grow only with a graph of the town's size.)
   ::mkdir((dir + "/fuzz_road_graph").c_str(), 0755);
   auto bytes = [](const std::vector<BYTE>& b) { return std::vector<char>(b.begin(), b.end()); };
   const mapset::RoadGraphDesc demo = mapset::DemoRoadGraph();
@@ -167,7 +182,9 @@ int main(int argc, char** argv) {
                             UpiFrame(2, "20BD12" + message) + UpiFrame(2, "20AD12" + removal) + UpiFrame(1, "xyz")));
   Write(d + "bodies",
         Bytes(std::string(1, '\1') + "D12" + message + "\xFF" "D12" + UpiMessage("#5NR1") + "\xFF" "D00" + hex));
-  std::vector<char> params(26724 + 1, 0);
+  // The header and the first two messages: the target pads a short file to
+  // the whole block, so the rest of the table adds nothing but bytes.
+  std::vector<char> params(1 + 924 + 2 * 172, 0);
   params[0] = 2;
   std::memcpy(params.data() + 1, "10pr", 4);
   const std::uint16_t time[8] = {2024, 3, 0, 10, 12, 0, 0, 0};

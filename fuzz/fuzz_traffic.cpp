@@ -37,19 +37,20 @@ void Feed(const std::uint8_t* bytes, std::size_t size, UpiParamBlock* block, Upi
 // bytes and end bytes inside a body are replaced so that it stays whole.
 std::vector<std::uint8_t> Framed(const std::uint8_t* data, std::size_t size) {
   std::vector<std::uint8_t> out;
+  out.reserve(size + 64);
   std::size_t from = 0;
   while (from <= size) {
     std::size_t to = from;
     while (to < size && data[to] != 0xFF) ++to;
-    std::vector<std::uint8_t> frame = {2, '2', '0', 'A'};
-    for (std::size_t i = from; i < to; ++i) frame.push_back(data[i] >= 1 && data[i] <= 5 ? 'x' : data[i]);
-    frame.push_back(4);
+    const std::size_t start = out.size();
+    out.insert(out.end(), {2, '2', '0', 'A'});
+    for (std::size_t i = from; i < to; ++i) out.push_back(data[i] >= 1 && data[i] <= 5 ? 'x' : data[i]);
+    out.push_back(4);
     unsigned sum = 0;
-    for (std::uint8_t b : frame) sum += b;
+    for (std::size_t i = start; i < out.size(); ++i) sum += out[i];
     static constexpr char kHex[] = "0123456789ABCDEF";
-    frame.push_back(static_cast<std::uint8_t>(kHex[(sum >> 4) & 15]));
-    frame.push_back(static_cast<std::uint8_t>(kHex[sum & 15]));
-    out.insert(out.end(), frame.begin(), frame.end());
+    out.push_back(static_cast<std::uint8_t>(kHex[(sum >> 4) & 15]));
+    out.push_back(static_cast<std::uint8_t>(kHex[sum & 15]));
     from = to + 1;
   }
   return out;
@@ -62,7 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int mode = data[0] % 3;
   ++data;
   --size;
-  auto block = std::make_unique<UpiParamBlock>();
+  // The table and a file's worth of bytes are 26 KB each: made once, and
+  // cleared for every input.
+  static const auto block = std::make_unique<UpiParamBlock>();
+  static std::vector<std::uint8_t> file(sizeof(UpiParamBlock));
   std::memset(block.get(), 0, sizeof *block);
   UpiParsedMessage work;
   SYSTEMTIME now{2024, 3, 0, 10, 12, 0, 0, 0};
@@ -78,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // As it is, then as a whole block.
   UpiReadParams(data, size, block.get());
   Check(*block);
-  std::vector<std::uint8_t> file(sizeof(UpiParamBlock), 0);
+  std::memset(file.data(), 0, file.size());
   std::memcpy(file.data(), data, size < file.size() ? size : file.size());
   std::memcpy(file.data(), "10pr", 4);
   if (UpiReadParams(file.data(), file.size(), block.get()) != 0) return 0;

@@ -1,6 +1,7 @@
 #include "routing/graph_files.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -240,6 +241,8 @@ int CheckDeviceGraph(const BYTE* data, std::size_t size, RoadGraph* graph) {
     const std::int32_t count = NodeEdgeCount(nodes[n]);
     const std::int64_t first = nodes[n].firstEdge;
     if (count > 0 && (first < 0 || first + count > h.edgeCount)) return -1;
+    // No edges, but the walks over them compute first + count in 32 bits.
+    if (count <= 0 && first + count < INT32_MIN) return -1;
   }
   for (std::int32_t e = 0; e < h.edgeCount; ++e) {
     const std::int32_t from = edges[e].fromNode;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -175,6 +176,9 @@ TEST(CheckDeviceGraphTest, DamagedGraphsAreRefused) {
   Poke(&b, nodes + 8, static_cast<std::int32_t>(-50));
   RoadGraph g;
   EXPECT_EQ(CheckDeviceGraph(b.data(), b.size(), &g), 0);
+  // Unless the end of their range, first edge plus count, leaves 32 bits.
+  Poke(&b, nodes + 8, static_cast<std::int32_t>(INT32_MIN));
+  EXPECT_EQ(CheckDeviceGraph(b.data(), b.size(), &g), -1);
   // A street index beyond the names only means "no name".
   b = sound;
   Poke(&b, edges + 16, static_cast<std::uint32_t>(99));
