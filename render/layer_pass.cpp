@@ -116,6 +116,25 @@ std::atomic<int> gBands{0};
 std::atomic<std::size_t> gLastObjects{0};
 constexpr std::size_t kFewObjects = 4000;
 
+// One object of the layer's walk in the layer's style, or in the marked
+// objects' style (marked), after which the layer's style is back.
+void DrawOneObject(MapRendererBase* renderer, CDC* dc, const ScreenTransform& transform, const RECT& clip,
+                   const IntRect& view, LayerRecord* record, LayerRecord* marked, const BYTE* object,
+                   std::size_t avail, const IntRect& box, int sign, int width, int height) {
+  const auto* head = reinterpret_cast<const MapObjectRecord*>(object);
+  if (marked == nullptr) {
+    renderer->DrawObject(dc, 0, transform, clip, 0, record->FillColour, head, avail, box, view, record, sign, width,
+                         height);
+    return;
+  }
+  renderer->SelectLayerStyle(dc, nullptr);
+  renderer->SelectLayerStyle(dc, marked);
+  renderer->DrawObject(dc, 0, transform, clip, 1, marked->FillColour, head, avail, box, view, marked, sign, width,
+                       height);
+  renderer->SelectLayerStyle(dc, nullptr);
+  renderer->SelectLayerStyle(dc, record);
+}
+
 int DrawSequential(MapEngine* engine, CDC* dc, const std::int32_t* window, double zoom, ScreenTransform transform,
                    RECT clip, MapRendererBase* renderer, CDC* progress, int progressX, int progressY,
                    int walkByWindow, const std::uint8_t* cancel) {
@@ -160,18 +179,9 @@ int DrawSequential(MapEngine* engine, CDC* dc, const std::int32_t* window, doubl
         if (labels != nullptr) labels->Add(LabelCacheEntry{id, {box.x1, box.y1, box.x2, box.y2}, object});
         named[static_cast<std::size_t>(i)].push_back(object);
       }
-      const auto* head = reinterpret_cast<const MapObjectRecord*>(object);
-      if (highlight != nullptr && data->Marks.Test(ObjectOffset(id) >> 2) != 0) {
-        renderer->SelectLayerStyle(dc, nullptr);
-        renderer->SelectLayerStyle(dc, highlight);
-        renderer->DrawObject(dc, 0, transform, clip, 1, highlight->FillColour, head, avail, box, view, highlight,
-                             sign, width, height);
-        renderer->SelectLayerStyle(dc, nullptr);
-        renderer->SelectLayerStyle(dc, record);
-      } else {
-        renderer->DrawObject(dc, 0, transform, clip, 0, record->FillColour, head, avail, box, view, record, sign,
-                             width, height);
-      }
+      const bool marked = highlight != nullptr && data->Marks.Test(ObjectOffset(id) >> 2) != 0;
+      DrawOneObject(renderer, dc, transform, clip, view, record, marked ? highlight : nullptr, object, avail, box,
+                    sign, width, height);
     }
     renderer->SelectLayerStyle(dc, nullptr);
     CopyProgress(dc, progress, clip, progressX, progressY);
@@ -480,27 +490,15 @@ void DrawBand(const BandJob& job, CDC* dc, MapRenderer* renderer, LONG top, LONG
     const IntRect& box = step->box;
     const POINT a = step->corner1;
     const POINT b = step->corner2;
-    const LayerRecord* style = step->marked ? highlight : record;
-    if (Misses(top, bottom, a.y, b.y,
-               ObjectReach(step->record, record, step->marked ? highlight : nullptr, sign, signReach, a.x, a.y, b.x,
-                           b.y))) {
+    LayerRecord* marked = step->marked ? highlight : nullptr;
+    if (Misses(top, bottom, a.y, b.y, ObjectReach(step->record, record, marked, sign, signReach, a.x, a.y, b.x, b.y))) {
       continue;
     }
     int width = 0;
     int height = 0;
     ObjectPixelSize(box, job.ex, job.ey, &width, &height);
-    const auto* head = reinterpret_cast<const MapObjectRecord*>(step->record);
-    if (step->marked) {
-      renderer->SelectLayerStyle(dc, nullptr);
-      renderer->SelectLayerStyle(dc, highlight);
-      renderer->DrawObject(dc, 0, transform, job.clip, 1, style->FillColour, head, step->avail, box, job.view, style,
-                           sign, width, height);
-      renderer->SelectLayerStyle(dc, nullptr);
-      renderer->SelectLayerStyle(dc, record);
-    } else {
-      renderer->DrawObject(dc, 0, transform, job.clip, 0, record->FillColour, head, step->avail, box, job.view,
-                           record, sign, width, height);
-    }
+    DrawOneObject(renderer, dc, transform, job.clip, job.view, record, marked, step->record, step->avail, box, sign,
+                  width, height);
   }
 
   HDC hdc = dc->GetSafeHdc();
@@ -515,7 +513,8 @@ void DrawBand(const BandJob& job, CDC* dc, MapRenderer* renderer, LONG top, LONG
     if (old != nullptr) ::SelectObject(hdc, old);
     renderer->BeginLabelRun(dc);
     for (const NamedObject& n : job.log->named[static_cast<std::size_t>(names.list)]) {
-      if (n.bottom + LabelReach(n.record, tm) < top || n.top - LabelReach(n.record, tm) >= bottom) continue;
+      const std::int64_t reach = LabelReach(n.record, tm);
+      if (n.bottom + reach < top || n.top - reach >= bottom) continue;
       const std::size_t avail = data->Avail(n.record);
       if (!HasName(n.record, avail)) continue;
       renderer->DrawObjectLabels(dc, transform, job.clip, reinterpret_cast<const MapObjectRecord*>(n.record), avail,

@@ -103,24 +103,29 @@ class E2eInProcess : public ::testing::Test {
     driver.Release(p.x, p.y);
   }
 
+  // Starts the program in this process on the test town; its view, or null
+  // with the failure noted.
+  CQuorView* StartOnTheTown(CQuorApp& app) {
+    NameTheTown(folder, folder.WriteTown());
+    EXPECT_TRUE(app.InitApplication());
+    EXPECT_TRUE(app.InitInstance());
+    driver.PumpUntilIdle();
+    CMainFrame* frame = GetMainFrame();
+    EXPECT_NE(frame, nullptr);
+    return frame != nullptr ? dynamic_cast<CQuorView*>(frame->GetActiveView()) : nullptr;
+  }
+
   display::HeadlessDriver driver;
   ProgramFolder folder;
 };
 
 TEST_F(E2eInProcess, OpensTheTownPaintsZoomsScrollsAndStoresTheView) {
-  const std::u16string config = folder.WriteTown();
-  NameTheTown(folder, config);
-
   {
     CQuorApp app;
-    ASSERT_TRUE(app.InitApplication());
-    ASSERT_TRUE(app.InitInstance());
-    driver.PumpUntilIdle();
-    CMainFrame* frame = GetMainFrame();
-    ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(wm::GetWindowTitle(frame->GetSafeHwnd()), u"Fellwayrover - Заречный");
-    auto* view = dynamic_cast<CQuorView*>(frame->GetActiveView());
+    auto* view = StartOnTheTown(app);
     ASSERT_NE(view, nullptr);
+    CMainFrame* frame = GetMainFrame();
+    EXPECT_EQ(wm::GetWindowTitle(frame->GetSafeHwnd()), u"Fellwayrover - Заречный");
     ASSERT_NE(view->GetEngine(), nullptr);
     EXPECT_EQ(frame->GetViewHost(), static_cast<MapHost*>(view));
     EXPECT_EQ(view->DrawState, 2);
@@ -227,16 +232,10 @@ struct TapsInsideADialog {
 TapsInsideADialog* TapsInsideADialog::current = nullptr;
 
 TEST_F(E2eInProcess, TheCommandBarTakesNoTapWhileADialogIsOpen) {
-  const std::u16string config = folder.WriteTown();
-  NameTheTown(folder, config);
   CQuorApp app;
-  ASSERT_TRUE(app.InitApplication());
-  ASSERT_TRUE(app.InitInstance());
-  driver.PumpUntilIdle();
-  CMainFrame* frame = GetMainFrame();
-  ASSERT_NE(frame, nullptr);
-  auto* view = dynamic_cast<CQuorView*>(frame->GetActiveView());
+  auto* view = StartOnTheTown(app);
   ASSERT_NE(view, nullptr);
+  CMainFrame* frame = GetMainFrame();
   CCeCommandBar& bar = frame->GetCommandBar();
   const int index = static_cast<int>(bar.SendMessage(TB_COMMANDTOINDEX, kCmdZoomIn, 0));
   ASSERT_GE(index, 0) << "zoom in sits on the toolbar";

@@ -380,8 +380,9 @@ std::shared_ptr<const Font> GetFont(const LOGFONTW& lfIn) {
 
   const bool bold = lf.lfWeight >= 600;
   const bool italic = lf.lfItalic != 0;
-  font::FaceMatch match =
-      font::gFacesHidden.load(std::memory_order_relaxed) ? font::FaceMatch{} : font::MatchFace(SubstituteFaceName(font::FaceName(lf)), bold, italic);
+  font::FaceMatch match = font::gFacesHidden.load(std::memory_order_relaxed)
+                              ? font::FaceMatch{}
+                              : font::MatchFace(SubstituteFaceName(font::FaceName(lf)), bold, italic);
   if (match.entry == nullptr) return nullptr;
   const font::FaceEntry& e = *match.entry;
 

@@ -145,6 +145,10 @@ struct HandleTable {
   alignas(64) std::atomic<std::uint32_t> count{0};  // slots made
   alignas(64) std::mutex lock;
   std::vector<std::uint32_t> free;
+  // Slot index of a made chunk.
+  HandleSlot& Slot(std::uint32_t index) const {
+    return chunks[index >> kChunkBits].load(std::memory_order_relaxed)[index & (kChunkSize - 1)];
+  }
 };
 inline HandleTable& Handles() {
   static HandleTable* table = new HandleTable;  // lives to the end of the process
@@ -158,8 +162,7 @@ inline Object* Lookup(const void* handle) {
   const HandleTable& t = Handles();
   const std::uint32_t index = low - 1;
   if (index >= t.count.load(std::memory_order_acquire)) return nullptr;
-  const HandleSlot& s = t.chunks[index >> HandleTable::kChunkBits].load(std::memory_order_relaxed)
-                            [index & (HandleTable::kChunkSize - 1)];
+  const HandleSlot& s = t.Slot(index);
   if (s.generation.load(std::memory_order_relaxed) != static_cast<std::uint32_t>(v >> 32)) return nullptr;
   return s.object.load(std::memory_order_acquire);
 }

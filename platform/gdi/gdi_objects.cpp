@@ -26,8 +26,7 @@ HGDIOBJ Insert(std::unique_ptr<Object> object) {
       t.chunks[chunk].store(made, std::memory_order_relaxed);
     }
   }
-  HandleSlot& s = t.chunks[index >> HandleTable::kChunkBits].load(std::memory_order_relaxed)
-                      [index & (HandleTable::kChunkSize - 1)];
+  HandleSlot& s = t.Slot(index);
   const std::uint32_t generation = s.generation.load(std::memory_order_relaxed) + 1;
   s.object.store(object.release(), std::memory_order_release);
   s.generation.store(generation, std::memory_order_relaxed);
@@ -51,8 +50,7 @@ void Erase(const void* handle) {
   Object* dying = nullptr;
   {
     const std::lock_guard<std::mutex> hold(t.lock);
-    HandleSlot& s = t.chunks[index >> HandleTable::kChunkBits].load(std::memory_order_relaxed)
-                        [index & (HandleTable::kChunkSize - 1)];
+    HandleSlot& s = t.Slot(index);
     if (s.generation.load(std::memory_order_relaxed) != static_cast<std::uint32_t>(v >> 32)) return;
     dying = s.object.exchange(nullptr, std::memory_order_acq_rel);
     if (dying == nullptr) return;

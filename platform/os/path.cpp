@@ -87,7 +87,7 @@ struct Listing {
   dev_t dev = 0;
   ino_t ino = 0;
   struct timespec modified = {};
-  struct timespec readAt = {};  // on the monotonic clock
+  std::uint64_t readAt = 0;  // on the monotonic clock (ClockNanoseconds)
   bool lasting = false;  // unchanged for a while before it was read, and not by this program since
   unsigned checked = 0;  // the scope generation that last found it unchanged
   bool Has(const std::string& entry) const {
@@ -140,17 +140,7 @@ constexpr std::size_t kMostKeptFolders = 256;
 // all the time): each while it still exists and the name as written still
 // does not, and only this long after the folder was read, so that what
 // others change (a second spelling of the name) is seen again soon.
-constexpr long long kMatchKeptNanoseconds = 3'000'000'000LL;
-
-struct timespec MonotonicNow() {
-  struct timespec now = {};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return now;
-}
-
-long long NanosecondsBetween(const struct timespec& a, const struct timespec& b) {
-  return (static_cast<long long>(b.tv_sec) - a.tv_sec) * 1'000'000'000LL + (b.tv_nsec - a.tv_nsec);
-}
+constexpr std::uint64_t kMatchKeptNanoseconds = 3'000'000'000ULL;
 
 bool SameFolder(const Listing& l, const struct stat& st) {
   return l.dev == st.st_dev && l.ino == st.st_ino && l.modified.tv_sec == st.st_mtim.tv_sec &&
@@ -163,7 +153,7 @@ bool ReadListing(const std::string& dir, Listing* out) {
   if (g_counting.load(std::memory_order_relaxed)) g_listings.fetch_add(1, std::memory_order_relaxed);
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (d == nullptr) return false;
-  out->readAt = MonotonicNow();
+  out->readAt = ClockNanoseconds();
   struct stat st;
   if (::fstat(::dirfd(d), &st) == 0) {
     out->dev = st.st_dev;
@@ -191,7 +181,7 @@ struct ListingCache {
   // name as written, the entry and when the folder was read.
   struct Match {
     std::string entry;
-    struct timespec readAt;
+    std::uint64_t readAt;
   };
   std::unordered_map<std::string, std::unordered_map<std::string, Match>> matches;
   // Folders that resolved to existing ones meanwhile: the first parts of a
@@ -229,7 +219,7 @@ bool EarlierMatch(ListingCache& c, const std::string& dir, const std::string& na
   if (folder == c.matches.end()) return false;
   auto it = folder->second.find(name);
   if (it == folder->second.end()) return false;
-  if (NanosecondsBetween(it->second.readAt, MonotonicNow()) < kMatchKeptNanoseconds &&
+  if (ClockNanoseconds() - it->second.readAt < kMatchKeptNanoseconds &&
       ExistsAsWritten(dir + it->second.entry)) {
     *found = it->second.entry;
     return true;
@@ -308,10 +298,10 @@ FolderListingScope::~FolderListingScope() {
       it = it->second.lasting ? std::next(it) : c.folders.erase(it);
     }
     if (c.folders.size() > kMostKeptFolders) c.folders.clear();
-    const struct timespec now = MonotonicNow();
+    const std::uint64_t now = ClockNanoseconds();
     for (auto folder = c.matches.begin(); folder != c.matches.end();) {
       for (auto it = folder->second.begin(); it != folder->second.end();) {
-        const bool old = NanosecondsBetween(it->second.readAt, now) >= kMatchKeptNanoseconds;
+        const bool old = now - it->second.readAt >= kMatchKeptNanoseconds;
         it = old ? folder->second.erase(it) : std::next(it);
       }
       folder = folder->second.empty() ? c.matches.erase(folder) : std::next(folder);
