@@ -76,6 +76,20 @@ void BuildRuns(const std::vector<std::uint8_t>& cov, int w, int h, std::vector<G
 void PaintRuns(const Surface& s, const Box& c, long long bx, long long by, const GlyphImage& img,
                std::uint32_t pixel) {
   if (bx >= c.right || bx + img.width <= c.left || by >= c.bottom || by + img.height <= c.top) return;
+  if (bx >= c.left && bx + img.width <= c.right && by >= c.top && by + img.height <= c.bottom) {
+    // Wholly inside: no run needs cutting.
+    std::uint32_t* origin = s.pixels + by * s.stride + bx;
+    for (const GlyphRun& r : img.runs) {
+      std::uint32_t* dst = origin + static_cast<std::ptrdiff_t>(r.y) * s.stride + r.x;
+      if (r.full) {
+        std::fill(dst, dst + r.len, pixel);
+      } else {
+        const std::uint8_t* src = img.coverage.data() + static_cast<std::size_t>(r.y) * img.width + r.x;
+        for (int i = 0; i < r.len; ++i) dst[i] = Blend(dst[i], pixel, src[i]);
+      }
+    }
+    return;
+  }
   for (const GlyphRun& r : img.runs) {
     const long long y = by + r.y;
     if (y < c.top) continue;

@@ -214,6 +214,9 @@ class Target {
   // window's pixels, are inline.
   Target(DC* dc, bool write) : write_(write) {
     if (dc == nullptr || dc->recordOnly) return;
+    // The clip is made in a local and stored once: reading it back from the
+    // members just written piecewise would stall the copy into the layout.
+    RECT box;
     if (dc->dcKind == DCKind::Memory) {
       Bitmap* b = AsBitmap(dc->bitmap);
       if (b == nullptr) return;
@@ -222,16 +225,17 @@ class Target {
       } else if (!Convert(b)) {
         return;
       }
-      clip = RECT{0, 0, b->width, b->height};
+      box = RECT{0, 0, b->width, b->height};
       mono = b->mono;
     } else {
       if (!dc->hasTarget) return;
       surface = dc->target;
-      clip = Intersect(dc->targetClip, RECT{0, 0, surface.width, surface.height});
+      box = Intersect(dc->targetClip, RECT{0, 0, surface.width, surface.height});
       origin = dc->origin;
     }
-    layout = dc->hasLayout ? dc->layoutClip : clip;
-    ok = surface.pixels != nullptr && clip.left < clip.right && clip.top < clip.bottom;
+    clip = box;
+    layout = dc->hasLayout ? dc->layoutClip : box;
+    ok = surface.pixels != nullptr && box.left < box.right && box.top < box.bottom;
   }
   ~Target() {
     if (converted_ != nullptr && write_) WriteBack();

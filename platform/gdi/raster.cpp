@@ -487,6 +487,19 @@ void Capsule(const DPoint2& a, const DPoint2& b, double r, const RECT& clip, Emi
   const double r2 = r * r;
   const int y0 = static_cast<int>(rowLo);
   const int y1 = static_cast<int>(rowHi);
+  // Along an axis one of the band's two limits is the same in every row (the
+  // row's term is a product with zero, which leaves the sum unchanged): it
+  // is worked out once, by the same expression.
+  double flatS0 = 0.0, flatS1 = 0.0;
+  if (len2 > 0.0 && dx != 0.0 && dy == 0.0) {
+    flatS0 = (0.0 - 0.0 * dy) / dx;
+    flatS1 = (len2 - 0.0 * dy) / dx;
+    if (flatS0 > flatS1) std::swap(flatS0, flatS1);
+  } else if (len2 > 0.0 && dy != 0.0 && dx == 0.0) {
+    flatS0 = (-rl - dx * 0.0) / -dy;
+    flatS1 = (rl - dx * 0.0) / -dy;
+    if (flatS0 > flatS1) std::swap(flatS0, flatS1);
+  }
   for (int y = y0; y <= y1; ++y) {
     double xl = std::numeric_limits<double>::infinity();
     double xr = -xl;
@@ -509,18 +522,24 @@ void Capsule(const DPoint2& a, const DPoint2& b, double r, const RECT& clip, Emi
       bool empty = false;
       const double u = ua;
       if (dx != 0.0) {
-        double s0 = (0.0 - u * dy) / dx;
-        double s1 = (len2 - u * dy) / dx;
-        if (s0 > s1) std::swap(s0, s1);
+        double s0 = flatS0, s1 = flatS1;
+        if (dy != 0.0) {
+          s0 = (0.0 - u * dy) / dx;
+          s1 = (len2 - u * dy) / dx;
+          if (s0 > s1) std::swap(s0, s1);
+        }
         lo = std::max(lo, s0);
         hi = std::min(hi, s1);
       } else if (u * dy < 0.0 || u * dy > len2) {
         empty = true;
       }
       if (dy != 0.0) {
-        double s0 = (-rl - dx * u) / -dy;
-        double s1 = (rl - dx * u) / -dy;
-        if (s0 > s1) std::swap(s0, s1);
+        double s0 = flatS0, s1 = flatS1;
+        if (dx != 0.0) {
+          s0 = (-rl - dx * u) / -dy;
+          s1 = (rl - dx * u) / -dy;
+          if (s0 > s1) std::swap(s0, s1);
+        }
         lo = std::max(lo, s0);
         hi = std::min(hi, s1);
       } else if (std::fabs(dx * u) > rl) {
