@@ -169,6 +169,7 @@ void ReleaseGlyphBytes(std::size_t bytes) {
 
 void CountGlyphRender() { ++St().stats.glyphRenders; }
 void CountGlyphHit() { ++St().stats.glyphHits; }
+void CountGlyphHits(long long n) { St().stats.glyphHits += static_cast<std::uint64_t>(n); }
 
 // ---- SizedFace ----
 

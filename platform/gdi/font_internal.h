@@ -218,6 +218,7 @@ void ReserveGlyphBytes(std::size_t bytes);
 void ReleaseGlyphBytes(std::size_t bytes);
 void CountGlyphRender();
 void CountGlyphHit();
+void CountGlyphHits(long long n);
 }  // namespace font
 
 }  // namespace gdi

@@ -116,7 +116,10 @@ void StrokePath(const DC* dc, const Pen* pen, const Target& t, const i64* xs, co
     i64 phase = 0;
     const std::size_t segs = closed ? n : n - 1;
     for (std::size_t i = 0; i < segs; ++i) {
-      const std::size_t j = (i + 1) % n;
+      const std::size_t j = i + 1 == n ? 0 : i + 1;
+      // Without its last pixel a segment of one point draws nothing and
+      // moves no dash: the corners of small shapes often coincide.
+      if (xs[i] == xs[j] && ys[i] == ys[j]) continue;
       Line1(xs[i], ys[i], xs[j], ys[j], true, t.clip, dash, &phase, painter);
     }
     return;

@@ -768,6 +768,16 @@ TEST(Dashes, OnePixelDashesRunOnAcrossSegmentsAndClipping) {
   const std::string dash(18, '#'), gap(6, '.');
   EXPECT_EQ(row, (dash + gap + dash + gap + dash).substr(0, 55));
 
+  // Repeated points (a shape's corners meeting) neither draw nor move the dashes.
+  Canvas repeated(60, 4);
+  {
+    HPEN p = CreatePen(PS_DASH, 1, kBlack);
+    Selected ss(repeated.dc(), p);
+    const POINT again[] = {{0, 1}, {0, 1}, {30, 1}, {30, 1}, {30, 1}, {55, 1}, {55, 1}};
+    Polyline(repeated.dc(), again, 7);
+  }
+  EXPECT_EQ(repeated.Pixels(), c.Pixels());
+
   // The same line started far to the left shows the same phase.
   Canvas wide(1100, 2), narrow(40, 2);
   {
