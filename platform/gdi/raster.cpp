@@ -142,16 +142,26 @@ void FillPolygon(const FixPoint* points, std::size_t count, bool winding, const 
     const i64 stepN = kFix * dx;
     const i64 n = rowB - rowA;
     if (inside) {
-      const i64 n0 = (ys - a.y) * dx + (a.x - half) * dy;
       Edge e;
       e.firstRow = rowA;
       e.endRow = rowB;
       e.dir = dir;
       e.d = d;
-      e.q = FloorDiv<i64>(n0, d);
-      e.r = n0 - e.q * d;
-      e.stepQ = FloorDiv<i64>(stepN, d);
-      e.stepR = stepN - e.stepQ * d;
+      if (dx == 0) {
+        // Upright: with m = a.x - 1/2 = q kFix + t, 0 <= t < kFix, the crossing's
+        // numerator m dy is q d + t dy with 0 <= t dy < d, so no division is needed.
+        const i64 m = a.x - half;
+        e.q = FloorDiv<i64>(m, kFix);
+        e.r = (m - e.q * kFix) * dy;
+        e.stepQ = 0;
+        e.stepR = 0;
+      } else {
+        const i64 n0 = (ys - a.y) * dx + (a.x - half) * dy;
+        e.q = FloorDiv<i64>(n0, d);
+        e.r = n0 - e.q * d;
+        e.stepQ = FloorDiv<i64>(stepN, d);
+        e.stepR = stepN - e.stepQ * d;
+      }
       edges.push_back(e);
       continue;
     }

@@ -607,6 +607,40 @@ TEST(Polygons, ManyEdgesStartingInOneRowFillAsThePixelCentresLie) {
   }
 }
 
+TEST(Polygons, UprightEdgesAtAnyFractionStartAndEndAtTheCoveredCentres) {
+  // Upright edges set up without a division: a row spans the pixels whose
+  // centres lie in [left, right), for every fraction, either sign and both
+  // windings of the outline.
+  using gdi::detail::FixPoint;
+  using gdi::detail::kFix;
+  const std::int64_t fractions[] = {0, 1, 127, 128, 129, 255};
+  const std::int64_t wholes[] = {-3, 0, 2, 7};
+  const RECT clip{-8, 0, 24, 4};
+  for (std::int64_t lw : wholes) {
+    for (std::int64_t lf : fractions) {
+      for (std::int64_t width : {std::int64_t{1}, std::int64_t{100}, std::int64_t{256}, std::int64_t{900}}) {
+        const std::int64_t left = lw * kFix + lf, right = left + width;
+        for (bool backwards : {false, true}) {
+          std::vector<FixPoint> box = {{left, 64}, {right, 64}, {right, 3 * kFix}, {left, 3 * kFix}};
+          if (backwards) std::reverse(box.begin(), box.end());
+          std::set<std::pair<int, int>> got;
+          gdi::detail::FillPolygon(box.data(), box.size(), false, clip, [&](int y, int x0, int x1) {
+            for (int x = x0; x < x1; ++x) got.insert({x, y});
+          });
+          std::set<std::pair<int, int>> want;
+          for (int y = 0; y < 3; ++y) {
+            for (int x = clip.left; x < clip.right; ++x) {
+              const std::int64_t centre = x * kFix + kFix / 2;
+              if (centre >= left && centre < right) want.insert({x, y});
+            }
+          }
+          EXPECT_EQ(got, want) << left << " + " << width << (backwards ? " backwards" : "");
+        }
+      }
+    }
+  }
+}
+
 TEST(Polygons, TwentyThousandPointsOfAHugeCircleDrawTheVisibleArc) {
   // A circle of radius 10^8 whose edge crosses the canvas diagonally.
   const double r = 1e8;
