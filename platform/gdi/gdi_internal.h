@@ -150,10 +150,16 @@ struct HandleTable {
     return chunks[index >> kChunkBits].load(std::memory_order_relaxed)[index & (kChunkSize - 1)];
   }
 };
-inline HandleTable& Handles() {
-  static HandleTable* table = new HandleTable;  // lives to the end of the process
-  return *table;
-}
+// The table is made before any code runs (constant initialisation: no
+// guard on each lookup) and never destroyed, so that objects deleted by
+// static destructors still find it.
+union HandleTableStore {
+  constexpr HandleTableStore() : table() {}
+  ~HandleTableStore() {}
+  HandleTable table;
+};
+inline constinit HandleTableStore gHandleTableStore;
+inline HandleTable& Handles() { return gHandleTableStore.table; }
 HGDIOBJ Insert(std::unique_ptr<Object> object);
 inline Object* Lookup(const void* handle) {
   const std::uintptr_t v = reinterpret_cast<std::uintptr_t>(handle);
