@@ -222,7 +222,7 @@ FT_UInt SizedFace::GlyphIndex(WCHAR ch) const {
   return p.glyph[slot];
 }
 
-int SizedFace::Advance(WCHAR ch) const {
+int SizedFace::FirstAdvance(WCHAR ch) const {
   Page& p = PageFor(ch);
   unsigned slot = ch & 0xFF;
   if (!p.known[slot]) Fill(p, slot, ch);
