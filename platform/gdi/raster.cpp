@@ -88,16 +88,44 @@ void SolveAtMost(i128 s, i128 c, i64 n, i64* lo, i64* hi) {
 
 }  // namespace
 
+// An array filled from the front within storage of sufficient size.
+template <class T>
+class Scratch {
+ public:
+  explicit Scratch(T* data) : data_(data) {}
+  void push_back(const T& v) { data_[size_++] = v; }
+  void clear() { size_ = 0; }
+  void resize(std::size_t n) { size_ = n; }  // within the storage
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T& operator[](std::size_t i) { return data_[i]; }
+  T* begin() { return data_; }
+  T* end() { return data_ + size_; }
+
+ private:
+  T* data_;
+  std::size_t size_ = 0;
+};
+
 // Above this many edges starting in one row they are sorted, not inserted.
 constexpr std::size_t kFewNewEdges = 8;
 
 void FillPolygon(const FixPoint* points, std::size_t count, bool winding, const RECT& clip, SpanFn out) {
   if (count < 3 || clip.left >= clip.right || clip.top >= clip.bottom) return;
-  thread_local std::vector<Edge> edges;
-  thread_local std::vector<std::size_t> order;
-  thread_local std::vector<Crossing> crossings;
+  // A polygon has at most count edges: the scratch grows to that once and is
+  // then filled without the vectors' own bookkeeping.
+  thread_local std::vector<Edge> edgeStore;
+  thread_local std::vector<std::size_t> orderStore;
+  thread_local std::vector<Crossing> crossingStore;
   thread_local std::vector<int> leftSum;  // winding of crossings left of the clip, by row from `base`
-  edges.clear();
+  if (edgeStore.size() < count) {
+    edgeStore.resize(count);
+    orderStore.resize(count);
+    crossingStore.resize(count);
+  }
+  Scratch<Edge> edges(edgeStore.data());
+  Scratch<std::size_t> order(orderStore.data());
+  Scratch<Crossing> crossings(crossingStore.data());
   const int lo = clip.left;
   const int hi = clip.right;
   constexpr i64 half = kFix / 2;
@@ -207,7 +235,8 @@ void FillPolygon(const FixPoint* points, std::size_t count, bool winding, const 
   if (edges.empty() && !anyLeft) return;
   order.resize(edges.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [](std::size_t p, std::size_t q) { return edges[p].firstRow < edges[q].firstRow; });
+  std::sort(order.begin(), order.end(),
+            [&edges](std::size_t p, std::size_t q) { return edges[p].firstRow < edges[q].firstRow; });
   auto crossing = [lo, hi](const Edge& e) { return ClampToInt(e.q + (e.r != 0 ? 1 : 0), lo, hi); };
   // The scanned edges stay sorted by their crossing; from one row to the next
   // the order changes little, so an insertion sort keeps it cheap.
