@@ -101,6 +101,13 @@ struct DC : Object {
   HBRUSH brush = nullptr;
   HFONT font = nullptr;
   HBITMAP bitmap = nullptr;  // memory DCs
+  // The objects behind the four handles, set with them by SelectObject: a
+  // selected object lives at least until it is selected out, so drawing
+  // calls need not look the handles up.
+  Pen* penObject = nullptr;
+  Brush* brushObject = nullptr;
+  FontObj* fontObject = nullptr;
+  Bitmap* bitmapObject = nullptr;
   int rop2 = R2_COPYPEN;
   int fillMode = ALTERNATE;
   COLORREF textColor = RGB(0, 0, 0);
@@ -191,9 +198,18 @@ HGDIOBJ StockObject(int index);
 HBITMAP StockBitmap();  // the 1x1 monochrome bitmap of new memory DCs
 
 // Objects selected into a DC (never null once the DC exists).
-Pen* DCPen(DC* dc);
-Brush* DCBrush(DC* dc);
-FontObj* DCFont(DC* dc);
+inline Pen* DCPen(DC* dc) {
+  Pen* p = dc->penObject;
+  return p != nullptr ? p : AsPen(StockObject(BLACK_PEN));
+}
+inline Brush* DCBrush(DC* dc) {
+  Brush* b = dc->brushObject;
+  return b != nullptr ? b : AsBrush(StockObject(WHITE_BRUSH));
+}
+inline FontObj* DCFont(DC* dc) {
+  FontObj* f = dc->fontObject;
+  return f != nullptr ? f : AsFont(StockObject(SYSTEM_FONT));
+}
 // Drops one DC's hold on an object (frees it when it was deleted meanwhile).
 void ReleaseSelected(HGDIOBJ h);
 
@@ -224,7 +240,7 @@ class Target {
     // members just written piecewise would stall the copy into the layout.
     RECT box;
     if (dc->dcKind == DCKind::Memory) {
-      Bitmap* b = AsBitmap(dc->bitmap);
+      Bitmap* b = dc->bitmapObject;
       if (b == nullptr) return;
       if (b->Native()) {
         surface = b->NativeSurface();
