@@ -1,9 +1,12 @@
 #include "platform/os/path.h"
 
 #include <dirent.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <iterator>
@@ -90,6 +93,7 @@ struct Listing {
   std::uint64_t readAt = 0;  // on the monotonic clock (ClockNanoseconds)
   bool lasting = false;  // unchanged for a while before it was read, and not by this program since
   unsigned checked = 0;  // the scope generation that last found it unchanged
+  int watch = -1;  // the folder's watch, which brings what others change into the listing
   bool Has(const std::string& entry) const {
     for (const std::string& n : names) {
       if (n == entry) return true;
@@ -142,6 +146,15 @@ constexpr std::size_t kMostKeptFolders = 256;
 // others change (a second spelling of the name) is seen again soon.
 constexpr std::uint64_t kMatchKeptNanoseconds = 3'000'000'000ULL;
 
+// A watched listing follows every change the kernel reports in its folder,
+// and is taken by later scopes without reading the folder again for this
+// long after it was read: a change the watch cannot see (made on another
+// machine through a network file system) shows after it.
+constexpr std::uint64_t kWatchedKeptNanoseconds = kMatchKeptNanoseconds;
+
+constexpr std::uint32_t kWatchedEvents =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
 bool SameFolder(const Listing& l, const struct stat& st) {
   return l.dev == st.st_dev && l.ino == st.st_ino && l.modified.tv_sec == st.st_mtim.tv_sec &&
          l.modified.tv_nsec == st.st_mtim.tv_nsec;
@@ -187,11 +200,109 @@ struct ListingCache {
   // Folders that resolved to existing ones meanwhile: the first parts of a
   // path as written ("/A/B") and the path they stand for.
   std::unordered_map<std::string, std::string> resolved;
+  // The folder watches, made on first need (-2) or unavailable (-1), and
+  // the folder of each watch.
+  int notify = -2;
+  bool watches = true;
+  std::unordered_map<int, std::string> watched;
 };
 
 ListingCache& Listings() {
   static ListingCache* cache = new ListingCache;  // lives to the end of the process
   return *cache;
+}
+
+// A watch on dir for its kept listing, made before the folder is read so
+// that no change is missed; -1 when there can be none (no watches, too
+// many, or the folder already watched under another name).
+int WatchFolder(ListingCache& c, const std::string& dir) {
+  if (!c.watches) return -1;
+  if (c.notify == -2) c.notify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (c.notify < 0) return -1;
+  const int watch = ::inotify_add_watch(c.notify, dir.c_str(), kWatchedEvents);
+  if (watch < 0) return -1;
+  auto it = c.watched.emplace(watch, dir).first;
+  return it->second == dir ? watch : -1;
+}
+
+// Drops a kept listing and its watch.
+void ForgetFolder(ListingCache& c, std::unordered_map<std::string, Listing>::iterator it) {
+  if (it->second.watch >= 0) {
+    ::inotify_rm_watch(c.notify, it->second.watch);
+    c.watched.erase(it->second.watch);
+  }
+  c.folders.erase(it);
+}
+
+void ForgetAllFolders(ListingCache& c) {
+  while (!c.folders.empty()) ForgetFolder(c, c.folders.begin());
+}
+
+// Drops the kept listings of folder ("/a/b/") and of the folders in it,
+// which no longer stand where their names say.
+void ForgetFoldersFrom(ListingCache& c, const std::string& folder) {
+  for (auto it = c.folders.begin(); it != c.folders.end();) {
+    if (it->first.compare(0, folder.size(), folder) == 0) {
+      auto gone = it++;
+      ForgetFolder(c, gone);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// Brings the watched listings up to date with the changes the kernel
+// reported since the last call: entries made, removed and renamed by anyone,
+// in the order they happened, so that a listing read at any time after its
+// watch was made ends right. A folder that went, or lost its watch, is
+// dropped; when the reports overflowed, every listing is.
+void TakeFolderEvents(ListingCache& c) {
+  if (c.notify < 0 || c.watched.empty()) return;
+  alignas(struct inotify_event) char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(c.notify, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(struct inotify_event)) <= n;) {
+      struct inotify_event e;
+      std::memcpy(&e, buffer + at, sizeof e);
+      const char* name = buffer + at + sizeof e;
+      at += static_cast<ssize_t>(sizeof e + e.len);
+      if (at > n) break;  // never split by the kernel; kept safe all the same
+      if (e.mask & IN_Q_OVERFLOW) {
+        ForgetAllFolders(c);
+        c.matches.clear();
+        c.resolved.clear();
+        continue;
+      }
+      auto watch = c.watched.find(e.wd);
+      if (watch == c.watched.end()) continue;
+      auto it = c.folders.find(watch->second);
+      if (e.mask & IN_IGNORED) {  // the watch is gone already
+        c.watched.erase(watch);
+        if (it != c.folders.end()) {
+          it->second.watch = -1;
+          c.folders.erase(it);
+        }
+        continue;
+      }
+      const std::string dir = watch->second;
+      if (it == c.folders.end() || (e.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) != 0) {
+        if (it != c.folders.end()) ForgetFolder(c, it);
+        ForgetFoldersFrom(c, dir);
+        continue;
+      }
+      const std::string entry(name, strnlen(name, e.len));
+      if (entry.empty()) continue;
+      c.matches.erase(dir);
+      if (e.mask & (IN_CREATE | IN_MOVED_TO)) {
+        it->second.Add(entry);
+      } else if (e.mask & (IN_DELETE | IN_MOVED_FROM)) {
+        it->second.Remove(entry);
+        ForgetFoldersFrom(c, dir + entry + '/');
+      }
+    }
+  }
 }
 
 // The folder prefix (absolute, as written) resolved to while a scope lives.
@@ -242,12 +353,17 @@ bool LookUpKept(const std::string& dir, const std::string& name, bool* exists, s
   if (c.scopes == 0) return false;
   auto it = c.folders.find(dir);
   if (it != c.folders.end() && it->second.checked != c.generation) {
-    // Kept from an earlier scope: still the same folder, unchanged?
+    // Kept from an earlier scope: watched and recent, or still the same
+    // folder, unchanged (and so right as of now)?
     struct stat st;
-    if (it->second.lasting && ::stat(dir.c_str(), &st) == 0 && SameFolder(it->second, st)) {
+    const std::uint64_t now = ClockNanoseconds();
+    if (it->second.watch >= 0 && now - it->second.readAt < kWatchedKeptNanoseconds) {
       it->second.checked = c.generation;
+    } else if (it->second.lasting && ::stat(dir.c_str(), &st) == 0 && SameFolder(it->second, st)) {
+      it->second.checked = c.generation;
+      it->second.readAt = now;
     } else {
-      c.folders.erase(it);
+      ForgetFolder(c, it);
       it = c.folders.end();
     }
   }
@@ -256,7 +372,14 @@ bool LookUpKept(const std::string& dir, const std::string& name, bool* exists, s
     if ((*exists = ExistsAsWritten(dir + name))) return true;
     if (EarlierMatch(c, dir, name, found)) return true;
     Listing l;
-    if (!ReadListing(dir, &l)) return false;
+    l.watch = WatchFolder(c, dir);
+    if (!ReadListing(dir, &l)) {
+      if (l.watch >= 0) {
+        ::inotify_rm_watch(c.notify, l.watch);
+        c.watched.erase(l.watch);
+      }
+      return false;
+    }
     l.checked = c.generation;
     it = c.folders.emplace(dir, std::move(l)).first;
   }
@@ -285,7 +408,10 @@ void LookUp(const std::string& dir, const std::string& name, bool* exists, std::
 FolderListingScope::FolderListingScope() {
   ListingCache& c = Listings();
   std::lock_guard<std::mutex> guard(c.lock);
-  if (c.scopes++ == 0) ++c.generation;
+  if (c.scopes++ == 0) {
+    ++c.generation;
+    TakeFolderEvents(c);
+  }
 }
 
 FolderListingScope::~FolderListingScope() {
@@ -295,9 +421,13 @@ FolderListingScope::~FolderListingScope() {
     // The listings that may be taken again in the next scope stay; a few
     // hundred folders at most.
     for (auto it = c.folders.begin(); it != c.folders.end();) {
-      it = it->second.lasting ? std::next(it) : c.folders.erase(it);
+      if (it->second.lasting || it->second.watch >= 0) {
+        ++it;
+      } else {
+        it = c.folders.erase(it);
+      }
     }
-    if (c.folders.size() > kMostKeptFolders) c.folders.clear();
+    if (c.folders.size() > kMostKeptFolders) ForgetAllFolders(c);
     const std::uint64_t now = ClockNanoseconds();
     for (auto folder = c.matches.begin(); folder != c.matches.end();) {
       for (auto it = folder->second.begin(); it != folder->second.end();) {
@@ -309,6 +439,14 @@ FolderListingScope::~FolderListingScope() {
     if (c.matches.size() > kMostKeptFolders) c.matches.clear();
     c.resolved.clear();
   }
+}
+
+void UseFolderWatches(bool on) {
+  ListingCache& c = Listings();
+  std::lock_guard<std::mutex> guard(c.lock);
+  if (on == c.watches) return;
+  c.watches = on;
+  ForgetAllFolders(c);
 }
 
 void NoteFolderEntry(const std::string& nativePath) {
@@ -323,7 +461,7 @@ void NoteFolderEntry(const std::string& nativePath) {
                      path.find("/../") == std::string::npos && path.find("//") == std::string::npos &&
                      cut != std::string::npos && !entry.empty() && entry != "." && entry != "..";
   if (!plain) {
-    c.folders.clear();
+    ForgetAllFolders(c);
     c.matches.clear();
     c.resolved.clear();
     return;
@@ -336,10 +474,13 @@ void NoteFolderEntry(const std::string& nativePath) {
     const bool through = r->second.compare(0, dir.size(), dir) == 0 || r->second.find("/.") != std::string::npos;
     r = through ? c.resolved.erase(r) : std::next(r);
   }
+  const bool exists = ExistsAsWritten(path);
+  // A folder removed or renamed away takes the listings in it along.
+  if (!exists) ForgetFoldersFrom(c, path + '/');
   auto it = c.folders.find(dir);
   if (it == c.folders.end()) return;
-  it->second.lasting = false;  // its time moved: read it again in the next scope
-  if (ExistsAsWritten(path)) {
+  it->second.lasting = false;  // its time moved: unless watched, read it again in the next scope
+  if (exists) {
     it->second.Add(entry);
   } else {
     it->second.Remove(entry);

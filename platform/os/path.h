@@ -28,7 +28,8 @@ std::string ResolveNativePath(const std::string& path);
 // listing; what others change meanwhile is not seen until the last scope
 // ends. Scopes nest. A listing of a folder that had not changed for a few
 // seconds before it was read is also taken by the next scope, when the
-// folder's modification time shows no change since. The names a listing
+// folder's modification time shows no change since; so is a watched one
+// (see UseFolderWatches) for a few seconds after it was read. The names a listing
 // matched ignoring case are taken by later scopes for a few seconds after
 // it was read, without reading the folder again, while the entry still
 // exists and the name as written still does not.
@@ -39,6 +40,13 @@ class FolderListingScope {
   FolderListingScope(const FolderListingScope&) = delete;
   FolderListingScope& operator=(const FolderListingScope&) = delete;
 };
+
+// Kept listings are watched where the kernel allows: what anyone changes in
+// a watched folder is brought into its listing when the next outermost scope
+// begins, and the listing is taken without reading the folder again for a
+// few seconds after it was read. Tests switch the watches off (and back on)
+// to check the rules that hold without them.
+void UseFolderWatches(bool on);
 
 // Brings the kept listing of the folder holding nativePath (a POSIX path as
 // NativePath gives it) up to date for that entry, which the program has
