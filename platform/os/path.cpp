@@ -138,6 +138,7 @@ struct Listing {
 // after the reading always shows in the time.
 constexpr time_t kSettledSeconds = 3;
 constexpr std::size_t kMostKeptFolders = 256;
+constexpr std::size_t kMostKeptResolutions = 4096;
 
 // The entries a listing matched ignoring case outlive it, for a later scope
 // to take without listing the folder again (a crowded home or /tmp changes
@@ -197,9 +198,15 @@ struct ListingCache {
     std::uint64_t readAt;
   };
   std::unordered_map<std::string, std::unordered_map<std::string, Match>> matches;
-  // Folders that resolved to existing ones meanwhile: the first parts of a
-  // path as written ("/A/B") and the path they stand for.
-  std::unordered_map<std::string, std::string> resolved;
+  // Paths and folders resolved meanwhile: the first parts of a path as
+  // written ("/A/B"), the path they stand for, and the time of the oldest
+  // fact that went into it (a lookup, or the reading of a listing).
+  struct Resolution {
+    std::string native;
+    std::uint64_t since;
+    unsigned checked;  // the scope generation that last took it
+  };
+  std::unordered_map<std::string, Resolution> resolved;
   // The folder watches, made on first need (-2) or unavailable (-1), and
   // the folder of each watch.
   int notify = -2;
@@ -251,6 +258,31 @@ void ForgetFoldersFrom(ListingCache& c, const std::string& folder) {
   }
 }
 
+// Drops the resolutions that a change of entry in dir ("/a/b/") may alter:
+// those that looked up in dir a name equal to it ignoring case (their own
+// part there is such a name, as found or as written). Paths through "." or
+// ".." cannot be told apart and go too.
+void ForgetResolutionsOf(ListingCache& c, const std::string& dir, const std::string& entry) {
+  const std::u16string key = FoldedName(entry);
+  for (auto r = c.resolved.begin(); r != c.resolved.end();) {
+    const std::string& n = r->second.native;
+    bool through = n.find("/.") != std::string::npos;
+    if (!through && n.size() > dir.size() && n.compare(0, dir.size(), dir) == 0) {
+      const std::size_t end = n.find('/', dir.size());
+      through = SameFolded(n.substr(dir.size(), end == std::string::npos ? std::string::npos : end - dir.size()), key);
+    }
+    r = through ? c.resolved.erase(r) : std::next(r);
+  }
+}
+
+// Drops the resolutions that pass through folder ("/a/b/").
+void ForgetResolutionsUnder(ListingCache& c, const std::string& folder) {
+  for (auto r = c.resolved.begin(); r != c.resolved.end();) {
+    const bool through = r->second.native.compare(0, folder.size(), folder) == 0;
+    r = through ? c.resolved.erase(r) : std::next(r);
+  }
+}
+
 // Brings the watched listings up to date with the changes the kernel
 // reported since the last call: entries made, removed and renamed by anyone,
 // in the order they happened, so that a listing read at any time after its
@@ -290,11 +322,13 @@ void TakeFolderEvents(ListingCache& c) {
       if (it == c.folders.end() || (e.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) != 0) {
         if (it != c.folders.end()) ForgetFolder(c, it);
         ForgetFoldersFrom(c, dir);
+        ForgetResolutionsUnder(c, dir);
         continue;
       }
       const std::string entry(name, strnlen(name, e.len));
       if (entry.empty()) continue;
       c.matches.erase(dir);
+      ForgetResolutionsOf(c, dir, entry);
       if (e.mask & (IN_CREATE | IN_MOVED_TO)) {
         it->second.Add(entry);
       } else if (e.mask & (IN_DELETE | IN_MOVED_FROM)) {
@@ -305,27 +339,40 @@ void TakeFolderEvents(ListingCache& c) {
   }
 }
 
-// The folder prefix (absolute, as written) resolved to while a scope lives.
-bool KeptResolution(const std::string& prefix, std::string* native) {
+// The path or folder prefix (absolute, as written) resolved to while a
+// scope lives, and since when it is known (*since lowered to that). One
+// resolved in an earlier scope is taken for a few seconds after its facts
+// were gathered (the program's own changes and those the watches report
+// drop it at once); once taken it stands to the end of the scope.
+bool KeptResolution(const std::string& prefix, std::string* native, std::uint64_t* since) {
   ListingCache& c = Listings();
   std::lock_guard<std::mutex> guard(c.lock);
   if (c.scopes == 0) return false;
   auto it = c.resolved.find(prefix);
   if (it == c.resolved.end()) return false;
-  *native = it->second;
+  if (it->second.checked != c.generation) {
+    if (ClockNanoseconds() - it->second.since >= kWatchedKeptNanoseconds) {
+      c.resolved.erase(it);
+      return false;
+    }
+    it->second.checked = c.generation;
+  }
+  *native = it->second.native;
+  if (it->second.since < *since) *since = it->second.since;
   return true;
 }
 
-void KeepResolution(const std::string& prefix, const std::string& native) {
+void KeepResolution(const std::string& prefix, const std::string& native, std::uint64_t since) {
   ListingCache& c = Listings();
   std::lock_guard<std::mutex> guard(c.lock);
-  if (c.scopes > 0) c.resolved.emplace(prefix, native);
+  if (c.scopes > 0) c.resolved.insert_or_assign(prefix, ListingCache::Resolution{native, since, c.generation});
 }
 
 // The entry a dropped listing of dir matched for name, while it may be
 // taken: it still exists and the listing is recent. The caller holds the
 // lock and has found name missing as written.
-bool EarlierMatch(ListingCache& c, const std::string& dir, const std::string& name, std::string* found) {
+bool EarlierMatch(ListingCache& c, const std::string& dir, const std::string& name, std::string* found,
+                  std::uint64_t* since) {
   auto folder = c.matches.find(dir);
   if (folder == c.matches.end()) return false;
   auto it = folder->second.find(name);
@@ -333,6 +380,7 @@ bool EarlierMatch(ListingCache& c, const std::string& dir, const std::string& na
   if (ClockNanoseconds() - it->second.readAt < kMatchKeptNanoseconds &&
       ExistsAsWritten(dir + it->second.entry)) {
     *found = it->second.entry;
+    if (it->second.readAt < *since) *since = it->second.readAt;
     return true;
   }
   folder->second.erase(it);
@@ -346,7 +394,8 @@ bool EarlierMatch(ListingCache& c, const std::string& dir, const std::string& na
 // there as written or an entry matched before needs no listing, else the
 // folder is read and its listing kept. Without a scope, for a relative
 // folder, or when the folder cannot be read, false.
-bool LookUpKept(const std::string& dir, const std::string& name, bool* exists, std::string* found) {
+bool LookUpKept(const std::string& dir, const std::string& name, bool* exists, std::string* found,
+                std::uint64_t* since) {
   if (dir.empty() || dir[0] != '/') return false;
   ListingCache& c = Listings();
   std::lock_guard<std::mutex> guard(c.lock);
@@ -370,7 +419,7 @@ bool LookUpKept(const std::string& dir, const std::string& name, bool* exists, s
   if (it == c.folders.end()) {
     found->clear();
     if ((*exists = ExistsAsWritten(dir + name))) return true;
-    if (EarlierMatch(c, dir, name, found)) return true;
+    if (EarlierMatch(c, dir, name, found, since)) return true;
     Listing l;
     l.watch = WatchFolder(c, dir);
     if (!ReadListing(dir, &l)) {
@@ -385,6 +434,7 @@ bool LookUpKept(const std::string& dir, const std::string& name, bool* exists, s
   }
   *exists = it->second.Has(name);
   *found = *exists ? std::string() : it->second.KeptMatch(name);
+  if (it->second.readAt < *since) *since = it->second.readAt;
   if (!found->empty()) {
     auto& folder = c.matches[dir];
     if (folder.size() < kMostKeptFolders) folder.insert_or_assign(name, ListingCache::Match{*found, it->second.readAt});
@@ -393,9 +443,11 @@ bool LookUpKept(const std::string& dir, const std::string& name, bool* exists, s
 }
 
 // The same, reading the folder itself: lstat first, the listing only when
-// the name is not there as written.
-void LookUp(const std::string& dir, const std::string& name, bool* exists, std::string* found) {
-  if (LookUpKept(dir, name, exists, found)) return;
+// the name is not there as written. *since is lowered to the time of the
+// listing the answer came from.
+void LookUp(const std::string& dir, const std::string& name, bool* exists, std::string* found,
+            std::uint64_t* since) {
+  if (LookUpKept(dir, name, exists, found, since)) return;
   found->clear();
   *exists = ExistsAsWritten(dir + name);
   if (*exists) return;
@@ -437,7 +489,10 @@ FolderListingScope::~FolderListingScope() {
       folder = folder->second.empty() ? c.matches.erase(folder) : std::next(folder);
     }
     if (c.matches.size() > kMostKeptFolders) c.matches.clear();
-    c.resolved.clear();
+    for (auto it = c.resolved.begin(); it != c.resolved.end();) {
+      it = now - it->second.since >= kWatchedKeptNanoseconds ? c.resolved.erase(it) : std::next(it);
+    }
+    if (c.resolved.size() > kMostKeptResolutions) c.resolved.clear();
   }
 }
 
@@ -447,6 +502,8 @@ void UseFolderWatches(bool on) {
   if (on == c.watches) return;
   c.watches = on;
   ForgetAllFolders(c);
+  c.matches.clear();
+  c.resolved.clear();
 }
 
 void NoteFolderEntry(const std::string& nativePath) {
@@ -470,10 +527,7 @@ void NoteFolderEntry(const std::string& nativePath) {
   // A new entry may be a better spelling of a name matched in the folder,
   // and of a folder in it that a resolved path passes through.
   c.matches.erase(dir);
-  for (auto r = c.resolved.begin(); r != c.resolved.end();) {
-    const bool through = r->second.compare(0, dir.size(), dir) == 0 || r->second.find("/.") != std::string::npos;
-    r = through ? c.resolved.erase(r) : std::next(r);
-  }
+  ForgetResolutionsOf(c, dir, entry);
   const bool exists = ExistsAsWritten(path);
   // A folder removed or renamed away takes the listings in it along.
   if (!exists) ForgetFoldersFrom(c, path + '/');
@@ -555,12 +609,14 @@ std::string ResolveNativePath(const std::string& path) {
   // share their folders, spelled in other cases than on disk, and many are
   // looked up more than once.
   std::string out;
-  if (absolute && count > 0 && KeptResolution(whole, &out)) return folder ? out + '/' : out;
+  std::uint64_t since = ~std::uint64_t{0};
+  if (absolute && count > 0 && KeptResolution(whole, &out, &since)) return folder ? out + '/' : out;
+  since = ClockNanoseconds();
   std::size_t kept = count;
   bool known = false;
   if (absolute) {
     for (kept = count > 0 ? count - 1 : 0; kept > 0; --kept) {
-      if ((known = KeptResolution(prefix(kept), &out))) break;
+      if ((known = KeptResolution(prefix(kept), &out, &since))) break;
     }
   }
   // The path as written, when it exists, is what every step below would
@@ -571,7 +627,10 @@ std::string ResolveNativePath(const std::string& path) {
   // A folder spelled otherwise on disk is not there as written (as the
   // scope saw it), nor is the path.
   const bool asWritten = known && out.size() == ends[kept] && whole.compare(0, ends[kept], out) == 0;
-  if (count > 0 && (!known || asWritten) && ExistsAsWritten(whole)) return folder ? whole + '/' : whole;
+  if (count > 0 && (!known || asWritten) && ExistsAsWritten(whole)) {
+    if (absolute) KeepResolution(whole, whole, since);
+    return folder ? whole + '/' : whole;
+  }
   if (!known) {
     kept = count > 0 ? count - 1 : 0;
     while (kept > 0 && !ExistsAsWritten(prefix(kept))) --kept;
@@ -592,7 +651,7 @@ std::string ResolveNativePath(const std::string& path) {
       // several do, so the choice never depends on the order of the folder.
       bool exists = false;
       std::string found;
-      LookUp(out, name, &exists, &found);
+      LookUp(out, name, &exists, &found, &since);
       if (!exists && !found.empty()) {
         candidate = out + found;
       } else if (!exists) {
@@ -601,7 +660,7 @@ std::string ResolveNativePath(const std::string& path) {
     }
     out = std::move(candidate);
     // Kept: the folders found, and the path itself when its folder was.
-    if (absolute && (!parentMissing || i + 1 == count)) KeepResolution(prefix(i + 1), out);
+    if (absolute && (!parentMissing || i + 1 == count)) KeepResolution(prefix(i + 1), out, since);
     if (i + 1 < count) out += '/';
   }
   if (folder && count > 0) out += '/';

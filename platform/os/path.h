@@ -25,14 +25,20 @@ std::string ResolveNativePath(const std::string& path);
 // opening a map set resolves the same folders many times. A name there as
 // written needs no listing. The changes the program makes to a folder (files
 // made, removed or renamed through platform/os) are noted in its kept
-// listing; what others change meanwhile is not seen until the last scope
-// ends. Scopes nest. A listing of a folder that had not changed for a few
-// seconds before it was read is also taken by the next scope, when the
-// folder's modification time shows no change since; so is a watched one
-// (see UseFolderWatches) for a few seconds after it was read. The names a listing
-// matched ignoring case are taken by later scopes for a few seconds after
-// it was read, without reading the folder again, while the entry still
-// exists and the name as written still does not.
+// listing and drop the resolved paths they may alter, at once; what others
+// change meanwhile is not seen until the last scope ends. Scopes nest.
+// Later scopes take from earlier ones:
+// - a watched listing (see UseFolderWatches), with what the watch reported,
+//   for a few seconds after it was read;
+// - a listing of a folder that had not changed for a few seconds before it
+//   was read, when the folder's modification time shows no change since;
+// - a resolved path for a few seconds after what it rests on was looked up
+//   or read, unless a watch reported a change that may alter it;
+// - the names a listing matched ignoring case, for a few seconds after it
+//   was read, while the entry still exists and the name as written still
+//   does not.
+// So what others change is seen by a later scope at most a few seconds
+// after it happened; lookups outside scopes always read the folders.
 class FolderListingScope {
  public:
   FolderListingScope();

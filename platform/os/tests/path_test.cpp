@@ -401,6 +401,37 @@ TEST(FolderListingScope, OthersChangesAreSeenByTheNextScope) {
   EXPECT_EQ(listings.Take(), 1u);  // read again once its time is up
 }
 
+// Paths resolved in one scope are taken by the next ones for a few seconds
+// without looking again: a change by others in a folder never listed (so
+// not watched) shows after that, one by the program at once.
+TEST(FolderListingScope, ResolvedPathsStandForAFewSeconds) {
+  TempDir dir;
+  dir.MakeDir("Maps");
+  dir.MakeDir("Maps/Layer");
+  dir.Write("Maps/Layer/Data.cdf", "d");
+  dir.Write("Maps/Layer/Index.cdf", "i");
+  const std::u16string layer = dir.Sys() + u"\\Maps\\Layer\\";
+  auto resolve = [&](const char16_t* name) { return NativePath((layer + name).c_str()); };
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(resolve(u"Data.cdf"), dir.Native("Maps/Layer/Data.cdf"));
+    EXPECT_EQ(resolve(u"Index.cdf"), dir.Native("Maps/Layer/Index.cdf"));
+  }
+  ASSERT_EQ(::rename(dir.Native("Maps/Layer/Data.cdf").c_str(), dir.Native("Maps/Layer/DATA.CDF").c_str()), 0);
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(resolve(u"Data.cdf"), dir.Native("Maps/Layer/Data.cdf"));
+    ASSERT_TRUE(MoveFileW((layer + u"index.cdf").c_str(), (layer + u"INDEX.CDF").c_str()));
+    EXPECT_EQ(resolve(u"Index.cdf"), dir.Native("Maps/Layer/INDEX.CDF"));
+  }
+  EXPECT_EQ(resolve(u"Data.cdf"), dir.Native("Maps/Layer/DATA.CDF"));  // never kept without a scope
+  ::usleep(3'100'000);
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(resolve(u"Data.cdf"), dir.Native("Maps/Layer/DATA.CDF"));
+  }
+}
+
 TEST(SystemPathFromNative, BackslashesAndWideText) {
   EXPECT_EQ(SystemPathFromNative("/home/u/fwr/fellwayrover"), u"\\home\\u\\fwr\\fellwayrover");
   EXPECT_EQ(SystemPathFromNative("/карты/"), u"\\карты\\");
