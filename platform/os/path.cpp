@@ -21,6 +21,7 @@ namespace {
 
 std::atomic<bool> g_counting{false};
 std::atomic<std::uint64_t> g_calls{0};
+std::atomic<std::uint64_t> g_sections{0};  // the keeping's own work outside resolutions
 std::atomic<std::uint64_t> g_listings{0};
 std::atomic<std::uint64_t> g_nanoseconds{0};
 std::atomic<std::uint64_t> g_clockNanoseconds{0};  // one reading of the clock
@@ -35,13 +36,16 @@ std::uint64_t ClockNanoseconds() {
   return static_cast<std::uint64_t>(t.tv_sec) * 1000000000u + static_cast<std::uint64_t>(t.tv_nsec);
 }
 
-// Counts a resolution and the time of its life, when counting.
+// Counts a resolution, or other work of keeping what resolutions take
+// (beginning and ending scopes, noting the program's changes), and the time
+// of its life, when counting.
 class CostCount {
  public:
-  CostCount() : start_(g_counting.load(std::memory_order_relaxed) ? ClockNanoseconds() : 0) {}
+  explicit CostCount(bool resolution = true)
+      : start_(g_counting.load(std::memory_order_relaxed) ? ClockNanoseconds() : 0), resolution_(resolution) {}
   ~CostCount() {
     if (start_ == 0) return;
-    g_calls.fetch_add(1, std::memory_order_relaxed);
+    (resolution_ ? g_calls : g_sections).fetch_add(1, std::memory_order_relaxed);
     g_nanoseconds.fetch_add(ClockNanoseconds() - start_, std::memory_order_relaxed);
   }
   CostCount(const CostCount&) = delete;
@@ -49,6 +53,7 @@ class CostCount {
 
  private:
   std::uint64_t start_;
+  bool resolution_;
 };
 
 bool ExistsAsWritten(const std::string& path) {
@@ -261,13 +266,14 @@ void ForgetFoldersFrom(ListingCache& c, const std::string& folder) {
 // Drops the resolutions that a change of entry in dir ("/a/b/") may alter:
 // those that looked up in dir a name equal to it ignoring case (their own
 // part there is such a name, as found or as written). Paths through "." or
-// ".." cannot be told apart and go too.
+// ".." are never kept (they cannot be told apart).
 void ForgetResolutionsOf(ListingCache& c, const std::string& dir, const std::string& entry) {
-  const std::u16string key = FoldedName(entry);
+  std::u16string key;
   for (auto r = c.resolved.begin(); r != c.resolved.end();) {
     const std::string& n = r->second.native;
-    bool through = n.find("/.") != std::string::npos;
-    if (!through && n.size() > dir.size() && n.compare(0, dir.size(), dir) == 0) {
+    bool through = false;
+    if (n.size() > dir.size() && n.compare(0, dir.size(), dir) == 0) {
+      if (key.empty()) key = FoldedName(entry);
       const std::size_t end = n.find('/', dir.size());
       through = SameFolded(n.substr(dir.size(), end == std::string::npos ? std::string::npos : end - dir.size()), key);
     }
@@ -458,6 +464,7 @@ void LookUp(const std::string& dir, const std::string& name, bool* exists, std::
 }  // namespace
 
 FolderListingScope::FolderListingScope() {
+  const CostCount cost(false);
   ListingCache& c = Listings();
   std::lock_guard<std::mutex> guard(c.lock);
   if (c.scopes++ == 0) {
@@ -467,6 +474,7 @@ FolderListingScope::FolderListingScope() {
 }
 
 FolderListingScope::~FolderListingScope() {
+  const CostCount cost(false);
   ListingCache& c = Listings();
   std::lock_guard<std::mutex> guard(c.lock);
   if (--c.scopes == 0) {
@@ -506,7 +514,12 @@ void UseFolderWatches(bool on) {
   c.resolved.clear();
 }
 
-void NoteFolderEntry(const std::string& nativePath) {
+namespace {
+
+// NoteFolderEntry, with what the caller knows of the entry: 1 there, 0 not,
+// -1 look.
+void NoteEntry(const std::string& nativePath, int state) {
+  const CostCount cost(false);
   ListingCache& c = Listings();
   std::lock_guard<std::mutex> guard(c.lock);
   // Only a plain absolute path names its folder and entry as the listings do.
@@ -528,10 +541,17 @@ void NoteFolderEntry(const std::string& nativePath) {
   // and of a folder in it that a resolved path passes through.
   c.matches.erase(dir);
   ForgetResolutionsOf(c, dir, entry);
-  const bool exists = ExistsAsWritten(path);
-  // A folder removed or renamed away takes the listings in it along.
-  if (!exists) ForgetFoldersFrom(c, path + '/');
+  // The entry's state matters only to the kept listings of its folder and
+  // of the folders in it (a folder removed or renamed away takes them along).
+  const std::string below = path + '/';
   auto it = c.folders.find(dir);
+  bool listed = it != c.folders.end();
+  for (auto f = c.folders.begin(); !listed && f != c.folders.end(); ++f) {
+    listed = f->first.compare(0, below.size(), below) == 0;
+  }
+  if (!listed) return;
+  const bool exists = state >= 0 ? state == 1 : ExistsAsWritten(path);
+  if (!exists) ForgetFoldersFrom(c, below);
   if (it == c.folders.end()) return;
   it->second.lasting = false;  // its time moved: unless watched, read it again in the next scope
   if (exists) {
@@ -540,6 +560,12 @@ void NoteFolderEntry(const std::string& nativePath) {
     it->second.Remove(entry);
   }
 }
+
+}  // namespace
+
+void NoteFolderEntry(const std::string& nativePath) { NoteEntry(nativePath, -1); }
+
+void NoteFolderEntry(const std::string& nativePath, bool exists) { NoteEntry(nativePath, exists ? 1 : 0); }
 
 int CompareNameNoCase(const std::u16string& a, const std::u16string& b) {
   std::size_t n = a.size() < b.size() ? a.size() : b.size();
@@ -567,11 +593,12 @@ void CountPathResolution(bool on) {
 PathResolutionCost TakePathResolutionCost() {
   PathResolutionCost cost;
   cost.calls = g_calls.exchange(0, std::memory_order_relaxed);
+  const std::uint64_t timed = cost.calls + g_sections.exchange(0, std::memory_order_relaxed);
   cost.listings = g_listings.exchange(0, std::memory_order_relaxed);
   const std::uint64_t counted = g_nanoseconds.exchange(0, std::memory_order_relaxed);
   const std::uint64_t reading = g_clockNanoseconds.load(std::memory_order_relaxed);
-  cost.nanoseconds = counted > cost.calls * reading ? counted - cost.calls * reading : 0;
-  cost.countingNanoseconds = 2 * cost.calls * reading;
+  cost.nanoseconds = counted > timed * reading ? counted - timed * reading : 0;
+  cost.countingNanoseconds = 2 * timed * reading;
   return cost;
 }
 
@@ -588,6 +615,7 @@ std::string ResolveNativePath(const std::string& path) {
   std::vector<std::size_t> ends;
   ends.reserve(16);
   ends.push_back(whole.size());
+  bool dotted = false;  // through "." or "..": never kept
   for (std::size_t start = 0; start <= path.size();) {
     std::size_t end = path.find('/', start);
     if (end == std::string::npos) end = path.size();
@@ -595,9 +623,11 @@ std::string ResolveNativePath(const std::string& path) {
       if (ends.size() > 1) whole += '/';
       whole.append(path, start, end - start);
       ends.push_back(whole.size());
+      dotted = dotted || (path[start] == '.' && (end - start == 1 || (end - start == 2 && path[start + 1] == '.')));
     }
     start = end + 1;
   }
+  const bool keeps = absolute && !dotted;
   const std::size_t count = ends.size() - 1;  // parts
   auto prefix = [&](std::size_t k) { return whole.substr(0, ends[k]); };
   auto part = [&](std::size_t i) {
@@ -610,11 +640,11 @@ std::string ResolveNativePath(const std::string& path) {
   // looked up more than once.
   std::string out;
   std::uint64_t since = ~std::uint64_t{0};
-  if (absolute && count > 0 && KeptResolution(whole, &out, &since)) return folder ? out + '/' : out;
+  if (keeps && count > 0 && KeptResolution(whole, &out, &since)) return folder ? out + '/' : out;
   since = ClockNanoseconds();
   std::size_t kept = count;
   bool known = false;
-  if (absolute) {
+  if (keeps) {
     for (kept = count > 0 ? count - 1 : 0; kept > 0; --kept) {
       if ((known = KeptResolution(prefix(kept), &out, &since))) break;
     }
@@ -628,7 +658,7 @@ std::string ResolveNativePath(const std::string& path) {
   // scope saw it), nor is the path.
   const bool asWritten = known && out.size() == ends[kept] && whole.compare(0, ends[kept], out) == 0;
   if (count > 0 && (!known || asWritten) && ExistsAsWritten(whole)) {
-    if (absolute) KeepResolution(whole, whole, since);
+    if (keeps) KeepResolution(whole, whole, since);
     return folder ? whole + '/' : whole;
   }
   if (!known) {
@@ -660,7 +690,7 @@ std::string ResolveNativePath(const std::string& path) {
     }
     out = std::move(candidate);
     // Kept: the folders found, and the path itself when its folder was.
-    if (absolute && (!parentMissing || i + 1 == count)) KeepResolution(prefix(i + 1), out, since);
+    if (keeps && (!parentMissing || i + 1 == count)) KeepResolution(prefix(i + 1), out, since);
     if (i + 1 < count) out += '/';
   }
   if (folder && count > 0) out += '/';

@@ -56,12 +56,15 @@ void UseFolderWatches(bool on);
 
 // Brings the kept listing of the folder holding nativePath (a POSIX path as
 // NativePath gives it) up to date for that entry, which the program has
-// just made, removed or renamed.
+// just made, removed or renamed (or tried to): as it is on disk, or as the
+// caller knows the change left it (exists).
 void NoteFolderEntry(const std::string& nativePath);
+void NoteFolderEntry(const std::string& nativePath, bool exists);
 
 // What resolving paths has cost, counted only while switched on (for the
 // benchmarks): the resolutions, the folders listed for them and the time
-// the resolving threads spent in them, less what reading the clock added
+// the threads spent in them and in keeping what they take (beginning and
+// ending scopes, noting the program's changes), less what reading the clock added
 // (at least their CPU time: also any time they were preempted meanwhile);
 // countingNanoseconds is all that reading the clock cost the threads.
 struct PathResolutionCost {
