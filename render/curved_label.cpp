@@ -305,23 +305,28 @@ void CurvedLabel::Draw(HDC dc) const {
   if (dc == nullptr || count_ == 0) return;
   LOGFONTW lf = font_;
   HGDIOBJ kept = nullptr;
-  HFONT current = nullptr;
+  HFONT current = nullptr;  // selected, turned to currentAngle
+  std::int32_t currentAngle = 0;
   for (std::uint32_t i = 0; i < count_; ++i) {
-    lf.lfEscapement = angles_[i];
-    lf.lfOrientation = angles_[i];
-    HFONT font = CreateFontIndirectW(&lf);
-    if (font == nullptr) continue;  // no font at this angle: the run is left out
-    HGDIOBJ replaced = SelectObject(dc, font);
-    if (replaced == nullptr) {
-      DeleteObject(font);
-      continue;
+    // Runs in a row at one angle share one font.
+    if (current == nullptr || angles_[i] != currentAngle) {
+      lf.lfEscapement = angles_[i];
+      lf.lfOrientation = angles_[i];
+      HFONT font = CreateFontIndirectW(&lf);
+      if (font == nullptr) continue;  // no font at this angle: the run is left out
+      HGDIOBJ replaced = SelectObject(dc, font);
+      if (replaced == nullptr) {
+        DeleteObject(font);
+        continue;
+      }
+      if (current == nullptr) {
+        kept = replaced;
+      } else {
+        DeleteObject(current);
+      }
+      current = font;
+      currentAngle = angles_[i];
     }
-    if (current == nullptr) {
-      kept = replaced;
-    } else {
-      DeleteObject(current);
-    }
-    current = font;
     const WCHAR* text = texts_[i];
     ExtTextOutW(dc, positions_[i].x, positions_[i].y, 0, nullptr, text, static_cast<UINT>(TextLength(text)),
                 nullptr);

@@ -323,10 +323,12 @@ class WalkLog {
   std::vector<std::vector<NamedObject>> named;
 
  private:
-  std::unique_ptr<std::unique_ptr<WalkStep[]>[]> chunks_;
-  std::size_t size_ = 0;
+  // Each on a cache line of its own: the bands poll the count while the
+  // walking job writes its own fields at every step.
+  alignas(64) std::unique_ptr<std::unique_ptr<WalkStep[]>[]> chunks_;
+  alignas(64) std::size_t size_ = 0;
   std::size_t objects_ = 0;
-  std::atomic<std::size_t> published_{0};
+  alignas(64) std::atomic<std::size_t> published_{0};
   std::atomic<bool> failed_{false};
 };
 
