@@ -31,6 +31,7 @@
 
 #include "core/geometry.h"
 #include "platform/gdi/afxgdi.h"
+#include "render/curved_label.h"
 #include "render/line_names.h"
 #include "render/map_renderer_base.h"
 #include "render/screen_transform.h"
@@ -63,8 +64,10 @@ class LabelFontHolder {
   CDC* Dc = nullptr;
   LOGFONTW LogFont;
   COLORREF TextColour = 0;
-  // Names along lines are measured with the upright font.
+  // Names along lines are measured with the upright font and drawn with
+  // fonts turned to their runs' angles.
   FontTextMeasure Measure;
+  TurnedFonts Turned;
 };
 
 // One off-screen surface: a memory DC, its bitmap, the bitmap the DC held

@@ -261,7 +261,7 @@ int MapRenderer::DrawObjectLabels(CDC* dc, ScreenTransform transform, RECT clip,
   if (!(nameWidth > 0.0) || !(nameWidth < LayoutLength(work, n, mx, my))) return 0;
   const COLORREF oldColour = dc->SetTextColor(font.TextColour);
   const int oldMode = dc->SetBkMode(TRANSPARENT);
-  DrawCurvedLabel(dc, mx, my, work, n, font.LogFont, wide, wideLength, clip, &font.Measure);
+  DrawCurvedLabel(dc, mx, my, work, n, font.LogFont, wide, wideLength, clip, &font.Measure, &font.Turned);
   dc->SetTextColor(oldColour);
   dc->SetBkMode(oldMode);
   return 0;
