@@ -332,9 +332,56 @@ class WalkLog {
   std::atomic<bool> failed_{false};
 };
 
+// The work of the last banded pass by rows of its clip, from which the next
+// pass over the same clip cuts bands of equal work (the next view is much
+// like the last; any cut gives the same pixels).
+struct RowWork {
+  RECT clip{0, 0, 0, 0};
+  std::vector<std::uint32_t> rows;  // per row from clip.top: objects and names centred there
+
+  void Begin(const RECT& c) {
+    clip = c;
+    rows.assign(static_cast<std::size_t>(std::max<LONG>(c.bottom - c.top, 0)), 0);
+  }
+  void Add(std::int32_t y1, std::int32_t y2, std::uint32_t work) {
+    if (rows.empty()) return;
+    const std::int64_t mid = (static_cast<std::int64_t>(y1) + y2) / 2 - clip.top;
+    const auto last = static_cast<std::int64_t>(rows.size()) - 1;
+    rows[static_cast<std::size_t>(std::clamp<std::int64_t>(mid, 0, last))] += work;
+  }
+  // The rows of band k of count over c: cut at equal shares of the work
+  // when it was taken over the same clip, else of equal height; every band
+  // at least one row (count is at most the rows).
+  void Cut(const RECT& c, int count, std::vector<LONG>* edges) const {
+    const LONG height = c.bottom - c.top;
+    edges->assign(static_cast<std::size_t>(count) + 1, 0);
+    std::uint64_t total = 0;
+    const bool same = clip.left == c.left && clip.top == c.top && clip.right == c.right && clip.bottom == c.bottom &&
+                      rows.size() == static_cast<std::size_t>(height);
+    if (same) {
+      for (std::uint32_t w : rows) total += w;
+    }
+    std::uint64_t sum = 0;
+    LONG row = 0;
+    for (int k = 1; k < count; ++k) {
+      LONG edge = static_cast<LONG>(static_cast<std::int64_t>(height) * k / count);
+      if (total > 0) {
+        const std::uint64_t share = total * static_cast<std::uint64_t>(k) / static_cast<std::uint64_t>(count);
+        while (row < height && sum + rows[static_cast<std::size_t>(row)] <= share) sum += rows[static_cast<std::size_t>(row++)];
+        edge = row;
+      }
+      const LONG before = (*edges)[static_cast<std::size_t>(k) - 1];
+      edge = std::clamp<LONG>(edge, before + 1, height - (count - k));
+      (*edges)[static_cast<std::size_t>(k)] = edge;
+    }
+    (*edges)[static_cast<std::size_t>(count)] = height;
+  }
+};
+
 struct BandStore {
   std::mutex lock;  // one banded pass at a time
   WalkLog log;
+  RowWork work;
 };
 
 BandStore& Store() {
@@ -345,7 +392,7 @@ BandStore& Store() {
 // The walk of the sequential pass, drawing nothing: the steps, the label
 // cache, the names to draw.
 void WalkAndLog(MapEngine* engine, const std::int32_t* window, double zoom, const ScreenTransform& transform,
-                int walkByWindow, WalkLog* log) {
+                int walkByWindow, WalkLog* log, RowWork* work) {
   ObjectIterator iterator(&engine->VisitedSet, &engine->Config.Grid);
   LayerRecord* highlight = engine->GetStyleRecord0();
   LabelCache* labels = engine->Labels.get();
@@ -368,10 +415,12 @@ void WalkAndLog(MapEngine* engine, const std::int32_t* window, double zoom, cons
       const std::size_t avail = data->Avail(object);
       const POINT a = transform.Map(box.x1, box.y1);
       const POINT b = transform.Map(box.x2, box.y2);
-      if (HasName(object, avail)) {
+      const bool hasName = HasName(object, avail);
+      if (hasName) {
         if (labels != nullptr) labels->Add(LabelCacheEntry{id, {box.x1, box.y1, box.x2, box.y2}, object});
         named.push_back(NamedObject{object, std::min(a.y, b.y), std::max(a.y, b.y)});
       }
+      work->Add(a.y, b.y, hasName ? 2 : 1);
       const bool marked = highlight != nullptr && data->Marks.Test(ObjectOffset(id) >> 2) != 0;
       if (!log->Push(WalkStep{object, avail, box, a, b, i, WalkStep::kObject, marked})) return;
     }
@@ -553,14 +602,13 @@ bool DrawBanded(MapEngine* engine, CDC* dc, const std::int32_t* window, double z
     RECT rows{};
   };
   std::vector<Setup> setups(count);
-  const LONG height = clip.bottom - clip.top;
+  std::vector<LONG> edges;
+  store.work.Cut(clip, bands, &edges);
+  store.work.Begin(clip);
   HDC source = dc->GetSafeHdc();
   for (std::size_t k = 0; k < count; ++k) {
     Setup& s = setups[k];
-    const auto top = static_cast<LONG>(static_cast<std::int64_t>(height) * static_cast<std::int64_t>(k) / bands);
-    const auto bottom =
-        static_cast<LONG>(static_cast<std::int64_t>(height) * static_cast<std::int64_t>(k + 1) / bands);
-    s.rows = RECT{clip.left, clip.top + top, clip.right, clip.top + bottom};
+    s.rows = RECT{clip.left, clip.top + edges[k], clip.right, clip.top + edges[k + 1]};
     HDC hdc = gdi::CreateBandDC(source, s.rows);
     if (hdc == nullptr) return false;
     s.dc.Attach(hdc);
@@ -578,7 +626,7 @@ bool DrawBanded(MapEngine* engine, CDC* dc, const std::int32_t* window, double z
   // Job 0, taken first, walks; it never waits for the bands.
   band_pool::Run(bands + 1, [&](int k) {
     if (k == 0) {
-      WalkAndLog(engine, window, zoom, transform, walkByWindow, &log);
+      WalkAndLog(engine, window, zoom, transform, walkByWindow, &log, &store.work);
       return;
     }
     Setup& s = setups[static_cast<std::size_t>(k - 1)];

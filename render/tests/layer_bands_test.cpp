@@ -132,7 +132,8 @@ TEST_F(LayerBandsTest, BandsGiveTheSequentialPixels) {
         const std::vector<std::uint32_t> expected = Draw(engine.get(), v.zoom, v.x, v.y, &result);
         ASSERT_EQ(result, 0);
         ASSERT_LT(std::count(expected.begin(), expected.end(), 0xFFFFFFu), static_cast<long>(expected.size()) - 2000);
-        // Bands of odd heights, one row and more.
+        // Bands of odd heights, one row and more; after the first, cut by
+        // the work of the pass before (also of another view).
         for (int bands : {2, 7, 13, kHeight}) {
           SCOPED_TRACE(std::to_string(bands) + " bands");
           setting.Set(bands);
