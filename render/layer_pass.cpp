@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/map_object_record.h"
+#include "mapdata/bitset.h"
 #include "mapdata/layer_data.h"
 #include "mapdata/layer_record.h"
 #include "mapdata/map_config.h"
@@ -227,15 +228,17 @@ int DrawSequential(MapEngine* engine, CDC* dc, const std::int32_t* window, doubl
 
 
 // ---------------------------------------------------------------------------
-// The pass in bands. One job walks the layers as the sequential pass does,
-// fills the label cache and logs every step; the others each draw the
-// logged steps into one band of rows, with a DC of their own on the
-// surface and a renderer of their own, skipping what cannot reach their
-// rows, then the names.
+// The pass in bands. Two jobs walk the layers, each taking the next layer
+// in the order the sequential pass walks them, and log every step of a
+// layer in the layer's own log; the last to end fills the label cache in
+// the layers' order and lists the names to draw. The others each draw the
+// logged steps, layer by layer, into one band of rows, with a DC of their
+// own on the surface and a renderer of their own, skipping what cannot
+// reach their rows, then the names.
 
-// One step of the objects pass as the walk met it.
+// One step of a layer's walk.
 struct WalkStep {
-  enum Kind : std::uint8_t { kObject, kLayerBegins, kLayerEnds, kPassEnds };
+  enum Kind : std::uint8_t { kObject, kLayerBegins, kLayerEnds, kLayerSkipped };
   const BYTE* record;
   std::size_t avail;
   IntRect box;
@@ -246,81 +249,82 @@ struct WalkStep {
   bool marked;
 };
 
+// A named object of a layer's walk: the label cache's entry and the rows of
+// its screen box.
+struct NamedObject {
+  const BYTE* record;
+  ObjectId id;
+  IntRect box;
+  std::int32_t top;
+  std::int32_t bottom;
+};
 // The names of one layer, in the order the sequential pass draws them: the
 // walk's list of the layer that the label cache's run holds or, when the
 // cache failed, of the layer itself.
-struct NamedObject {
-  const BYTE* record;
-  std::int32_t top;  // the rows of the object's screen box
-  std::int32_t bottom;
-};
 struct NamesLayer {
   int layer;  // the style and the file
   int list;   // the layer whose walk's list is drawn
 };
 
-// The steps of a pass, written by the walking job and read by the bands
-// while it goes on. Kept from one pass to the next.
-class WalkLog {
+// The steps of one layer's walk, written by the job that walks it and read
+// by the bands while it goes on; it ends with kLayerEnds or kLayerSkipped.
+class StepLog {
  public:
   static constexpr std::size_t kChunk = 4096;
-  static constexpr std::size_t kMaxChunks = std::size_t{1} << 14;
-  static constexpr std::size_t kBatch = 2048;
+  static constexpr std::size_t kMaxChunks = 4096;
+  static constexpr std::size_t kBatch = 1024;
 
-  WalkLog() : chunks_(new std::unique_ptr<WalkStep[]>[kMaxChunks]) {}
+  StepLog() : chunks_(new std::unique_ptr<WalkStep[]>[kMaxChunks]) {}
 
-  void Reset(int layers) {
+  void Reset() {
     size_ = 0;
     objects_ = 0;
+    begun = false;
+    named.clear();
     published_.store(0, std::memory_order_relaxed);
-    failed_.store(false, std::memory_order_relaxed);
-    names.clear();
-    named.resize(static_cast<std::size_t>(std::max(layers, 0)));
-    for (std::vector<NamedObject>& n : named) n.clear();
   }
-  // The walking job's step; false (the log then fails) when memory ran out.
+  // The walking job's step; false when memory ran out.
   bool Push(const WalkStep& step) {
     const std::size_t chunk = size_ / kChunk;
-    if (chunk >= kMaxChunks) return Fail();
+    if (chunk >= kMaxChunks) return false;
     if (!chunks_[chunk]) {
       chunks_[chunk].reset(new (std::nothrow) WalkStep[kChunk]);
-      if (!chunks_[chunk]) return Fail();
+      if (!chunks_[chunk]) return false;
     }
     chunks_[chunk][size_ % kChunk] = step;
     ++size_;
     if (step.kind == WalkStep::kObject) ++objects_;
-    // Published in batches: the bands wait on the count.
-    if (size_ % kBatch == 0 || step.kind == WalkStep::kPassEnds) {
+    // Published in batches and at the layer's end: the bands wait on the
+    // count.
+    if (size_ % kBatch == 0 || step.kind == WalkStep::kLayerEnds || step.kind == WalkStep::kLayerSkipped) {
       published_.store(size_, std::memory_order_release);
       published_.notify_all();
     }
     return true;
   }
-  bool Fail() {
-    failed_.store(true, std::memory_order_release);
+  // Wakes the bands waiting on the log (after the pass failed).
+  void Wake() {
     published_.fetch_add(1, std::memory_order_acq_rel);
     published_.notify_all();
-    return false;
   }
-  // Step i once written; none when the log failed first. *known: the steps
-  // the caller knows to be written, brought up to date here.
-  const WalkStep* Wait(std::size_t i, std::size_t* known) const {
+  // Step i once written; none when the pass failed first. *known: the
+  // steps the caller knows to be written, brought up to date here.
+  const WalkStep* Wait(std::size_t i, std::size_t* known, const std::atomic<bool>& failed) const {
     for (int spins = 0; i >= *known; ++spins) {
       const std::size_t seen = published_.load(std::memory_order_acquire);
-      if (failed_.load(std::memory_order_acquire)) return nullptr;
+      if (failed.load(std::memory_order_acquire)) return nullptr;
       *known = seen;
       if (i < seen) break;
       if (spins > 64) published_.wait(seen, std::memory_order_acquire);
     }
     return &chunks_[i / kChunk][i % kChunk];
   }
-  bool Failed() const { return failed_.load(std::memory_order_acquire); }
   // The objects logged (after the pass).
   std::size_t Objects() const { return objects_; }
 
-  // Written by the walking job before the step that ends the pass.
-  std::vector<NamesLayer> names;
-  std::vector<std::vector<NamedObject>> named;
+  // Written by the walking job; read after the walks.
+  bool begun = false;  // the layer's objects were walked
+  std::vector<NamedObject> named;
 
  private:
   // Each on a cache line of its own: the bands poll the count while the
@@ -329,45 +333,104 @@ class WalkLog {
   alignas(64) std::size_t size_ = 0;
   std::size_t objects_ = 0;
   alignas(64) std::atomic<std::size_t> published_{0};
+};
+
+// The walks of a pass: a log per layer, the names to draw, the failure.
+// Kept from one pass to the next.
+class WalkLog {
+ public:
+  void Reset(int layers) {
+    const auto count = static_cast<std::size_t>(std::max(layers, 0));
+    while (logs_.size() < count) logs_.push_back(std::make_unique<StepLog>());
+    for (std::size_t i = 0; i < count; ++i) logs_[i]->Reset();
+    layers_ = count;
+    names.clear();
+    nextLayer.store(0, std::memory_order_relaxed);
+    failed_.store(false, std::memory_order_relaxed);
+    namesReady_.store(0, std::memory_order_relaxed);
+  }
+  StepLog& Layer(int i) { return *logs_[static_cast<std::size_t>(i)]; }
+  const StepLog& Layer(int i) const { return *logs_[static_cast<std::size_t>(i)]; }
+  // Marks the pass failed and wakes every band.
+  void Fail() {
+    failed_.store(true, std::memory_order_release);
+    for (std::size_t i = 0; i < layers_; ++i) logs_[i]->Wake();
+    namesReady_.store(1, std::memory_order_release);
+    namesReady_.notify_all();
+  }
+  bool Failed() const { return failed_.load(std::memory_order_acquire); }
+  const std::atomic<bool>& FailedFlag() const { return failed_; }
+  // The names are listed (by the job whose walk ended last).
+  void PublishNames() {
+    namesReady_.store(1, std::memory_order_release);
+    namesReady_.notify_all();
+  }
+  // Waits for the names; false when the pass failed.
+  bool WaitNames() const {
+    namesReady_.wait(0, std::memory_order_acquire);
+    return !Failed();
+  }
+  std::size_t Objects() const {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < layers_; ++i) n += logs_[i]->Objects();
+    return n;
+  }
+
+  std::vector<NamesLayer> names;  // written before the names are published
+  std::atomic<int> nextLayer{0};  // the next layer to walk, counted in the walk's order
+  std::atomic<int> walking{0};    // walking jobs not yet ended
+
+ private:
+  std::vector<std::unique_ptr<StepLog>> logs_;
+  std::size_t layers_ = 0;
   std::atomic<bool> failed_{false};
+  std::atomic<int> namesReady_{0};
 };
 
 // The work of the last banded pass by rows of its clip, from which the next
 // pass over the same clip cuts bands of equal work (the next view is much
-// like the last; any cut gives the same pixels).
+// like the last; any cut gives the same pixels). Each walking job counts
+// in its own rows.
 struct RowWork {
+  static constexpr int kCounters = 2;
   RECT clip{0, 0, 0, 0};
-  std::vector<std::uint32_t> rows;  // per row from clip.top: objects and names centred there
+  std::vector<std::uint32_t> rows[kCounters];  // per row from clip.top: objects and names centred there
 
   void Begin(const RECT& c) {
     clip = c;
-    rows.assign(static_cast<std::size_t>(std::max<LONG>(c.bottom - c.top, 0)), 0);
+    for (std::vector<std::uint32_t>& r : rows) r.assign(static_cast<std::size_t>(std::max<LONG>(c.bottom - c.top, 0)), 0);
   }
-  void Add(std::int32_t y1, std::int32_t y2, std::uint32_t work) {
-    if (rows.empty()) return;
+  void Add(int counter, std::int32_t y1, std::int32_t y2, std::uint32_t work) {
+    std::vector<std::uint32_t>& r = rows[counter];
+    if (r.empty()) return;
     const std::int64_t mid = (static_cast<std::int64_t>(y1) + y2) / 2 - clip.top;
-    const auto last = static_cast<std::int64_t>(rows.size()) - 1;
-    rows[static_cast<std::size_t>(std::clamp<std::int64_t>(mid, 0, last))] += work;
+    const auto last = static_cast<std::int64_t>(r.size()) - 1;
+    r[static_cast<std::size_t>(std::clamp<std::int64_t>(mid, 0, last))] += work;
   }
-  // The rows of band k of count over c: cut at equal shares of the work
-  // when it was taken over the same clip, else of equal height; every band
+  // The row edges of count bands over c: cut at equal shares of the work
+  // when it was taken over the same clip, else at equal heights; every band
   // at least one row (count is at most the rows).
   void Cut(const RECT& c, int count, std::vector<LONG>* edges) const {
     const LONG height = c.bottom - c.top;
     edges->assign(static_cast<std::size_t>(count) + 1, 0);
-    std::uint64_t total = 0;
     const bool same = clip.left == c.left && clip.top == c.top && clip.right == c.right && clip.bottom == c.bottom &&
-                      rows.size() == static_cast<std::size_t>(height);
+                      rows[0].size() == static_cast<std::size_t>(height);
+    std::vector<std::uint64_t> sums;  // work above each row edge
     if (same) {
-      for (std::uint32_t w : rows) total += w;
+      sums.assign(static_cast<std::size_t>(height) + 1, 0);
+      for (std::size_t r = 0; r < static_cast<std::size_t>(height); ++r) {
+        std::uint64_t w = 0;
+        for (const std::vector<std::uint32_t>& counter : rows) w += counter[r];
+        sums[r + 1] = sums[r] + w;
+      }
     }
-    std::uint64_t sum = 0;
+    const std::uint64_t total = sums.empty() ? 0 : sums.back();
     LONG row = 0;
     for (int k = 1; k < count; ++k) {
       LONG edge = static_cast<LONG>(static_cast<std::int64_t>(height) * k / count);
       if (total > 0) {
         const std::uint64_t share = total * static_cast<std::uint64_t>(k) / static_cast<std::uint64_t>(count);
-        while (row < height && sum + rows[static_cast<std::size_t>(row)] <= share) sum += rows[static_cast<std::size_t>(row++)];
+        while (row < height && sums[static_cast<std::size_t>(row) + 1] <= share) ++row;
         edge = row;
       }
       const LONG before = (*edges)[static_cast<std::size_t>(k) - 1];
@@ -382,6 +445,7 @@ struct BandStore {
   std::mutex lock;  // one banded pass at a time
   WalkLog log;
   RowWork work;
+  BitSet seen;  // the visited set of the second walking job
 };
 
 BandStore& Store() {
@@ -389,48 +453,29 @@ BandStore& Store() {
   return *store;
 }
 
-// The walk of the sequential pass, drawing nothing: the steps, the label
-// cache, the names to draw.
-void WalkAndLog(MapEngine* engine, const std::int32_t* window, double zoom, const ScreenTransform& transform,
-                int walkByWindow, WalkLog* log, RowWork* work) {
-  ObjectIterator iterator(&engine->VisitedSet, &engine->Config.Grid);
-  LayerRecord* highlight = engine->GetStyleRecord0();
+// After the walks: the label cache filled as the sequential walk fills it,
+// and the names to draw listed.
+void ListNames(MapEngine* engine, const std::int32_t* window, double zoom, LayerWalk* walk, WalkLog* log) {
   LabelCache* labels = engine->Labels.get();
   if (labels != nullptr) labels->BeginPass();
-  LayerWalk walk(&iterator, walkByWindow != 0);
   // The layer of each group of the label cache, in the order they began.
   std::vector<int> groupLayers;
   for (int i = engine->Layers.Count() - 1; i >= 0; --i) {
-    LayerRecord* record = engine->Layers.At(i);
-    LayerData* data = engine->LayerDataList.At(i);
-    if (record == nullptr || data == nullptr || !record->IsShown() || !walk.Begin(data, window)) continue;
-    if (!LayerRangeHolds(record, kLevelObjects, zoom)) continue;
-    if (labels != nullptr) labels->BeginLayer(record->Id);
-    groupLayers.push_back(i);
-    if (!log->Push(WalkStep{nullptr, 0, {}, {}, {}, i, WalkStep::kLayerBegins, false})) return;
-    std::vector<NamedObject>& named = log->named[static_cast<std::size_t>(i)];
-    ObjectId id = 0;
-    IntRect box{};
-    while (const BYTE* object = walk.Next(&id, &box)) {
-      const std::size_t avail = data->Avail(object);
-      const POINT a = transform.Map(box.x1, box.y1);
-      const POINT b = transform.Map(box.x2, box.y2);
-      const bool hasName = HasName(object, avail);
-      if (hasName) {
-        if (labels != nullptr) labels->Add(LabelCacheEntry{id, {box.x1, box.y1, box.x2, box.y2}, object});
-        named.push_back(NamedObject{object, std::min(a.y, b.y), std::max(a.y, b.y)});
+    const StepLog& steps = log->Layer(i);
+    if (!steps.begun) continue;
+    if (labels != nullptr) {
+      labels->BeginLayer(engine->Layers.At(i)->Id);
+      for (const NamedObject& n : steps.named) {
+        labels->Add(LabelCacheEntry{n.id, {n.box.x1, n.box.y1, n.box.x2, n.box.y2}, n.record});
       }
-      work->Add(a.y, b.y, hasName ? 2 : 1);
-      const bool marked = highlight != nullptr && data->Marks.Test(ObjectOffset(id) >> 2) != 0;
-      if (!log->Push(WalkStep{object, avail, box, a, b, i, WalkStep::kObject, marked})) return;
     }
-    if (!log->Push(WalkStep{nullptr, 0, {}, {}, {}, i, WalkStep::kLayerEnds, false})) return;
+    groupLayers.push_back(i);
   }
   const bool trusted = labels != nullptr && !labels->Failed();
   for (int i = engine->Layers.Count() - 1; i >= 0; --i) {
     LayerRecord* record = engine->Layers.At(i);
     LayerData* data = engine->LayerDataList.At(i);
-    if (record == nullptr || data == nullptr || !walk.Begin(data, window) || !record->IsShown()) continue;
+    if (record == nullptr || data == nullptr || !walk->Begin(data, window) || !record->IsShown()) continue;
     if (!LayerRangeHolds(record, kLevelLabels, zoom) || !LayerRangeHolds(record, kLevelObjects, zoom)) continue;
     int list = i;
     if (trusted) {
@@ -447,7 +492,50 @@ void WalkAndLog(MapEngine* engine, const std::int32_t* window, double zoom, cons
     }
     log->names.push_back(NamesLayer{i, list});
   }
-  log->Push(WalkStep{nullptr, 0, {}, {}, {}, -1, WalkStep::kPassEnds, false});
+}
+
+// One walking job: the layers it takes walked as the sequential pass walks
+// them, drawing nothing; the job that ends last lists the names.
+void WalkAndLog(MapEngine* engine, const std::int32_t* window, double zoom, const ScreenTransform& transform,
+                int walkByWindow, BitSet* seen, int counter, WalkLog* log, RowWork* work) {
+  ObjectIterator iterator(seen, &engine->Config.Grid);
+  LayerRecord* highlight = engine->GetStyleRecord0();
+  LayerWalk walk(&iterator, walkByWindow != 0);
+  const int count = engine->Layers.Count();
+  for (;;) {
+    const int taken = log->nextLayer.fetch_add(1, std::memory_order_relaxed);
+    if (taken >= count || log->Failed()) break;
+    const int i = count - 1 - taken;
+    StepLog& steps = log->Layer(i);
+    LayerRecord* record = engine->Layers.At(i);
+    LayerData* data = engine->LayerDataList.At(i);
+    if (record == nullptr || data == nullptr || !record->IsShown() || !walk.Begin(data, window) ||
+        !LayerRangeHolds(record, kLevelObjects, zoom)) {
+      if (!steps.Push(WalkStep{nullptr, 0, {}, {}, {}, i, WalkStep::kLayerSkipped, false})) log->Fail();
+      continue;
+    }
+    steps.begun = true;
+    bool pushed = steps.Push(WalkStep{nullptr, 0, {}, {}, {}, i, WalkStep::kLayerBegins, false});
+    ObjectId id = 0;
+    IntRect box{};
+    while (pushed) {
+      const BYTE* object = walk.Next(&id, &box);
+      if (object == nullptr) break;
+      const std::size_t avail = data->Avail(object);
+      const POINT a = transform.Map(box.x1, box.y1);
+      const POINT b = transform.Map(box.x2, box.y2);
+      const bool named = HasName(object, avail);
+      if (named) steps.named.push_back(NamedObject{object, id, box, std::min(a.y, b.y), std::max(a.y, b.y)});
+      work->Add(counter, a.y, b.y, named ? 2 : 1);
+      const bool marked = highlight != nullptr && data->Marks.Test(ObjectOffset(id) >> 2) != 0;
+      pushed = steps.Push(WalkStep{object, avail, box, a, b, i, WalkStep::kObject, marked});
+    }
+    if (!pushed || !steps.Push(WalkStep{nullptr, 0, {}, {}, {}, i, WalkStep::kLayerEnds, false})) log->Fail();
+  }
+  if (log->walking.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  if (log->Failed()) return;
+  ListNames(engine, window, zoom, &walk, log);
+  log->PublishNames();
 }
 
 // Whether the rows [y1, y2] (either order) grown by margin miss [top, bottom).
@@ -522,35 +610,40 @@ void DrawBand(const BandJob& job, CDC* dc, MapRenderer* renderer, LONG top, LONG
   LayerRecord* record = nullptr;
   int sign = -1;
   std::int64_t signReach = -1;
-  std::size_t known = 0;
-  for (std::size_t i = 0;; ++i) {
-    const WalkStep* step = job.log->Wait(i, &known);
-    if (step == nullptr) return;
-    if (step->kind == WalkStep::kPassEnds) break;
-    if (step->kind == WalkStep::kLayerBegins) {
-      record = engine->Layers.At(step->layer);
-      sign = SignCodeAt(record, job.zoom);
-      signReach = SignBitmapReach(sign);
-      renderer->SelectLayerStyle(dc, record);
-      continue;
+  for (int layer = engine->Layers.Count() - 1; layer >= 0; --layer) {
+    const StepLog& steps = job.log->Layer(layer);
+    std::size_t known = 0;
+    for (std::size_t i = 0;; ++i) {
+      const WalkStep* step = steps.Wait(i, &known, job.log->FailedFlag());
+      if (step == nullptr) return;
+      if (step->kind == WalkStep::kLayerSkipped) break;
+      if (step->kind == WalkStep::kLayerBegins) {
+        record = engine->Layers.At(step->layer);
+        sign = SignCodeAt(record, job.zoom);
+        signReach = SignBitmapReach(sign);
+        renderer->SelectLayerStyle(dc, record);
+        continue;
+      }
+      if (step->kind == WalkStep::kLayerEnds) {
+        renderer->SelectLayerStyle(dc, nullptr);
+        break;
+      }
+      const IntRect& box = step->box;
+      const POINT a = step->corner1;
+      const POINT b = step->corner2;
+      LayerRecord* marked = step->marked ? highlight : nullptr;
+      if (Misses(top, bottom, a.y, b.y,
+                 ObjectReach(step->record, record, marked, sign, signReach, a.x, a.y, b.x, b.y))) {
+        continue;
+      }
+      int width = 0;
+      int height = 0;
+      ObjectPixelSize(box, job.ex, job.ey, &width, &height);
+      DrawOneObject(renderer, dc, transform, job.clip, job.view, record, marked, step->record, step->avail, box,
+                    sign, width, height);
     }
-    if (step->kind == WalkStep::kLayerEnds) {
-      renderer->SelectLayerStyle(dc, nullptr);
-      continue;
-    }
-    const IntRect& box = step->box;
-    const POINT a = step->corner1;
-    const POINT b = step->corner2;
-    LayerRecord* marked = step->marked ? highlight : nullptr;
-    if (Misses(top, bottom, a.y, b.y, ObjectReach(step->record, record, marked, sign, signReach, a.x, a.y, b.x, b.y))) {
-      continue;
-    }
-    int width = 0;
-    int height = 0;
-    ObjectPixelSize(box, job.ex, job.ey, &width, &height);
-    DrawOneObject(renderer, dc, transform, job.clip, job.view, record, marked, step->record, step->avail, box, sign,
-                  width, height);
   }
+  if (!job.log->WaitNames()) return;
 
   HDC hdc = dc->GetSafeHdc();
   for (const NamesLayer& names : job.log->names) {
@@ -563,7 +656,7 @@ void DrawBand(const BandJob& job, CDC* dc, MapRenderer* renderer, LONG top, LONG
     ::GetTextMetricsW(hdc, &tm);
     if (old != nullptr) ::SelectObject(hdc, old);
     renderer->BeginLabelRun(dc);
-    for (const NamedObject& n : job.log->named[static_cast<std::size_t>(names.list)]) {
+    for (const NamedObject& n : job.log->Layer(names.list).named) {
       const std::int64_t reach = LabelReach(n.record, tm);
       if (n.bottom + reach < top || n.top - reach >= bottom) continue;
       const std::size_t avail = data->Avail(n.record);
@@ -575,7 +668,10 @@ void DrawBand(const BandJob& job, CDC* dc, MapRenderer* renderer, LONG top, LONG
   }
 }
 
-// Bands of rows of the clip for the pass's threads besides the walking one;
+// The jobs that walk the layers of a banded pass.
+int WalkingJobs() { return band_pool::ThreadCount() >= 4 ? 2 : 1; }
+
+// Bands of rows of the clip for the pass's threads besides the walking ones;
 // 1 for the sequential pass.
 int BandCount(const RECT& clip) {
   const int setting = gBands.load(std::memory_order_relaxed);
@@ -584,7 +680,7 @@ int BandCount(const RECT& clip) {
   if (setting > 1) return static_cast<int>(std::min<LONG>(setting, rows));
   if (gLastObjects.load(std::memory_order_relaxed) < kFewObjects) return 1;
   constexpr LONG kMinRows = 48;
-  const int bands = static_cast<int>(std::min<LONG>(band_pool::ThreadCount() - 1, rows / kMinRows));
+  const int bands = static_cast<int>(std::min<LONG>(band_pool::ThreadCount() - WalkingJobs(), rows / kMinRows));
   return bands < 2 ? 1 : bands;
 }
 
@@ -615,21 +711,33 @@ bool DrawBanded(MapEngine* engine, CDC* dc, const std::int32_t* window, double z
     s.renderer = renderer->MakeBandRenderer();
     if (s.renderer == nullptr) return false;
   }
+  // The second walking job's own visited set, of the engine's size.
+  int walkers = WalkingJobs();
+  const std::uint32_t seenBytes = engine->VisitedSet.ByteCount();
+  if (walkers > 1 && store.seen.ByteCount() != seenBytes) {
+    if (seenBytes == 0) {
+      store.seen.Free();
+    } else if (store.seen.Allocate((seenBytes - 1) * 8) != 0) {
+      walkers = 1;
+    }
+  }
+  BitSet* seen[RowWork::kCounters] = {&engine->VisitedSet, &store.seen};
   WalkLog& log = store.log;
   log.Reset(engine->Layers.Count());
+  log.walking.store(walkers, std::memory_order_relaxed);
   BandJob job{engine, zoom, transform, clip, WindowRect(window), 1, 1, &log};
   ObjectExtentDivisors(engine->Config, dc, zoom, &job.ex, &job.ey);
   // Lazily cached state the bands read, made before they start.
   CacheScreenCaps();
   const HGDIOBJ held[3] = {::GetCurrentObject(source, OBJ_PEN), ::GetCurrentObject(source, OBJ_BRUSH),
                            ::GetCurrentObject(source, OBJ_FONT)};
-  // Job 0, taken first, walks; it never waits for the bands.
-  band_pool::Run(bands + 1, [&](int k) {
-    if (k == 0) {
-      WalkAndLog(engine, window, zoom, transform, walkByWindow, &log, &store.work);
+  // The walking jobs, taken first, never wait for the bands.
+  band_pool::Run(bands + walkers, [&](int k) {
+    if (k < walkers) {
+      WalkAndLog(engine, window, zoom, transform, walkByWindow, seen[k], k, &log, &store.work);
       return;
     }
-    Setup& s = setups[static_cast<std::size_t>(k - 1)];
+    Setup& s = setups[static_cast<std::size_t>(k - walkers)];
     DrawBand(job, &s.dc, s.renderer.get(), s.rows.top, s.rows.bottom);
     s.renderer->SelectLayerStyle(&s.dc, nullptr);
     for (HGDIOBJ o : held) {

@@ -46,8 +46,8 @@ int DrawMapLayers(MapEngine* engine, CDC* dc, const std::int32_t* window, double
                   int walkByWindow, const std::uint8_t* cancel);
 
 // How the north-up pass splits its clip: 0 (the default) into bands of
-// rows drawn at once on the drawing threads (one walks the layers, the
-// others draw; at most 7 bands, no more than 48-row bands would make), when
+// rows drawn at once on the drawing threads (two walk the layers, the
+// others draw; at most 6 bands, no more than 48-row bands would make), when
 // it has no progress target and no cancel flag, draws on a memory DC through
 // the working renderer and the last pass met at least 4,000 objects; 1 never
 // (one thread); n > 1 always, into n bands (tests). Bands are cut at equal

@@ -2,7 +2,8 @@
 // pass drawn on one thread: objects and names across band edges, dashed and
 // wide lines, fills, patterns, bitmap and drawn signs, marked objects, with
 // the label cache working, failing or missing; and it leaves the label
-// cache as the pass on one thread does.
+// cache as the pass on one thread does, though its layers are walked on
+// two threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
