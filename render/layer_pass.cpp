@@ -236,14 +236,62 @@ int DrawSequential(MapEngine* engine, CDC* dc, const std::int32_t* window, doubl
 // own on the surface and a renderer of their own, skipping what cannot
 // reach their rows, then the names.
 
+// How far past its object's screen box the drawing of an object reaches:
+// the pen; for signs, a bitmap from the box's corner (signReach, its larger
+// side) or a figure with a halo of up to about twice its box around it.
+std::int64_t ObjectReach(const BYTE* object, const LayerRecord* record, const LayerRecord* highlight, int sign,
+                         std::int64_t signReach, std::int32_t sx1, std::int32_t sy1, std::int32_t sx2,
+                         std::int32_t sy2) {
+  std::int64_t reach = std::max<std::int64_t>(record->PenWidth, highlight != nullptr ? highlight->PenWidth : 0) + 8;
+  // Only points and two-point objects (also as parts) are drawn as signs;
+  // sign 0 draws nothing.
+  const int type = object[1];
+  if (sign != -1 && sign != 0 && (type == kObjPoint || type == kObjSegment || type == kObjCompound)) {
+    if (signReach >= 0) return reach + signReach;
+    const std::int64_t w = std::abs(static_cast<std::int64_t>(sx2) - sx1);
+    const std::int64_t h = std::abs(static_cast<std::int64_t>(sy2) - sy1);
+    reach += 3 * (w + h) + 64;
+  }
+  return reach;
+}
+
+// The larger side of a sign's bitmap and a little, or -1 for a drawn sign.
+std::int64_t SignBitmapReach(int sign) {
+  if (!IsSignCommand(sign)) return -1;
+  int w = 0, h = 0;
+  if (GetSignBitmapSize(sign, &w, &h) != 0) return 16;
+  return std::max<std::int64_t>(std::max(w, h), 0) + 16;
+}
+
+// How far a name reaches from its object's screen box: along a line, its
+// runs lie along the line's chords, a cell or two beside them; a two-point
+// object's name turns with it from its first point, as long as the whole
+// text; other names stand upright at a point inside the box, a cell high.
+std::int64_t LabelReach(const BYTE* record, const TEXTMETRICW& tm) {
+  const std::int64_t cell = std::max<std::int64_t>(tm.tmHeight, 1);
+  const std::int64_t widest = std::max<std::int64_t>(tm.tmMaxCharWidth, cell);
+  switch (record[1]) {
+    case kObjPolyline:
+    case kObjLine8:
+    case kObjLine16:
+      return 2 * cell + widest + 8;
+    case kObjSegment:
+      return static_cast<std::int64_t>(std::min<int>(record[0], 128)) * widest + 2 * cell + 16;
+    default:
+      return cell * 3 / 2 + 8;
+  }
+}
+
 // One step of a layer's walk.
 struct WalkStep {
   enum Kind : std::uint8_t { kObject, kLayerBegins, kLayerEnds, kLayerSkipped };
   const BYTE* record;
   std::size_t avail;
   IntRect box;
-  POINT corner1;  // the box's corners on the screen, mapped once for every band
-  POINT corner2;
+  // The rows the object's drawing may reach: its screen box grown by its
+  // reach, worked out once for every band.
+  std::int64_t top;
+  std::int64_t bottom;
   int layer;
   Kind kind;
   bool marked;
@@ -511,11 +559,13 @@ void WalkAndLog(MapEngine* engine, const std::int32_t* window, double zoom, cons
     LayerData* data = engine->LayerDataList.At(i);
     if (record == nullptr || data == nullptr || !record->IsShown() || !walk.Begin(data, window) ||
         !LayerRangeHolds(record, kLevelObjects, zoom)) {
-      if (!steps.Push(WalkStep{nullptr, 0, {}, {}, {}, i, WalkStep::kLayerSkipped, false})) log->Fail();
+      if (!steps.Push(WalkStep{nullptr, 0, {}, 0, 0, i, WalkStep::kLayerSkipped, false})) log->Fail();
       continue;
     }
     steps.begun = true;
-    bool pushed = steps.Push(WalkStep{nullptr, 0, {}, {}, {}, i, WalkStep::kLayerBegins, false});
+    const int sign = SignCodeAt(record, zoom);
+    const std::int64_t signReach = SignBitmapReach(sign);
+    bool pushed = steps.Push(WalkStep{nullptr, 0, {}, 0, 0, i, WalkStep::kLayerBegins, false});
     ObjectId id = 0;
     IntRect box{};
     while (pushed) {
@@ -528,67 +578,18 @@ void WalkAndLog(MapEngine* engine, const std::int32_t* window, double zoom, cons
       if (named) steps.named.push_back(NamedObject{object, id, box, std::min(a.y, b.y), std::max(a.y, b.y)});
       work->Add(counter, a.y, b.y, named ? 2 : 1);
       const bool marked = highlight != nullptr && data->Marks.Test(ObjectOffset(id) >> 2) != 0;
-      pushed = steps.Push(WalkStep{object, avail, box, a, b, i, WalkStep::kObject, marked});
+      const std::int64_t reach =
+          ObjectReach(object, record, marked ? highlight : nullptr, sign, signReach, a.x, a.y, b.x, b.y);
+      const std::int64_t top = static_cast<std::int64_t>(std::min(a.y, b.y)) - reach;
+      const std::int64_t bottom = static_cast<std::int64_t>(std::max(a.y, b.y)) + reach;
+      pushed = steps.Push(WalkStep{object, avail, box, top, bottom, i, WalkStep::kObject, marked});
     }
-    if (!pushed || !steps.Push(WalkStep{nullptr, 0, {}, {}, {}, i, WalkStep::kLayerEnds, false})) log->Fail();
+    if (!pushed || !steps.Push(WalkStep{nullptr, 0, {}, 0, 0, i, WalkStep::kLayerEnds, false})) log->Fail();
   }
   if (log->walking.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
   if (log->Failed()) return;
   ListNames(engine, window, zoom, &walk, log);
   log->PublishNames();
-}
-
-// Whether the rows [y1, y2] (either order) grown by margin miss [top, bottom).
-bool Misses(LONG top, LONG bottom, std::int32_t y1, std::int32_t y2, std::int64_t margin) {
-  const std::int64_t lo = static_cast<std::int64_t>(std::min(y1, y2)) - margin;
-  const std::int64_t hi = static_cast<std::int64_t>(std::max(y1, y2)) + margin;
-  return hi < top || lo >= bottom;
-}
-
-// How far past its object's screen box the drawing of an object reaches:
-// the pen; for signs, a bitmap from the box's corner (signReach, its larger
-// side) or a figure with a halo of up to about twice its box around it.
-std::int64_t ObjectReach(const BYTE* object, const LayerRecord* record, const LayerRecord* highlight, int sign,
-                         std::int64_t signReach, std::int32_t sx1, std::int32_t sy1, std::int32_t sx2,
-                         std::int32_t sy2) {
-  std::int64_t reach = std::max<std::int64_t>(record->PenWidth, highlight != nullptr ? highlight->PenWidth : 0) + 8;
-  // Only points and two-point objects (also as parts) are drawn as signs;
-  // sign 0 draws nothing.
-  const int type = object[1];
-  if (sign != -1 && sign != 0 && (type == kObjPoint || type == kObjSegment || type == kObjCompound)) {
-    if (signReach >= 0) return reach + signReach;
-    const std::int64_t w = std::abs(static_cast<std::int64_t>(sx2) - sx1);
-    const std::int64_t h = std::abs(static_cast<std::int64_t>(sy2) - sy1);
-    reach += 3 * (w + h) + 64;
-  }
-  return reach;
-}
-
-// The larger side of a sign's bitmap and a little, or -1 for a drawn sign.
-std::int64_t SignBitmapReach(int sign) {
-  if (!IsSignCommand(sign)) return -1;
-  int w = 0, h = 0;
-  if (GetSignBitmapSize(sign, &w, &h) != 0) return 16;
-  return std::max<std::int64_t>(std::max(w, h), 0) + 16;
-}
-
-// How far a name reaches from its object's screen box: along a line, its
-// runs lie along the line's chords, a cell or two beside them; a two-point
-// object's name turns with it from its first point, as long as the whole
-// text; other names stand upright at a point inside the box, a cell high.
-std::int64_t LabelReach(const BYTE* record, const TEXTMETRICW& tm) {
-  const std::int64_t cell = std::max<std::int64_t>(tm.tmHeight, 1);
-  const std::int64_t widest = std::max<std::int64_t>(tm.tmMaxCharWidth, cell);
-  switch (record[1]) {
-    case kObjPolyline:
-    case kObjLine8:
-    case kObjLine16:
-      return 2 * cell + widest + 8;
-    case kObjSegment:
-      return static_cast<std::int64_t>(std::min<int>(record[0], 128)) * widest + 2 * cell + 16;
-    default:
-      return cell * 3 / 2 + 8;
-  }
 }
 
 struct BandJob {
@@ -609,7 +610,6 @@ void DrawBand(const BandJob& job, CDC* dc, MapRenderer* renderer, LONG top, LONG
   LayerRecord* highlight = engine->GetStyleRecord0();
   LayerRecord* record = nullptr;
   int sign = -1;
-  std::int64_t signReach = -1;
   for (int layer = engine->Layers.Count() - 1; layer >= 0; --layer) {
     const StepLog& steps = job.log->Layer(layer);
     std::size_t known = 0;
@@ -620,7 +620,6 @@ void DrawBand(const BandJob& job, CDC* dc, MapRenderer* renderer, LONG top, LONG
       if (step->kind == WalkStep::kLayerBegins) {
         record = engine->Layers.At(step->layer);
         sign = SignCodeAt(record, job.zoom);
-        signReach = SignBitmapReach(sign);
         renderer->SelectLayerStyle(dc, record);
         continue;
       }
@@ -628,14 +627,9 @@ void DrawBand(const BandJob& job, CDC* dc, MapRenderer* renderer, LONG top, LONG
         renderer->SelectLayerStyle(dc, nullptr);
         break;
       }
+      if (step->bottom < top || step->top >= bottom) continue;
       const IntRect& box = step->box;
-      const POINT a = step->corner1;
-      const POINT b = step->corner2;
       LayerRecord* marked = step->marked ? highlight : nullptr;
-      if (Misses(top, bottom, a.y, b.y,
-                 ObjectReach(step->record, record, marked, sign, signReach, a.x, a.y, b.x, b.y))) {
-        continue;
-      }
       int width = 0;
       int height = 0;
       ObjectPixelSize(box, job.ex, job.ey, &width, &height);
