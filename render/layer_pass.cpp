@@ -267,16 +267,17 @@ std::int64_t SignBitmapReach(int sign) {
 // runs lie along the line's chords, a cell or two beside them; a two-point
 // object's name turns with it from its first point, as long as the whole
 // text; other names stand upright at a point inside the box, a cell high.
-std::int64_t LabelReach(const BYTE* record, const TEXTMETRICW& tm) {
+// type and length: the record's type and name length bytes.
+std::int64_t LabelReach(BYTE type, BYTE length, const TEXTMETRICW& tm) {
   const std::int64_t cell = std::max<std::int64_t>(tm.tmHeight, 1);
   const std::int64_t widest = std::max<std::int64_t>(tm.tmMaxCharWidth, cell);
-  switch (record[1]) {
+  switch (type) {
     case kObjPolyline:
     case kObjLine8:
     case kObjLine16:
       return 2 * cell + widest + 8;
     case kObjSegment:
-      return static_cast<std::int64_t>(std::min<int>(record[0], 128)) * widest + 2 * cell + 16;
+      return static_cast<std::int64_t>(std::min<int>(length, 128)) * widest + 2 * cell + 16;
     default:
       return cell * 3 / 2 + 8;
   }
@@ -297,14 +298,18 @@ struct WalkStep {
   bool marked;
 };
 
-// A named object of a layer's walk: the label cache's entry and the rows of
-// its screen box.
+// A named object of a layer's walk: the label cache's entry, the rows of
+// its screen box, and what the bands read of it without touching the
+// record again.
 struct NamedObject {
   const BYTE* record;
+  std::size_t avail;  // in its layer's file
   ObjectId id;
   IntRect box;
   std::int32_t top;
   std::int32_t bottom;
+  BYTE type;
+  BYTE length;
 };
 // The names of one layer, in the order the sequential pass draws them: the
 // walk's list of the layer that the label cache's run holds or, when the
@@ -575,7 +580,10 @@ void WalkAndLog(MapEngine* engine, const std::int32_t* window, double zoom, cons
       const POINT a = transform.Map(box.x1, box.y1);
       const POINT b = transform.Map(box.x2, box.y2);
       const bool named = HasName(object, avail);
-      if (named) steps.named.push_back(NamedObject{object, id, box, std::min(a.y, b.y), std::max(a.y, b.y)});
+      if (named) {
+        steps.named.push_back(
+            NamedObject{object, avail, id, box, std::min(a.y, b.y), std::max(a.y, b.y), object[1], object[0]});
+      }
       work->Add(counter, a.y, b.y, named ? 2 : 1);
       const bool marked = highlight != nullptr && data->Marks.Test(ObjectOffset(id) >> 2) != 0;
       const std::int64_t reach =
@@ -650,11 +658,14 @@ void DrawBand(const BandJob& job, CDC* dc, MapRenderer* renderer, LONG top, LONG
     ::GetTextMetricsW(hdc, &tm);
     if (old != nullptr) ::SelectObject(hdc, old);
     renderer->BeginLabelRun(dc);
+    // A list of another layer (of the same number) is read in this layer's
+    // file, as the sequential pass reads the cache's run.
+    const bool own = names.list == names.layer;
     for (const NamedObject& n : job.log->Layer(names.list).named) {
-      const std::int64_t reach = LabelReach(n.record, tm);
+      const std::int64_t reach = LabelReach(n.type, n.length, tm);
       if (n.bottom + reach < top || n.top - reach >= bottom) continue;
-      const std::size_t avail = data->Avail(n.record);
-      if (!HasName(n.record, avail)) continue;
+      const std::size_t avail = own ? n.avail : data->Avail(n.record);
+      if (!own && !HasName(n.record, avail)) continue;
       renderer->DrawObjectLabels(dc, transform, job.clip, reinterpret_cast<const MapObjectRecord*>(n.record), avail,
                                  nullptr);
     }
