@@ -317,6 +317,20 @@ struct NamedObject {
 struct NamesLayer {
   int layer;  // the style and the file
   int list;   // the layer whose walk's list is drawn
+  std::size_t firstLine;  // the shared layout of the list's first line
+};
+
+bool IsLineType(BYTE type) { return type == kObjPolyline || type == kObjLine8 || type == kObjLine16; }
+
+// The name of one line laid out by the first band that draws it, for every
+// band it reaches.
+struct SharedLine {
+  static constexpr int kFree = 0;
+  static constexpr int kBusy = 1;
+  static constexpr int kDone = 2;
+  std::atomic<int> state{kFree};
+  int outcome = MapRenderer::kLabelNothing;
+  CurvedLabel runs;
 };
 
 // The steps of one layer's walk, written by the job that walks it and read
@@ -333,6 +347,7 @@ class StepLog {
     size_ = 0;
     objects_ = 0;
     begun = false;
+    lines = 0;
     named.clear();
     published_.store(0, std::memory_order_relaxed);
   }
@@ -378,6 +393,7 @@ class StepLog {
   // Written by the walking job; read after the walks.
   bool begun = false;  // the layer's objects were walked
   std::vector<NamedObject> named;
+  std::size_t lines = 0;  // the named lines among them
 
  private:
   // Each on a cache line of its own: the bands poll the count while the
@@ -398,6 +414,7 @@ class WalkLog {
     for (std::size_t i = 0; i < count; ++i) logs_[i]->Reset();
     layers_ = count;
     names.clear();
+    lines = nullptr;
     nextLayer.store(0, std::memory_order_relaxed);
     failed_.store(false, std::memory_order_relaxed);
     namesReady_.store(0, std::memory_order_relaxed);
@@ -429,6 +446,22 @@ class WalkLog {
     return n;
   }
 
+  // Shared layouts for the names along lines the bands draw; none when
+  // they could not be had (every band then lays its lines out itself).
+  // Written before the names are published.
+  SharedLine* SharedLines(std::size_t count) {
+    for (std::size_t k = 0; k < linesUsed_; ++k) lines_[k].runs.Free();
+    linesUsed_ = 0;
+    if (count > linesCapacity_) {
+      lines_.reset(new (std::nothrow) SharedLine[count]);
+      linesCapacity_ = lines_ ? count : 0;
+    }
+    if (!lines_) return nullptr;
+    for (std::size_t k = 0; k < count; ++k) lines_[k].state.store(SharedLine::kFree, std::memory_order_relaxed);
+    linesUsed_ = count;
+    return lines_.get();
+  }
+  SharedLine* lines = nullptr;
   std::vector<NamesLayer> names;  // written before the names are published
   std::atomic<int> nextLayer{0};  // the next layer to walk, counted in the walk's order
   std::atomic<int> walking{0};    // walking jobs not yet ended
@@ -436,6 +469,9 @@ class WalkLog {
  private:
   std::vector<std::unique_ptr<StepLog>> logs_;
   std::size_t layers_ = 0;
+  std::unique_ptr<SharedLine[]> lines_;
+  std::size_t linesCapacity_ = 0;
+  std::size_t linesUsed_ = 0;
   std::atomic<bool> failed_{false};
   std::atomic<int> namesReady_{0};
 };
@@ -543,8 +579,14 @@ void ListNames(MapEngine* engine, const std::int32_t* window, double zoom, Layer
       if (g == groupLayers.size()) continue;
       list = groupLayers[g];
     }
-    log->names.push_back(NamesLayer{i, list});
+    log->names.push_back(NamesLayer{i, list, 0});
   }
+  std::size_t lines = 0;
+  for (NamesLayer& n : log->names) {
+    n.firstLine = lines;
+    lines += log->Layer(n.list).lines;
+  }
+  log->lines = log->SharedLines(lines);
 }
 
 // One walking job: the layers it takes walked as the sequential pass walks
@@ -581,6 +623,7 @@ void WalkAndLog(MapEngine* engine, const std::int32_t* window, double zoom, cons
       const POINT b = transform.Map(box.x2, box.y2);
       const bool named = HasName(object, avail);
       if (named) {
+        if (IsLineType(object[1])) ++steps.lines;
         steps.named.push_back(
             NamedObject{object, avail, id, box, std::min(a.y, b.y), std::max(a.y, b.y), object[1], object[0]});
       }
@@ -661,13 +704,34 @@ void DrawBand(const BandJob& job, CDC* dc, MapRenderer* renderer, LONG top, LONG
     // A list of another layer (of the same number) is read in this layer's
     // file, as the sequential pass reads the cache's run.
     const bool own = names.list == names.layer;
+    std::size_t line = names.firstLine;
     for (const NamedObject& n : job.log->Layer(names.list).named) {
+      // Every band counts the lines of the whole list alike.
+      SharedLine* shared = job.log->lines != nullptr && IsLineType(n.type) ? &job.log->lines[line++] : nullptr;
       const std::int64_t reach = LabelReach(n.type, n.length, tm);
       if (n.bottom + reach < top || n.top - reach >= bottom) continue;
       const std::size_t avail = own ? n.avail : data->Avail(n.record);
       if (!own && !HasName(n.record, avail)) continue;
-      renderer->DrawObjectLabels(dc, transform, job.clip, reinterpret_cast<const MapObjectRecord*>(n.record), avail,
-                                 nullptr);
+      const auto* object = reinterpret_cast<const MapObjectRecord*>(n.record);
+      if (shared == nullptr) {
+        renderer->DrawObjectLabels(dc, transform, job.clip, object, avail, nullptr);
+        continue;
+      }
+      int state = SharedLine::kFree;
+      if (shared->state.compare_exchange_strong(state, SharedLine::kBusy, std::memory_order_acquire)) {
+        shared->outcome = renderer->LayOutObjectLabel(dc, transform, job.clip, object, avail, &shared->runs);
+        shared->state.store(SharedLine::kDone, std::memory_order_release);
+        shared->state.notify_all();
+      } else {
+        while ((state = shared->state.load(std::memory_order_acquire)) != SharedLine::kDone) {
+          shared->state.wait(state, std::memory_order_acquire);
+        }
+      }
+      if (shared->outcome == MapRenderer::kLabelNotLine) {
+        renderer->DrawObjectLabels(dc, transform, job.clip, object, avail, nullptr);
+      } else {
+        renderer->DrawLaidOutLabel(dc, shared->outcome, shared->runs);
+      }
     }
     renderer->EndLabelRun(dc);
   }
