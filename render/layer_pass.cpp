@@ -449,12 +449,15 @@ class WalkLog {
   // Shared layouts for the names along lines the bands draw; none when
   // they could not be had (every band then lays its lines out itself).
   // Written before the names are published.
+  // Layouts kept from the last pass are freed by the band that takes
+  // their slot, off the walk's path.
   SharedLine* SharedLines(std::size_t count) {
-    for (std::size_t k = 0; k < linesUsed_; ++k) lines_[k].runs.Free();
-    linesUsed_ = 0;
+    for (std::size_t k = count; k < linesUsed_; ++k) lines_[k].runs.Free();
+    linesUsed_ = std::min(linesUsed_, count);
     if (count > linesCapacity_) {
       lines_.reset(new (std::nothrow) SharedLine[count]);
       linesCapacity_ = lines_ ? count : 0;
+      linesUsed_ = 0;
     }
     if (!lines_) return nullptr;
     for (std::size_t k = 0; k < count; ++k) lines_[k].state.store(SharedLine::kFree, std::memory_order_relaxed);
@@ -719,6 +722,7 @@ void DrawBand(const BandJob& job, CDC* dc, MapRenderer* renderer, LONG top, LONG
       }
       int state = SharedLine::kFree;
       if (shared->state.compare_exchange_strong(state, SharedLine::kBusy, std::memory_order_acquire)) {
+        shared->runs.Free();
         shared->outcome = renderer->LayOutObjectLabel(dc, transform, job.clip, object, avail, &shared->runs);
         shared->state.store(SharedLine::kDone, std::memory_order_release);
         shared->state.notify_all();
