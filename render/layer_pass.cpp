@@ -490,7 +490,8 @@ struct RowWork {
 
   void Begin(const RECT& c) {
     clip = c;
-    for (std::vector<std::uint32_t>& r : rows) r.assign(static_cast<std::size_t>(std::max<LONG>(c.bottom - c.top, 0)), 0);
+    const auto height = static_cast<std::size_t>(std::max<LONG>(c.bottom - c.top, 0));
+    for (std::vector<std::uint32_t>& r : rows) r.assign(height, 0);
   }
   void Add(int counter, std::int32_t y1, std::int32_t y2, std::uint32_t work) {
     std::vector<std::uint32_t>& r = rows[counter];
