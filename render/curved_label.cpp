@@ -301,39 +301,90 @@ bool CurvedLabel::Store(POINT position, const Rotation& rotation, const WCHAR* t
   return true;
 }
 
-void CurvedLabel::Draw(HDC dc) const {
+void CurvedLabel::Draw(HDC dc, TurnedFonts* fonts) const {
   if (dc == nullptr || count_ == 0) return;
   LOGFONTW lf = font_;
+  if (fonts != nullptr) fonts->Use(font_);
   HGDIOBJ kept = nullptr;
-  HFONT current = nullptr;
+  HFONT current = nullptr;  // selected, turned to currentAngle
+  std::int32_t currentAngle = 0;
+  bool currentOwned = false;  // made here, not one of fonts
   for (std::uint32_t i = 0; i < count_; ++i) {
-    lf.lfEscapement = angles_[i];
-    lf.lfOrientation = angles_[i];
-    HFONT font = CreateFontIndirectW(&lf);
-    if (font == nullptr) continue;  // no font at this angle: the run is left out
-    HGDIOBJ replaced = SelectObject(dc, font);
-    if (replaced == nullptr) {
-      DeleteObject(font);
-      continue;
+    // Runs in a row at one angle share one font.
+    if (current == nullptr || angles_[i] != currentAngle) {
+      HFONT font = fonts != nullptr ? fonts->At(angles_[i]) : nullptr;
+      const bool owned = font == nullptr;
+      if (owned) {
+        lf.lfEscapement = angles_[i];
+        lf.lfOrientation = angles_[i];
+        font = CreateFontIndirectW(&lf);
+      }
+      if (font == nullptr) continue;  // no font at this angle: the run is left out
+      HGDIOBJ replaced = SelectObject(dc, font);
+      if (replaced == nullptr) {
+        if (owned) DeleteObject(font);
+        continue;
+      }
+      if (current == nullptr) {
+        kept = replaced;
+      } else if (currentOwned) {
+        DeleteObject(current);
+      }
+      current = font;
+      currentAngle = angles_[i];
+      currentOwned = owned;
     }
-    if (current == nullptr) {
-      kept = replaced;
-    } else {
-      DeleteObject(current);
-    }
-    current = font;
     const WCHAR* text = texts_[i];
     ExtTextOutW(dc, positions_[i].x, positions_[i].y, 0, nullptr, text, static_cast<UINT>(TextLength(text)),
                 nullptr);
   }
   if (current != nullptr) {
     SelectObject(dc, kept);
-    DeleteObject(current);
+    if (currentOwned) DeleteObject(current);
   }
 }
 
-void CurvedLabel::Draw(CDC* dc) const {
-  if (dc != nullptr) Draw(dc->GetSafeHdc());
+void CurvedLabel::Draw(CDC* dc, TurnedFonts* fonts) const {
+  if (dc != nullptr) Draw(dc->GetSafeHdc(), fonts);
+}
+
+void TurnedFonts::Use(const LOGFONTW& font) {
+  LOGFONTW lf = font;
+  lf.lfEscapement = 0;
+  lf.lfOrientation = 0;
+  if (std::memcmp(&lf, &font_, sizeof lf) == 0) return;
+  Clear();
+  font_ = lf;
+}
+
+HFONT TurnedFonts::At(std::int32_t angle) {
+  if (last_ < fonts_.size() && fonts_[last_].first == angle) return fonts_[last_].second;
+  for (std::size_t k = 0; k < fonts_.size(); ++k) {
+    if (fonts_[k].first == angle) {
+      last_ = k;
+      return fonts_[k].second;
+    }
+  }
+  if (fonts_.size() >= kMaxFonts) return nullptr;
+  LOGFONTW lf = font_;
+  lf.lfEscapement = angle;
+  lf.lfOrientation = angle;
+  HFONT font = CreateFontIndirectW(&lf);
+  if (font == nullptr) return nullptr;
+  try {
+    fonts_.emplace_back(angle, font);
+  } catch (const std::bad_alloc&) {
+    DeleteObject(font);
+    return nullptr;
+  }
+  last_ = fonts_.size() - 1;
+  return font;
+}
+
+void TurnedFonts::Clear() {
+  for (const auto& entry : fonts_) DeleteObject(entry.second);
+  fonts_.clear();
+  last_ = 0;
 }
 
 void CurvedLabel::Free() {

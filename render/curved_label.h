@@ -1,6 +1,6 @@
 // The runs of a name laid along a line: each a short piece of text with its
 // own screen position and angle, kept only when its box touches the clip
-// rectangle, and drawn with one rotated font per run. With it the small
+// rectangle, and drawn with fonts turned to the runs' angles. With it the small
 // integer geometry of the clip test.
 //
 // Rectangles are {left, top, right, bottom}. RectsIntersect and ExtendRect
@@ -8,7 +8,10 @@
 // count all four edges as inside.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "core/dgeometry.h"
 #include "platform/gdi/gdi_types.h"
@@ -72,6 +75,36 @@ class PolyPoints {
   bool owns_ = false;
 };
 
+// Fonts of one description turned to the angles of runs, made on first use
+// and kept until the description changes, so that the names along lines of
+// a layer do not make and delete a font for every run. At most kMaxFonts;
+// past that the caller makes its own. Used on the thread that made them.
+class TurnedFonts {
+ public:
+  static constexpr std::size_t kMaxFonts = 64;
+
+  TurnedFonts() = default;
+  TurnedFonts(const TurnedFonts&) = delete;
+  TurnedFonts& operator=(const TurnedFonts&) = delete;
+  ~TurnedFonts() { Clear(); }
+
+  // Sets the description (its escapement and orientation taken as 0); a
+  // different one deletes the kept fonts, so none of them may be selected
+  // in a DC then.
+  void Use(const LOGFONTW& font);
+  // The font turned to angle (escapement and orientation), kept here; null
+  // when it cannot be made or the fonts are full.
+  HFONT At(std::int32_t angle);
+  // Deletes the kept fonts.
+  void Clear();
+  std::size_t Count() const { return fonts_.size(); }
+
+ private:
+  LOGFONTW font_{};
+  std::vector<std::pair<std::int32_t, HFONT>> fonts_;
+  std::size_t last_ = 0;  // the one At found last
+};
+
 // The runs of one name. Layout coordinates times scale give pixels.
 class CurvedLabel {
  public:
@@ -99,10 +132,10 @@ class CurvedLabel {
   // Adds the run without a clip test at the layout position (truncated,
   // scaled, truncated again).
   void AddRun(DPoint position, const Rotation& rotation, const WCHAR* text, int length);
-  // Draws every run with a font turned to its angle; the DC gets its font
-  // back.
-  void Draw(HDC dc) const;
-  void Draw(CDC* dc) const;
+  // Draws every run with a font turned to its angle, from fonts when given;
+  // the DC gets its font back.
+  void Draw(HDC dc, TurnedFonts* fonts = nullptr) const;
+  void Draw(CDC* dc, TurnedFonts* fonts = nullptr) const;
   // Frees the texts and arrays; no runs.
   void Free();
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/map_object_record.h"
+#include "mapdata/bitset.h"
 #include "mapdata/layer_data.h"
 #include "mapdata/layer_record.h"
 #include "mapdata/map_config.h"
@@ -227,184 +228,13 @@ int DrawSequential(MapEngine* engine, CDC* dc, const std::int32_t* window, doubl
 
 
 // ---------------------------------------------------------------------------
-// The pass in bands. One job walks the layers as the sequential pass does,
-// fills the label cache and logs every step; the others each draw the
-// logged steps into one band of rows, with a DC of their own on the
-// surface and a renderer of their own, skipping what cannot reach their
-// rows, then the names.
-
-// One step of the objects pass as the walk met it.
-struct WalkStep {
-  enum Kind : std::uint8_t { kObject, kLayerBegins, kLayerEnds, kPassEnds };
-  const BYTE* record;
-  std::size_t avail;
-  IntRect box;
-  POINT corner1;  // the box's corners on the screen, mapped once for every band
-  POINT corner2;
-  int layer;
-  Kind kind;
-  bool marked;
-};
-
-// The names of one layer, in the order the sequential pass draws them: the
-// walk's list of the layer that the label cache's run holds or, when the
-// cache failed, of the layer itself.
-struct NamedObject {
-  const BYTE* record;
-  std::int32_t top;  // the rows of the object's screen box
-  std::int32_t bottom;
-};
-struct NamesLayer {
-  int layer;  // the style and the file
-  int list;   // the layer whose walk's list is drawn
-};
-
-// The steps of a pass, written by the walking job and read by the bands
-// while it goes on. Kept from one pass to the next.
-class WalkLog {
- public:
-  static constexpr std::size_t kChunk = 4096;
-  static constexpr std::size_t kMaxChunks = std::size_t{1} << 14;
-  static constexpr std::size_t kBatch = 2048;
-
-  WalkLog() : chunks_(new std::unique_ptr<WalkStep[]>[kMaxChunks]) {}
-
-  void Reset(int layers) {
-    size_ = 0;
-    objects_ = 0;
-    published_.store(0, std::memory_order_relaxed);
-    failed_.store(false, std::memory_order_relaxed);
-    names.clear();
-    named.resize(static_cast<std::size_t>(std::max(layers, 0)));
-    for (std::vector<NamedObject>& n : named) n.clear();
-  }
-  // The walking job's step; false (the log then fails) when memory ran out.
-  bool Push(const WalkStep& step) {
-    const std::size_t chunk = size_ / kChunk;
-    if (chunk >= kMaxChunks) return Fail();
-    if (!chunks_[chunk]) {
-      chunks_[chunk].reset(new (std::nothrow) WalkStep[kChunk]);
-      if (!chunks_[chunk]) return Fail();
-    }
-    chunks_[chunk][size_ % kChunk] = step;
-    ++size_;
-    if (step.kind == WalkStep::kObject) ++objects_;
-    // Published in batches: the bands wait on the count.
-    if (size_ % kBatch == 0 || step.kind == WalkStep::kPassEnds) {
-      published_.store(size_, std::memory_order_release);
-      published_.notify_all();
-    }
-    return true;
-  }
-  bool Fail() {
-    failed_.store(true, std::memory_order_release);
-    published_.fetch_add(1, std::memory_order_acq_rel);
-    published_.notify_all();
-    return false;
-  }
-  // Step i once written; none when the log failed first. *known: the steps
-  // the caller knows to be written, brought up to date here.
-  const WalkStep* Wait(std::size_t i, std::size_t* known) const {
-    for (int spins = 0; i >= *known; ++spins) {
-      const std::size_t seen = published_.load(std::memory_order_acquire);
-      if (failed_.load(std::memory_order_acquire)) return nullptr;
-      *known = seen;
-      if (i < seen) break;
-      if (spins > 64) published_.wait(seen, std::memory_order_acquire);
-    }
-    return &chunks_[i / kChunk][i % kChunk];
-  }
-  bool Failed() const { return failed_.load(std::memory_order_acquire); }
-  // The objects logged (after the pass).
-  std::size_t Objects() const { return objects_; }
-
-  // Written by the walking job before the step that ends the pass.
-  std::vector<NamesLayer> names;
-  std::vector<std::vector<NamedObject>> named;
-
- private:
-  std::unique_ptr<std::unique_ptr<WalkStep[]>[]> chunks_;
-  std::size_t size_ = 0;
-  std::size_t objects_ = 0;
-  std::atomic<std::size_t> published_{0};
-  std::atomic<bool> failed_{false};
-};
-
-struct BandStore {
-  std::mutex lock;  // one banded pass at a time
-  WalkLog log;
-};
-
-BandStore& Store() {
-  static auto* store = new BandStore;  // lives to the end of the process
-  return *store;
-}
-
-// The walk of the sequential pass, drawing nothing: the steps, the label
-// cache, the names to draw.
-void WalkAndLog(MapEngine* engine, const std::int32_t* window, double zoom, const ScreenTransform& transform,
-                int walkByWindow, WalkLog* log) {
-  ObjectIterator iterator(&engine->VisitedSet, &engine->Config.Grid);
-  LayerRecord* highlight = engine->GetStyleRecord0();
-  LabelCache* labels = engine->Labels.get();
-  if (labels != nullptr) labels->BeginPass();
-  LayerWalk walk(&iterator, walkByWindow != 0);
-  // The layer of each group of the label cache, in the order they began.
-  std::vector<int> groupLayers;
-  for (int i = engine->Layers.Count() - 1; i >= 0; --i) {
-    LayerRecord* record = engine->Layers.At(i);
-    LayerData* data = engine->LayerDataList.At(i);
-    if (record == nullptr || data == nullptr || !record->IsShown() || !walk.Begin(data, window)) continue;
-    if (!LayerRangeHolds(record, kLevelObjects, zoom)) continue;
-    if (labels != nullptr) labels->BeginLayer(record->Id);
-    groupLayers.push_back(i);
-    if (!log->Push(WalkStep{nullptr, 0, {}, {}, {}, i, WalkStep::kLayerBegins, false})) return;
-    std::vector<NamedObject>& named = log->named[static_cast<std::size_t>(i)];
-    ObjectId id = 0;
-    IntRect box{};
-    while (const BYTE* object = walk.Next(&id, &box)) {
-      const std::size_t avail = data->Avail(object);
-      const POINT a = transform.Map(box.x1, box.y1);
-      const POINT b = transform.Map(box.x2, box.y2);
-      if (HasName(object, avail)) {
-        if (labels != nullptr) labels->Add(LabelCacheEntry{id, {box.x1, box.y1, box.x2, box.y2}, object});
-        named.push_back(NamedObject{object, std::min(a.y, b.y), std::max(a.y, b.y)});
-      }
-      const bool marked = highlight != nullptr && data->Marks.Test(ObjectOffset(id) >> 2) != 0;
-      if (!log->Push(WalkStep{object, avail, box, a, b, i, WalkStep::kObject, marked})) return;
-    }
-    if (!log->Push(WalkStep{nullptr, 0, {}, {}, {}, i, WalkStep::kLayerEnds, false})) return;
-  }
-  const bool trusted = labels != nullptr && !labels->Failed();
-  for (int i = engine->Layers.Count() - 1; i >= 0; --i) {
-    LayerRecord* record = engine->Layers.At(i);
-    LayerData* data = engine->LayerDataList.At(i);
-    if (record == nullptr || data == nullptr || !walk.Begin(data, window) || !record->IsShown()) continue;
-    if (!LayerRangeHolds(record, kLevelLabels, zoom) || !LayerRangeHolds(record, kLevelObjects, zoom)) continue;
-    int list = i;
-    if (trusted) {
-      // The run FindLayer gives: the first group of the layer's number.
-      // While the cache holds, its groups are the layers begun, each with
-      // the named objects of the layer's walk.
-      LabelCacheRun run{nullptr, 0, 0};
-      if (labels->FindLayer(&run, record->Id) != 0) continue;
-      const LabelCacheGroup* groups = labels->Groups().Data();
-      std::size_t g = 0;
-      while (g < groupLayers.size() && groups[g].Layer != record->Id) ++g;
-      if (g == groupLayers.size()) continue;
-      list = groupLayers[g];
-    }
-    log->names.push_back(NamesLayer{i, list});
-  }
-  log->Push(WalkStep{nullptr, 0, {}, {}, {}, -1, WalkStep::kPassEnds, false});
-}
-
-// Whether the rows [y1, y2] (either order) grown by margin miss [top, bottom).
-bool Misses(LONG top, LONG bottom, std::int32_t y1, std::int32_t y2, std::int64_t margin) {
-  const std::int64_t lo = static_cast<std::int64_t>(std::min(y1, y2)) - margin;
-  const std::int64_t hi = static_cast<std::int64_t>(std::max(y1, y2)) + margin;
-  return hi < top || lo >= bottom;
-}
+// The pass in bands. Two jobs walk the layers, each taking the next layer
+// in the order the sequential pass walks them, and log every step of a
+// layer in the layer's own log; the last to end fills the label cache in
+// the layers' order and lists the names to draw. The others each draw the
+// logged steps, layer by layer, into one band of rows, with a DC of their
+// own on the surface and a renderer of their own, skipping what cannot
+// reach their rows, then the names.
 
 // How far past its object's screen box the drawing of an object reaches:
 // the pen; for signs, a bitmap from the box's corner (signReach, its larger
@@ -437,19 +267,384 @@ std::int64_t SignBitmapReach(int sign) {
 // runs lie along the line's chords, a cell or two beside them; a two-point
 // object's name turns with it from its first point, as long as the whole
 // text; other names stand upright at a point inside the box, a cell high.
-std::int64_t LabelReach(const BYTE* record, const TEXTMETRICW& tm) {
+// type and length: the record's type and name length bytes.
+std::int64_t LabelReach(BYTE type, BYTE length, const TEXTMETRICW& tm) {
   const std::int64_t cell = std::max<std::int64_t>(tm.tmHeight, 1);
   const std::int64_t widest = std::max<std::int64_t>(tm.tmMaxCharWidth, cell);
-  switch (record[1]) {
+  switch (type) {
     case kObjPolyline:
     case kObjLine8:
     case kObjLine16:
       return 2 * cell + widest + 8;
     case kObjSegment:
-      return static_cast<std::int64_t>(std::min<int>(record[0], 128)) * widest + 2 * cell + 16;
+      return static_cast<std::int64_t>(std::min<int>(length, 128)) * widest + 2 * cell + 16;
     default:
       return cell * 3 / 2 + 8;
   }
+}
+
+// One step of a layer's walk.
+struct WalkStep {
+  enum Kind : std::uint8_t { kObject, kLayerBegins, kLayerEnds, kLayerSkipped };
+  const BYTE* record;
+  std::size_t avail;
+  IntRect box;
+  // The rows the object's drawing may reach: its screen box grown by its
+  // reach, worked out once for every band.
+  std::int64_t top;
+  std::int64_t bottom;
+  int layer;
+  Kind kind;
+  bool marked;
+};
+
+// A named object of a layer's walk: the label cache's entry, the rows of
+// its screen box, and what the bands read of it without touching the
+// record again.
+struct NamedObject {
+  const BYTE* record;
+  std::size_t avail;  // in its layer's file
+  ObjectId id;
+  IntRect box;
+  std::int32_t top;
+  std::int32_t bottom;
+  BYTE type;
+  BYTE length;
+};
+// The names of one layer, in the order the sequential pass draws them: the
+// walk's list of the layer that the label cache's run holds or, when the
+// cache failed, of the layer itself.
+struct NamesLayer {
+  int layer;  // the style and the file
+  int list;   // the layer whose walk's list is drawn
+  std::size_t firstLine;  // the shared layout of the list's first line
+};
+
+bool IsLineType(BYTE type) { return type == kObjPolyline || type == kObjLine8 || type == kObjLine16; }
+
+// The name of one line laid out by the first band that draws it, for every
+// band it reaches.
+struct SharedLine {
+  static constexpr int kFree = 0;
+  static constexpr int kBusy = 1;
+  static constexpr int kDone = 2;
+  std::atomic<int> state{kFree};
+  int outcome = MapRenderer::kLabelNothing;
+  CurvedLabel runs;
+};
+
+// The steps of one layer's walk, written by the job that walks it and read
+// by the bands while it goes on; it ends with kLayerEnds or kLayerSkipped.
+class StepLog {
+ public:
+  static constexpr std::size_t kChunk = 4096;
+  static constexpr std::size_t kMaxChunks = 4096;
+  static constexpr std::size_t kBatch = 1024;
+
+  StepLog() : chunks_(new std::unique_ptr<WalkStep[]>[kMaxChunks]) {}
+
+  void Reset() {
+    size_ = 0;
+    objects_ = 0;
+    begun = false;
+    lines = 0;
+    named.clear();
+    published_.store(0, std::memory_order_relaxed);
+  }
+  // The walking job's step; false when memory ran out.
+  bool Push(const WalkStep& step) {
+    const std::size_t chunk = size_ / kChunk;
+    if (chunk >= kMaxChunks) return false;
+    if (!chunks_[chunk]) {
+      chunks_[chunk].reset(new (std::nothrow) WalkStep[kChunk]);
+      if (!chunks_[chunk]) return false;
+    }
+    chunks_[chunk][size_ % kChunk] = step;
+    ++size_;
+    if (step.kind == WalkStep::kObject) ++objects_;
+    // Published in batches and at the layer's end: the bands wait on the
+    // count.
+    if (size_ % kBatch == 0 || step.kind == WalkStep::kLayerEnds || step.kind == WalkStep::kLayerSkipped) {
+      published_.store(size_, std::memory_order_release);
+      published_.notify_all();
+    }
+    return true;
+  }
+  // Wakes the bands waiting on the log (after the pass failed).
+  void Wake() {
+    published_.fetch_add(1, std::memory_order_acq_rel);
+    published_.notify_all();
+  }
+  // Step i once written; none when the pass failed first. *known: the
+  // steps the caller knows to be written, brought up to date here.
+  const WalkStep* Wait(std::size_t i, std::size_t* known, const std::atomic<bool>& failed) const {
+    for (int spins = 0; i >= *known; ++spins) {
+      const std::size_t seen = published_.load(std::memory_order_acquire);
+      if (failed.load(std::memory_order_acquire)) return nullptr;
+      *known = seen;
+      if (i < seen) break;
+      if (spins > 64) published_.wait(seen, std::memory_order_acquire);
+    }
+    return &chunks_[i / kChunk][i % kChunk];
+  }
+  // The objects logged (after the pass).
+  std::size_t Objects() const { return objects_; }
+
+  // Written by the walking job; read after the walks.
+  bool begun = false;  // the layer's objects were walked
+  std::vector<NamedObject> named;
+  std::size_t lines = 0;  // the named lines among them
+
+ private:
+  // Each on a cache line of its own: the bands poll the count while the
+  // walking job writes its own fields at every step.
+  alignas(64) std::unique_ptr<std::unique_ptr<WalkStep[]>[]> chunks_;
+  alignas(64) std::size_t size_ = 0;
+  std::size_t objects_ = 0;
+  alignas(64) std::atomic<std::size_t> published_{0};
+};
+
+// The walks of a pass: a log per layer, the names to draw, the failure.
+// Kept from one pass to the next.
+class WalkLog {
+ public:
+  void Reset(int layers) {
+    const auto count = static_cast<std::size_t>(std::max(layers, 0));
+    while (logs_.size() < count) logs_.push_back(std::make_unique<StepLog>());
+    for (std::size_t i = 0; i < count; ++i) logs_[i]->Reset();
+    layers_ = count;
+    names.clear();
+    lines = nullptr;
+    nextLayer.store(0, std::memory_order_relaxed);
+    failed_.store(false, std::memory_order_relaxed);
+    namesReady_.store(0, std::memory_order_relaxed);
+  }
+  StepLog& Layer(int i) { return *logs_[static_cast<std::size_t>(i)]; }
+  const StepLog& Layer(int i) const { return *logs_[static_cast<std::size_t>(i)]; }
+  // Marks the pass failed and wakes every band.
+  void Fail() {
+    failed_.store(true, std::memory_order_release);
+    for (std::size_t i = 0; i < layers_; ++i) logs_[i]->Wake();
+    namesReady_.store(1, std::memory_order_release);
+    namesReady_.notify_all();
+  }
+  bool Failed() const { return failed_.load(std::memory_order_acquire); }
+  const std::atomic<bool>& FailedFlag() const { return failed_; }
+  // The names are listed (by the job whose walk ended last).
+  void PublishNames() {
+    namesReady_.store(1, std::memory_order_release);
+    namesReady_.notify_all();
+  }
+  // Waits for the names; false when the pass failed.
+  bool WaitNames() const {
+    namesReady_.wait(0, std::memory_order_acquire);
+    return !Failed();
+  }
+  std::size_t Objects() const {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < layers_; ++i) n += logs_[i]->Objects();
+    return n;
+  }
+
+  // Shared layouts for the names along lines the bands draw; none when
+  // they could not be had (every band then lays its lines out itself).
+  // Written before the names are published.
+  // Layouts kept from the last pass are freed by the band that takes
+  // their slot, off the walk's path.
+  SharedLine* SharedLines(std::size_t count) {
+    for (std::size_t k = count; k < linesUsed_; ++k) lines_[k].runs.Free();
+    linesUsed_ = std::min(linesUsed_, count);
+    if (count > linesCapacity_) {
+      lines_.reset(new (std::nothrow) SharedLine[count]);
+      linesCapacity_ = lines_ ? count : 0;
+      linesUsed_ = 0;
+    }
+    if (!lines_) return nullptr;
+    for (std::size_t k = 0; k < count; ++k) lines_[k].state.store(SharedLine::kFree, std::memory_order_relaxed);
+    linesUsed_ = count;
+    return lines_.get();
+  }
+  SharedLine* lines = nullptr;
+  std::vector<NamesLayer> names;  // written before the names are published
+  std::atomic<int> nextLayer{0};  // the next layer to walk, counted in the walk's order
+  std::atomic<int> walking{0};    // walking jobs not yet ended
+
+ private:
+  std::vector<std::unique_ptr<StepLog>> logs_;
+  std::size_t layers_ = 0;
+  std::unique_ptr<SharedLine[]> lines_;
+  std::size_t linesCapacity_ = 0;
+  std::size_t linesUsed_ = 0;
+  std::atomic<bool> failed_{false};
+  std::atomic<int> namesReady_{0};
+};
+
+// The work of the last banded pass by rows of its clip, from which the next
+// pass over the same clip cuts bands of equal work (the next view is much
+// like the last; any cut gives the same pixels). Each walking job counts
+// in its own rows.
+struct RowWork {
+  static constexpr int kCounters = 2;
+  RECT clip{0, 0, 0, 0};
+  std::vector<std::uint32_t> rows[kCounters];  // per row from clip.top: objects and names centred there
+
+  void Begin(const RECT& c) {
+    clip = c;
+    const auto height = static_cast<std::size_t>(std::max<LONG>(c.bottom - c.top, 0));
+    for (std::vector<std::uint32_t>& r : rows) r.assign(height, 0);
+  }
+  void Add(int counter, std::int32_t y1, std::int32_t y2, std::uint32_t work) {
+    std::vector<std::uint32_t>& r = rows[counter];
+    if (r.empty()) return;
+    const std::int64_t mid = (static_cast<std::int64_t>(y1) + y2) / 2 - clip.top;
+    const auto last = static_cast<std::int64_t>(r.size()) - 1;
+    r[static_cast<std::size_t>(std::clamp<std::int64_t>(mid, 0, last))] += work;
+  }
+  // The row edges of count bands over c: cut at equal shares of the work
+  // when it was taken over the same clip, else at equal heights; every band
+  // at least one row (count is at most the rows).
+  void Cut(const RECT& c, int count, std::vector<LONG>* edges) const {
+    const LONG height = c.bottom - c.top;
+    edges->assign(static_cast<std::size_t>(count) + 1, 0);
+    const bool same = clip.left == c.left && clip.top == c.top && clip.right == c.right && clip.bottom == c.bottom &&
+                      rows[0].size() == static_cast<std::size_t>(height);
+    std::vector<std::uint64_t> sums;  // work above each row edge
+    if (same) {
+      sums.assign(static_cast<std::size_t>(height) + 1, 0);
+      for (std::size_t r = 0; r < static_cast<std::size_t>(height); ++r) {
+        std::uint64_t w = 0;
+        for (const std::vector<std::uint32_t>& counter : rows) w += counter[r];
+        sums[r + 1] = sums[r] + w;
+      }
+    }
+    const std::uint64_t total = sums.empty() ? 0 : sums.back();
+    LONG row = 0;
+    for (int k = 1; k < count; ++k) {
+      LONG edge = static_cast<LONG>(static_cast<std::int64_t>(height) * k / count);
+      if (total > 0) {
+        const std::uint64_t share = total * static_cast<std::uint64_t>(k) / static_cast<std::uint64_t>(count);
+        while (row < height && sums[static_cast<std::size_t>(row) + 1] <= share) ++row;
+        edge = row;
+      }
+      const LONG before = (*edges)[static_cast<std::size_t>(k) - 1];
+      edge = std::clamp<LONG>(edge, before + 1, height - (count - k));
+      (*edges)[static_cast<std::size_t>(k)] = edge;
+    }
+    (*edges)[static_cast<std::size_t>(count)] = height;
+  }
+};
+
+struct BandStore {
+  std::mutex lock;  // one banded pass at a time
+  WalkLog log;
+  RowWork work;
+  BitSet seen;  // the visited set of the second walking job
+};
+
+BandStore& Store() {
+  static auto* store = new BandStore;  // lives to the end of the process
+  return *store;
+}
+
+// After the walks: the label cache filled as the sequential walk fills it,
+// and the names to draw listed.
+void ListNames(MapEngine* engine, const std::int32_t* window, double zoom, LayerWalk* walk, WalkLog* log) {
+  LabelCache* labels = engine->Labels.get();
+  if (labels != nullptr) labels->BeginPass();
+  // The layer of each group of the label cache, in the order they began.
+  std::vector<int> groupLayers;
+  for (int i = engine->Layers.Count() - 1; i >= 0; --i) {
+    const StepLog& steps = log->Layer(i);
+    if (!steps.begun) continue;
+    if (labels != nullptr) {
+      labels->BeginLayer(engine->Layers.At(i)->Id);
+      for (const NamedObject& n : steps.named) {
+        labels->Add(LabelCacheEntry{n.id, {n.box.x1, n.box.y1, n.box.x2, n.box.y2}, n.record});
+      }
+    }
+    groupLayers.push_back(i);
+  }
+  const bool trusted = labels != nullptr && !labels->Failed();
+  for (int i = engine->Layers.Count() - 1; i >= 0; --i) {
+    LayerRecord* record = engine->Layers.At(i);
+    LayerData* data = engine->LayerDataList.At(i);
+    if (record == nullptr || data == nullptr || !walk->Begin(data, window) || !record->IsShown()) continue;
+    if (!LayerRangeHolds(record, kLevelLabels, zoom) || !LayerRangeHolds(record, kLevelObjects, zoom)) continue;
+    int list = i;
+    if (trusted) {
+      // The run FindLayer gives: the first group of the layer's number.
+      // While the cache holds, its groups are the layers begun, each with
+      // the named objects of the layer's walk.
+      LabelCacheRun run{nullptr, 0, 0};
+      if (labels->FindLayer(&run, record->Id) != 0) continue;
+      const LabelCacheGroup* groups = labels->Groups().Data();
+      std::size_t g = 0;
+      while (g < groupLayers.size() && groups[g].Layer != record->Id) ++g;
+      if (g == groupLayers.size()) continue;
+      list = groupLayers[g];
+    }
+    log->names.push_back(NamesLayer{i, list, 0});
+  }
+  std::size_t lines = 0;
+  for (NamesLayer& n : log->names) {
+    n.firstLine = lines;
+    lines += log->Layer(n.list).lines;
+  }
+  log->lines = log->SharedLines(lines);
+}
+
+// One walking job: the layers it takes walked as the sequential pass walks
+// them, drawing nothing; the job that ends last lists the names.
+void WalkAndLog(MapEngine* engine, const std::int32_t* window, double zoom, const ScreenTransform& transform,
+                int walkByWindow, BitSet* seen, int counter, WalkLog* log, RowWork* work) {
+  ObjectIterator iterator(seen, &engine->Config.Grid);
+  LayerRecord* highlight = engine->GetStyleRecord0();
+  LayerWalk walk(&iterator, walkByWindow != 0);
+  const int count = engine->Layers.Count();
+  for (;;) {
+    const int taken = log->nextLayer.fetch_add(1, std::memory_order_relaxed);
+    if (taken >= count || log->Failed()) break;
+    const int i = count - 1 - taken;
+    StepLog& steps = log->Layer(i);
+    LayerRecord* record = engine->Layers.At(i);
+    LayerData* data = engine->LayerDataList.At(i);
+    if (record == nullptr || data == nullptr || !record->IsShown() || !walk.Begin(data, window) ||
+        !LayerRangeHolds(record, kLevelObjects, zoom)) {
+      if (!steps.Push(WalkStep{nullptr, 0, {}, 0, 0, i, WalkStep::kLayerSkipped, false})) log->Fail();
+      continue;
+    }
+    steps.begun = true;
+    const int sign = SignCodeAt(record, zoom);
+    const std::int64_t signReach = SignBitmapReach(sign);
+    bool pushed = steps.Push(WalkStep{nullptr, 0, {}, 0, 0, i, WalkStep::kLayerBegins, false});
+    ObjectId id = 0;
+    IntRect box{};
+    while (pushed) {
+      const BYTE* object = walk.Next(&id, &box);
+      if (object == nullptr) break;
+      const std::size_t avail = data->Avail(object);
+      const POINT a = transform.Map(box.x1, box.y1);
+      const POINT b = transform.Map(box.x2, box.y2);
+      const bool named = HasName(object, avail);
+      if (named) {
+        if (IsLineType(object[1])) ++steps.lines;
+        steps.named.push_back(
+            NamedObject{object, avail, id, box, std::min(a.y, b.y), std::max(a.y, b.y), object[1], object[0]});
+      }
+      work->Add(counter, a.y, b.y, named ? 2 : 1);
+      const bool marked = highlight != nullptr && data->Marks.Test(ObjectOffset(id) >> 2) != 0;
+      const std::int64_t reach =
+          ObjectReach(object, record, marked ? highlight : nullptr, sign, signReach, a.x, a.y, b.x, b.y);
+      const std::int64_t top = static_cast<std::int64_t>(std::min(a.y, b.y)) - reach;
+      const std::int64_t bottom = static_cast<std::int64_t>(std::max(a.y, b.y)) + reach;
+      pushed = steps.Push(WalkStep{object, avail, box, top, bottom, i, WalkStep::kObject, marked});
+    }
+    if (!pushed || !steps.Push(WalkStep{nullptr, 0, {}, 0, 0, i, WalkStep::kLayerEnds, false})) log->Fail();
+  }
+  if (log->walking.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  if (log->Failed()) return;
+  ListNames(engine, window, zoom, &walk, log);
+  log->PublishNames();
 }
 
 struct BandJob {
@@ -470,36 +665,34 @@ void DrawBand(const BandJob& job, CDC* dc, MapRenderer* renderer, LONG top, LONG
   LayerRecord* highlight = engine->GetStyleRecord0();
   LayerRecord* record = nullptr;
   int sign = -1;
-  std::int64_t signReach = -1;
-  std::size_t known = 0;
-  for (std::size_t i = 0;; ++i) {
-    const WalkStep* step = job.log->Wait(i, &known);
-    if (step == nullptr) return;
-    if (step->kind == WalkStep::kPassEnds) break;
-    if (step->kind == WalkStep::kLayerBegins) {
-      record = engine->Layers.At(step->layer);
-      sign = SignCodeAt(record, job.zoom);
-      signReach = SignBitmapReach(sign);
-      renderer->SelectLayerStyle(dc, record);
-      continue;
+  for (int layer = engine->Layers.Count() - 1; layer >= 0; --layer) {
+    const StepLog& steps = job.log->Layer(layer);
+    std::size_t known = 0;
+    for (std::size_t i = 0;; ++i) {
+      const WalkStep* step = steps.Wait(i, &known, job.log->FailedFlag());
+      if (step == nullptr) return;
+      if (step->kind == WalkStep::kLayerSkipped) break;
+      if (step->kind == WalkStep::kLayerBegins) {
+        record = engine->Layers.At(step->layer);
+        sign = SignCodeAt(record, job.zoom);
+        renderer->SelectLayerStyle(dc, record);
+        continue;
+      }
+      if (step->kind == WalkStep::kLayerEnds) {
+        renderer->SelectLayerStyle(dc, nullptr);
+        break;
+      }
+      if (step->bottom < top || step->top >= bottom) continue;
+      const IntRect& box = step->box;
+      LayerRecord* marked = step->marked ? highlight : nullptr;
+      int width = 0;
+      int height = 0;
+      ObjectPixelSize(box, job.ex, job.ey, &width, &height);
+      DrawOneObject(renderer, dc, transform, job.clip, job.view, record, marked, step->record, step->avail, box,
+                    sign, width, height);
     }
-    if (step->kind == WalkStep::kLayerEnds) {
-      renderer->SelectLayerStyle(dc, nullptr);
-      continue;
-    }
-    const IntRect& box = step->box;
-    const POINT a = step->corner1;
-    const POINT b = step->corner2;
-    LayerRecord* marked = step->marked ? highlight : nullptr;
-    if (Misses(top, bottom, a.y, b.y, ObjectReach(step->record, record, marked, sign, signReach, a.x, a.y, b.x, b.y))) {
-      continue;
-    }
-    int width = 0;
-    int height = 0;
-    ObjectPixelSize(box, job.ex, job.ey, &width, &height);
-    DrawOneObject(renderer, dc, transform, job.clip, job.view, record, marked, step->record, step->avail, box, sign,
-                  width, height);
   }
+  if (!job.log->WaitNames()) return;
 
   HDC hdc = dc->GetSafeHdc();
   for (const NamesLayer& names : job.log->names) {
@@ -512,19 +705,47 @@ void DrawBand(const BandJob& job, CDC* dc, MapRenderer* renderer, LONG top, LONG
     ::GetTextMetricsW(hdc, &tm);
     if (old != nullptr) ::SelectObject(hdc, old);
     renderer->BeginLabelRun(dc);
-    for (const NamedObject& n : job.log->named[static_cast<std::size_t>(names.list)]) {
-      const std::int64_t reach = LabelReach(n.record, tm);
+    // A list of another layer (of the same number) is read in this layer's
+    // file, as the sequential pass reads the cache's run.
+    const bool own = names.list == names.layer;
+    std::size_t line = names.firstLine;
+    for (const NamedObject& n : job.log->Layer(names.list).named) {
+      // Every band counts the lines of the whole list alike.
+      SharedLine* shared = job.log->lines != nullptr && IsLineType(n.type) ? &job.log->lines[line++] : nullptr;
+      const std::int64_t reach = LabelReach(n.type, n.length, tm);
       if (n.bottom + reach < top || n.top - reach >= bottom) continue;
-      const std::size_t avail = data->Avail(n.record);
-      if (!HasName(n.record, avail)) continue;
-      renderer->DrawObjectLabels(dc, transform, job.clip, reinterpret_cast<const MapObjectRecord*>(n.record), avail,
-                                 nullptr);
+      const std::size_t avail = own ? n.avail : data->Avail(n.record);
+      if (!own && !HasName(n.record, avail)) continue;
+      const auto* object = reinterpret_cast<const MapObjectRecord*>(n.record);
+      if (shared == nullptr) {
+        renderer->DrawObjectLabels(dc, transform, job.clip, object, avail, nullptr);
+        continue;
+      }
+      int state = SharedLine::kFree;
+      if (shared->state.compare_exchange_strong(state, SharedLine::kBusy, std::memory_order_acquire)) {
+        shared->runs.Free();
+        shared->outcome = renderer->LayOutObjectLabel(dc, transform, job.clip, object, avail, &shared->runs);
+        shared->state.store(SharedLine::kDone, std::memory_order_release);
+        shared->state.notify_all();
+      } else {
+        while ((state = shared->state.load(std::memory_order_acquire)) != SharedLine::kDone) {
+          shared->state.wait(state, std::memory_order_acquire);
+        }
+      }
+      if (shared->outcome == MapRenderer::kLabelNotLine) {
+        renderer->DrawObjectLabels(dc, transform, job.clip, object, avail, nullptr);
+      } else {
+        renderer->DrawLaidOutLabel(dc, shared->outcome, shared->runs);
+      }
     }
     renderer->EndLabelRun(dc);
   }
 }
 
-// Bands of rows of the clip for the pass's threads besides the walking one;
+// The jobs that walk the layers of a banded pass.
+int WalkingJobs() { return band_pool::ThreadCount() >= 4 ? 2 : 1; }
+
+// Bands of rows of the clip for the pass's threads besides the walking ones;
 // 1 for the sequential pass.
 int BandCount(const RECT& clip) {
   const int setting = gBands.load(std::memory_order_relaxed);
@@ -533,7 +754,7 @@ int BandCount(const RECT& clip) {
   if (setting > 1) return static_cast<int>(std::min<LONG>(setting, rows));
   if (gLastObjects.load(std::memory_order_relaxed) < kFewObjects) return 1;
   constexpr LONG kMinRows = 48;
-  const int bands = static_cast<int>(std::min<LONG>(band_pool::ThreadCount() - 1, rows / kMinRows));
+  const int bands = static_cast<int>(std::min<LONG>(band_pool::ThreadCount() - WalkingJobs(), rows / kMinRows));
   return bands < 2 ? 1 : bands;
 }
 
@@ -551,35 +772,46 @@ bool DrawBanded(MapEngine* engine, CDC* dc, const std::int32_t* window, double z
     RECT rows{};
   };
   std::vector<Setup> setups(count);
-  const LONG height = clip.bottom - clip.top;
+  std::vector<LONG> edges;
+  store.work.Cut(clip, bands, &edges);
+  store.work.Begin(clip);
   HDC source = dc->GetSafeHdc();
   for (std::size_t k = 0; k < count; ++k) {
     Setup& s = setups[k];
-    const auto top = static_cast<LONG>(static_cast<std::int64_t>(height) * static_cast<std::int64_t>(k) / bands);
-    const auto bottom =
-        static_cast<LONG>(static_cast<std::int64_t>(height) * static_cast<std::int64_t>(k + 1) / bands);
-    s.rows = RECT{clip.left, clip.top + top, clip.right, clip.top + bottom};
+    s.rows = RECT{clip.left, clip.top + edges[k], clip.right, clip.top + edges[k + 1]};
     HDC hdc = gdi::CreateBandDC(source, s.rows);
     if (hdc == nullptr) return false;
     s.dc.Attach(hdc);
     s.renderer = renderer->MakeBandRenderer();
     if (s.renderer == nullptr) return false;
   }
+  // The second walking job's own visited set, of the engine's size.
+  int walkers = WalkingJobs();
+  const std::uint32_t seenBytes = engine->VisitedSet.ByteCount();
+  if (walkers > 1 && store.seen.ByteCount() != seenBytes) {
+    if (seenBytes == 0) {
+      store.seen.Free();
+    } else if (store.seen.Allocate((seenBytes - 1) * 8) != 0) {
+      walkers = 1;
+    }
+  }
+  BitSet* seen[RowWork::kCounters] = {&engine->VisitedSet, &store.seen};
   WalkLog& log = store.log;
   log.Reset(engine->Layers.Count());
+  log.walking.store(walkers, std::memory_order_relaxed);
   BandJob job{engine, zoom, transform, clip, WindowRect(window), 1, 1, &log};
   ObjectExtentDivisors(engine->Config, dc, zoom, &job.ex, &job.ey);
   // Lazily cached state the bands read, made before they start.
   CacheScreenCaps();
   const HGDIOBJ held[3] = {::GetCurrentObject(source, OBJ_PEN), ::GetCurrentObject(source, OBJ_BRUSH),
                            ::GetCurrentObject(source, OBJ_FONT)};
-  // Job 0, taken first, walks; it never waits for the bands.
-  band_pool::Run(bands + 1, [&](int k) {
-    if (k == 0) {
-      WalkAndLog(engine, window, zoom, transform, walkByWindow, &log);
+  // The walking jobs, taken first, never wait for the bands.
+  band_pool::Run(bands + walkers, [&](int k) {
+    if (k < walkers) {
+      WalkAndLog(engine, window, zoom, transform, walkByWindow, seen[k], k, &log, &store.work);
       return;
     }
-    Setup& s = setups[static_cast<std::size_t>(k - 1)];
+    Setup& s = setups[static_cast<std::size_t>(k - walkers)];
     DrawBand(job, &s.dc, s.renderer.get(), s.rows.top, s.rows.bottom);
     s.renderer->SelectLayerStyle(&s.dc, nullptr);
     for (HGDIOBJ o : held) {

@@ -46,12 +46,14 @@ int DrawMapLayers(MapEngine* engine, CDC* dc, const std::int32_t* window, double
                   int walkByWindow, const std::uint8_t* cancel);
 
 // How the north-up pass splits its clip: 0 (the default) into bands of
-// rows drawn at once on the drawing threads (one walks the layers, the
-// others draw; at most 7 bands of at least 48 rows each), when it has no
-// progress target and no cancel flag, draws on a memory DC through the
-// working renderer and the last pass met at least 4,000 objects; 1 never
-// (one thread); n > 1 always, into n bands of any height (tests). The pixels
-// are the same either way. Gives the setting it replaces.
+// rows drawn at once on the drawing threads (two walk the layers, the
+// others draw; at most 6 bands, no more than 48-row bands would make), when
+// it has no progress target and no cancel flag, draws on a memory DC through
+// the working renderer and the last pass met at least 4,000 objects; 1 never
+// (one thread); n > 1 always, into n bands (tests). Bands are cut at equal
+// shares of the work (objects and names by rows) of the last banded pass
+// when it had the same clip, else at equal heights. The pixels are the same
+// either way. Gives the setting it replaces.
 int SetLayerPassBands(int bands);
 
 // The heading-up pass: only the layers whose numbers are among the

@@ -601,7 +601,8 @@ void LayOutCurvedLabel(CurvedLabel* label, LabelTextMeasure* measure, double mx,
 }
 
 void DrawCurvedLabel(HDC dc, double mx, double my, const POINT* points, int n, const LOGFONTW& font,
-                     const WCHAR* name, int length, const RECT& clip, LabelTextMeasure* measure) {
+                     const WCHAR* name, int length, const RECT& clip, LabelTextMeasure* measure,
+                     TurnedFonts* turned) {
   if (dc == nullptr || points == nullptr || name == nullptr || length <= 0 || n < 2) return;
   if (!UsableScale(mx) || !UsableScale(my)) return;
   LOGFONTW lf = font;
@@ -630,10 +631,11 @@ void DrawCurvedLabel(HDC dc, double mx, double my, const POINT* points, int n, c
     SelectObject(dc, previous);
     DeleteObject(measuring);
   }
-  label.Draw(dc);
+  label.Draw(dc, turned);
 }
 
 void DrawCurvedLabel(CDC* dc, double mx, double my, const POINT* points, int n, const LOGFONTW& font,
-                     const WCHAR* name, int length, const RECT& clip, LabelTextMeasure* measure) {
-  if (dc != nullptr) DrawCurvedLabel(dc->GetSafeHdc(), mx, my, points, n, font, name, length, clip, measure);
+                     const WCHAR* name, int length, const RECT& clip, LabelTextMeasure* measure,
+                     TurnedFonts* turned) {
+  if (dc != nullptr) DrawCurvedLabel(dc->GetSafeHdc(), mx, my, points, n, font, name, length, clip, measure, turned);
 }

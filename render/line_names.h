@@ -14,6 +14,7 @@
 
 class CDC;
 class CurvedLabel;
+class TurnedFonts;
 
 // Text extents for the layout: what the device measures with the label font
 // selected (no kerning: the extents add up as the drawing does).
@@ -93,8 +94,11 @@ void LayOutCurvedLabel(CurvedLabel* label, LabelTextMeasure* measure, double mx,
 // and a transparent background. font is the label font's description (its
 // escapement and orientation are taken as 0 for measuring); the clip
 // rectangle is in pixels. measure, when given, replaces the device's
-// measurements (and the measuring font is not made).
+// measurements (and the measuring font is not made); turned, when given,
+// keeps the fonts of the runs' angles for the next names.
 void DrawCurvedLabel(HDC dc, double mx, double my, const POINT* points, int n, const LOGFONTW& font,
-                     const WCHAR* name, int length, const RECT& clip, LabelTextMeasure* measure = nullptr);
+                     const WCHAR* name, int length, const RECT& clip, LabelTextMeasure* measure = nullptr,
+                     TurnedFonts* turned = nullptr);
 void DrawCurvedLabel(CDC* dc, double mx, double my, const POINT* points, int n, const LOGFONTW& font,
-                     const WCHAR* name, int length, const RECT& clip, LabelTextMeasure* measure = nullptr);
+                     const WCHAR* name, int length, const RECT& clip, LabelTextMeasure* measure = nullptr,
+                     TurnedFonts* turned = nullptr);

@@ -31,6 +31,7 @@
 
 #include "core/geometry.h"
 #include "platform/gdi/afxgdi.h"
+#include "render/curved_label.h"
 #include "render/line_names.h"
 #include "render/map_renderer_base.h"
 #include "render/screen_transform.h"
@@ -63,8 +64,10 @@ class LabelFontHolder {
   CDC* Dc = nullptr;
   LOGFONTW LogFont;
   COLORREF TextColour = 0;
-  // Names along lines are measured with the upright font.
+  // Names along lines are measured with the upright font and drawn with
+  // fonts turned to their runs' angles.
   FontTextMeasure Measure;
+  TurnedFonts Turned;
 };
 
 // One off-screen surface: a memory DC, its bitmap, the bitmap the DC held
@@ -153,6 +156,21 @@ class MapRenderer : public MapRendererBase {
                  const LayerRecord* style, int signCode, int width, int height) override;
   int DrawObjectLabels(CDC* dc, ScreenTransform transform, RECT clip, const MapObjectRecord* record,
                        std::size_t avail, const char* name) override;
+  // A name along a line laid out once and drawn on several DCs (the bands
+  // of one surface). LayOutObjectLabel works out what DrawObjectLabels
+  // would draw for the record (no name given): kLabelNothing, the label font
+  // untouched; kLabelUpright, the font turned upright and nothing drawn;
+  // kLabelRuns, the font turned upright and runs holding what is drawn;
+  // kLabelNotLine, a name not laid along a line (DrawObjectLabels draws
+  // it). DrawLaidOutLabel does to this renderer's font and to dc what
+  // DrawObjectLabels would have done with that outcome.
+  static constexpr int kLabelNothing = 0;
+  static constexpr int kLabelUpright = 1;
+  static constexpr int kLabelRuns = 2;
+  static constexpr int kLabelNotLine = 3;
+  int LayOutObjectLabel(CDC* dc, ScreenTransform transform, RECT clip, const MapObjectRecord* record,
+                        std::size_t avail, CurvedLabel* runs);
+  void DrawLaidOutLabel(CDC* dc, int outcome, const CurvedLabel& runs);
   int CreateLabelFont(const LOGFONTW* lf, CDC* dc, double factor, COLORREF colour) override;
   int BeginLabelRun(CDC* dc) override;
   int EndLabelRun(CDC* dc) override;
@@ -225,6 +243,14 @@ class MapRenderer : public MapRendererBase {
   // The display cache after its file was opened; whether surface 0 and the
   // view record were replaced.
   bool ReadDisplayCache(FileHandle* file);
+
+  // The parts of DrawObjectLabels (object_labels.cpp).
+  struct PreparedLabel;
+  bool PrepareObjectLabel(const ScreenTransform& transform, const MapObjectRecord* record, std::size_t avail,
+                          const char* name, PreparedLabel* out);
+  // Lays the line's name out into runs; false when nothing is to be drawn.
+  bool LayOutLine(CDC* dc, const PreparedLabel& label, const RECT& clip, CurvedLabel* runs);
+  void DrawLineRuns(CDC* dc, const CurvedLabel& runs);
 
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;

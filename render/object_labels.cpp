@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <numbers>
 
 #include "core/codepage.h"
@@ -90,29 +91,41 @@ bool AreaMean(const u8* rec, std::int32_t* x, std::int32_t* y) {
 
 }  // namespace
 
-int MapRenderer::DrawObjectLabels(CDC* dc, ScreenTransform transform, RECT clip, const MapObjectRecord* record,
-                                  std::size_t avail, const char* name) {
-  if (dc == nullptr || dc->GetSafeHdc() == nullptr) return -1;
+// What a record's name is drawn as: straight text at the anchor, or laid
+// along the line of the renderer's work points.
+struct MapRenderer::PreparedLabel {
+  bool line = false;
+  int n = 0;
+  POINT anchor{0, 0};
+  WCHAR wide[128];
+  int wideLength = 0;  // none: nothing is drawn
+};
+
+// The record's geometry and name made ready, the label font turned to the
+// name's angle; false, before the font is touched, when there is nothing to
+// draw.
+bool MapRenderer::PrepareObjectLabel(const ScreenTransform& transform, const MapObjectRecord* record,
+                                     std::size_t avail, const char* name, PreparedLabel* out) {
   const u8* rec = reinterpret_cast<const u8*>(record);
   // The geometry is read only from a record that lies whole in its file
   // (the record's own name is found only in such a record).
-  if (rec == nullptr) return 0;
+  if (rec == nullptr) return false;
   const char* text = nullptr;
   int textLength = 0;
   if (name != nullptr) {
-    if (GetRecordSize(rec, avail) == 0) return 0;
+    if (GetRecordSize(rec, avail) == 0) return false;
     text = name;
     textLength = static_cast<int>(std::strlen(name));
   } else {
     const u8* tail = GetRecordTail(rec, avail);
-    if (tail == nullptr) return 0;
+    if (tail == nullptr) return false;
     text = reinterpret_cast<const char*>(tail);
     textLength = rec[0];
   }
-  if (textLength <= 0) return 0;
+  if (textLength <= 0) return false;
 
   POINT* work = WorkPoints();
-  if (work == nullptr) return 0;
+  if (work == nullptr) return false;
   double angle = 0.0;
   bool line = false;
   int n = 0;
@@ -143,7 +156,7 @@ int MapRenderer::DrawObjectLabels(CDC* dc, ScreenTransform transform, RECT clip,
     }
     case kObjPolygon: {
       const std::int32_t count = le::I16(rec + 2);
-      if (count <= 0) return 0;
+      if (count <= 0) return false;
       std::int64_t sx = 0, sy = 0;
       for (std::int32_t i = 0; i < count; ++i) {
         sx += le::I32(rec + 4 + 8 * i);
@@ -169,17 +182,17 @@ int MapRenderer::DrawObjectLabels(CDC* dc, ScreenTransform transform, RECT clip,
       const u8* area = rec;
       if (rec[1] == kObjCompound) {
         area = GetCompoundPart(rec, avail, nullptr);
-        if (area == nullptr) return 0;
+        if (area == nullptr) return false;
       }
       std::int32_t x, y;
-      if (!AreaMean(area, &x, &y)) return 0;
+      if (!AreaMean(area, &x, &y)) return false;
       anchor = transform.Map(x, y);
       break;
     }
     case kObjLine8: {
       line = true;
       const std::int32_t count = le::I16(rec + 2);
-      if (count < 0) return 0;
+      if (count < 0) return false;
       std::int32_t px = le::I32(rec + 4), py = le::I32(rec + 8);
       work[n++] = transform.Map(px, py);
       for (std::int32_t i = 0; i < count && n < 8000; ++i) {
@@ -195,7 +208,7 @@ int MapRenderer::DrawObjectLabels(CDC* dc, ScreenTransform transform, RECT clip,
     case kObjLine16: {
       const bool area = rec[1] == kObjArea16;
       const std::int32_t count = le::I16(rec + 2);
-      if (count < 0) return 0;
+      if (count < 0) return false;
       const std::int32_t step = ThinStep(count);
       std::int32_t px = le::I32(rec + 4), py = le::I32(rec + 8);
       work[n++] = transform.Map(px, py);
@@ -217,17 +230,28 @@ int MapRenderer::DrawObjectLabels(CDC* dc, ScreenTransform transform, RECT clip,
       break;
     }
     default:
-      return 0;
+      return false;
   }
 
+  GetLabelFont().SetAngle(static_cast<int>(angle));
+  out->line = line;
+  out->n = n;
+  out->anchor = anchor;
+  out->wideLength = TextToWide(text, textLength, out->wide, 128);
+  return true;
+}
+
+int MapRenderer::DrawObjectLabels(CDC* dc, ScreenTransform transform, RECT clip, const MapObjectRecord* record,
+                                  std::size_t avail, const char* name) {
+  if (dc == nullptr || dc->GetSafeHdc() == nullptr) return -1;
+  PreparedLabel label;
+  if (!PrepareObjectLabel(transform, record, avail, name, &label) || label.wideLength <= 0) return 0;
   LabelFontHolder& font = GetLabelFont();
-  font.SetAngle(static_cast<int>(angle));
+  const POINT anchor = label.anchor;
+  const WCHAR* wide = label.wide;
+  const int wideLength = label.wideLength;
 
-  WCHAR wide[128];
-  const int wideLength = TextToWide(text, textLength, wide, 128);
-  if (wideLength <= 0) return 0;
-
-  if (!line && labelRun_.dc == dc) {
+  if (!label.line && labelRun_.dc == dc) {
     // Inside a run the state stays from the previous name; what the DC had
     // before the run stands in for a missing font.
     HDC hdc = dc->GetSafeHdc();
@@ -238,7 +262,7 @@ int MapRenderer::DrawObjectLabels(CDC* dc, ScreenTransform transform, RECT clip,
     dc->ExtTextOut(anchor.x, anchor.y, 0, nullptr, wide, static_cast<UINT>(wideLength), nullptr);
     return 0;
   }
-  if (!line) {
+  if (!label.line) {
     // The handles themselves: the class library's wrapper of the previous
     // font would be a temporary object per label.
     HDC hdc = dc->GetSafeHdc();
@@ -251,20 +275,57 @@ int MapRenderer::DrawObjectLabels(CDC* dc, ScreenTransform transform, RECT clip,
     if (oldFont != nullptr) ::SelectObject(hdc, oldFont);
     return 0;
   }
-  if (IsSmallScreen() != 0 && GetOsMajorVersion() < 3) return 0;
+  CurvedLabel runs;
+  if (LayOutLine(dc, label, clip, &runs)) DrawLineRuns(dc, runs);
+  return 0;
+}
+
+bool MapRenderer::LayOutLine(CDC* dc, const PreparedLabel& label, const RECT& clip, CurvedLabel* runs) {
+  if (IsSmallScreen() != 0 && GetOsMajorVersion() < 3) return false;
   // Measured with the layer's font, made once. A line not longer than its
   // name holds no copy of it: the layout, which would place nothing, is
   // not begun.
-  if (!font.Measure.SetFont(font.LogFont)) return 0;
+  LabelFontHolder& font = GetLabelFont();
+  if (!font.Measure.SetFont(font.LogFont)) return false;
+  const POINT* work = WorkPoints();
   const double mx = GetMmPerPixelX(dc), my = GetMmPerPixelY(dc);
-  const double nameWidth = font.Measure.Extent(wide, wideLength).cx / mx;
-  if (!(nameWidth > 0.0) || !(nameWidth < LayoutLength(work, n, mx, my))) return 0;
+  const double nameWidth = font.Measure.Extent(label.wide, label.wideLength).cx / mx;
+  if (!(nameWidth > 0.0) || !(nameWidth < LayoutLength(work, label.n, mx, my))) return false;
+  LOGFONTW lf = font.LogFont;
+  lf.lfEscapement = 0;
+  lf.lfOrientation = 0;
+  runs->Init(lf, DPoint{mx, my});
+  try {
+    LayOutCurvedLabel(runs, &font.Measure, mx, my, work, label.n, label.wide, label.wideLength, clip);
+  } catch (const std::bad_alloc&) {
+    runs->Free();  // a working array could not be had: nothing is drawn
+  }
+  return true;
+}
+
+void MapRenderer::DrawLineRuns(CDC* dc, const CurvedLabel& runs) {
+  LabelFontHolder& font = GetLabelFont();
   const COLORREF oldColour = dc->SetTextColor(font.TextColour);
   const int oldMode = dc->SetBkMode(TRANSPARENT);
-  DrawCurvedLabel(dc, mx, my, work, n, font.LogFont, wide, wideLength, clip, &font.Measure);
+  runs.Draw(dc, &font.Turned);
   dc->SetTextColor(oldColour);
   dc->SetBkMode(oldMode);
-  return 0;
+}
+
+int MapRenderer::LayOutObjectLabel(CDC* dc, ScreenTransform transform, RECT clip, const MapObjectRecord* record,
+                                   std::size_t avail, CurvedLabel* runs) {
+  if (runs == nullptr || dc == nullptr || dc->GetSafeHdc() == nullptr) return kLabelNothing;
+  PreparedLabel label;
+  if (!PrepareObjectLabel(transform, record, avail, nullptr, &label)) return kLabelNothing;
+  if (!label.line) return kLabelNotLine;
+  if (label.wideLength <= 0 || !LayOutLine(dc, label, clip, runs)) return kLabelUpright;
+  return kLabelRuns;
+}
+
+void MapRenderer::DrawLaidOutLabel(CDC* dc, int outcome, const CurvedLabel& runs) {
+  if (outcome != kLabelUpright && outcome != kLabelRuns) return;
+  GetLabelFont().SetAngle(0);
+  if (outcome == kLabelRuns && dc != nullptr && dc->GetSafeHdc() != nullptr) DrawLineRuns(dc, runs);
 }
 
 int MapRenderer::BeginLabelRun(CDC* dc) {

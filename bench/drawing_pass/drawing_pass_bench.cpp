@@ -405,13 +405,24 @@ bench::MedianReporter& Reporter() {
   return reporter;
 }
 
+// The figure a benchmark measures: its name without the suffixes of how it
+// is timed (the banded redraw's "/process_time/real_time").
+std::string Figure(std::string name) {
+  for (const std::string suffix : {"/real_time", "/process_time"}) {
+    if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      name.resize(name.size() - suffix.size());
+    }
+  }
+  return name;
+}
+
 // One line per figure: the pass's median over cairo's.
 void PrintRatios() {
   const std::map<std::string, double> all = Reporter().Medians();
   std::printf("\n");
   for (const auto& [name, t] : all) {
     if (name.rfind("BM_Cairo", 0) == 0) continue;
-    auto it = all.find("BM_Cairo" + name.substr(3));
+    auto it = all.find("BM_Cairo" + Figure(name).substr(3));
     if (it == all.end() || it->second <= 0) continue;
     std::printf("%-40s ratio pass/cairo=%.3f  (%.3f / %.3f)\n", name.c_str(), t / it->second, t, it->second);
   }

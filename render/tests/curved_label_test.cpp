@@ -351,6 +351,59 @@ TEST(CurvedLabelDraw, OneRotatedFontPerRunAndTheFontRestored) {
   EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), before);
 }
 
+// What a label's drawing wrote, run by run: position, text and the font.
+struct DrawnRun {
+  LONG x, y;
+  std::u16string text;
+  LONG height, escapement, orientation;
+  bool operator==(const DrawnRun&) const = default;
+};
+
+std::vector<DrawnRun> DrawnRuns(const CurvedLabel& label, TurnedFonts* fonts) {
+  gdi::RecordingDC dc(300, 300);
+  HGDIOBJ before = GetCurrentObject(dc, OBJ_FONT);
+  label.Draw(dc.hdc(), fonts);
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), before) << "the DC gets its font back";
+  std::vector<DrawnRun> runs;
+  for (const gdi::DrawCall* t : dc.Of(gdi::DrawOp::TextOut)) {
+    runs.push_back({t->points[0].x, t->points[0].y, t->text, t->font.lfHeight, t->font.lfEscapement,
+                    t->font.lfOrientation});
+  }
+  return runs;
+}
+
+TEST(CurvedLabelDraw, KeptTurnedFontsDrawWhatFreshFontsDraw) {
+  const double quarter = 3.141592653589793 / 2;
+  std::vector<double> many;  // more angles than the fonts keep
+  for (std::size_t k = 0; k < TurnedFonts::kMaxFonts + 10; ++k) many.push_back(0.01 * static_cast<double>(k + 1));
+  const struct {
+    const char* name;
+    std::vector<double> angles;  // radians, one run each
+  } cases[] = {
+      {"one angle", {0, 0, 0}},
+      {"angles in turn and back", {0, 0, quarter, quarter, 0, 2 * quarter, 0}},
+      {"every run its own angle", {0.1, 0.2, 0.3, 0.4}},
+      {"more angles than kept", many},
+  };
+  TurnedFonts fonts;  // shared by every case and both heights: kept fonts must not leak across descriptions
+  for (const auto& c : cases) {
+    for (LONG height : {12, 17}) {
+      LOGFONTW lf = TestFont();
+      lf.lfHeight = height;
+      CurvedLabel label;
+      label.Init(lf, {1.0, 1.0});
+      for (std::size_t i = 0; i < c.angles.size(); ++i) {
+        label.AddRun({10.0 + static_cast<double>(i), 20.0}, Rotation::FromAngle(c.angles[i]), u"Ab", 2);
+      }
+      const std::vector<DrawnRun> fresh = DrawnRuns(label, nullptr);
+      ASSERT_EQ(fresh.size(), c.angles.size()) << c.name;
+      EXPECT_EQ(DrawnRuns(label, &fonts), fresh) << c.name << ", height " << height;
+      EXPECT_EQ(DrawnRuns(label, &fonts), fresh) << c.name << ", height " << height << ", drawn again";
+      EXPECT_LE(fonts.Count(), TurnedFonts::kMaxFonts);
+    }
+  }
+}
+
 TEST(CurvedLabelDraw, NothingWithoutRunsOrDC) {
   gdi::RecordingDC dc(100, 100);
   CurvedLabel label;

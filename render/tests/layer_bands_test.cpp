@@ -2,7 +2,8 @@
 // pass drawn on one thread: objects and names across band edges, dashed and
 // wide lines, fills, patterns, bitmap and drawn signs, marked objects, with
 // the label cache working, failing or missing; and it leaves the label
-// cache as the pass on one thread does.
+// cache as the pass on one thread does, though its layers are walked on
+// two threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,7 +133,8 @@ TEST_F(LayerBandsTest, BandsGiveTheSequentialPixels) {
         const std::vector<std::uint32_t> expected = Draw(engine.get(), v.zoom, v.x, v.y, &result);
         ASSERT_EQ(result, 0);
         ASSERT_LT(std::count(expected.begin(), expected.end(), 0xFFFFFFu), static_cast<long>(expected.size()) - 2000);
-        // Bands of odd heights, one row and more.
+        // Bands of odd heights, one row and more; after the first, cut by
+        // the work of the pass before (also of another view).
         for (int bands : {2, 7, 13, kHeight}) {
           SCOPED_TRACE(std::to_string(bands) + " bands");
           setting.Set(bands);

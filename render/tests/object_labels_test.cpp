@@ -62,11 +62,10 @@ class ObjectLabels : public ::testing::Test {
   ObjectLabels() : dc(1000, 1000) {}
   void SetUp() override {
     cdc.Attach(dc.hdc());
-    LOGFONTW lf{};
-    lf.lfHeight = -120;
+    labelFont.lfHeight = -120;
     const char16_t face[] = u"DejaVu Sans";
-    for (int i = 0; face[i] != 0; ++i) lf.lfFaceName[i] = face[i];
-    renderer.CreateLabelFont(&lf, &cdc, 1.0, kColour);
+    for (int i = 0; face[i] != 0; ++i) labelFont.lfFaceName[i] = face[i];
+    renderer.CreateLabelFont(&labelFont, &cdc, 1.0, kColour);
     cdc.SetTextColor(0x000000);
     cdc.SetBkMode(OPAQUE);
   }
@@ -81,6 +80,7 @@ class ObjectLabels : public ::testing::Test {
   std::vector<const gdi::DrawCall*> Texts() const { return dc.Of(gdi::DrawOp::TextOut); }
 
   static constexpr COLORREF kColour = 0x123456;
+  LOGFONTW labelFont{};
   gdi::RecordingDC dc;
   CDC cdc;
   MapRenderer renderer;
@@ -273,6 +273,72 @@ TEST_F(ObjectLabels, LinesAreNamedAlongTheirShape) {
       EXPECT_EQ(t->textColor, kColour) << c.name;
       EXPECT_LT(t->points[0].y, 500) << c.name << ": the text sits across the line";
     }
+  }
+  EXPECT_EQ(GetBkMode(dc), OPAQUE);
+  EXPECT_EQ(GetTextColor(dc), 0x000000u);
+}
+
+// A line's name laid out by one renderer and drawn by another (as bands of
+// one pass share a layout) gives what DrawObjectLabels draws and leaves the
+// label font turned as it does.
+TEST_F(ObjectLabels, LaidOutOnceDrawsAsDrawObjectLabels) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> rec;
+    int outcome;
+  } cases[] = {
+      {"long polyline", Rec(kObjPolyline, "Lenina").I16(3).Pt(0, 500).Pt(500, 500).Pt(999, 500).Done(),
+       MapRenderer::kLabelRuns},
+      {"line, 8-bit steps", Rec(kObjLine8, "Lenina").I16(2).Pt(100, 500).U8(-100).U8(0).U8(-100).U8(0).Done(),
+       MapRenderer::kLabelRuns},
+      {"line shorter than its name", Rec(kObjLine16, "Lenina").I16(1).Pt(0, 500).I16(-5).I16(0).Done(),
+       MapRenderer::kLabelUpright},
+      {"line without points", Rec(kObjLine16, "Reka").I16(-3).Pt(0, 0).Done(), MapRenderer::kLabelNothing},
+      {"no name", Rec(kObjPolyline, "").I16(2).Pt(0, 500).Pt(999, 500).Done(), MapRenderer::kLabelNothing},
+      {"point", Rec(kObjPoint, "Pochta").Pt(100, 200).Done(), MapRenderer::kLabelNotLine},
+  };
+  const std::vector<std::uint8_t> turning = Rec(kObjSegment, "Most").Pt(0, 0).Pt(10, 10).Done();
+  const std::vector<std::uint8_t> after = Rec(kObjPoint, "Pochta").Pt(300, 300).Done();
+  const RECT clip{0, 0, 1000, 1000};
+  struct Drawn {
+    LONG x, y, escapement;
+    std::u16string text;
+    COLORREF colour;
+    int mode;
+    bool operator==(const Drawn&) const = default;
+  };
+  auto drawn = [&] {
+    std::vector<Drawn> out;
+    for (const gdi::DrawCall* t : Texts()) {
+      out.push_back({t->points[0].x, t->points[0].y, t->font.lfEscapement, t->text, t->textColor, t->bkMode});
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    dc.Clear();
+    Draw(turning);
+    Draw(c.rec);
+    const LONG turn = renderer.GetLabelFont().LogFont.lfEscapement;
+    Draw(after);
+    const std::vector<Drawn> expected = drawn();
+
+    MapRenderer layout;  // another band's renderer, upright
+    layout.CreateLabelFont(&labelFont, &cdc, 1.0, kColour);
+    cdc.SetTextColor(0x000000);
+    dc.Clear();
+    Draw(turning);
+    CurvedLabel runs;
+    const int outcome = layout.LayOutObjectLabel(&cdc, {}, clip, AsRecord(c.rec), c.rec.size(), &runs);
+    EXPECT_EQ(outcome, c.outcome) << c.name;
+    EXPECT_TRUE(Texts().size() == 1u) << c.name << ": the layout draws nothing";
+    if (outcome == MapRenderer::kLabelNotLine) {
+      Draw(c.rec);
+    } else {
+      renderer.DrawLaidOutLabel(&cdc, outcome, runs);
+    }
+    EXPECT_EQ(renderer.GetLabelFont().LogFont.lfEscapement, turn) << c.name << ": the label font turned alike";
+    Draw(after);
+    EXPECT_EQ(drawn(), expected) << c.name;
   }
   EXPECT_EQ(GetBkMode(dc), OPAQUE);
   EXPECT_EQ(GetTextColor(dc), 0x000000u);
