@@ -87,8 +87,8 @@ class ChordSweep {
       known = false;
       // Points nearer than 1.155 tol admit arcs too wide to keep (sin 60 degrees).
       if (d * 0.866 > wide_) {
-        const double half = std::asin(wide_ / d) + kAngleSlack;
-        const double angle = wasKnown ? knownAngle : std::atan2(v.y, v.x);
+        const double half = std::asin(wide_ / d) + kAngleSlack + 2.0 * kAngleError;
+        const double angle = wasKnown ? knownAngle : Angle(v);
         if (!bounded) {
           bounded = true;
           reference = angle;
@@ -108,9 +108,11 @@ class ChordSweep {
         candidates_.push_back(inner);
       } else if (q.x != 0.0 || q.y != 0.0) {
         known = true;
-        knownAngle = std::atan2(q.y, q.x);
+        knownAngle = Angle(q);
         const double at = Turn(knownAngle - reference);
-        if (at >= lo - kAngleSlack && at <= hi + kAngleSlack) candidates_.push_back(inner);
+        if (at >= lo - kAngleSlack - kAngleError && at <= hi + kAngleSlack + kAngleError) {
+          candidates_.push_back(inner);
+        }
       }
     }
     for (std::size_t k = candidates_.size(); k-- > 0;) {
@@ -123,6 +125,17 @@ class ChordSweep {
  private:
   static constexpr double kQuarter = std::numbers::pi / 2;
   static constexpr double kAngleSlack = 1e-9;
+  // Angles are worked out in single precision, within kAngleError of the
+  // true ones (rounding of the inputs and of atan2f together stay below a
+  // millionth of a radian); the admitted directions widen by it on both
+  // sides, so no chord that holds is passed over. Vectors whose parts a
+  // float cannot carry get the double precision angle.
+  static constexpr double kAngleError = 4e-6;
+  static double Angle(DPoint v) {
+    const double m = std::max(std::fabs(v.x), std::fabs(v.y));
+    if (m > 1e-30 && m < 1e30) return std::atan2(static_cast<float>(v.y), static_cast<float>(v.x));
+    return std::atan2(v.y, v.x);
+  }
   // An angle modulo a half turn, in (-quarter, quarter].
   static double Turn(double a) {
     while (a > kQuarter) a -= std::numbers::pi;
@@ -209,15 +222,24 @@ class Layout {
   void Smooth();
   bool Measure();
   double VertexAllowance(DPoint d0, double l0, DPoint d1, double l1) const;
-  // Adds what segment seg keeps between its allowances to the usable length.
-  void AddUsable(std::size_t seg) {
-    const double u = len_[seg] - allow_[seg] - allow_[seg + 1];
-    if (u > 0.0) usable_ += u;
+  // Segment s from point s to s + 1, and its length. Worked out where
+  // needed rather than kept: on a long line the arrays would outgrow the
+  // cache, and every pass over them would wait for memory.
+  DPoint SegmentVector(std::size_t s) const { return {pts_[s + 1].x - pts_[s].x, pts_[s + 1].y - pts_[s].y}; }
+  static double Length(DPoint d) { return std::sqrt(d.x * d.x + d.y * d.y); }
+  double SegmentLength(int seg) const { return Length(SegmentVector(static_cast<std::size_t>(seg))); }
+  int SegmentCount() const { return static_cast<int>(pts_.size()) - 1; }
+  // The allowance at point vertex: M at the line's ends.
+  double Allowance(int vertex) const {
+    if (vertex <= 0 || vertex >= SegmentCount()) return M_;
+    const DPoint d0 = SegmentVector(static_cast<std::size_t>(vertex) - 1);
+    const DPoint d1 = SegmentVector(static_cast<std::size_t>(vertex));
+    return VertexAllowance(d0, Length(d0), d1, Length(d1));
   }
   // The direction of segment seg (the identity for a zero length).
   Rotation SegmentRotation(int seg) const {
     const std::size_t s = static_cast<std::size_t>(seg);
-    const double l = len_[s];
+    const double l = SegmentLength(seg);
     if (!(l > 0.0)) return Rotation::Identity();
     return Rotation{-(pts_[s + 1].y - pts_[s].y) / l, (pts_[s + 1].x - pts_[s].x) / l};
   }
@@ -225,8 +247,8 @@ class Layout {
   void PlaceMiddle(int seg, bool forward, double startOffset, double room, int first, int count, bool anyPlaced);
   void PlaceRun(int seg, bool forward, double along, int first, int count, double width);
   // Allowances at the start and the end of a segment in the reading direction.
-  double AllowStart(int seg, bool forward) const { return forward ? allow_[seg] : allow_[seg + 1]; }
-  double AllowEnd(int seg, bool forward) const { return forward ? allow_[seg + 1] : allow_[seg]; }
+  double AllowStart(int seg, bool forward) const { return Allowance(forward ? seg : seg + 1); }
+  double AllowEnd(int seg, bool forward) const { return Allowance(forward ? seg + 1 : seg); }
   // The segment in which the cumulative length first exceeds d, and d's
   // offset into it.
   int Locate(double d, double* offset);
@@ -245,9 +267,7 @@ class Layout {
   // long line would otherwise take fresh pages for them at every call.
   struct Arrays {
     std::vector<DPoint> pts;
-    std::vector<double> len;
     std::vector<double> cum;
-    std::vector<double> allow;
     std::vector<std::int64_t> widths;
   };
   static Arrays& ThreadArrays() {
@@ -256,9 +276,7 @@ class Layout {
   }
   Arrays& arrays_ = ThreadArrays();
   std::vector<DPoint>& pts_ = arrays_.pts;
-  std::vector<double>& len_ = arrays_.len;
   std::vector<double>& cum_ = arrays_.cum;
-  std::vector<double>& allow_ = arrays_.allow;
   // The widths of parts of the name, measured once per layout (every copy
   // asks for the same parts): (length + 1)^2 entries by first and count,
   // filled when first asked for. Longer names are measured every time.
@@ -338,35 +356,37 @@ double Layout::VertexAllowance(DPoint d0, double l0, DPoint d1, double l1) const
   return std::fabs((r.cosine + 1.0) / sine * h_);
 }
 
-// Segment lengths, their running sums, the allowances at the vertices and
-// the usable length, in one pass over the points.
+// The running sums of the segments' lengths and the usable length, in one
+// pass over the points.
 bool Layout::Measure() {
   const std::size_t m = pts_.size() - 1;
-  len_.resize(m);
   cum_.resize(m + 1);
-  allow_.resize(m + 1);
   cum_[0] = 0.0;
-  allow_[0] = M_;
   usable_ = 0.0;
+  // Segment s - 1: its vector, its length and the allowance at its start.
   DPoint previous{0.0, 0.0};
+  double previousLength = 0.0;
+  double previousAllow = M_;
+  // What segment s - 1 keeps between its allowances goes to the usable length.
+  auto addUsable = [&](double endAllow) {
+    const double u = previousLength - previousAllow - endAllow;
+    if (u > 0.0) usable_ += u;
+    previousAllow = endAllow;
+  };
   for (std::size_t s = 0; s < m; ++s) {
-    const DPoint d{pts_[s + 1].x - pts_[s].x, pts_[s + 1].y - pts_[s].y};
-    const double l = std::sqrt(d.x * d.x + d.y * d.y);
-    len_[s] = l;
+    const DPoint d = SegmentVector(s);
+    const double l = Length(d);
     cum_[s + 1] = cum_[s] + l;
-    if (s > 0) {
-      allow_[s] = VertexAllowance(previous, len_[s - 1], d, l);
-      AddUsable(s - 1);
-    }
+    if (s > 0) addUsable(VertexAllowance(previous, previousLength, d, l));
     previous = d;
+    previousLength = l;
   }
-  allow_[m] = M_;
-  AddUsable(m - 1);
+  addUsable(M_);
   return W_ < cum_[m];
 }
 
 int Layout::Locate(double d, double* offset) {
-  const int m = static_cast<int>(len_.size());
+  const int m = SegmentCount();
   // The copies ask for growing lengths: the search for the first cumulative
   // length above d goes on from the last answer (the ones before it are not
   // above the last length asked for), and starts again for a smaller one.
@@ -392,12 +412,13 @@ void Layout::Run() {
     const int s = Locate(p, &o);
     const int e = Locate(p + W_, &oe);
     auto sign = [&](int seg, double v) { return SegmentRotation(seg).cosine < 0.0 ? -v : v; };
-    double sum = sign(s, len_[s] - o) + sign(e, oe);
-    for (int j = s + 1; j < e; ++j) sum += sign(j, len_[j]);
+    const double ls = SegmentLength(s);
+    double sum = sign(s, ls - o) + sign(e, oe);
+    for (int j = s + 1; j < e; ++j) sum += sign(j, SegmentLength(j));
     if (sum >= 0.0) {
-      LayOutCopy(s, o, len_[s] - o, true);
+      LayOutCopy(s, o, ls - o, true);
     } else {
-      LayOutCopy(e, len_[e] - oe, oe, false);
+      LayOutCopy(e, SegmentLength(e) - oe, oe, false);
     }
   }
 }
@@ -408,7 +429,7 @@ void Layout::Run() {
 // lower-numbered point; backward copies start, start - 1, ... each from its
 // higher-numbered point.
 void Layout::LayOutCopy(int start, double offset, double remaining, bool forward) {
-  const int m = static_cast<int>(len_.size());
+  const int m = SegmentCount();
   const int count = forward ? m - start : start + 1;
   auto segAt = [&](int t) { return forward ? start + t : start - t; };
 
@@ -417,11 +438,12 @@ void Layout::LayOutCopy(int start, double offset, double remaining, bool forward
     return;
   }
   int placed = 0;
-  const double available = len_[start] - offset - AllowEnd(start, forward);
+  const double startLength = SegmentLength(start);
+  const double available = startLength - offset - AllowEnd(start, forward);
   for (int k = length_ - 1; k >= 1; --k) {
     const double w = Width(0, k);
     if (w < available) {
-      PlaceRun(start, forward, len_[start] - AllowEnd(start, forward) - w, 0, k, w);
+      PlaceRun(start, forward, startLength - AllowEnd(start, forward) - w, 0, k, w);
       placed = k;
       break;
     }
@@ -429,7 +451,7 @@ void Layout::LayOutCopy(int start, double offset, double remaining, bool forward
   for (int t = 1; t < count; ++t) {
     const int seg = segAt(t);
     const double startOffset = placed > 0 ? AllowStart(seg, forward) : 0.0;
-    const double room = len_[seg] - startOffset;
+    const double room = SegmentLength(seg) - startOffset;
     const int rest = length_ - placed;
     const double restWidth = Width(placed, rest);
     if (restWidth < room || t == count - 1) {
