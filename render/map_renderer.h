@@ -188,6 +188,39 @@ class MapRenderer : public MapRendererBase {
   // The marker icon (none until Init loaded it).
   HICON GetMarkerIcon() const { return marker_; }
 
+  // The drawing objects of signs (point_signs.cpp), each made on first use
+  // and kept, a pen or brush of a given colour until another is asked for.
+  class SignTools {
+   public:
+    SignTools() = default;
+    ~SignTools();
+    SignTools(const SignTools&) = delete;
+    SignTools& operator=(const SignTools&) = delete;
+    // The memory DC that sign bitmaps are copied from; none when it cannot be made.
+    HDC SourceDC();
+    HPEN HaloPen();
+    HBRUSH HaloBrush();
+    HBRUSH FigureBrush(COLORREF colour);
+    HPEN ItemPen(int width, COLORREF colour);
+    HBRUSH ItemBrush(COLORREF colour);
+
+   private:
+    struct KeptPen {
+      HPEN pen = nullptr;
+      int width = 0;
+      COLORREF colour = 0;
+    };
+    struct KeptBrush {
+      HBRUSH brush = nullptr;
+      COLORREF colour = 0;
+    };
+    static HPEN Pen(KeptPen* kept, int width, COLORREF colour);
+    static HBRUSH Brush(KeptBrush* kept, COLORREF colour);
+    HDC source_ = nullptr;
+    KeptPen haloPen_, itemPen_;
+    KeptBrush haloBrush_, figureBrush_, itemBrush_;
+  };
+
  private:
   // The display cache after its file was opened; whether surface 0 and the
   // view record were replaced.
@@ -216,6 +249,7 @@ class MapRenderer : public MapRendererBase {
   CBitmap patternBitmap_;
   HBRUSH styleBrush_ = nullptr;
   HGDIOBJ replacedBrush_ = nullptr;
+  SignTools signTools_;
 };
 
 // Caches the screen's resolution, then makes a renderer (none when memory

@@ -168,9 +168,7 @@ int Clamp32(long long v) {
 }
 
 // An ellipse that darkens what lies under it (destination AND grey).
-void DrawHalo(HDC hdc, long long left, long long top, long long right, long long bottom) {
-  HPEN pen = CreatePen(PS_SOLID, 1, kHaloGrey);
-  HBRUSH brush = CreateSolidBrush(kHaloGrey);
+void DrawHalo(HDC hdc, HPEN pen, HBRUSH brush, long long left, long long top, long long right, long long bottom) {
   const int oldRop = SetROP2(hdc, R2_MASKPEN);
   HGDIOBJ oldPen = pen != nullptr ? SelectObject(hdc, pen) : nullptr;
   HGDIOBJ oldBrush = brush != nullptr ? SelectObject(hdc, brush) : nullptr;
@@ -178,8 +176,6 @@ void DrawHalo(HDC hdc, long long left, long long top, long long right, long long
   if (oldRop != 0) SetROP2(hdc, oldRop);
   if (oldPen != nullptr) SelectObject(hdc, oldPen);
   if (oldBrush != nullptr) SelectObject(hdc, oldBrush);
-  if (pen != nullptr) DeleteObject(pen);
-  if (brush != nullptr) DeleteObject(brush);
 }
 
 // A point of the figure given in thousandths of the half box.
@@ -188,7 +184,8 @@ POINT FigurePoint(long long cx, long long cy, long long w, long long h, int a, i
                Clamp32(cy - trunc32(b * static_cast<double>(h) * -0.0005))};
 }
 
-void DrawFigure(HDC hdc, long long l, long long t, long long r, long long b, COLORREF colour) {
+void DrawFigure(HDC hdc, MapRenderer::SignTools& tools, long long l, long long t, long long r, long long b,
+                COLORREF colour) {
   static const int kHead[7][2] = {{0, -900}, {350, -800}, {350, -600}, {0, -500},
                                   {-350, -600}, {-350, -800}, {0, -900}};
   static const int kBody[9][2] = {{-600, -400}, {-300, -200}, {-300, 700}, {-600, 900}, {600, 900},
@@ -197,13 +194,13 @@ void DrawFigure(HDC hdc, long long l, long long t, long long r, long long b, COL
   const long long h = b - t + 1;
   const long long rx = w * 140 / 100;
   const long long ry = h * 140 / 100;
-  DrawHalo(hdc, l - rx, t - ry, r + rx, b + ry);
+  DrawHalo(hdc, tools.HaloPen(), tools.HaloBrush(), l - rx, t - ry, r + rx, b + ry);
   Rectangle(hdc, Clamp32(l), Clamp32(t), Clamp32(r), Clamp32(b));
   const long long cx = (l + r) / 2;
   const long long cy = (t + b) / 2;
   const long long W = r - l;
   const long long H = b - t;
-  HBRUSH brush = CreateSolidBrush(colour);
+  HBRUSH brush = tools.FigureBrush(colour);
   HGDIOBJ oldBrush = brush != nullptr ? SelectObject(hdc, brush) : nullptr;
   POINT head[7];
   for (int i = 0; i < 7; ++i) head[i] = FigurePoint(cx, cy, W, H, kHead[i][0], kHead[i][1]);
@@ -212,36 +209,73 @@ void DrawFigure(HDC hdc, long long l, long long t, long long r, long long b, COL
   for (int i = 0; i < 9; ++i) body[i] = FigurePoint(cx, cy, W, H, kBody[i][0], kBody[i][1]);
   Polygon(hdc, body, 9);
   if (oldBrush != nullptr) SelectObject(hdc, oldBrush);
-  if (brush != nullptr) DeleteObject(brush);
 }
 
-void DrawFlag(HDC hdc, long long l, long long t, long long r, long long b) {
+void DrawFlag(HDC hdc, MapRenderer::SignTools& tools, long long l, long long t, long long r, long long b) {
   const long long w = r - l + 1;
   const long long h = b - t + 1;
   const long long rx = w * 180 / 100;
   const long long ry = h * 180 / 100;
-  DrawHalo(hdc, l - rx, b - ry, l + rx, b + ry);
+  DrawHalo(hdc, tools.HaloPen(), tools.HaloBrush(), l - rx, b - ry, l + rx, b + ry);
   const long long mid = t + (b - t) / 2;
   const POINT flag[6] = {{Clamp32(l), Clamp32(b)},   {Clamp32(l), Clamp32(t)},   {Clamp32(r), Clamp32(t)},
                          {Clamp32(r), Clamp32(mid)}, {Clamp32(l), Clamp32(mid)}, {Clamp32(l), Clamp32(b)}};
   Polygon(hdc, flag, 6);
 }
 
-void CopySignBitmap(HDC hdc, int code, int left, int top) {
+// The bitmap is selected only for the copy: the set may be freed between signs.
+void CopySignBitmap(HDC hdc, MapRenderer::SignTools& tools, int code, int left, int top) {
   HBITMAP bitmap = GetSignBitmap(code);
   int w = 0, h = 0;
   if (bitmap == nullptr || GetSignBitmapSize(code, &w, &h) != 0) return;
-  HDC memory = CreateCompatibleDC(hdc);
+  HDC memory = tools.SourceDC();
   if (memory == nullptr) return;
   HGDIOBJ old = SelectObject(memory, bitmap);
   if (old != nullptr) {
     BitBlt(hdc, left, top, w, h, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
   }
-  DeleteDC(memory);
 }
 
 }  // namespace
+
+MapRenderer::SignTools::~SignTools() {
+  if (source_ != nullptr) DeleteDC(source_);
+  for (KeptPen* p : {&haloPen_, &itemPen_}) {
+    if (p->pen != nullptr) DeleteObject(p->pen);
+  }
+  for (KeptBrush* b : {&haloBrush_, &figureBrush_, &itemBrush_}) {
+    if (b->brush != nullptr) DeleteObject(b->brush);
+  }
+}
+
+HDC MapRenderer::SignTools::SourceDC() {
+  if (source_ == nullptr) source_ = CreateCompatibleDC(nullptr);
+  return source_;
+}
+
+HPEN MapRenderer::SignTools::Pen(KeptPen* kept, int width, COLORREF colour) {
+  if (kept->pen != nullptr && kept->width == width && kept->colour == colour) return kept->pen;
+  if (kept->pen != nullptr) DeleteObject(kept->pen);
+  kept->pen = CreatePen(PS_SOLID, width, colour);
+  kept->width = width;
+  kept->colour = colour;
+  return kept->pen;
+}
+
+HBRUSH MapRenderer::SignTools::Brush(KeptBrush* kept, COLORREF colour) {
+  if (kept->brush != nullptr && kept->colour == colour) return kept->brush;
+  if (kept->brush != nullptr) DeleteObject(kept->brush);
+  kept->brush = CreateSolidBrush(colour);
+  kept->colour = colour;
+  return kept->brush;
+}
+
+HPEN MapRenderer::SignTools::HaloPen() { return Pen(&haloPen_, 1, kHaloGrey); }
+HBRUSH MapRenderer::SignTools::HaloBrush() { return Brush(&haloBrush_, kHaloGrey); }
+HBRUSH MapRenderer::SignTools::FigureBrush(COLORREF colour) { return Brush(&figureBrush_, colour); }
+HPEN MapRenderer::SignTools::ItemPen(int width, COLORREF colour) { return Pen(&itemPen_, width, colour); }
+HBRUSH MapRenderer::SignTools::ItemBrush(COLORREF colour) { return Brush(&itemBrush_, colour); }
 
 int MapRenderer::DrawSign(CDC* dc, int code, int left, int top, int right, int bottom, COLORREF colour) {
   if (dc == nullptr || dc->GetSafeHdc() == nullptr) return -1;
@@ -250,7 +284,7 @@ int MapRenderer::DrawSign(CDC* dc, int code, int left, int top, int right, int b
   if (l > r) std::swap(l, r);
   if (t > b) std::swap(t, b);
   if (IsSignCommand(code)) {
-    CopySignBitmap(hdc, code, static_cast<int>(l), static_cast<int>(t));
+    CopySignBitmap(hdc, signTools_, code, static_cast<int>(l), static_cast<int>(t));
     return 0;
   }
   switch (code) {
@@ -272,10 +306,10 @@ int MapRenderer::DrawSign(CDC* dc, int code, int left, int top, int right, int b
     }
     case 4:
     case 6:
-      DrawFigure(hdc, l, t, r, b, colour);
+      DrawFigure(hdc, signTools_, l, t, r, b, colour);
       return 0;
     case 5:
-      DrawFlag(hdc, l, t, r, b);
+      DrawFlag(hdc, signTools_, l, t, r, b);
       return 0;
     case 100:
       MoveToEx(hdc, static_cast<int>(l), static_cast<int>(t), nullptr);
@@ -289,15 +323,13 @@ int MapRenderer::DrawSign(CDC* dc, int code, int left, int top, int right, int b
 int MapRenderer::DrawStyledSign(CDC* dc, const OverlayItem* item, int left, int top, int right, int bottom) {
   if (dc == nullptr || dc->GetSafeHdc() == nullptr || item == nullptr) return -1;
   HDC hdc = dc->GetSafeHdc();
-  HPEN pen = CreatePen(PS_SOLID, item->penWidth, item->penColour);
-  HBRUSH brush = CreateSolidBrush(item->brushColour);
+  HPEN pen = signTools_.ItemPen(item->penWidth, item->penColour);
+  HBRUSH brush = signTools_.ItemBrush(item->brushColour);
   HGDIOBJ oldPen = pen != nullptr ? SelectObject(hdc, pen) : nullptr;
   HGDIOBJ oldBrush = brush != nullptr ? SelectObject(hdc, brush) : nullptr;
   DrawSign(dc, item->sign, left, top, right, bottom, item->signColour);
   if (oldPen != nullptr) SelectObject(hdc, oldPen);
   if (oldBrush != nullptr) SelectObject(hdc, oldBrush);
-  if (pen != nullptr) DeleteObject(pen);
-  if (brush != nullptr) DeleteObject(brush);
   return 0;
 }
 

@@ -2,9 +2,11 @@
 // layer, builds the indexes and the visited set and makes the renderer;
 // closing saves the settings and frees them. Map sets of 6 layers with
 // growing numbers of objects show how the cost grows. "resolve%" is the
-// share of the thread's CPU time spent resolving paths (the cost of timing
-// them taken out of both; on a loaded machine preemption during a
-// resolution counts too, so the share is an upper bound), "paths" the paths
+// share of the thread's CPU time spent resolving paths and keeping what the
+// resolutions take: beginning and ending the folder scopes, noting the
+// program's own changes in the kept listings. The cost of timing them is
+// taken out of both sides; on a loaded machine preemption during the timed
+// work counts too, so the share is an upper bound. "paths" is the paths
 // resolved and "listings" the folders read for them in each open and close.
 #include <benchmark/benchmark.h>
 

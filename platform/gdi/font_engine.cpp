@@ -26,10 +26,30 @@ constexpr double kHintedMaxEm = 256.0;     // larger sizes are drawn from unhint
 constexpr std::size_t kFontCacheSize = 256;
 
 
+// A font's description as the cache key: its bytes, after normalising.
+struct FontKey {
+  unsigned char bytes[sizeof(LOGFONTW)];
+  explicit FontKey(const LOGFONTW& lf) { std::memcpy(bytes, &lf, sizeof bytes); }
+  bool operator==(const FontKey& o) const { return std::memcmp(bytes, o.bytes, sizeof bytes) == 0; }
+};
+struct FontKeyHash {
+  std::size_t operator()(const FontKey& k) const {
+    // FNV-1a over 32-bit words (the description is a whole number of them).
+    static_assert(sizeof(LOGFONTW) % 4 == 0);
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (std::size_t i = 0; i < sizeof k.bytes; i += 4) {
+      std::uint32_t w;
+      std::memcpy(&w, k.bytes + i, 4);
+      h = (h ^ w) * 0x100000001b3ull;
+    }
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+};
+
 struct FontCache {
-  using Entry = std::pair<std::string, std::shared_ptr<const Font>>;
+  using Entry = std::pair<FontKey, std::shared_ptr<const Font>>;
   std::list<Entry> lru;  // most recent first
-  std::unordered_map<std::string, std::list<Entry>::iterator> index;
+  std::unordered_map<FontKey, std::list<Entry>::iterator, FontKeyHash> index;
 };
 
 // Settings shared by every thread.
@@ -149,6 +169,7 @@ void ReleaseGlyphBytes(std::size_t bytes) {
 
 void CountGlyphRender() { ++St().stats.glyphRenders; }
 void CountGlyphHit() { ++St().stats.glyphHits; }
+void CountGlyphHits(long long n) { St().stats.glyphHits += static_cast<std::uint64_t>(n); }
 
 // ---- SizedFace ----
 
@@ -201,7 +222,7 @@ FT_UInt SizedFace::GlyphIndex(WCHAR ch) const {
   return p.glyph[slot];
 }
 
-int SizedFace::Advance(WCHAR ch) const {
+int SizedFace::FirstAdvance(WCHAR ch) const {
   Page& p = PageFor(ch);
   unsigned slot = ch & 0xFF;
   if (!p.known[slot]) Fill(p, slot, ch);
@@ -370,7 +391,7 @@ std::shared_ptr<const Font> GetFont(const LOGFONTW& lfIn) {
   font::State& st = font::St();
   ++st.stats.fontLookups;
   const LOGFONTW lf = font::Normalised(lfIn);
-  std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
+  const font::FontKey key(lf);
   auto& cache = st.fonts;
   auto hit = cache.index.find(key);
   if (hit != cache.index.end()) {

@@ -101,7 +101,13 @@ class SizedFace {
   double EmY() const { return emY64_ / 64.0; }
 
   FT_UInt GlyphIndex(WCHAR ch) const;
-  int Advance(WCHAR ch) const;
+  // Known advances (every character after its first use) inline.
+  int Advance(WCHAR ch) const {
+    const Page* p = pages_[ch >> 8].get();
+    const unsigned slot = ch & 0xFF;
+    if (p != nullptr && p->known[slot]) return p->advance[slot];
+    return FirstAdvance(ch);
+  }
 
  private:
   struct Page {
@@ -110,6 +116,7 @@ class SizedFace {
     std::array<bool, 256> known;
   };
   Page& PageFor(WCHAR ch) const;
+  int FirstAdvance(WCHAR ch) const;
   void Fill(Page& p, unsigned slot, WCHAR ch) const;
 
   FaceEntry* entry_;
@@ -218,6 +225,7 @@ void ReserveGlyphBytes(std::size_t bytes);
 void ReleaseGlyphBytes(std::size_t bytes);
 void CountGlyphRender();
 void CountGlyphHit();
+void CountGlyphHits(long long n);
 }  // namespace font
 
 }  // namespace gdi

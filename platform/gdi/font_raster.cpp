@@ -76,6 +76,20 @@ void BuildRuns(const std::vector<std::uint8_t>& cov, int w, int h, std::vector<G
 void PaintRuns(const Surface& s, const Box& c, long long bx, long long by, const GlyphImage& img,
                std::uint32_t pixel) {
   if (bx >= c.right || bx + img.width <= c.left || by >= c.bottom || by + img.height <= c.top) return;
+  if (bx >= c.left && bx + img.width <= c.right && by >= c.top && by + img.height <= c.bottom) {
+    // Wholly inside: no run needs cutting.
+    std::uint32_t* origin = s.pixels + by * s.stride + bx;
+    for (const GlyphRun& r : img.runs) {
+      std::uint32_t* dst = origin + static_cast<std::ptrdiff_t>(r.y) * s.stride + r.x;
+      if (r.full) {
+        std::fill(dst, dst + r.len, pixel);
+      } else {
+        const std::uint8_t* src = img.coverage.data() + static_cast<std::size_t>(r.y) * img.width + r.x;
+        for (int i = 0; i < r.len; ++i) dst[i] = Blend(dst[i], pixel, src[i]);
+      }
+    }
+    return;
+  }
   for (const GlyphRun& r : img.runs) {
     const long long y = by + r.y;
     if (y < c.top) continue;
@@ -297,20 +311,22 @@ void FontImpl::Draw(const Surface& s, int x, int y, const WCHAR* text, int n, CO
   const double asc = metrics_.ascent;
   const double ox = x + asc * sin_, oy = y + asc * cos_;
   const bool upright = escapement_ == 0;
+  const double left = c.left, right = c.right, top = c.top, bottom = c.bottom;
   long long pen = 0;
+  long long recentHits = 0;  // counted once at the end
   for (int i = 0; i < n; ++i) {
     const int adv = dx != nullptr ? dx[i] : Advance(text[i]);
     const double px = ox + static_cast<double>(pen) * cos_;
     const double py = oy - static_cast<double>(pen) * sin_;
     pen += adv;
-    if (px + reach_ < c.left || px - reach_ >= c.right || py + reach_ < c.top || py - reach_ >= c.bottom) continue;
+    if (px + reach_ < left || px - reach_ >= right || py + reach_ < top || py - reach_ >= bottom) continue;
     const WCHAR ch = text[i];
     Recent& recent = recent_[ch & 0xFF];
     const GlyphImage* img = nullptr;
     FT_UInt gid = 0;
     if (recent.image != nullptr && recent.ch == ch && recent.aa == aa) {
       img = recent.image;
-      font::CountGlyphHit();
+      ++recentHits;
     } else {
       gid = sized_->GlyphIndex(ch);
       img = Glyph(gid, aa);  // may empty the recent glyphs
@@ -330,6 +346,7 @@ void FontImpl::Draw(const Surface& s, int x, int y, const WCHAR* text, int n, CO
     if (!LoadOutline(sized_->GlyphIndex(ch), aa)) continue;
     DrawOutlineClipped(s, c, &sized_->Face()->glyph->outline, gx, gy, pixel, aa);
   }
+  if (recentHits > 0) font::CountGlyphHits(recentHits);
   if (log_.lfUnderline != 0) DrawLine(s, c, ox, oy, pen, underlineTop_, underlineThick_, pixel, aa);
   if (log_.lfStrikeOut != 0) DrawLine(s, c, ox, oy, pen, -strikeTop_, strikeThick_, pixel, aa);
 }

@@ -221,6 +221,10 @@ BOOL DeleteDC(HDC hdc) {
   dc->brush = nullptr;
   dc->font = nullptr;
   dc->bitmap = nullptr;
+  dc->penObject = nullptr;
+  dc->brushObject = nullptr;
+  dc->fontObject = nullptr;
+  dc->bitmapObject = nullptr;
   for (HGDIOBJ h : held) ReleaseSelected(h);
   Erase(hdc);
   return TRUE;

@@ -101,6 +101,13 @@ struct DC : Object {
   HBRUSH brush = nullptr;
   HFONT font = nullptr;
   HBITMAP bitmap = nullptr;  // memory DCs
+  // The objects behind the four handles, set with them by SelectObject: a
+  // selected object lives at least until it is selected out, so drawing
+  // calls need not look the handles up.
+  Pen* penObject = nullptr;
+  Brush* brushObject = nullptr;
+  FontObj* fontObject = nullptr;
+  Bitmap* bitmapObject = nullptr;
   int rop2 = R2_COPYPEN;
   int fillMode = ALTERNATE;
   COLORREF textColor = RGB(0, 0, 0);
@@ -150,10 +157,16 @@ struct HandleTable {
     return chunks[index >> kChunkBits].load(std::memory_order_relaxed)[index & (kChunkSize - 1)];
   }
 };
-inline HandleTable& Handles() {
-  static HandleTable* table = new HandleTable;  // lives to the end of the process
-  return *table;
-}
+// The table is made before any code runs (constant initialisation: no
+// guard on each lookup) and never destroyed, so that objects deleted by
+// static destructors still find it.
+union HandleTableStore {
+  constexpr HandleTableStore() : table() {}
+  ~HandleTableStore() {}
+  HandleTable table;
+};
+inline constinit HandleTableStore gHandleTableStore;
+inline HandleTable& Handles() { return gHandleTableStore.table; }
 HGDIOBJ Insert(std::unique_ptr<Object> object);
 inline Object* Lookup(const void* handle) {
   const std::uintptr_t v = reinterpret_cast<std::uintptr_t>(handle);
@@ -185,9 +198,18 @@ HGDIOBJ StockObject(int index);
 HBITMAP StockBitmap();  // the 1x1 monochrome bitmap of new memory DCs
 
 // Objects selected into a DC (never null once the DC exists).
-Pen* DCPen(DC* dc);
-Brush* DCBrush(DC* dc);
-FontObj* DCFont(DC* dc);
+inline Pen* DCPen(DC* dc) {
+  Pen* p = dc->penObject;
+  return p != nullptr ? p : AsPen(StockObject(BLACK_PEN));
+}
+inline Brush* DCBrush(DC* dc) {
+  Brush* b = dc->brushObject;
+  return b != nullptr ? b : AsBrush(StockObject(WHITE_BRUSH));
+}
+inline FontObj* DCFont(DC* dc) {
+  FontObj* f = dc->fontObject;
+  return f != nullptr ? f : AsFont(StockObject(SYSTEM_FONT));
+}
 // Drops one DC's hold on an object (frees it when it was deleted meanwhile).
 void ReleaseSelected(HGDIOBJ h);
 
@@ -214,24 +236,28 @@ class Target {
   // window's pixels, are inline.
   Target(DC* dc, bool write) : write_(write) {
     if (dc == nullptr || dc->recordOnly) return;
+    // The clip is made in a local and stored once: reading it back from the
+    // members just written piecewise would stall the copy into the layout.
+    RECT box;
     if (dc->dcKind == DCKind::Memory) {
-      Bitmap* b = AsBitmap(dc->bitmap);
+      Bitmap* b = dc->bitmapObject;
       if (b == nullptr) return;
       if (b->Native()) {
         surface = b->NativeSurface();
       } else if (!Convert(b)) {
         return;
       }
-      clip = RECT{0, 0, b->width, b->height};
+      box = RECT{0, 0, b->width, b->height};
       mono = b->mono;
     } else {
       if (!dc->hasTarget) return;
       surface = dc->target;
-      clip = Intersect(dc->targetClip, RECT{0, 0, surface.width, surface.height});
+      box = Intersect(dc->targetClip, RECT{0, 0, surface.width, surface.height});
       origin = dc->origin;
     }
-    layout = dc->hasLayout ? dc->layoutClip : clip;
-    ok = surface.pixels != nullptr && clip.left < clip.right && clip.top < clip.bottom;
+    clip = box;
+    layout = dc->hasLayout ? dc->layoutClip : box;
+    ok = surface.pixels != nullptr && box.left < box.right && box.top < box.bottom;
   }
   ~Target() {
     if (converted_ != nullptr && write_) WriteBack();

@@ -176,18 +176,6 @@ const gdi::Font* FontObj::Resolve() const {
   return resolved_.get();
 }
 
-Pen* DCPen(DC* dc) {
-  Pen* p = AsPen(dc->pen);
-  return p != nullptr ? p : AsPen(StockObject(BLACK_PEN));
-}
-Brush* DCBrush(DC* dc) {
-  Brush* b = AsBrush(dc->brush);
-  return b != nullptr ? b : AsBrush(StockObject(WHITE_BRUSH));
-}
-FontObj* DCFont(DC* dc) {
-  FontObj* f = AsFont(dc->font);
-  return f != nullptr ? f : AsFont(StockObject(SYSTEM_FONT));
-}
 
 // Drops one DC's hold on an object; frees it when it was deleted meanwhile.
 void ReleaseSelected(HGDIOBJ h) {
@@ -388,6 +376,20 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
   HGDIOBJ previous = *slot;
   if (previous == obj) return previous;
   *slot = obj;
+  switch (o->kind) {
+    case Kind::Pen:
+      dc->penObject = static_cast<Pen*>(o);
+      break;
+    case Kind::Brush:
+      dc->brushObject = static_cast<Brush*>(o);
+      break;
+    case Kind::Font:
+      dc->fontObject = static_cast<FontObj*>(o);
+      break;
+    default:
+      dc->bitmapObject = static_cast<Bitmap*>(o);
+      break;
+  }
   if (!o->stock) o->selectCount.fetch_add(1, std::memory_order_relaxed);
   ReleaseSelected(previous);
   return previous;

@@ -2,6 +2,7 @@
 // rectangles, pixels and brush fills.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "platform/gdi/gdi_internal.h"
@@ -103,6 +104,10 @@ struct SpanPainter {
   void operator()(int y, int x0, int x1) const { PaintSpan(t.surface, y, x0, x1, paint, rop2); }
 };
 
+bool Inside(const RECT& clip, i64 x, i64 y) {
+  return x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+}
+
 // Strokes a path (device coordinates) with the pen.
 void StrokePath(const DC* dc, const Pen* pen, const Target& t, const i64* xs, const i64* ys, std::size_t n,
                 bool closed) {
@@ -116,7 +121,31 @@ void StrokePath(const DC* dc, const Pen* pen, const Target& t, const i64* xs, co
     i64 phase = 0;
     const std::size_t segs = closed ? n : n - 1;
     for (std::size_t i = 0; i < segs; ++i) {
-      const std::size_t j = (i + 1) % n;
+      const std::size_t j = i + 1 == n ? 0 : i + 1;
+      // Without its last pixel a segment of one point draws nothing and
+      // moves no dash: the corners of small shapes often coincide.
+      if (xs[i] == xs[j] && ys[i] == ys[j]) continue;
+      if (dash == nullptr && (xs[i] == xs[j] || ys[i] == ys[j]) && Inside(t.clip, xs[i], ys[i]) &&
+          Inside(t.clip, xs[j], ys[j])) {
+        // Upright or level inside the clip, the outlines of small shapes:
+        // the spans Line1 makes of it.
+        const i64 n = xs[i] == xs[j] ? std::abs(ys[j] - ys[i]) : std::abs(xs[j] - xs[i]);
+        Stats().steps += static_cast<std::uint64_t>(n);
+        phase += n;
+        const int x = static_cast<int>(xs[i]), y = static_cast<int>(ys[i]);
+        if (ys[i] == ys[j]) {
+          const int to = static_cast<int>(xs[j]);
+          if (to > x) {
+            painter(y, x, to);
+          } else {
+            painter(y, to + 1, x + 1);
+          }
+        } else {
+          const int step = ys[j] > ys[i] ? 1 : -1;
+          for (i64 k = 0; k < n; ++k) painter(y + static_cast<int>(k) * step, x, x + 1);
+        }
+        continue;
+      }
       Line1(xs[i], ys[i], xs[j], ys[j], true, t.clip, dash, &phase, painter);
     }
     return;

@@ -148,15 +148,10 @@ bool Rop2Idempotent(int rop2) {
   return true;
 }
 
-void PaintSpan(const Surface& s, int y, int x0, int x1, const Paint& paint, int rop2) {
+void PaintSpanOf(const Surface& s, int y, int x0, int x1, const Paint& paint, int rop2) {
   if (x0 >= x1) return;
   std::uint32_t* row = Row(s, y);
   const int t = (rop2 - 1) & 15;
-  // Short plain copies, the pixels of thin lines and small shapes, at once.
-  if (t == 12 && !paint.pattern && x1 - x0 <= 4) {
-    for (int x = x0; x < x1; ++x) row[x] = paint.color;
-    return;
-  }
   if (paint.pattern) {
     kPattern[t](row, y, x0, x1, paint);
   } else {

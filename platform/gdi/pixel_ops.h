@@ -51,8 +51,24 @@ void FillPixels(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t c);
 // slower than a plain loop for some placements of the two blocks.
 void CopyPixels(std::uint32_t* d, const std::uint32_t* s, std::ptrdiff_t n);
 
-// Paints [x0, x1) of row y (already clipped).
-void PaintSpan(const Surface& s, int y, int x0, int x1, const Paint& paint, int rop2);
+inline std::uint32_t* Row(const Surface& s, int y) {
+  return s.pixels + static_cast<std::ptrdiff_t>(y) * s.stride;
+}
+
+// PaintSpan beyond its inline cases.
+void PaintSpanOf(const Surface& s, int y, int x0, int x1, const Paint& paint, int rop2);
+
+// Paints [x0, x1) of row y (already clipped). Short plain copies, the pixels
+// of thin lines and small shapes, are made at once.
+inline void PaintSpan(const Surface& s, int y, int x0, int x1, const Paint& paint, int rop2) {
+  if (x0 >= x1) return;
+  if (((rop2 - 1) & 15) == 12 && !paint.pattern && x1 - x0 <= 4) {  // R2_COPYPEN
+    std::uint32_t* row = Row(s, y);
+    for (int x = x0; x < x1; ++x) row[x] = paint.color;
+    return;
+  }
+  PaintSpanOf(s, y, x0, x1, paint, rop2);
+}
 
 // Ternary raster operation (the truth-table byte of a ROP3 code).
 inline std::uint32_t Rop3(unsigned table, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
@@ -66,9 +82,5 @@ inline std::uint32_t Rop3(unsigned table, std::uint32_t p, std::uint32_t s, std:
 inline unsigned Rop3Table(std::uint32_t rop) { return (rop >> 16) & 0xFFu; }
 inline bool Rop3UsesSource(unsigned t) { return ((t >> 2) & 0x33u) != (t & 0x33u); }
 inline bool Rop3UsesPattern(unsigned t) { return ((t >> 4) & 0x0Fu) != (t & 0x0Fu); }
-
-inline std::uint32_t* Row(const Surface& s, int y) {
-  return s.pixels + static_cast<std::ptrdiff_t>(y) * s.stride;
-}
 
 }  // namespace gdi::detail

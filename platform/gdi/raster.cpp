@@ -88,16 +88,44 @@ void SolveAtMost(i128 s, i128 c, i64 n, i64* lo, i64* hi) {
 
 }  // namespace
 
+// An array filled from the front within storage of sufficient size.
+template <class T>
+class Scratch {
+ public:
+  explicit Scratch(T* data) : data_(data) {}
+  void push_back(const T& v) { data_[size_++] = v; }
+  void clear() { size_ = 0; }
+  void resize(std::size_t n) { size_ = n; }  // within the storage
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T& operator[](std::size_t i) { return data_[i]; }
+  T* begin() { return data_; }
+  T* end() { return data_ + size_; }
+
+ private:
+  T* data_;
+  std::size_t size_ = 0;
+};
+
 // Above this many edges starting in one row they are sorted, not inserted.
 constexpr std::size_t kFewNewEdges = 8;
 
 void FillPolygon(const FixPoint* points, std::size_t count, bool winding, const RECT& clip, SpanFn out) {
   if (count < 3 || clip.left >= clip.right || clip.top >= clip.bottom) return;
-  thread_local std::vector<Edge> edges;
-  thread_local std::vector<std::size_t> order;
-  thread_local std::vector<Crossing> crossings;
+  // A polygon has at most count edges: the scratch grows to that once and is
+  // then filled without the vectors' own bookkeeping.
+  thread_local std::vector<Edge> edgeStore;
+  thread_local std::vector<std::size_t> orderStore;
+  thread_local std::vector<Crossing> crossingStore;
   thread_local std::vector<int> leftSum;  // winding of crossings left of the clip, by row from `base`
-  edges.clear();
+  if (edgeStore.size() < count) {
+    edgeStore.resize(count);
+    orderStore.resize(count);
+    crossingStore.resize(count);
+  }
+  Scratch<Edge> edges(edgeStore.data());
+  Scratch<std::size_t> order(orderStore.data());
+  Scratch<Crossing> crossings(crossingStore.data());
   const int lo = clip.left;
   const int hi = clip.right;
   constexpr i64 half = kFix / 2;
@@ -142,16 +170,26 @@ void FillPolygon(const FixPoint* points, std::size_t count, bool winding, const 
     const i64 stepN = kFix * dx;
     const i64 n = rowB - rowA;
     if (inside) {
-      const i64 n0 = (ys - a.y) * dx + (a.x - half) * dy;
       Edge e;
       e.firstRow = rowA;
       e.endRow = rowB;
       e.dir = dir;
       e.d = d;
-      e.q = FloorDiv<i64>(n0, d);
-      e.r = n0 - e.q * d;
-      e.stepQ = FloorDiv<i64>(stepN, d);
-      e.stepR = stepN - e.stepQ * d;
+      if (dx == 0) {
+        // Upright: with m = a.x - 1/2 = q kFix + t, 0 <= t < kFix, the crossing's
+        // numerator m dy is q d + t dy with 0 <= t dy < d, so no division is needed.
+        const i64 m = a.x - half;
+        e.q = FloorDiv<i64>(m, kFix);
+        e.r = (m - e.q * kFix) * dy;
+        e.stepQ = 0;
+        e.stepR = 0;
+      } else {
+        const i64 n0 = (ys - a.y) * dx + (a.x - half) * dy;
+        e.q = FloorDiv<i64>(n0, d);
+        e.r = n0 - e.q * d;
+        e.stepQ = FloorDiv<i64>(stepN, d);
+        e.stepR = stepN - e.stepQ * d;
+      }
       edges.push_back(e);
       continue;
     }
@@ -197,7 +235,8 @@ void FillPolygon(const FixPoint* points, std::size_t count, bool winding, const 
   if (edges.empty() && !anyLeft) return;
   order.resize(edges.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [](std::size_t p, std::size_t q) { return edges[p].firstRow < edges[q].firstRow; });
+  std::sort(order.begin(), order.end(),
+            [&edges](std::size_t p, std::size_t q) { return edges[p].firstRow < edges[q].firstRow; });
   auto crossing = [lo, hi](const Edge& e) { return ClampToInt(e.q + (e.r != 0 ? 1 : 0), lo, hi); };
   // The scanned edges stay sorted by their crossing; from one row to the next
   // the order changes little, so an insertion sort keeps it cheap.
@@ -487,6 +526,19 @@ void Capsule(const DPoint2& a, const DPoint2& b, double r, const RECT& clip, Emi
   const double r2 = r * r;
   const int y0 = static_cast<int>(rowLo);
   const int y1 = static_cast<int>(rowHi);
+  // Along an axis one of the band's two limits is the same in every row (the
+  // row's term is a product with zero, which leaves the sum unchanged): it
+  // is worked out once, by the same expression.
+  double flatS0 = 0.0, flatS1 = 0.0;
+  if (len2 > 0.0 && dx != 0.0 && dy == 0.0) {
+    flatS0 = (0.0 - 0.0 * dy) / dx;
+    flatS1 = (len2 - 0.0 * dy) / dx;
+    if (flatS0 > flatS1) std::swap(flatS0, flatS1);
+  } else if (len2 > 0.0 && dy != 0.0 && dx == 0.0) {
+    flatS0 = (-rl - dx * 0.0) / -dy;
+    flatS1 = (rl - dx * 0.0) / -dy;
+    if (flatS0 > flatS1) std::swap(flatS0, flatS1);
+  }
   for (int y = y0; y <= y1; ++y) {
     double xl = std::numeric_limits<double>::infinity();
     double xr = -xl;
@@ -509,18 +561,24 @@ void Capsule(const DPoint2& a, const DPoint2& b, double r, const RECT& clip, Emi
       bool empty = false;
       const double u = ua;
       if (dx != 0.0) {
-        double s0 = (0.0 - u * dy) / dx;
-        double s1 = (len2 - u * dy) / dx;
-        if (s0 > s1) std::swap(s0, s1);
+        double s0 = flatS0, s1 = flatS1;
+        if (dy != 0.0) {
+          s0 = (0.0 - u * dy) / dx;
+          s1 = (len2 - u * dy) / dx;
+          if (s0 > s1) std::swap(s0, s1);
+        }
         lo = std::max(lo, s0);
         hi = std::min(hi, s1);
       } else if (u * dy < 0.0 || u * dy > len2) {
         empty = true;
       }
       if (dy != 0.0) {
-        double s0 = (-rl - dx * u) / -dy;
-        double s1 = (rl - dx * u) / -dy;
-        if (s0 > s1) std::swap(s0, s1);
+        double s0 = flatS0, s1 = flatS1;
+        if (dx != 0.0) {
+          s0 = (-rl - dx * u) / -dy;
+          s1 = (rl - dx * u) / -dy;
+          if (s0 > s1) std::swap(s0, s1);
+        }
         lo = std::max(lo, s0);
         hi = std::min(hi, s1);
       } else if (std::fabs(dx * u) > rl) {

@@ -18,22 +18,27 @@ using files_detail::FolderChange;
 BOOL CreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES) {
   if (name == nullptr || name[0] == 0) return Fail(ERROR_INVALID_NAME);
   std::string native = NativePath(name);
-  FolderChange change{{native}};
+  FolderChange change{{native}, {}};
   if (::mkdir(native.c_str(), 0777) != 0) {
     if (errno == EEXIST) return Fail(ERROR_ALREADY_EXISTS);
     return Fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
   }
+  change.left = {true};
   return TRUE;
 }
 
 BOOL RemoveDirectoryW(LPCWSTR name) {
   if (name == nullptr || name[0] == 0) return Fail(ERROR_INVALID_NAME);
   std::string native = NativePath(name);
-  FolderChange change{{native}};
+  FolderChange change{{native}, {}};
   struct stat st;
-  if (::lstat(native.c_str(), &st) != 0) return Fail(ErrorForErrno(errno, native));
+  if (::lstat(native.c_str(), &st) != 0) {
+    if (errno == ENOENT) change.left = {false};
+    return Fail(ErrorForErrno(errno, native));
+  }
   if (!S_ISDIR(st.st_mode)) return Fail(ERROR_DIRECTORY);
   if (::rmdir(native.c_str()) != 0) return Fail(ErrorForErrno(errno, native));
+  change.left = {false};
   return TRUE;
 }
 

@@ -76,12 +76,20 @@ inline int SyncToDisk(int fd) {
 #endif
 }
 
-// Forgets the kept listings of the folders of the paths when a call that
-// may change them ends, however it ends.
+// Brings the kept listings of the folders of the paths up to date when a
+// call that may change them ends, however it ends: with how the call left
+// the first paths when it knows (left), else as they are on disk.
 struct FolderChange {
   std::vector<std::string> paths;
+  std::vector<bool> left;
   ~FolderChange() {
-    for (const std::string& p : paths) NoteFolderEntry(p);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      if (i < left.size()) {
+        NoteFolderEntry(paths[i], left[i]);
+      } else {
+        NoteFolderEntry(paths[i]);
+      }
+    }
   }
 };
 

@@ -74,7 +74,7 @@ bool CopyContent(int from, int to) {
 }
 
 bool CopyNative(const std::string& src, const std::string& dst, bool failIfExists) {
-  FolderChange change{{dst}};
+  FolderChange change{{dst}, {}};
   struct stat sst;
   if (::stat(src.c_str(), &sst) != 0) return Fail(ErrorForErrno(errno, src));
   if (S_ISDIR(sst.st_mode)) return Fail(ERROR_ACCESS_DENIED);
@@ -109,6 +109,7 @@ bool CopyNative(const std::string& src, const std::string& dst, bool failIfExist
     struct stat st;
     if (::stat(dst.c_str(), &st) == 0) ::chmod(dst.c_str(), st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) & 07777);
   }
+  change.left = {true};
   return true;
 }
 
@@ -117,12 +118,16 @@ bool CopyNative(const std::string& src, const std::string& dst, bool failIfExist
 BOOL DeleteFileW(LPCWSTR name) {
   if (name == nullptr || name[0] == 0) return Fail(ERROR_INVALID_NAME);
   std::string native = NativePath(name);
-  FolderChange change{{native}};
+  FolderChange change{{native}, {}};
   struct stat st;
-  if (::lstat(native.c_str(), &st) != 0) return Fail(ErrorForErrno(errno, native));
+  if (::lstat(native.c_str(), &st) != 0) {
+    if (errno == ENOENT) change.left = {false};
+    return Fail(ErrorForErrno(errno, native));
+  }
   if (S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
   if (!S_ISLNK(st.st_mode) && IsReadOnlyMode(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
   if (::unlink(native.c_str()) != 0) return Fail(ErrorForErrno(errno, native));
+  change.left = {false};
   return TRUE;
 }
 
@@ -132,9 +137,12 @@ BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
   if (from == nullptr || to == nullptr || from[0] == 0 || to[0] == 0) return Fail(ERROR_INVALID_NAME);
   std::string src = NativePath(from);
   std::string dst = TargetPath(to);
-  FolderChange change{{src, dst}};
+  FolderChange change{{src, dst}, {}};
   struct stat sst;
-  if (::lstat(src.c_str(), &sst) != 0) return Fail(ErrorForErrno(errno, src));
+  if (::lstat(src.c_str(), &sst) != 0) {
+    if (errno == ENOENT) change.left = {false};
+    return Fail(ErrorForErrno(errno, src));
+  }
   struct stat dstst;
   const bool targetExists = ::lstat(dst.c_str(), &dstst) == 0;
   if (targetExists && dstst.st_dev == sst.st_dev && dstst.st_ino == sst.st_ino) {
@@ -171,10 +179,12 @@ BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
       if (!CopyNative(src, dst, !(flags & MOVEFILE_REPLACE_EXISTING))) return FALSE;
       if ((flags & MOVEFILE_WRITE_THROUGH) && !SyncFile(dst)) return Fail(ErrorFromErrno(errno));
       if (::unlink(src.c_str()) != 0) return Fail(ErrorForErrno(errno, src));
+      change.left = {false, true};
       return TRUE;
     }
     return Fail(ErrorForErrno(errno, dst));
   }
+  change.left = {false, true};
   if (flags & MOVEFILE_WRITE_THROUGH) SyncFolderOf(dst);
   return TRUE;
 }

@@ -179,7 +179,13 @@ std::shared_ptr<FileObject> OpenFileObject(LPCWSTR name, DWORD access, DWORD sha
   }
 
   int fd = ::open(native.c_str(), flags, 0666);
-  if (!existed && (flags & O_CREAT) != 0) NoteFolderEntry(native);
+  if (!existed && (flags & O_CREAT) != 0) {
+    if (fd >= 0) {
+      NoteFolderEntry(native, true);
+    } else {
+      NoteFolderEntry(native);
+    }
+  }
   if (fd < 0) {
     SetLastError(errno == EEXIST ? ERROR_FILE_EXISTS : ErrorForErrno(errno, native));
     return nullptr;

@@ -25,13 +25,20 @@ std::string ResolveNativePath(const std::string& path);
 // opening a map set resolves the same folders many times. A name there as
 // written needs no listing. The changes the program makes to a folder (files
 // made, removed or renamed through platform/os) are noted in its kept
-// listing; what others change meanwhile is not seen until the last scope
-// ends. Scopes nest. A listing of a folder that had not changed for a few
-// seconds before it was read is also taken by the next scope, when the
-// folder's modification time shows no change since. The names a listing
-// matched ignoring case are taken by later scopes for a few seconds after
-// it was read, without reading the folder again, while the entry still
-// exists and the name as written still does not.
+// listing and drop the resolved paths they may alter, at once; what others
+// change meanwhile is not seen until the last scope ends. Scopes nest.
+// Later scopes take from earlier ones:
+// - a watched listing (see UseFolderWatches), with what the watch reported,
+//   for a few seconds after it was read;
+// - a listing of a folder that had not changed for a few seconds before it
+//   was read, when the folder's modification time shows no change since;
+// - a resolved path for a few seconds after what it rests on was looked up
+//   or read, unless a watch reported a change that may alter it;
+// - the names a listing matched ignoring case, for a few seconds after it
+//   was read, while the entry still exists and the name as written still
+//   does not.
+// So what others change is seen by a later scope at most a few seconds
+// after it happened; lookups outside scopes always read the folders.
 class FolderListingScope {
  public:
   FolderListingScope();
@@ -40,14 +47,24 @@ class FolderListingScope {
   FolderListingScope& operator=(const FolderListingScope&) = delete;
 };
 
+// Kept listings are watched where the kernel allows: what anyone changes in
+// a watched folder is brought into its listing when the next outermost scope
+// begins, and the listing is taken without reading the folder again for a
+// few seconds after it was read. Tests switch the watches off (and back on)
+// to check the rules that hold without them.
+void UseFolderWatches(bool on);
+
 // Brings the kept listing of the folder holding nativePath (a POSIX path as
 // NativePath gives it) up to date for that entry, which the program has
-// just made, removed or renamed.
+// just made, removed or renamed (or tried to): as it is on disk, or as the
+// caller knows the change left it (exists).
 void NoteFolderEntry(const std::string& nativePath);
+void NoteFolderEntry(const std::string& nativePath, bool exists);
 
 // What resolving paths has cost, counted only while switched on (for the
 // benchmarks): the resolutions, the folders listed for them and the time
-// the resolving threads spent in them, less what reading the clock added
+// the threads spent in them and in keeping what they take (beginning and
+// ending scopes, noting the program's changes), less what reading the clock added
 // (at least their CPU time: also any time they were preempted meanwhile);
 // countingNanoseconds is all that reading the clock cost the threads.
 struct PathResolutionCost {

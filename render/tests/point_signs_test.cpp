@@ -322,6 +322,19 @@ TEST_F(DrawBitmapSign, CopiedAtItsOwnSizeAtTheBoxCorner) {
   EXPECT_TRUE(rec_.Calls().empty());
 }
 
+// The renderer's copy DC holds no sign bitmap between signs: a set freed and
+// loaded again is drawn from the new bitmaps.
+TEST_F(DrawBitmapSign, ASetLoadedAgainIsDrawnFromItsNewBitmaps) {
+  rtest::Canvas canvas(60, 60, kWhite);
+  ASSERT_EQ(r_.DrawSign(canvas.dc(), 1024, 0, 0, 50, 50, kRed), 0);
+  EXPECT_EQ(canvas.At(0, 0), SignColour(0));
+  SignSet again;
+  ASSERT_EQ(LoadSignBitmapSet(&again, kFirstTestSign + 1, 83, 0), 0);
+  ASSERT_EQ(r_.DrawSign(canvas.dc(), 1024, 30, 30, 50, 50, kRed), 0);
+  EXPECT_EQ(canvas.At(30, 30), SignColour(1));
+  EXPECT_EQ(canvas.At(0, 0), SignColour(0));
+}
+
 TEST_F(DrawSignTest, StyledSignUsesTheItemsPenAndBrush) {
   OverlayItem item;
   item.Init();
@@ -348,6 +361,37 @@ TEST_F(DrawSignTest, StyledSignUsesTheItemsPenAndBrush) {
   EXPECT_EQ(rec_.Calls()[1].brush.lbColor, kGreen);
   EXPECT_EQ(rec_.Calls()[2].brush.lbColor, kRed);
   EXPECT_EQ(r_.DrawStyledSign(rec_.dc(), nullptr, 10, 10, 20, 20), -1);
+}
+
+// The renderer keeps its sign pens and brushes between signs: each sign
+// still gets its own item's colours and width, whatever came before.
+TEST_F(DrawSignTest, KeptPensAndBrushesFollowEachItem) {
+  struct Case {
+    int width;
+    COLORREF pen, brush, sign;
+  };
+  const Case cases[] = {{3, kBlue, kGreen, kRed}, {3, kBlue, kGreen, kRed}, {1, kBlue, kGreen, kBlue},
+                        {1, kRed, kGreen, kBlue}, {2, kRed, kWhite, kGreen}, {3, kBlue, kGreen, kRed}};
+  OverlayItem item;
+  item.Init();
+  item.sign = 4;
+  for (const Case& c : cases) {
+    item.penWidth = c.width;
+    item.penColour = c.pen;
+    item.brushColour = c.brush;
+    item.signColour = c.sign;
+    rec_.Clear();
+    ASSERT_EQ(r_.DrawStyledSign(rec_.dc(), &item, 10, 10, 20, 20), 0);
+    ASSERT_EQ(rec_.Calls().size(), 4u);
+    EXPECT_EQ(rec_.Calls()[0].pen.lopnColor, 0xB4B4B4u);  // the halo
+    EXPECT_EQ(rec_.Calls()[0].brush.lbColor, 0xB4B4B4u);
+    for (int k = 1; k < 4; ++k) {
+      EXPECT_EQ(rec_.Calls()[k].pen.lopnWidth.x, c.width) << k;
+      EXPECT_EQ(rec_.Calls()[k].pen.lopnColor, c.pen) << k;
+    }
+    EXPECT_EQ(rec_.Calls()[1].brush.lbColor, c.brush);
+    EXPECT_EQ(rec_.Calls()[2].brush.lbColor, c.sign);
+  }
 }
 
 class PointSign : public DrawSignTest {

@@ -144,6 +144,43 @@ TEST(Objects, BitmapSelectsIntoSeveralMemoryDCsButNoScreenDC) {
   DeleteDC(b);
 }
 
+TEST(Objects, DrawingUsesWhatWasSelectedLast) {
+  // Pen, brush and bitmap swapped in turn, objects deleted and made again
+  // between the drawings: each drawing shows the objects selected then.
+  Canvas c(8, 8);
+  HBITMAP other = CreateBitmap(8, 8, 1, 32, nullptr);
+  struct Step {
+    COLORREF pen, brush;
+    bool onOther;
+  };
+  const Step steps[] = {{kRed, kBlack, false}, {kBlack, kRed, false}, {kRed, kRed, true}, {kBlack, kWhite, false}};
+  for (const Step& step : steps) {
+    HPEN pen = CreatePen(PS_SOLID, 1, step.pen);
+    HBRUSH brush = CreateSolidBrush(step.brush);
+    HGDIOBJ oldPen = SelectObject(c.dc(), pen);
+    HGDIOBJ oldBrush = SelectObject(c.dc(), brush);
+    HGDIOBJ oldBitmap = step.onOther ? SelectObject(c.dc(), other) : nullptr;
+    Rectangle(c.dc(), 0, 0, 6, 6);
+    EXPECT_EQ(GetPixel(c.dc(), 0, 0), step.pen);
+    EXPECT_EQ(GetPixel(c.dc(), 3, 3), step.brush);
+    if (oldBitmap != nullptr) SelectObject(c.dc(), oldBitmap);
+    SelectObject(c.dc(), oldBrush);
+    SelectObject(c.dc(), oldPen);
+    DeleteObject(brush);
+    DeleteObject(pen);
+  }
+  // The canvas's own bitmap holds the last drawing; the other one only its own.
+  EXPECT_EQ(c.At(0, 0), kBlack);
+  EXPECT_EQ(c.At(3, 3), kWhite);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, other);
+  EXPECT_EQ(GetPixel(dc, 0, 0), kRed);
+  EXPECT_EQ(GetPixel(dc, 3, 3), kRed);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(other);
+}
+
 TEST(Objects, DeletingASelectedObjectWaitsUntilItIsDeselected) {
   Canvas c(8, 8);
   HPEN pen = CreatePen(PS_SOLID, 1, kRed);

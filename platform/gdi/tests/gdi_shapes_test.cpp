@@ -179,6 +179,9 @@ TEST(Lines, LineToLeavesOutTheLastPixel) {
       {{5, 1}, {1, 1}, {{5, 1}, {4, 1}, {3, 1}, {2, 1}}},
       {{0, 0}, {3, 3}, {{0, 0}, {1, 1}, {2, 2}}},
       {{2, 0}, {2, 3}, {{2, 0}, {2, 1}, {2, 2}}},
+      {{2, 3}, {2, 0}, {{2, 3}, {2, 2}, {2, 1}}},
+      {{6, 2}, {6, 9}, {{6, 2}, {6, 3}, {6, 4}, {6, 5}, {6, 6}, {6, 7}}},  // the end beyond the surface
+      {{9, 6}, {5, 6}, {{7, 6}, {6, 6}}},
       {{0, 0}, {4, 2}, {{0, 0}, {1, 1}, {2, 1}, {3, 2}}},
       {{3, 3}, {3, 3}, {}},
   };
@@ -607,6 +610,40 @@ TEST(Polygons, ManyEdgesStartingInOneRowFillAsThePixelCentresLie) {
   }
 }
 
+TEST(Polygons, UprightEdgesAtAnyFractionStartAndEndAtTheCoveredCentres) {
+  // Upright edges set up without a division: a row spans the pixels whose
+  // centres lie in [left, right), for every fraction, either sign and both
+  // windings of the outline.
+  using gdi::detail::FixPoint;
+  using gdi::detail::kFix;
+  const std::int64_t fractions[] = {0, 1, 127, 128, 129, 255};
+  const std::int64_t wholes[] = {-3, 0, 2, 7};
+  const RECT clip{-8, 0, 24, 4};
+  for (std::int64_t lw : wholes) {
+    for (std::int64_t lf : fractions) {
+      for (std::int64_t width : {std::int64_t{1}, std::int64_t{100}, std::int64_t{256}, std::int64_t{900}}) {
+        const std::int64_t left = lw * kFix + lf, right = left + width;
+        for (bool backwards : {false, true}) {
+          std::vector<FixPoint> box = {{left, 64}, {right, 64}, {right, 3 * kFix}, {left, 3 * kFix}};
+          if (backwards) std::reverse(box.begin(), box.end());
+          std::set<std::pair<int, int>> got;
+          gdi::detail::FillPolygon(box.data(), box.size(), false, clip, [&](int y, int x0, int x1) {
+            for (int x = x0; x < x1; ++x) got.insert({x, y});
+          });
+          std::set<std::pair<int, int>> want;
+          for (int y = 0; y < 3; ++y) {
+            for (int x = clip.left; x < clip.right; ++x) {
+              const std::int64_t centre = x * kFix + kFix / 2;
+              if (centre >= left && centre < right) want.insert({x, y});
+            }
+          }
+          EXPECT_EQ(got, want) << left << " + " << width << (backwards ? " backwards" : "");
+        }
+      }
+    }
+  }
+}
+
 TEST(Polygons, TwentyThousandPointsOfAHugeCircleDrawTheVisibleArc) {
   // A circle of radius 10^8 whose edge crosses the canvas diagonally.
   const double r = 1e8;
@@ -767,6 +804,16 @@ TEST(Dashes, OnePixelDashesRunOnAcrossSegmentsAndClipping) {
   for (int x = 0; x < 55; ++x) row.push_back(c.At(x, 1) == kBlack ? '#' : '.');
   const std::string dash(18, '#'), gap(6, '.');
   EXPECT_EQ(row, (dash + gap + dash + gap + dash).substr(0, 55));
+
+  // Repeated points (a shape's corners meeting) neither draw nor move the dashes.
+  Canvas repeated(60, 4);
+  {
+    HPEN p = CreatePen(PS_DASH, 1, kBlack);
+    Selected ss(repeated.dc(), p);
+    const POINT again[] = {{0, 1}, {0, 1}, {30, 1}, {30, 1}, {30, 1}, {55, 1}, {55, 1}};
+    Polyline(repeated.dc(), again, 7);
+  }
+  EXPECT_EQ(repeated.Pixels(), c.Pixels());
 
   // The same line started far to the left shows the same phase.
   Canvas wide(1100, 2), narrow(40, 2);

@@ -14,6 +14,30 @@ namespace {
 
 using ostest::TempDir;
 
+// The rules that hold where the kernel gives no folder watches.
+struct WithoutWatches {
+  WithoutWatches() { UseFolderWatches(false); }
+  ~WithoutWatches() { UseFolderWatches(true); }
+  WithoutWatches(const WithoutWatches&) = delete;
+  WithoutWatches& operator=(const WithoutWatches&) = delete;
+};
+
+// The folders listed meanwhile, from the start of the count.
+struct ListingCount {
+  ListingCount() {
+    CountPathResolution(true);
+    TakePathResolutionCost();
+  }
+  ~ListingCount() { CountPathResolution(false); }
+  ListingCount(const ListingCount&) = delete;
+  ListingCount& operator=(const ListingCount&) = delete;
+  std::uint64_t Take() { return TakePathResolutionCost().listings; }
+};
+
+HANDLE MakeFile(const std::u16string& path) {
+  return CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 TEST(NativePath, SeparatorsAndRoot) {
   struct Case {
     const char16_t* system;
@@ -127,6 +151,7 @@ TEST(FolderListingScope, KeptListingsFollowTheProgramsOwnChanges) {
 }
 
 TEST(FolderListingScope, ASettledFolderIsListedAgainOnlyWhenItsTimeMoved) {
+  const WithoutWatches unwatched;
   TempDir dir;
   dir.MakeDir("Maps");
   dir.Write("Maps/Config.cdf", "x");
@@ -215,6 +240,7 @@ TEST(FolderListingScope, NamesMatchedBeforeStandWhileTheirEntriesDo) {
 // One made by another program is seen once the match has expired, a few
 // seconds after the folder was read.
 TEST(FolderListingScope, ABetterSpellingMadeByOthersIsSeenAfterExpiry) {
+  const WithoutWatches unwatched;
   TempDir dir;
   dir.MakeDir("Maps");
   dir.Write("Maps/Set.txt", "s");
@@ -233,6 +259,176 @@ TEST(FolderListingScope, ABetterSpellingMadeByOthersIsSeenAfterExpiry) {
   {
     FolderListingScope scope;
     EXPECT_EQ(NativePath(set.c_str()), dir.Native("Maps/SET.txt"));
+  }
+}
+
+// A listing kept from an earlier scope takes the program's own changes at
+// once, and is not read again for them.
+TEST(FolderListingScope, OwnChangesKeepAKeptListingRight) {
+  TempDir dir;
+  dir.MakeDir("Maps");
+  dir.Write("Maps/Config.cdf", "x");
+  dir.Write("Maps/Set.txt", "s");
+  const std::u16string maps = dir.Sys() + u"\\Maps\\";  // only Maps is listed
+  auto resolve = [&](const char16_t* name) { return NativePath((maps + name).c_str()); };
+  ListingCount listings;
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(resolve(u"CONFIG.CDF"), dir.Native("Maps/Config.cdf"));
+  }
+  EXPECT_EQ(listings.Take(), 1u);
+  {
+    FolderListingScope scope;
+    // Made, in another case than it is looked up.
+    HANDLE f = MakeFile(maps + u"Extra.TXT");
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    CloseHandle(f);
+    EXPECT_EQ(resolve(u"extra.txt"), dir.Native("Maps/Extra.TXT"));
+    // Renamed to another case of the same name.
+    ASSERT_TRUE(MoveFileW((maps + u"extra.txt").c_str(), (maps + u"EXTRA.TXT").c_str()));
+    EXPECT_EQ(resolve(u"Extra.txt"), dir.Native("Maps/EXTRA.TXT"));
+    // Renamed over an existing name, which keeps its spelling.
+    ASSERT_TRUE(MoveFileExW((maps + u"extra.txt").c_str(), (maps + u"SET.TXT").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(resolve(u"extra.txt"), dir.Native("Maps/extra.txt"));
+    EXPECT_EQ(resolve(u"set.TXT"), dir.Native("Maps/Set.txt"));
+    // Removed.
+    ASSERT_TRUE(DeleteFileW((maps + u"SET.txt").c_str()));
+    EXPECT_EQ(resolve(u"set.txt"), dir.Native("Maps/set.txt"));
+    // A folder made, then the files in it.
+    ASSERT_TRUE(CreateDirectoryW((maps + u"Sub").c_str(), nullptr));
+    f = MakeFile(maps + u"SUB\\In.txt");
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    CloseHandle(f);
+    EXPECT_EQ(resolve(u"sub\\IN.TXT"), dir.Native("Maps/Sub/In.txt"));
+  }
+  EXPECT_EQ(listings.Take(), 1u);  // the new folder only
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(resolve(u"EXTRA.TXT"), dir.Native("Maps/EXTRA.TXT"));
+    EXPECT_EQ(resolve(u"SET.TXT"), dir.Native("Maps/SET.TXT"));
+    EXPECT_EQ(resolve(u"SUB\\IN.TXT"), dir.Native("Maps/Sub/In.txt"));
+    // A folder renamed by the program, and one made where it stood.
+    ASSERT_TRUE(MoveFileW((maps + u"sub").c_str(), (maps + u"Moved").c_str()));
+    ASSERT_TRUE(CreateDirectoryW((maps + u"Sub").c_str(), nullptr));
+    EXPECT_EQ(resolve(u"sub\\in.txt"), dir.Native("Maps/Sub/in.txt"));
+    EXPECT_EQ(resolve(u"MOVED\\IN.TXT"), dir.Native("Maps/Moved/In.txt"));
+  }
+  EXPECT_EQ(resolve(u"EXTRA.TXT"), dir.Native("Maps/EXTRA.TXT"));  // and without a scope, fresh
+}
+
+// A write that fails leaves the kept listing as the folder is.
+TEST(FolderListingScope, AFailedWriteLeavesTheListingRight) {
+  TempDir dir;
+  dir.MakeDir("Maps");
+  dir.Write("Maps/A.txt", "a");
+  dir.Write("Maps/B.txt", "b");
+  const std::u16string maps = dir.Sys() + u"\\Maps\\";  // only Maps is listed
+  auto resolve = [&](const char16_t* name) { return NativePath((maps + name).c_str()); };
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(resolve(u"A.TXT"), dir.Native("Maps/A.txt"));
+  }
+  FolderListingScope scope;
+  EXPECT_FALSE(MoveFileW((maps + u"a.txt").c_str(), (maps + u"b.txt").c_str()));  // the target exists
+  EXPECT_FALSE(MoveFileW((maps + u"none.txt").c_str(), (maps + u"C.txt").c_str()));  // nothing to move
+  EXPECT_FALSE(DeleteFileW((maps + u"none.txt").c_str()));
+  EXPECT_FALSE(CreateDirectoryW((maps + u"a.TXT").c_str(), nullptr));
+  EXPECT_EQ(MakeFile(maps + u"NOWHERE\\D.txt"), INVALID_HANDLE_VALUE);  // no such folder
+  EXPECT_FALSE(CopyFileW((maps + u"a.txt").c_str(), (maps + u"B.TXT").c_str(), TRUE));
+  EXPECT_EQ(resolve(u"a.txt"), dir.Native("Maps/A.txt"));
+  EXPECT_EQ(resolve(u"b.txt"), dir.Native("Maps/B.txt"));
+  EXPECT_EQ(resolve(u"c.txt"), dir.Native("Maps/c.txt"));
+  EXPECT_EQ(resolve(u"NONE.TXT"), dir.Native("Maps/NONE.TXT"));
+  // A move that fails half way (across file systems is not tried here): the
+  // copy made but the source kept, as the folder then is.
+  ASSERT_TRUE(CopyFileW((maps + u"a.txt").c_str(), (maps + u"Copy.txt").c_str(), TRUE));
+  EXPECT_EQ(resolve(u"COPY.TXT"), dir.Native("Maps/Copy.txt"));
+}
+
+// What others change in a watched folder is seen by the next scope, from
+// the kept listing; a listing is read again a few seconds after it was.
+TEST(FolderListingScope, OthersChangesAreSeenByTheNextScope) {
+  TempDir dir;
+  dir.MakeDir("Maps");
+  dir.MakeDir("Maps/Old");
+  dir.Write("Maps/Set.txt", "s");
+  dir.Write("Maps/Gone.txt", "g");
+  dir.Write("Maps/Old/In.txt", "i");
+  const std::u16string maps = dir.Sys() + u"\\Maps\\";  // only Maps is listed
+  auto resolve = [&](const char16_t* name) { return NativePath((maps + name).c_str()); };
+  ListingCount listings;
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(resolve(u"set.txt"), dir.Native("Maps/Set.txt"));
+    EXPECT_EQ(resolve(u"GONE.TXT"), dir.Native("Maps/Gone.txt"));
+    EXPECT_EQ(resolve(u"NEW.TXT"), dir.Native("Maps/NEW.TXT"));
+    EXPECT_EQ(resolve(u"old\\IN.TXT"), dir.Native("Maps/Old/In.txt"));
+    dir.Write("Maps/New.txt", "n");  // not seen while the scope lives
+    EXPECT_EQ(resolve(u"NEW.TXT"), dir.Native("Maps/NEW.TXT"));
+  }
+  EXPECT_EQ(listings.Take(), 2u);
+  // A better spelling, a name removed, one renamed, a folder renamed.
+  dir.Write("Maps/SET.txt", "t");
+  ASSERT_EQ(::unlink(dir.Native("Maps/Gone.txt").c_str()), 0);
+  ASSERT_EQ(::rename(dir.Native("Maps/New.txt").c_str(), dir.Native("Maps/Renamed.txt").c_str()), 0);
+  ASSERT_EQ(::rename(dir.Native("Maps/Old").c_str(), dir.Native("Maps/Other").c_str()), 0);
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(resolve(u"set.txt"), dir.Native("Maps/SET.txt"));
+    EXPECT_EQ(resolve(u"GONE.TXT"), dir.Native("Maps/GONE.TXT"));
+    EXPECT_EQ(resolve(u"NEW.TXT"), dir.Native("Maps/NEW.TXT"));
+    EXPECT_EQ(resolve(u"RENAMED.TXT"), dir.Native("Maps/Renamed.txt"));
+    EXPECT_EQ(resolve(u"OLD\\IN.TXT"), dir.Native("Maps/OLD/IN.TXT"));
+    EXPECT_EQ(resolve(u"OTHER\\IN.TXT"), dir.Native("Maps/Other/In.txt"));
+  }
+  EXPECT_EQ(listings.Take(), 1u);  // only the folder newly named
+  // The folder itself removed and made again by others.
+  ASSERT_EQ(::unlink(dir.Native("Maps/Other/In.txt").c_str()), 0);
+  ASSERT_EQ(::rmdir(dir.Native("Maps/Other").c_str()), 0);
+  ASSERT_EQ(::mkdir(dir.Native("Maps/Other").c_str(), 0777), 0);
+  dir.Write("Maps/Other/Back.txt", "b");
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(resolve(u"OTHER\\IN.TXT"), dir.Native("Maps/Other/IN.TXT"));
+    EXPECT_EQ(resolve(u"OTHER\\BACK.TXT"), dir.Native("Maps/Other/Back.txt"));
+  }
+  listings.Take();
+  ::usleep(3'100'000);
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(resolve(u"set.txt"), dir.Native("Maps/SET.txt"));
+  }
+  EXPECT_EQ(listings.Take(), 1u);  // read again once its time is up
+}
+
+// Paths resolved in one scope are taken by the next ones for a few seconds
+// without looking again: a change by others in a folder never listed (so
+// not watched) shows after that, one by the program at once.
+TEST(FolderListingScope, ResolvedPathsStandForAFewSeconds) {
+  TempDir dir;
+  dir.MakeDir("Maps");
+  dir.MakeDir("Maps/Layer");
+  dir.Write("Maps/Layer/Data.cdf", "d");
+  dir.Write("Maps/Layer/Index.cdf", "i");
+  const std::u16string layer = dir.Sys() + u"\\Maps\\Layer\\";
+  auto resolve = [&](const char16_t* name) { return NativePath((layer + name).c_str()); };
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(resolve(u"Data.cdf"), dir.Native("Maps/Layer/Data.cdf"));
+    EXPECT_EQ(resolve(u"Index.cdf"), dir.Native("Maps/Layer/Index.cdf"));
+  }
+  ASSERT_EQ(::rename(dir.Native("Maps/Layer/Data.cdf").c_str(), dir.Native("Maps/Layer/DATA.CDF").c_str()), 0);
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(resolve(u"Data.cdf"), dir.Native("Maps/Layer/Data.cdf"));
+    ASSERT_TRUE(MoveFileW((layer + u"index.cdf").c_str(), (layer + u"INDEX.CDF").c_str()));
+    EXPECT_EQ(resolve(u"Index.cdf"), dir.Native("Maps/Layer/INDEX.CDF"));
+  }
+  EXPECT_EQ(resolve(u"Data.cdf"), dir.Native("Maps/Layer/DATA.CDF"));  // never kept without a scope
+  ::usleep(3'100'000);
+  {
+    FolderListingScope scope;
+    EXPECT_EQ(resolve(u"Data.cdf"), dir.Native("Maps/Layer/DATA.CDF"));
   }
 }
 
