@@ -368,8 +368,10 @@ int SafeFileWriter::Open(const WCHAR* target, int mode) {
   if (mode != 0) {
     // Whatever stands at the temporary name (a file left by a killed run, or
     // a planted link) goes first, the link itself and never what it points
-    // to; the new file is then made where nothing can stand.
-    DeleteFileForce(temp);
+    // to; the new file is then made where nothing can stand. Mostly nothing
+    // is there: one plain delete finds that out, and only a refused one
+    // (a read-only file) is tried again with its attributes cleared.
+    if (!DeleteFileW(temp) && GetLastError() == ERROR_ACCESS_DENIED) DeleteFileForce(temp);
     result = stream_->CreateNew(temp);
   } else {
     result = stream_->OpenWrite(temp);
@@ -391,15 +393,19 @@ int SafeFileWriter::Close() {
     if (failed_) {
       DeleteFileForce(temp);
       result = -1;
-    } else if (FileExists(temp)) {
-      // A read-only target is replaced all the same.
-      ClearFileAttributes(target_);
-      if (!MoveFileExW(temp, target_, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    } else {
+      // A read-only target is replaced all the same: a refused replace is
+      // tried again with the target's attributes cleared. A missing
+      // temporary file fails the replace.
+      const DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+      bool moved = MoveFileExW(temp, target_, flags);
+      if (!moved && GetLastError() == ERROR_ACCESS_DENIED && ClearFileAttributes(target_) == 0) {
+        moved = MoveFileExW(temp, target_, flags);
+      }
+      if (!moved) {
         DeleteFileForce(temp);
         result = -1;
       }
-    } else {
-      result = -1;
     }
   }
   if (stream_ != nullptr) stream_->Close();

@@ -41,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // every record with a plain folder is admitted, so older lists reach the
   // rewrite.
   write();
+  // As a map set is opened: its folders are listed once. Each write below
+  // replaces files the scope already knows under the same names.
+  FolderListingScope listings;
   MapConfig config;
   LayerList list;
   LoadLayerList(&list, path.c_str(), folder.c_str(), u"mlay.cdf", &config, nullptr, &refused);

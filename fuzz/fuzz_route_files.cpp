@@ -18,7 +18,10 @@ bool SameRoute(const SavedRoute& a, const SavedRoute& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The program's own writes are seen inside a scope; the input file is
+  // written before it starts.
   fuzz::WriteFile("route.pmr", data, size);
+  FolderListingScope listings;
   const std::u16string input = fuzz::SystemPath("route.pmr");
   const std::u16string output = fuzz::SystemPath("copy.pmr");
 

@@ -1,6 +1,7 @@
 #include "mapdata/cdf_io.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "core/codepage.h"
@@ -9,7 +10,14 @@
 std::int32_t ByteWriter::Write(const void* source, std::int32_t n) const {
   if (stream_ != nullptr) return stream_->Write(source, n);
   if (writer_ != nullptr) return writer_->Write(source, n);
-  return -1;
+  if (bytes_ == nullptr || n < 0) return -1;
+  try {
+    const BYTE* p = static_cast<const BYTE*>(source);
+    bytes_->insert(bytes_->end(), p, p + n);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  return n;
 }
 
 std::int32_t ByteWriter::Zeros(std::int32_t n) const {

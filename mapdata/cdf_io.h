@@ -6,15 +6,19 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "core/stream.h"
 #include "platform/text/wintypes.h"
 
-// Where the writers of this folder send their bytes.
+// Where the writers of this folder send their bytes: a stream, a safe-save
+// writer, or a block in memory that a file is built in before it is
+// written at once.
 class ByteWriter {
  public:
   ByteWriter(StreamBase* stream) : stream_(stream) {}      // NOLINT: implicit on purpose
   ByteWriter(SafeFileWriter* writer) : writer_(writer) {}  // NOLINT
+  ByteWriter(std::vector<BYTE>* bytes) : bytes_(bytes) {}  // NOLINT
   // The count written, or -1 (also without a target).
   std::int32_t Write(const void* source, std::int32_t n) const;
   // Writes the value's bytes (little-endian host); the count written.
@@ -29,6 +33,7 @@ class ByteWriter {
  private:
   StreamBase* stream_ = nullptr;
   SafeFileWriter* writer_ = nullptr;
+  std::vector<BYTE>* bytes_ = nullptr;
 };
 
 // Reads one field at a time and sums the counts. A field is changed only

@@ -1,7 +1,9 @@
 #include "mapdata/layer_list.h"
 
+#include <iterator>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "core/fileutil.h"
 #include "core/pathbuffer.h"
@@ -71,9 +73,10 @@ int ReadOpenLayerList(LayerList* list, MappedFileStream& file, const WCHAR* fold
       return -1;
     }
     if (folder != nullptr && recordFile != nullptr && IsPlainFileName(record->FileStem)) {
+      // A missing record file fails the open silently.
       MappedFileStream own;
       if (LayerFilePath(folder, record->FileStem, recordFile, recordPath.Data(), recordPath.Size()) &&
-          FileExists(recordPath.Data()) && own.Open(recordPath.Data()) == 0) {
+          own.Open(recordPath.Data()) == 0) {
         LayerRecord* second = new (std::nothrow) LayerRecord();
         if (second != nullptr && LoadLayerRecord(&own, second) == 0) {
           SetWideField(second->FileStem, 9, record->FileStem);
@@ -136,16 +139,26 @@ int LoadLayerList(LayerList* list, const WCHAR* path, const WCHAR* folder, const
 
 namespace {
 
+// Writes a file built in memory at once and commits it; -1 when a write or
+// the commit fails (the temporary file is then dropped).
+int WriteWhole(SafeFileWriter* writer, const std::vector<BYTE>& bytes) {
+  const std::int32_t size = static_cast<std::int32_t>(bytes.size());
+  if (writer->Write(bytes.data(), size) != size) {
+    writer->Discard();
+    return -1;
+  }
+  return writer->Close();
+}
+
 // One layer's own record file in the current version; -1 when it cannot be
 // opened, written or committed (the old file is then kept).
 int SaveRecordFile(const LayerRecord* record, const WCHAR* path) {
+  std::vector<BYTE> bytes;
+  bytes.reserve(static_cast<std::size_t>(kCdfHeaderSize + kLayerRecordSize[kLayerListVersion]));
+  if (CdfHeader::Write(&bytes, kLayerListVersion) != 0 || LayerRecord::Write(record, &bytes) != 0) return -1;
   SafeFileWriter own;
   if (own.OpenCreate(path) != 0) return -1;
-  if (CdfHeader::Write(&own, kLayerListVersion) != 0 || LayerRecord::Write(record, &own) != 0) {
-    own.Discard();
-    return -1;
-  }
-  return own.Close();
+  return WriteWhole(&own, bytes);
 }
 
 }  // namespace
@@ -154,27 +167,39 @@ int SaveLayerList(const LayerList* list, const WCHAR* path, const WCHAR* folder,
   if (list == nullptr || path == nullptr) return -1;
   SafeFileWriter writer;
   if (writer.OpenCreate(path) != 0) return -1;
-  auto fail = [&writer]() {
-    writer.Discard();
-    return -1;
-  };
-  if (CdfHeader::Write(&writer, kLayerListVersion) != 0) return fail();
+  // The list is built in memory and written at once.
+  std::vector<BYTE> bytes;
+  const std::size_t records = static_cast<std::size_t>(list->Count()) + std::size(list->StyleRecords);
+  bytes.reserve(static_cast<std::size_t>(kCdfHeaderSize) + 2 +
+                records * static_cast<std::size_t>(kLayerRecordSize[kLayerListVersion]));
+  ByteWriter out(&bytes);
+  bool built = CdfHeader::Write(out, kLayerListVersion) == 0;
   std::int16_t count = static_cast<std::int16_t>(list->Count());
-  if (ByteWriter(&writer).Put(count) != 2) return fail();
+  built = built && out.Put(count) == 2;
   for (const LayerRecord* record : *list) {
-    if (LayerRecord::Write(record, &writer) != 0) return fail();
-    if (folder == nullptr || recordFile == nullptr || !IsPlainFileName(record->FileStem)) continue;
-    PathBuffer recordPath;
-    if (recordPath.Data() == nullptr) return fail();
-    if (!LayerFilePath(folder, record->FileStem, recordFile, recordPath.Data(), recordPath.Size())) continue;
-    // A record file that fails keeps its old content and does not fail the
-    // list.
-    SaveRecordFile(record, recordPath.Data());
+    if (!built) break;
+    built = LayerRecord::Write(record, out) == 0;
   }
   for (const LayerRecord& style : list->StyleRecords) {
-    if (LayerRecord::Write(&style, &writer) != 0) return fail();
+    if (!built) break;
+    built = LayerRecord::Write(&style, out) == 0;
   }
-  return writer.Close();
+  if (!built) {
+    writer.Discard();
+    return -1;
+  }
+  if (WriteWhole(&writer, bytes) != 0) return -1;
+  // Each layer's own record file once the list stands; one that fails keeps
+  // its old content and does not fail the list.
+  if (folder == nullptr || recordFile == nullptr) return 0;
+  for (const LayerRecord* record : *list) {
+    if (!IsPlainFileName(record->FileStem)) continue;
+    PathBuffer recordPath;
+    if (recordPath.Data() == nullptr) break;
+    if (!LayerFilePath(folder, record->FileStem, recordFile, recordPath.Data(), recordPath.Size())) continue;
+    SaveRecordFile(record, recordPath.Data());
+  }
+  return 0;
 }
 
 int EditLayerStyle(MapEngine* owner, LayerRecord* record, CWnd* parent) {

@@ -477,6 +477,20 @@ TEST_F(SafeFileWriterTest, StaleTemporaryOfAMixedCaseTargetIsReplaced) {
   EXPECT_EQ(dir_.Read("Set.Txt"), "new");
 }
 
+// A read-only file left at the temporary name is removed all the same.
+TEST_F(SafeFileWriterTest, ReadOnlyStaleTemporaryIsReplaced) {
+  dir_.Write("set.txt", "old");
+  dir_.Write("set.txt_", "stale");
+  ASSERT_TRUE(SetFileAttributesW(P("set.txt_").c_str(), FILE_ATTRIBUTE_READONLY));
+  SafeFileWriter w;
+  ASSERT_EQ(w.OpenCreate(P("set.txt").c_str()), 0);
+  EXPECT_EQ(w.WriteString("new"), 3);
+  EXPECT_EQ(w.Close(), 0);
+  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"set.txt"}));
+  EXPECT_EQ(dir_.Read("set.txt"), "new");
+  EXPECT_TRUE(ShownBoxes().empty());
+}
+
 TEST_F(SafeFileWriterTest, FailedWriteKeepsTheTarget) {
   dir_.Write("mark.cdf", "bookmarks");
   SafeFileWriter w;

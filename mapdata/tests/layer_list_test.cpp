@@ -494,6 +494,24 @@ TEST_F(LayerListFile, SaveWritesListAndRecordFiles) {
   EXPECT_EQ(map_fixture::ReadFile(dir.Native("roads/mlay.cdf"))[128 + 208], 17);
 }
 
+// The list and the record files are built in memory and written at once:
+// saving what was read gives back the bytes written field by field.
+TEST_F(LayerListFile, SaveWritesTheBytesItRead) {
+  ASSERT_EQ(Write(), 0);
+  const char* const files[] = {"layers.cdf", "roads/mlay.cdf", "homes/mlay.cdf", "water/mlay.cdf"};
+  std::vector<std::vector<unsigned char>> before;
+  for (const char* file : files) before.push_back(map_fixture::ReadFile(dir.Native(file)));
+  LayerList list;
+  ASSERT_EQ(Load(&list), 0);
+  ASSERT_EQ(SaveLayerList(&list, dir.Path("layers.cdf").c_str(), dir.Folder().c_str(), u"mlay.cdf"), 0);
+  for (std::size_t i = 0; i < std::size(files); ++i) {
+    SCOPED_TRACE(files[i]);
+    EXPECT_EQ(map_fixture::ReadFile(dir.Native(files[i])), before[i]);
+  }
+  EXPECT_EQ(before[0].size(), 128u + 2 + 7u * 322);
+  EXPECT_FALSE(std::filesystem::exists(dir.Native("layers.cdf_")));
+}
+
 TEST_F(LayerListFile, FailedSaveKeepsTheOldList) {
   ASSERT_EQ(Write(), 0);
   LayerList list;
@@ -504,14 +522,18 @@ TEST_F(LayerListFile, FailedSaveKeepsTheOldList) {
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
   auto previous = std::signal(SIGXFSZ, SIG_IGN);
   struct rlimit small = old;
-  small.rlim_cur = 1000;  // the list needs 2384 bytes
+  small.rlim_cur = 1000;  // the list needs 2384 bytes, a record file 450
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  int result = SaveLayerList(&list, dir.Path("layers.cdf").c_str(), nullptr, nullptr);
+  std::vector<unsigned char> own = map_fixture::ReadFile(dir.Native("roads/mlay.cdf"));
+  int result = SaveLayerList(&list, dir.Path("layers.cdf").c_str(), dir.Folder().c_str(), u"mlay.cdf");
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, previous);
   EXPECT_EQ(result, -1);
   EXPECT_EQ(ListBytes(), before);
   EXPECT_FALSE(std::filesystem::exists(dir.Native("layers.cdf_")));
+  // The record files follow only a list that was written.
+  EXPECT_EQ(map_fixture::ReadFile(dir.Native("roads/mlay.cdf")), own);
+  EXPECT_FALSE(std::filesystem::exists(dir.Native("roads/mlay.cdf_")));
   EXPECT_EQ(SaveLayerList(&list, dir.Path("no/such/layers.cdf").c_str(), nullptr, nullptr), -1);
 }
 
