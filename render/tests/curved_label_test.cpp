@@ -16,8 +16,13 @@ bool Same(const RECT& a, const RECT& b) {
 }
 
 std::string Str(const RECT& r) {
-  return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
-         std::to_string(r.bottom) + ")";
+  std::string s = "(";
+  for (const LONG v : {r.left, r.top, r.right, r.bottom}) {
+    if (s.size() > 1) s += ", ";
+    s += std::to_string(v);
+  }
+  s += ")";
+  return s;
 }
 
 TEST(RectHelpers, ExtendAndNormalize) {
