@@ -38,6 +38,11 @@ HANDLE MakeFile(const std::u16string& path) {
   return CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// Resolves names in folder (a system path ending in a backslash).
+auto ResolverIn(const std::u16string& folder) {
+  return [folder](const char16_t* name) { return NativePath((folder + name).c_str()); };
+}
+
 TEST(NativePath, SeparatorsAndRoot) {
   struct Case {
     const char16_t* system;
@@ -110,7 +115,7 @@ TEST(FolderListingScope, KeptListingsFollowTheProgramsOwnChanges) {
   dir.MakeDir("Maps/town/Signs");
   dir.Write("Maps/town/Signs/a.png", "s");
   const std::u16string town = dir.Sys() + u"\\MAPS\\TOWN\\";
-  auto resolve = [&](const char16_t* name) { return NativePath((town + name).c_str()); };
+  auto resolve = ResolverIn(town);
   {
     FolderListingScope scope;
     FolderListingScope nested;
@@ -162,7 +167,7 @@ TEST(FolderListingScope, ASettledFolderIsListedAgainOnlyWhenItsTimeMoved) {
   };
   settle();
   const std::u16string maps = dir.Sys() + u"\\MAPS\\";
-  auto resolve = [&](const char16_t* name) { return NativePath((maps + name).c_str()); };
+  auto resolve = ResolverIn(maps);
   {
     FolderListingScope scope;
     EXPECT_EQ(resolve(u"CONFIG.CDF"), dir.Native("Maps/Config.cdf"));
@@ -200,7 +205,7 @@ TEST(FolderListingScope, NamesMatchedBeforeStandWhileTheirEntriesDo) {
   dir.Write("Maps/Set.txt", "s");
   dir.Write("Maps/Old.txt", "o");
   const std::u16string maps = dir.Sys() + u"\\MAPS\\";
-  auto resolve = [&](const char16_t* name) { return NativePath((maps + name).c_str()); };
+  auto resolve = ResolverIn(maps);
   {
     FolderListingScope scope;
     EXPECT_EQ(resolve(u"CONFIG.CDF"), dir.Native("Maps/Config.cdf"));
@@ -270,7 +275,7 @@ TEST(FolderListingScope, OwnChangesKeepAKeptListingRight) {
   dir.Write("Maps/Config.cdf", "x");
   dir.Write("Maps/Set.txt", "s");
   const std::u16string maps = dir.Sys() + u"\\Maps\\";  // only Maps is listed
-  auto resolve = [&](const char16_t* name) { return NativePath((maps + name).c_str()); };
+  auto resolve = ResolverIn(maps);
   ListingCount listings;
   {
     FolderListingScope scope;
@@ -323,7 +328,7 @@ TEST(FolderListingScope, AFailedWriteLeavesTheListingRight) {
   dir.Write("Maps/A.txt", "a");
   dir.Write("Maps/B.txt", "b");
   const std::u16string maps = dir.Sys() + u"\\Maps\\";  // only Maps is listed
-  auto resolve = [&](const char16_t* name) { return NativePath((maps + name).c_str()); };
+  auto resolve = ResolverIn(maps);
   {
     FolderListingScope scope;
     EXPECT_EQ(resolve(u"A.TXT"), dir.Native("Maps/A.txt"));
@@ -355,7 +360,7 @@ TEST(FolderListingScope, OthersChangesAreSeenByTheNextScope) {
   dir.Write("Maps/Gone.txt", "g");
   dir.Write("Maps/Old/In.txt", "i");
   const std::u16string maps = dir.Sys() + u"\\Maps\\";  // only Maps is listed
-  auto resolve = [&](const char16_t* name) { return NativePath((maps + name).c_str()); };
+  auto resolve = ResolverIn(maps);
   ListingCount listings;
   {
     FolderListingScope scope;
@@ -411,7 +416,7 @@ TEST(FolderListingScope, ResolvedPathsStandForAFewSeconds) {
   dir.Write("Maps/Layer/Data.cdf", "d");
   dir.Write("Maps/Layer/Index.cdf", "i");
   const std::u16string layer = dir.Sys() + u"\\Maps\\Layer\\";
-  auto resolve = [&](const char16_t* name) { return NativePath((layer + name).c_str()); };
+  auto resolve = ResolverIn(layer);
   {
     FolderListingScope scope;
     EXPECT_EQ(resolve(u"Data.cdf"), dir.Native("Maps/Layer/Data.cdf"));
