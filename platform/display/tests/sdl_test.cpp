@@ -82,12 +82,20 @@ TEST(SdlBackend, KeysOfTheDesktopStandForTheDevicesButtons) {
   EXPECT_FALSE(display::IsTurnKey(SDLK_t, KMOD_LCTRL));
 }
 
-TEST(SdlBackend, AWindowShowsTheScreenAndTakesMouseAndKeys) {
-  const char* x = std::getenv("DISPLAY");
-  if (x == nullptr || x[0] == 0) {
-    if (std::getenv("FWR_EXPECT_DISPLAY") != nullptr) FAIL() << "no display under xvfb-run";
-    GTEST_SKIP() << "no X display";
+// Tests on a real X display: skipped without one, failed when the run
+// under xvfb-run finds none.
+class SdlBackendWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* x = std::getenv("DISPLAY");
+    if (x == nullptr || x[0] == 0) {
+      if (std::getenv("FWR_EXPECT_DISPLAY") != nullptr) FAIL() << "no display under xvfb-run";
+      GTEST_SKIP() << "no X display";
+    }
   }
+};
+
+TEST_F(SdlBackendWindow, AWindowShowsTheScreenAndTakesMouseAndKeys) {
   ::setenv("FWR_DISPLAY", "sdl", 1);
   ::setenv("FWR_SCALE", "2", 1);
   ASSERT_EQ(display::Open(), 0);
@@ -209,12 +217,7 @@ TEST(SdlBackend, AWindowShowsTheScreenAndTakesMouseAndKeys) {
 // Closing the desktop window while a menu tracks ends the menu first: the
 // main window is told to close only once the menu's owner is out of its
 // loop, so it never works on a window closed under it.
-TEST(SdlBackend, ClosingTheWindowDuringAMenuEndsTheMenuFirst) {
-  const char* x = std::getenv("DISPLAY");
-  if (x == nullptr || x[0] == 0) {
-    if (std::getenv("FWR_EXPECT_DISPLAY") != nullptr) FAIL() << "no display under xvfb-run";
-    GTEST_SKIP() << "no X display";
-  }
+TEST_F(SdlBackendWindow, ClosingTheWindowDuringAMenuEndsTheMenuFirst) {
   ::setenv("FWR_DISPLAY", "sdl", 1);
   ASSERT_EQ(display::Open(), 0);
   static std::vector<std::string> order;
@@ -261,12 +264,7 @@ TEST(SdlBackend, ClosingTheWindowDuringAMenuEndsTheMenuFirst) {
 // open dialog first), then to the main window, round after round while the
 // program is still there, and at last WM_QUIT. A signal the starter ignores
 // stays ignored; closing the display puts the dispositions back.
-TEST(SdlBackend, AnEndSignalClosesTheProgramWindowByWindow) {
-  const char* x = std::getenv("DISPLAY");
-  if (x == nullptr || x[0] == 0) {
-    if (std::getenv("FWR_EXPECT_DISPLAY") != nullptr) FAIL() << "no display under xvfb-run";
-    GTEST_SKIP() << "no X display";
-  }
+TEST_F(SdlBackendWindow, AnEndSignalClosesTheProgramWindowByWindow) {
   const auto handlerOf = [](int sig) {
     struct sigaction now {};
     ::sigaction(sig, nullptr, &now);
