@@ -11,6 +11,7 @@
 //   worst case of the chord searches.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -78,27 +79,58 @@ LOGFONTW LabelFont() {
   return lf;
 }
 
+const WCHAR kName[] = u"Naberezhnaya reki Fontanki";
+constexpr double kMm = 25.4 / 96;
+
+void Draw(const Surface& surface, const LOGFONTW& font, const std::vector<POINT>& line) {
+  DrawCurvedLabel(surface.dc(), kMm, kMm, line.data(), static_cast<int>(line.size()), font, kName,
+                  static_cast<int>(sizeof kName / sizeof kName[0]) - 1, RECT{0, 0, 240, 320});
+  benchmark::ClobberMemory();
+}
+
 void Run(benchmark::State& state, std::vector<POINT> (*shape)(int)) {
   const std::vector<POINT> line = shape(static_cast<int>(state.range(0)));
   Surface surface;
   const LOGFONTW font = LabelFont();
-  const WCHAR name[] = u"Naberezhnaya reki Fontanki";
-  const double mm = 25.4 / 96;
-  for (auto _ : state) {
-    DrawCurvedLabel(surface.dc(), mm, mm, line.data(), static_cast<int>(line.size()), font, name,
-                    static_cast<int>(sizeof name / sizeof name[0]) - 1, RECT{0, 0, 240, 320});
-    benchmark::ClobberMemory();
-  }
+  for (auto _ : state) Draw(surface, font, line);
   state.SetComplexityN(state.range(0));
+}
+
+// The growth from 1,600 to 16,000 points, timed in turns within one run
+// (one long line, then ten short ones), so that what slows the machine
+// meanwhile falls on both alike: counter "ratio" is the long line's time over
+// a short one's (10 when linear).
+void Growth(benchmark::State& state, std::vector<POINT> (*shape)(int)) {
+  const std::vector<POINT> shortLine = shape(1600);
+  const std::vector<POINT> longLine = shape(16000);
+  Surface surface;
+  const LOGFONTW font = LabelFont();
+  using Clock = std::chrono::steady_clock;
+  Clock::duration shortTime{}, longTime{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    Draw(surface, font, longLine);
+    const Clock::time_point middle = Clock::now();
+    for (int i = 0; i < 10; ++i) Draw(surface, font, shortLine);
+    const Clock::time_point end = Clock::now();
+    longTime += middle - start;
+    shortTime += end - middle;
+  }
+  state.counters["ratio"] = 10.0 * std::chrono::duration<double>(longTime).count() /
+                            std::chrono::duration<double>(shortTime).count();
 }
 
 void OnScreenLine(benchmark::State& state) { Run(state, OnScreen); }
 void FarBeyondLine(benchmark::State& state) { Run(state, FarBeyond); }
 void ZigzagLine(benchmark::State& state) { Run(state, Zigzag); }
+void FarBeyondGrowth(benchmark::State& state) { Growth(state, FarBeyond); }
+void ZigzagGrowth(benchmark::State& state) { Growth(state, Zigzag); }
 
 BENCHMARK(OnScreenLine)->Arg(250)->Arg(1000)->Arg(1600)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(FarBeyondLine)->Arg(250)->Arg(1000)->Arg(1600)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(ZigzagLine)->Arg(250)->Arg(1000)->Arg(1600)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(FarBeyondGrowth)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZigzagGrowth)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
