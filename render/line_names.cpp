@@ -56,8 +56,8 @@ bool ChordHolds(DPoint a, const DPoint* interior, std::size_t count, DPoint b, d
 class ChordSweep {
  public:
   // extent: as for the smoothing passes, found here when below 0.
-  ChordSweep(const std::vector<DPoint>& a, double tol, double extent) : tol_(tol) {
-    if (!(extent >= 0.0)) extent = LineExtent(a.data(), a.size());
+  ChordSweep(const DPoint* a, std::size_t n, double tol, double extent) : tol_(tol) {
+    if (!(extent >= 0.0)) extent = LineExtent(a, n);
     if (!(extent <= 1e100)) direct_ = true;
     if (!(tol >= 0.0) || !(tol <= 1e100)) direct_ = true;
     wide_ = tol + 1e-9 * std::max(std::fabs(tol), extent) + 1e-300;
@@ -167,10 +167,13 @@ double LineExtent(const DPoint* points, std::size_t n) {
   return extent;
 }
 
-void SmoothShortRuns(std::vector<DPoint>& a, double minSegment, double tol, double extent) {
-  const std::size_t n = a.size();
-  if (n < 3) return;
-  ChordSweep sweep(a, tol, extent);
+namespace {
+
+// The smoothing passes over a[0..n), returning how many points are kept
+// at the front.
+std::size_t ShortRunsPass(DPoint* a, std::size_t n, double minSegment, double tol, double extent) {
+  if (n < 3) return n;
+  ChordSweep sweep(a, n, tol, extent);
   // runEnd: the first segment q >= r (from point q to q + 1) that is not
   // short, n - 1 when there is none; found again only once r passes it, as
   // it is the same for every r up to it. Points from r on are never
@@ -185,25 +188,34 @@ void SmoothShortRuns(std::vector<DPoint>& a, double minSegment, double tol, doub
         runEnd = r;
         while (runEnd < n - 1 && SegLen(a[runEnd], a[runEnd + 1]) < minSegment) ++runEnd;
       }
-      r += sweep.Farthest(a[i], a.data() + r, runEnd - r);
+      r += sweep.Farthest(a[i], a + r, runEnd - r);
     }
     a[w++] = a[r++];
   }
-  a.resize(w);
+  return w;
 }
 
-void SmoothAllVertices(std::vector<DPoint>& a, double tol, double extent) {
-  const std::size_t n = a.size();
-  if (n < 3) return;
-  ChordSweep sweep(a, tol, extent);
+std::size_t AllVerticesPass(DPoint* a, std::size_t n, double tol, double extent) {
+  if (n < 3) return n;
+  ChordSweep sweep(a, n, tol, extent);
   std::size_t w = 1, r = 1;
   while (r + 1 < n) {
     const std::size_t i = w - 1;
-    r += sweep.Farthest(a[i], a.data() + r, n - r - 1);
+    r += sweep.Farthest(a[i], a + r, n - r - 1);
     a[w++] = a[r++];
   }
   while (r < n) a[w++] = a[r++];
-  a.resize(w);
+  return w;
+}
+
+}  // namespace
+
+void SmoothShortRuns(std::vector<DPoint>& a, double minSegment, double tol, double extent) {
+  a.resize(ShortRunsPass(a.data(), a.size(), minSegment, tol, extent));
+}
+
+void SmoothAllVertices(std::vector<DPoint>& a, double tol, double extent) {
+  a.resize(AllVerticesPass(a.data(), a.size(), tol, extent));
 }
 
 namespace {
@@ -228,7 +240,7 @@ class Layout {
   DPoint SegmentVector(std::size_t s) const { return {pts_[s + 1].x - pts_[s].x, pts_[s + 1].y - pts_[s].y}; }
   static double Length(DPoint d) { return std::sqrt(d.x * d.x + d.y * d.y); }
   double SegmentLength(int seg) const { return Length(SegmentVector(static_cast<std::size_t>(seg))); }
-  int SegmentCount() const { return static_cast<int>(pts_.size()) - 1; }
+  int SegmentCount() const { return static_cast<int>(count_) - 1; }
   // The allowance at point vertex: M at the line's ends.
   double Allowance(int vertex) const {
     if (vertex <= 0 || vertex >= SegmentCount()) return M_;
@@ -264,7 +276,9 @@ class Layout {
   double usable_ = 0.0;  // the segments' lengths between their allowances
   double extent_ = 0.0;  // LineExtent of the points
   // The working arrays, kept by the thread from one label to the next: a
-  // long line would otherwise take fresh pages for them at every call.
+  // long line would otherwise take fresh pages for them at every call. They
+  // only grow (to the longest line's size), so that a long line after short
+  // ones does not clear their tails first.
   struct Arrays {
     std::vector<DPoint> pts;
     std::vector<double> cum;
@@ -274,9 +288,15 @@ class Layout {
     thread_local Arrays arrays;
     return arrays;
   }
+  template <class T>
+  static T* AtLeast(std::vector<T>& v, std::size_t n) {
+    if (v.size() < n) v.resize(n);
+    return v.data();
+  }
   Arrays& arrays_ = ThreadArrays();
-  std::vector<DPoint>& pts_ = arrays_.pts;
-  std::vector<double>& cum_ = arrays_.cum;
+  DPoint* pts_ = nullptr;
+  std::size_t count_ = 0;  // points in pts_
+  double* cum_ = nullptr;  // count_ entries
   // The widths of parts of the name, measured once per layout (every copy
   // asks for the same parts): (length + 1)^2 entries by first and count,
   // filled when first asked for. Longer names are measured every time.
@@ -319,7 +339,8 @@ bool Layout::Prepare(double my, const POINT* points, int n) {
   // The points in the layout plane, with the line's length there (as
   // LayoutLength gives it) and its extent (as LineExtent gives it, for both
   // smoothing passes) in the same pass.
-  pts_.resize(static_cast<std::size_t>(n));
+  pts_ = AtLeast(arrays_.pts, static_cast<std::size_t>(n));
+  count_ = static_cast<std::size_t>(n);
   double total = 0.0;
   extent_ = 0.0;
   for (int i = 0; i < n; ++i) {
@@ -335,8 +356,8 @@ bool Layout::Prepare(double my, const POINT* points, int n) {
 }
 
 void Layout::Smooth() {
-  SmoothShortRuns(pts_, minSegment_, h_ * 0.5, extent_);
-  SmoothAllVertices(pts_, h_ * 0.25, extent_);
+  count_ = ShortRunsPass(pts_, count_, minSegment_, h_ * 0.5, extent_);
+  count_ = AllVerticesPass(pts_, count_, h_ * 0.25, extent_);
 }
 
 // The allowance at a vertex between a segment d0 of length l0 and the next
@@ -359,8 +380,8 @@ double Layout::VertexAllowance(DPoint d0, double l0, DPoint d1, double l1) const
 // The running sums of the segments' lengths and the usable length, in one
 // pass over the points.
 bool Layout::Measure() {
-  const std::size_t m = pts_.size() - 1;
-  cum_.resize(m + 1);
+  const std::size_t m = count_ - 1;
+  cum_ = AtLeast(arrays_.cum, m + 1);
   cum_[0] = 0.0;
   usable_ = 0.0;
   // Segment s - 1: its vector, its length and the allowance at its start.
