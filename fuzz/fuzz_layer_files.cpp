@@ -28,31 +28,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return true;
   }();
   (void)made;
-  // Every read starts from the input, as a rewrite replaces the files.
-  auto write = [&] {
-    fuzz::WriteFile("layers.cdf", data, size);
-    fuzz::WriteFile("layer/mlay.cdf", data, size);
-  };
-  std::u16string path = fuzz::SystemPath("layers.cdf");
-  std::u16string folder = fuzz::SystemFolder();
+  fuzz::WriteFile("layers.cdf", data, size);
+  fuzz::WriteFile("layer/mlay.cdf", data, size);
+  const std::u16string path = fuzz::SystemPath("layers.cdf");
+  const std::u16string folder = fuzz::SystemFolder();
   NameReader refused;
-  // With the default configuration records of versions 4 and 5 are admitted
-  // only when their map bank is the default one; without a configuration
-  // every record with a plain folder is admitted, so older lists reach the
-  // rewrite.
-  write();
-  // As a map set is opened: its folders are listed once. Each write below
-  // replaces files the scope already knows under the same names.
+  // As a map set is opened: its folders are listed once.
   FolderListingScope listings;
-  MapConfig config;
-  LayerList list;
-  LoadLayerList(&list, path.c_str(), folder.c_str(), u"mlay.cdf", &config, nullptr, &refused);
-  write();
-  LayerList open;
-  LoadLayerList(&open, path.c_str(), folder.c_str(), u"mlay.cdf", nullptr, nullptr, &refused);
-  write();
-  LayerList unchecked;
-  int version = -1;
-  ReadLayerList(&unchecked, path.c_str(), nullptr, nullptr, nullptr, &version);
+  // Each input is read one of three ways, by its length, so that every way
+  // runs at the rate of one: with the default configuration (records of
+  // versions 4 and 5 admitted only when their map bank is the default one),
+  // without one (every record with a plain folder admitted, so that older
+  // lists reach the rewrite), or the list alone, without its record files.
+  switch (size % 3) {
+    case 0: {
+      MapConfig config;
+      LayerList list;
+      LoadLayerList(&list, path.c_str(), folder.c_str(), u"mlay.cdf", &config, nullptr, &refused);
+      break;
+    }
+    case 1: {
+      LayerList open;
+      LoadLayerList(&open, path.c_str(), folder.c_str(), u"mlay.cdf", nullptr, nullptr, &refused);
+      break;
+    }
+    default: {
+      LayerList unchecked;
+      int version = -1;
+      ReadLayerList(&unchecked, path.c_str(), nullptr, nullptr, nullptr, &version);
+      break;
+    }
+  }
   return 0;
 }

@@ -26,6 +26,15 @@ void Write(const std::string& path, const std::vector<char>& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// fuzz_layer_files reads an input one of three ways by its length: the seed
+// as it is and with one and two bytes more, so that each way starts from it.
+void WriteEachWay(const std::string& path, std::vector<char> bytes) {
+  for (const char* suffix : {"", ".1", ".2"}) {
+    Write(path + suffix, bytes);
+    bytes.push_back(0);
+  }
+}
+
 void Put(std::vector<char>* b, std::uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) b->push_back(static_cast<char>(v >> (8 * i)));
 }
@@ -97,13 +106,12 @@ int main(int argc, char** argv) {
     small.listVersion = version;
     const std::string folder = dir + "/list" + std::to_string(version);
     if (mapset::WriteMapSet(small, (SystemPathFromNative(folder) + u"\\").c_str()) != 0) return 1;
-    for (const char* target : {"fuzz_layer_list", "fuzz_layer_files"}) {
-      Write(dir + "/" + target + "/layers" + std::to_string(version) + ".cdf", Read(folder + "/layers.cdf"));
-    }
+    const std::string name = "layers" + std::to_string(version) + ".cdf";
+    Write(dir + "/fuzz_layer_list/" + name, Read(folder + "/layers.cdf"));
+    WriteEachWay(dir + "/fuzz_layer_files/" + name, Read(folder + "/layers.cdf"));
   }
-  for (const char* target : {"fuzz_layer_list", "fuzz_layer_files"}) {
-    Write(dir + "/" + target + "/mlay.cdf", Read(town + "/streets/mlay.cdf"));
-  }
+  Write(dir + "/fuzz_layer_list/mlay.cdf", Read(town + "/streets/mlay.cdf"));
+  WriteEachWay(dir + "/fuzz_layer_files/mlay.cdf", Read(town + "/streets/mlay.cdf"));
   for (const char* stem : {"streets", "houses", "river", "park", "signs", "bridges"}) {
     std::vector<char> dom = Read(town + "/" + stem + "/mdom.cdf");
     std::vector<char> vect = Read(town + "/" + stem + "/mvect.cdf");
