@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -355,6 +356,31 @@ TEST(NamesAlongLines, EachPartOfTheNameIsMeasuredOncePerLayout) {
   NotingMeasure again(second.c_str());
   ExpectRuns(LayOutNoting(steps, second, &again), expected, "the second name after the first");
   EXPECT_EQ(again.asked, alone.asked) << "widths kept from one layout to the next";
+}
+
+// The layout keeps its working arrays from one line to the next: what a
+// line gives must not depend on what was laid out before it, longer or
+// shorter, with more or fewer points kept by the smoothing.
+TEST(NamesAlongLines, ALayoutDoesNotDependOnTheLinesBeforeIt) {
+  std::vector<POINT> winding;  // short steps: the smoothing keeps few points
+  for (int i = 0; i < 3000; ++i) {
+    winding.push_back({i / 2, static_cast<LONG>(std::lround(300 * std::sin(i * 0.004)))});
+  }
+  std::vector<POINT> steps;  // nothing dropped
+  for (int k = 0; k < 30; ++k) {
+    steps.push_back({k * 70, (k % 2) * 70});
+    steps.push_back({k * 70, ((k + 1) % 2) * 70});
+  }
+  const std::u16string name = u"Nab river quay";
+  // Each laid out first on a thread of its own.
+  std::vector<LabelRun> windingAlone, stepsAlone;
+  std::thread([&] { windingAlone = LayOut(winding, name); }).join();
+  std::thread([&] { stepsAlone = LayOut(steps, name); }).join();
+  ASSERT_FALSE(windingAlone.empty());
+  ASSERT_GT(stepsAlone.size(), 10u);
+  ExpectRuns(LayOut(winding, name), windingAlone, "the winding line");
+  ExpectRuns(LayOut(steps, name), stepsAlone, "the steps after the winding line");
+  ExpectRuns(LayOut(winding, name), windingAlone, "the winding line after the steps");
 }
 
 TEST(DrawCurvedLabel, NothingWithoutADC) {
